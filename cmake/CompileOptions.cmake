@@ -1,0 +1,40 @@
+# Shared compile settings: every layer builds with the same warnings and the
+# same floating-point rules, so the arithmetic matches across targets.
+add_library(ozmira_options INTERFACE)
+target_compile_options(ozmira_options INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  -Wno-unused-parameter
+  # One IEEE operation per step: fused multiply-adds would change the results.
+  -ffp-contract=off -fno-fast-math)
+target_include_directories(ozmira_options INTERFACE
+  ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
+
+if(OZMIRA_SANITIZE)
+  target_compile_options(ozmira_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(ozmira_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a library for one layer from every .cpp below its folder; the
+# remaining arguments are the layers and libraries it stands on.
+function(ozmira_layer name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ozmira_options ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ozmira_options ${ARGN})
+  endif()
+endfunction()
+
+# Adds one GoogleTest executable from every .cpp below a tests folder.
+function(ozmira_tests name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,37 @@
+#include "runtime/TopLevel.h"
+
+#include <cstdio>
+
+#include "runtime/Exception.h"
+
+namespace runtime {
+
+namespace {
+FatalReporter& reporter() {
+  static FatalReporter installed;
+  return installed;
+}
+} // namespace
+
+void setFatalReporter(FatalReporter installed) { reporter() = std::move(installed); }
+
+void reportFatal(const std::string& message) {
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  std::fflush(stderr);
+  if (reporter()) reporter()("Error", message);
+}
+
+int runTopLevel(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Exception& error) {
+    reportFatal(error.value().toString());
+  } catch (const std::exception& error) {
+    reportFatal(error.what());
+  } catch (...) {
+    reportFatal("null");
+  }
+  return -1;
+}
+
+} // namespace runtime

@@ -1,0 +1,18 @@
+#pragma once
+// The top of the main thread: an error that reaches it is shown in a box
+// titled "Error" with the value's text and ends the process with -1.
+#include <functional>
+#include <string>
+
+namespace runtime {
+
+using FatalReporter = std::function<void(const std::string& title, const std::string& message)>;
+
+// The platform installs its message box here; until then only standard error shows it.
+void setFatalReporter(FatalReporter reporter);
+// Runs body; an escaping error is reported and turned into the exit code -1.
+int runTopLevel(const std::function<int()>& body);
+// Reports one fatal message the same way (standard error and the box).
+void reportFatal(const std::string& message);
+
+} // namespace runtime

@@ -1,0 +1,146 @@
+#include "runtime/Utf16.h"
+
+namespace runtime::utf16 {
+
+namespace {
+
+// Decodes one code point; advances i; invalid sequences give U+FFFD for one byte.
+char32_t decode(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra == 0) return byte(i++);
+  if (extra < 0 || i + extra >= s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char cc = byte(i + k);
+    if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  i += extra + 1;
+  return cp;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+int32_t clampIndex(int32_t value, int32_t size) { return value < 0 ? 0 : (value > size ? size : value); }
+
+} // namespace
+
+std::u16string fromUtf8(std::string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = decode(text, i);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::string toUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    appendUtf8(out, unit);  // a lone surrogate is written as is
+  }
+  return out;
+}
+
+int32_t length(std::string_view text) {
+  int32_t units = 0;
+  for (size_t i = 0; i < text.size();) units += decode(text, i) >= 0x10000 ? 2 : 1;
+  return units;
+}
+
+int32_t charCodeAt(std::string_view text, int32_t index) {
+  std::u16string units = fromUtf8(text);
+  if (index < 0 || index >= static_cast<int32_t>(units.size())) return -1;
+  return units[index];
+}
+
+std::string charAt(std::string_view text, int32_t index) {
+  std::u16string units = fromUtf8(text);
+  if (index < 0 || index >= static_cast<int32_t>(units.size())) return "";
+  return toUtf8(std::u16string_view(units).substr(index, 1));
+}
+
+std::string fromCharCode(int32_t code) {
+  if (code < 0 || code > 0x10FFFF) return "";
+  if (code < 0x10000) return toUtf8(std::u16string(1, static_cast<char16_t>(code)));
+  std::string out;
+  appendUtf8(out, static_cast<char32_t>(code));
+  return out;
+}
+
+std::string substring(std::string_view text, int32_t start, int32_t end) {
+  std::u16string units = fromUtf8(text);
+  int32_t size = static_cast<int32_t>(units.size());
+  start = clampIndex(start, size);
+  end = clampIndex(end, size);
+  if (start > end) std::swap(start, end);
+  return toUtf8(std::u16string_view(units).substr(start, end - start));
+}
+
+std::string substr(std::string_view text, int32_t start, int32_t count) {
+  std::u16string units = fromUtf8(text);
+  int32_t size = static_cast<int32_t>(units.size());
+  if (start < 0) start = clampIndex(size + start, size);
+  start = clampIndex(start, size);
+  if (count < 0) count = 0;
+  if (count > size - start) count = size - start;
+  return toUtf8(std::u16string_view(units).substr(start, count));
+}
+
+int32_t indexOf(std::string_view text, std::string_view needle, int32_t from) {
+  std::u16string units = fromUtf8(text);
+  std::u16string sought = fromUtf8(needle);
+  if (from < 0) from = 0;
+  if (from > static_cast<int32_t>(units.size())) return -1;
+  size_t at = units.find(sought, from);
+  return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int32_t lastIndexOf(std::string_view text, std::string_view needle) {
+  std::u16string units = fromUtf8(text);
+  size_t at = units.rfind(fromUtf8(needle));
+  return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+int32_t lastIndexOf(std::string_view text, std::string_view needle, int32_t from) {
+  if (from < 0) return -1;
+  std::u16string units = fromUtf8(text);
+  size_t at = units.rfind(fromUtf8(needle), static_cast<size_t>(from));
+  return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+} // namespace runtime::utf16

@@ -1,0 +1,29 @@
+#pragma once
+// Text is UTF-8 in std::string; lengths, indices and character codes count
+// UTF-16 code units, as the engine's text rules do. Invalid bytes count as
+// one unit each (U+FFFD).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+
+namespace runtime::utf16 {
+
+std::u16string fromUtf8(std::string_view text);
+std::string toUtf8(std::u16string_view text);
+
+int32_t length(std::string_view text);
+// The unit at index, or -1 outside the text (a read past the end gives no code).
+int32_t charCodeAt(std::string_view text, int32_t index);
+// One unit as text; an empty text outside the range.
+std::string charAt(std::string_view text, int32_t index);
+std::string fromCharCode(int32_t code);
+// Units [start, end), clamped to the text; start > end swaps them.
+std::string substring(std::string_view text, int32_t start, int32_t end);
+// Up to length units from start; a negative start counts from the end.
+std::string substr(std::string_view text, int32_t start, int32_t length);
+int32_t indexOf(std::string_view text, std::string_view needle, int32_t from = 0);
+int32_t lastIndexOf(std::string_view text, std::string_view needle);
+int32_t lastIndexOf(std::string_view text, std::string_view needle, int32_t from);
+
+} // namespace runtime::utf16

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Make.h"
+#include "runtime/Resource.h"
+#include "runtime/TopLevel.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+struct Base : runtime::Object {
+  std::string seen;
+  void init() { seen = describe(); }
+  virtual std::string describe() { return "base"; }
+};
+
+struct Derived : Base {
+  std::string preset = "derived";  // a field default the base's init must already see
+  std::string describe() override { return preset; }
+};
+
+TEST(ObjectModel, VirtualCallsFromABaseInitReachTheOverride) {
+  auto object = runtime::make<Derived>();
+  EXPECT_EQ(object->seen, "derived");
+}
+
+TEST(ObjectModel, ClassRegistryFindsByFullAndSimpleNameAndCreates) {
+  auto base = runtime::ClassRegistry::add<Base>("test.model.Base");
+  auto derived = runtime::ClassRegistry::add<Derived, Base>("test.model.Derived");
+  EXPECT_EQ((runtime::ClassRegistry::add<Derived, Base>("again")), derived);
+  EXPECT_EQ(runtime::ClassRegistry::find("test.model.Derived"), derived);
+  EXPECT_EQ(runtime::ClassRegistry::find("Derived"), derived);
+  EXPECT_EQ(runtime::ClassRegistry::find("Nothing"), nullptr);
+  EXPECT_TRUE(derived->isSubclassOf(base));
+  EXPECT_FALSE(base->isSubclassOf(derived));
+  auto made = derived->createAs<Base>();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->seen, "derived");
+  EXPECT_EQ(runtime::ClassRegistry::nameOf(*made), "test.model.Derived");
+  EXPECT_EQ(made->toString(), "[object Derived]");
+}
+
+TEST(ObjectModel, ResourcesGiveFreshCopiesAndNothingForUnknownNames) {
+  static const unsigned char bytes[] = {1, 2, 3};
+  static const runtime::Resource::Entry table[] = {{"test/three", bytes, 3}, {"test/three", bytes, 1}};
+  runtime::Resource::registerTable(table);
+  auto first = runtime::Resource::getBytes("test/three");
+  auto second = runtime::Resource::getBytes("test/three");
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(*first, (runtime::Bytes{1, 2, 3}));
+  EXPECT_NE(first.get(), second.get());
+  (*first)[0] = 9;
+  EXPECT_EQ((*second)[0], 1);
+  EXPECT_EQ(runtime::Resource::getBytes("test/thre"), nullptr);
+}
+
+TEST(ObjectModel, TopLevelShowsErrorBoxWithTheValuesTextAndExitsMinusOne) {
+  std::vector<std::string> shown;
+  runtime::setFatalReporter([&](const std::string& title, const std::string& text) { shown.push_back(title + "|" + text); });
+  EXPECT_EQ(runtime::runTopLevel([]() -> int { throw runtime::Exception(runtime::Dyn()); }), -1);
+  EXPECT_EQ(runtime::runTopLevel([]() -> int { throw runtime::Exception(runtime::Dyn(1.5)); }), -1);
+  EXPECT_EQ(runtime::runTopLevel([] { return 3; }), 3);
+  runtime::setFatalReporter(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Error|null", "Error|1.5"}));
+}
+
+} // namespace

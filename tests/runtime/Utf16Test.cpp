@@ -1,0 +1,43 @@
+#include "runtime/Utf16.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace runtime;
+
+// "a", U+1F600 (two units), "é" (one unit, two bytes), "b"
+const std::string kMixed = "a\xF0\x9F\x98\x80\xC3\xA9" "b";
+
+TEST(Utf16, CountsUnitsNotBytes) {
+  EXPECT_EQ(utf16::length(""), 0);
+  EXPECT_EQ(utf16::length("abc"), 3);
+  EXPECT_EQ(utf16::length(kMixed), 5);
+  EXPECT_EQ(utf16::length("\xFF" "a"), 2);  // an invalid byte counts once
+}
+
+TEST(Utf16, IndexesAndCharacterCodesCountUnits) {
+  EXPECT_EQ(utf16::charCodeAt(kMixed, 0), 'a');
+  EXPECT_EQ(utf16::charCodeAt(kMixed, 1), 0xD83D);
+  EXPECT_EQ(utf16::charCodeAt(kMixed, 2), 0xDE00);
+  EXPECT_EQ(utf16::charCodeAt(kMixed, 3), 0xE9);
+  EXPECT_EQ(utf16::charCodeAt(kMixed, 5), -1);
+  EXPECT_EQ(utf16::charAt(kMixed, 3), "\xC3\xA9");
+  EXPECT_EQ(utf16::indexOf(kMixed, "b"), 4);
+  EXPECT_EQ(utf16::lastIndexOf("abcabc", "bc"), 4);
+  EXPECT_EQ(utf16::lastIndexOf("abcabc", "bc", 3), 1);
+  EXPECT_EQ(utf16::indexOf("abc", "z"), -1);
+}
+
+TEST(Utf16, SubstringsClampAndKeepPairsWhole) {
+  EXPECT_EQ(utf16::substring(kMixed, 1, 3), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16::substring("hello", 3, 1), "el");
+  EXPECT_EQ(utf16::substring("hello", -4, 99), "hello");
+  EXPECT_EQ(utf16::substr("hello", -3, 2), "ll");
+  EXPECT_EQ(utf16::substr("hello", 1, 99), "ello");
+  EXPECT_EQ(utf16::fromCharCode(0x41), "A");
+  EXPECT_EQ(utf16::fromCharCode(0x1F600), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16::toUtf8(utf16::fromUtf8(kMixed)), kMixed);
+}
+
+} // namespace
