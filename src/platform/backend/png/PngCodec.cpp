@@ -1,0 +1,79 @@
+#include "backend/png/PngCodec.h"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace backend::png {
+
+namespace {
+void fail(png_image& image, std::string* reason, const char* fallback) {
+  if (reason) *reason = image.message[0] ? image.message : fallback;
+  png_image_free(&image);
+}
+} // namespace
+
+std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* reason) {
+  static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr uint8_t end[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0) {
+    if (reason) *reason = "not a PNG file";
+    return std::nullopt;
+  }
+  // libpng stops reading after the last row, so a file cut after its pixel
+  // data would pass; a whole file ends with the IEND chunk.
+  if (bytes.size() < sizeof signature + sizeof end ||
+      std::memcmp(bytes.data() + bytes.size() - sizeof end, end, sizeof end) != 0) {
+    if (reason) *reason = "truncated PNG file (no IEND chunk at its end)";
+    return std::nullopt;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    fail(image, reason, "unreadable PNG header");
+    return std::nullopt;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > maxImageSide || image.height > maxImageSide) {
+    if (reason) *reason = "PNG size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                          " is outside 1 ... " + std::to_string(maxImageSide);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;  // straight alpha: libpng premultiplies only linear formats
+  RgbaImage out;
+  out.width = static_cast<int32_t>(image.width);
+  out.height = static_cast<int32_t>(image.height);
+  out.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+    fail(image, reason, "corrupt PNG data");
+    return std::nullopt;
+  }
+  png_image_free(&image);
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> encode(int32_t width, int32_t height, std::span<const uint8_t> pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return std::nullopt;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> out(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  out.resize(size);
+  return out;
+}
+
+} // namespace backend::png

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "backend/png/PngCodec.h"
+
+namespace {
+
+using backend::png::decode;
+using backend::png::encode;
+
+std::vector<uint8_t> gradient(int32_t width, int32_t height) {
+  std::vector<uint8_t> pixels;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      for (uint8_t c : {uint8_t(x * 37), uint8_t(y * 91), uint8_t(x ^ y), uint8_t((x * 13 + y * 7) & 0xFF)})
+        pixels.push_back(c);
+  return pixels;
+}
+
+// Writes pixels in another PNG layout with libpng's own writer.
+std::vector<uint8_t> writeAs(png_uint_32 format, int32_t width, int32_t height, const void* pixels,
+                             const void* colormap = nullptr, png_uint_32 colormapEntries = 0) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = format;
+  image.colormap_entries = colormapEntries;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, pixels, 0, colormap));
+  std::vector<uint8_t> out(size);
+  EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels, 0, colormap));
+  out.resize(size);
+  return out;
+}
+
+// Offset of the first chunk of a type, at its length field.
+size_t findChunk(const std::vector<uint8_t>& png, const char* type) {
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const uint32_t length = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
+    at += 12 + length;
+  }
+  ADD_FAILURE() << "no " << type << " chunk";
+  return 0;
+}
+
+TEST(PngCodec, RoundTripKeepsStraightAlphaExactly) {
+  const auto pixels = gradient(13, 7);
+  const auto png = encode(13, 7, pixels);
+  ASSERT_TRUE(png);
+  const auto image = decode(*png);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 13);
+  EXPECT_EQ(image->height, 7);
+  EXPECT_EQ(image->pixels, pixels);  // colour under low alpha is not premultiplied away
+}
+
+TEST(PngCodec, OtherLayoutsExpandToRgba) {
+  const uint8_t grey[4] = {0, 85, 170, 255};
+  auto image = decode(writeAs(PNG_FORMAT_GRAY, 2, 2, grey));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels, (std::vector<uint8_t>{0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255}));
+
+  const uint8_t palette[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 0};  // the second entry is fully transparent
+  const uint8_t indices[3] = {0, 1, 0};
+  image = decode(writeAs(PNG_FORMAT_RGBA_COLORMAP, 3, 1, indices, palette, 2));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels[3], 255);
+  EXPECT_EQ(image->pixels[7], 0);  // palette transparency becomes alpha
+  EXPECT_EQ(image->pixels[8], 255);
+
+  const uint16_t deep[4] = {65535, 0, 0, 65535};  // 16-bit RGBA, opaque red
+  image = decode(writeAs(PNG_FORMAT_LINEAR_RGB_ALPHA, 1, 1, deep));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels, (std::vector<uint8_t>{255, 0, 0, 255}));
+}
+
+TEST(PngCodec, OversizedImagesAreRefusedByTheirHeader) {
+  const std::vector<uint8_t> wide(9000 * 4, 0x80);
+  auto png = encode(9000, 1, wide);
+  ASSERT_TRUE(png);
+  std::string reason;
+  EXPECT_FALSE(decode(*png, &reason));
+  EXPECT_NE(reason.find("8192"), std::string::npos) << reason;
+
+  const std::vector<uint8_t> edge(8192 * 4, 0x80);
+  EXPECT_TRUE(decode(*encode(8192, 1, edge)));
+}
+
+TEST(PngCodec, BrokenFilesGiveNothingAndAReason) {
+  const auto png = *encode(16, 16, gradient(16, 16));
+  std::string reason;
+  EXPECT_FALSE(decode({}, &reason));
+  EXPECT_EQ(reason, "not a PNG file");
+  const std::string text = "GIF89a and more text";
+  EXPECT_FALSE(decode({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+
+  for (size_t cut = 1; cut < png.size(); ++cut) {
+    reason.clear();
+    EXPECT_FALSE(decode({png.data(), cut}, &reason)) << "cut at " << cut;
+    EXPECT_FALSE(reason.empty());
+  }
+
+  // Any changed byte of a critical chunk, its data or its CRC, is caught.
+  for (const char* chunk : {"IHDR", "IDAT"}) {
+    const size_t at = findChunk(png, chunk);
+    const size_t length = (size_t(png[at + 2]) << 8) | png[at + 3];
+    for (size_t offset = 8; offset < 12 + length; ++offset) {
+      auto broken = png;
+      broken[at + offset] ^= 0x10;
+      reason.clear();
+      EXPECT_FALSE(decode(broken, &reason)) << chunk << " byte " << offset;
+      EXPECT_FALSE(reason.empty()) << chunk;
+    }
+  }
+}
+
+TEST(PngCodec, EncodeRefusesSizesThatDoNotMatchThePixels) {
+  const std::vector<uint8_t> four(4 * 4);
+  EXPECT_FALSE(encode(0, 4, four));
+  EXPECT_FALSE(encode(2, -2, four));
+  EXPECT_FALSE(encode(3, 1, four));
+  EXPECT_TRUE(encode(2, 2, four));
+}
+
+} // namespace
