@@ -1,0 +1,26 @@
+#pragma once
+// A point that reports every change of its coordinates; never pooled.
+#include "corvexa/math/CvxPoint.h"
+#include "runtime/Callback.h"
+
+namespace corvexa::math {
+
+class CvxCallbackPoint : public CvxPoint {
+public:
+  using Listener = runtime::Callback<void(CvxPoint::Ptr)>;
+
+  Listener _setXCallback;   // after every change of x
+  Listener _setYCallback;   // after every change of y
+  Listener _setXYCallback;  // after every set()
+
+  // A missing y or xy callback takes the x callback.
+  void init(Listener xCallback, Listener yCallback = nullptr, Listener xyCallback = nullptr);
+
+  Ptr set(double x = 0, double y = 0) override;
+  double set_x(double value) override;
+  double set_y(double value) override;
+  void put() override {}  // stays with its owner
+  void destroy() override;
+};
+
+} // namespace corvexa::math

@@ -1,0 +1,45 @@
+#pragma once
+// A pooled point in the plane. Take one with get(), hand it back with put();
+// a weak point (getWeak) is put back by the one call it is passed to.
+#include <memory>
+
+#include "corvexa/util/CvxPool.h"
+#include "corvexa/util/ICvxPooled.h"
+#include "runtime/Object.h"
+
+namespace corvexa::math {
+
+class CvxPoint : public runtime::Object, public util::ICvxPooled {
+public:
+  using Ptr = std::shared_ptr<CvxPoint>;
+
+  double x = 0;
+  double y = 0;
+  bool _weak = false;    // put back by the first consuming call
+  bool _inPool = false;  // stored in _pool() right now
+
+  static const std::shared_ptr<util::CvxPool<CvxPoint>>& _pool();  // made on first use, never replaced
+
+  void init(double x = 0, double y = 0);
+
+  static Ptr get(double x = 0, double y = 0);      // from the pool, set to (x, y)
+  static Ptr getWeak(double x = 0, double y = 0);  // as get, and marked weak
+
+  void put() override;  // into the pool unless it is there already
+  void putIfWeak();     // put() when weak; how every consuming call ends
+  virtual Ptr set(double x = 0, double y = 0);
+  void destroy() override {}
+  virtual double set_x(double value);
+  virtual double set_y(double value);
+
+  Ptr addPoint(const Ptr& point);
+  Ptr subtractPoint(const Ptr& point);
+  double distanceTo(const Ptr& point);
+  Ptr rotate(const Ptr& pivot, double angle);  // degrees, clockwise; a fast approximate sine
+  double angleBetween(const Ptr& point);       // bearing in degrees, 0 up, 90 right
+
+protected:
+  Ptr self();
+};
+
+} // namespace corvexa::math
