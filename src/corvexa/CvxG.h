@@ -1,0 +1,22 @@
+#pragma once
+// The engine's global access point: class-wide values only, never instantiated.
+#include <memory>
+
+namespace corvexa::system::frontEnds {
+class SignalFrontEnd;
+}
+
+namespace corvexa {
+
+class CvxG {
+public:
+  CvxG() = delete;
+
+  static inline std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;  // for the whole run
+
+  // Gives the statics their first values in their fixed order; start-up calls
+  // it once before any game code, later calls do nothing.
+  static void initStatics();
+};
+
+} // namespace corvexa
