@@ -14,11 +14,12 @@ check() {  # folder, forbidden include pattern, what is wrong
     status=1
   fi
 }
-check runtime 'lumo/|kiln/|backend/|corvexa/|game/' "runtime includes a layer above it"
+check runtime 'lumo/|kiln/|backend/|corvexa/|game/|resources/' "runtime includes a layer above it"
+check resources 'lumo/|kiln/|backend/|corvexa/|game/' "the resource table includes more than the runtime"
 check platform 'corvexa/|game/' "platform includes a layer above it"
 check corvexa 'game/|backend/' "engine includes the game or a back end"
 check game 'backend/' "game includes a back end"
-for dir in runtime corvexa game platform/lumo platform/kiln; do
+for dir in runtime resources corvexa game platform/lumo platform/kiln; do
   check "$dir" 'SDL|GL/|EGL/|png\.h|ft2build|freetype|vorbis|ogg/' "$dir includes a library only back ends may use"
 done
 exit $status
