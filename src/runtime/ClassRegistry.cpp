@@ -17,10 +17,13 @@ bool ClassInfo::isSubclassOf(const ClassInfo* other) const {
   return false;
 }
 
+bool ClassInfo::isInstance(const Object& object) const { return instanceTest && instanceTest(object); }
+
 std::shared_ptr<Object> ClassInfo::create() const { return factory ? factory() : nullptr; }
 
 ClassValue ClassRegistry::addEntry(const std::string& fullName, const ClassInfo* base, std::type_index type,
-                                   std::function<std::shared_ptr<Object>()> factory) {
+                                   std::function<std::shared_ptr<Object>()> factory,
+                                   std::function<bool(const Object&)> instanceTest) {
   if (ClassValue known = findByType(type)) return known;
   ClassInfo info;
   info.name = fullName;
@@ -29,6 +32,7 @@ ClassValue ClassRegistry::addEntry(const std::string& fullName, const ClassInfo*
   info.base = base;
   info.type = type;
   info.factory = std::move(factory);
+  info.instanceTest = std::move(instanceTest);
   entries().push_back(std::move(info));
   return &entries().back();
 }

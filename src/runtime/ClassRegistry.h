@@ -17,8 +17,10 @@ struct ClassInfo {
   const ClassInfo* base = nullptr;
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Object>()> factory;  // empty for abstract classes
+  std::function<bool(const Object&)> instanceTest;
 
   bool isSubclassOf(const ClassInfo* other) const;  // true for the class itself too
+  bool isInstance(const Object& object) const;      // of this class or any subclass, registered or not
   std::shared_ptr<Object> create() const;           // null for abstract classes
   template <class T> std::shared_ptr<T> createAs() const { return std::dynamic_pointer_cast<T>(create()); }
 };
@@ -35,7 +37,8 @@ public:
       factory = [] { return std::static_pointer_cast<Object>(make<T>()); };
     const ClassInfo* base = nullptr;
     if constexpr (!std::is_void_v<Base>) base = findByType(typeid(Base));
-    return addEntry(fullName, base, typeid(T), std::move(factory));
+    auto instanceTest = [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; };
+    return addEntry(fullName, base, typeid(T), std::move(factory), instanceTest);
   }
   template <class T> static ClassValue of() { return findByType(typeid(T)); }
 
@@ -45,7 +48,8 @@ public:
 
 private:
   static ClassValue addEntry(const std::string& fullName, const ClassInfo* base, std::type_index type,
-                             std::function<std::shared_ptr<Object>()> factory);
+                             std::function<std::shared_ptr<Object>()> factory,
+                             std::function<bool(const Object&)> instanceTest);
 };
 
 } // namespace runtime

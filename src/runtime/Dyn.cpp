@@ -178,4 +178,11 @@ void DynArray::set(int32_t index, Dyn value) {
 
 void DynArray::push(Dyn value) { items_.push_back(Dyn::storable(std::move(value))); }
 
+Dyn DynArray::pop() {
+  if (items_.empty()) return Dyn();
+  Dyn last = std::move(items_.back());
+  items_.pop_back();
+  return last;
+}
+
 } // namespace runtime

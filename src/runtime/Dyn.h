@@ -87,6 +87,7 @@ public:
   Dyn get(int32_t index) const;
   void set(int32_t index, Dyn value);  // applies Dyn::storable
   void push(Dyn value);
+  Dyn pop();  // the last element, or null for an empty array
   const std::vector<Dyn>& items() const { return items_; }
 
 private:

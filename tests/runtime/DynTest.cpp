@@ -80,3 +80,17 @@ TEST(Array, ReadsDefaultsOutsideAndGrowsOnWrite) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DynArray, PopTakesTheLastElementAndGivesNullWhenEmpty) {
+  runtime::DynArray array;
+  array.push(1);
+  array.push("two");
+  EXPECT_EQ(array.pop().toString(), "two");
+  EXPECT_EQ(array.pop().asInt(), 1);
+  EXPECT_TRUE(array.pop().isNull());
+  EXPECT_EQ(array.length(), 0);
+}
+
+} // namespace

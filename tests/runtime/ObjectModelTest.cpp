@@ -40,6 +40,19 @@ TEST(ObjectModel, ClassRegistryFindsByFullAndSimpleNameAndCreates) {
   EXPECT_EQ(made->toString(), "[object Derived]");
 }
 
+struct Unregistered : Derived {};
+
+TEST(ObjectModel, InstanceTestCoversSubclassesRegisteredOrNot) {
+  auto base = runtime::ClassRegistry::add<Base>("test.model.Base");
+  auto derived = runtime::ClassRegistry::add<Derived, Base>("test.model.Derived");
+  Unregistered deeper;
+  Base plain;
+  EXPECT_TRUE(base->isInstance(deeper));
+  EXPECT_TRUE(derived->isInstance(deeper));
+  EXPECT_TRUE(base->isInstance(plain));
+  EXPECT_FALSE(derived->isInstance(plain));
+}
+
 TEST(ObjectModel, ResourcesGiveFreshCopiesAndNothingForUnknownNames) {
   static const unsigned char bytes[] = {1, 2, 3};
   static const runtime::Resource::Entry table[] = {{"test/three", bytes, 3}, {"test/three", bytes, 1}};

@@ -24,7 +24,9 @@ struct Named {
   std::function<void()> then;
   void onSignal() {
     *trace += name;
-    if (then) then();
+    if (!then) return;
+    auto action = then;  // the action may replace itself
+    action();
   }
 };
 
