@@ -1,5 +1,6 @@
 #include "corvexa/CvxG.h"
 
+#include "corvexa/math/CvxRandom.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Make.h"
 
@@ -9,6 +10,7 @@ void CvxG::initStatics() {
   static bool done = false;
   if (done) return;
   done = true;
+  random = runtime::make<math::CvxRandom>();
   signals = runtime::make<system::frontEnds::SignalFrontEnd>();
 }
 
