@@ -1,0 +1,55 @@
+#pragma once
+// Texel lookup in a premultiplied RGBA8 image at a point in texel units (texel centres at +0.5).
+#include <cmath>
+#include <cstdint>
+
+#include "backend/software/PixelMath.h"
+
+namespace backend::software {
+
+struct TextureView {
+  const uint32_t* texels = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// floor(s) held to 0…size−1 (the image's edge), or wrapped into it.
+inline int32_t clampedTexel(double floored, int32_t size) {
+  if (!(floored > 0)) return 0;
+  if (floored >= size - 1) return size - 1;
+  return static_cast<int32_t>(floored);
+}
+inline int32_t wrappedTexel(double floored, int32_t size) {
+  double wrapped = floored - size * std::floor(floored / size);
+  return clampedTexel(wrapped, size);
+}
+inline int32_t texelIndex(double floored, int32_t size, bool repeat) {
+  return repeat ? wrappedTexel(floored, size) : clampedTexel(floored, size);
+}
+
+inline uint32_t sampleNearest(const TextureView& t, double sx, double sy, bool repeat) {
+  int32_t x = texelIndex(std::floor(sx), t.width, repeat);
+  int32_t y = texelIndex(std::floor(sy), t.height, repeat);
+  return t.texels[static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)];
+}
+
+inline float lerp(float a, float b, float f) { return a * (1.0f - f) + b * f; }
+inline Colour lerp(const Colour& a, const Colour& b, float f) {
+  return {lerp(a.r, b.r, f), lerp(a.g, b.g, f), lerp(a.b, b.b, f), lerp(a.a, b.a, f)};
+}
+
+// Bilinear between the four texel centres around s − (0.5, 0.5): across, then down.
+inline Colour sampleLinear(const TextureView& t, double sx, double sy, bool repeat) {
+  double x = sx - 0.5, y = sy - 0.5;
+  double fx0 = std::floor(x), fy0 = std::floor(y);
+  float fx = static_cast<float>(x - fx0), fy = static_cast<float>(y - fy0);
+  int32_t x0 = texelIndex(fx0, t.width, repeat), x1 = texelIndex(fx0 + 1, t.width, repeat);
+  int32_t y0 = texelIndex(fy0, t.height, repeat), y1 = texelIndex(fy0 + 1, t.height, repeat);
+  const uint32_t* row0 = t.texels + static_cast<size_t>(y0) * static_cast<size_t>(t.width);
+  const uint32_t* row1 = t.texels + static_cast<size_t>(y1) * static_cast<size_t>(t.width);
+  Colour top = lerp(load(row0[x0]), load(row0[x1]), fx);
+  Colour bottom = lerp(load(row1[x0]), load(row1[x1]), fx);
+  return lerp(top, bottom, fy);
+}
+
+} // namespace backend::software

@@ -1,0 +1,335 @@
+#include "backend/software/SoftwareRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lumo/display/BitmapData.h"
+
+namespace backend::software {
+
+using lumo::display::Affine;
+using lumo::display::BlendMode;
+using lumo::display::FillRule;
+using lumo::display::PixelClip;
+using lumo::display::RenderState;
+
+namespace {
+
+// Runs fn.template operator()<Mode>() for the drawn form of the mode.
+template <class Fn>
+void withBlend(BlendMode mode, Fn&& fn) {
+  switch (lumo::display::drawnBlendMode(mode)) {
+  case BlendMode::ADD: fn.template operator()<BlendMode::ADD>(); break;
+  case BlendMode::MULTIPLY: fn.template operator()<BlendMode::MULTIPLY>(); break;
+  case BlendMode::SCREEN: fn.template operator()<BlendMode::SCREEN>(); break;
+  default: fn.template operator()<BlendMode::NORMAL>(); break;
+  }
+}
+
+// Unchanged texels (hasTransform false, or no colour and alpha 1) draw the same bytes as the
+// general formula gives: alpha 255 replaces, alpha 0 leaves the pixel.
+bool isPlain(const Shading& s) { return s.passThrough || (!s.colored && s.alpha == 1.0f); }
+
+template <BlendMode Mode>
+inline void compose(uint32_t& pixel, const Colour& source) {
+  pixel = store(blend<Mode>(source, load(pixel)));
+}
+
+inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
+  uint32_t a = texel >> 24;
+  if (a == 255)
+    pixel = texel;
+  else if (a != 0)
+    pixel = store(blend<BlendMode::NORMAL>(load(texel), load(pixel)));
+}
+
+template <BlendMode Mode, bool Smooth>
+void texturedSpan(uint32_t* row, int32_t y, int32_t x0, int32_t x1, const SoftwareRenderer::TexturedDraw& d) {
+  const Affine& inv = d.windowToLocal;
+  double cy = y + 0.5;
+  double rowU = inv.c * cy + inv.tx;
+  double rowV = inv.d * cy + inv.ty;
+  bool plainNormal = Mode == BlendMode::NORMAL && !Smooth && isPlain(d.shading);
+  for (int32_t x = x0; x < x1; ++x) {
+    double cx = x + 0.5;
+    double sx = d.originX + (inv.a * cx + rowU);
+    double sy = d.originY + (inv.b * cx + rowV);
+    if constexpr (Smooth) {
+      compose<Mode>(row[x], shade(sampleLinear(d.texture, sx, sy, d.repeat), d.shading));
+    } else {
+      uint32_t texel = sampleNearest(d.texture, sx, sy, d.repeat);
+      if (plainNormal)
+        composePlainNormal(row[x], texel);
+      else
+        compose<Mode>(row[x], shade(load(texel), d.shading));
+    }
+  }
+}
+
+void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, BlendMode mode) {
+  if (mode == BlendMode::NORMAL && source.a == 1.0f) {
+    std::fill(row + x0, row + x1, store(source));
+    return;
+  }
+  withBlend(mode, [&]<BlendMode Mode>() {
+    for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], source);
+  });
+}
+
+} // namespace
+
+Shading bitmapShading(const RenderState& state) {
+  Shading s;
+  s.alpha = static_cast<float>(state.alpha);
+  s.colored = !state.color.isIdentity();
+  for (int i = 0; i < 4; ++i) {
+    s.mul[i] = static_cast<float>(state.color.mul[i]);
+    s.off[i] = static_cast<float>(state.color.off[i]) / 255.0f;
+  }
+  return s;
+}
+
+Colour solidColour(uint32_t rgb, double alpha, const RenderState& state) {
+  float r = kUnit.value[rgb >> 16 & 0xFF], g = kUnit.value[rgb >> 8 & 0xFF], b = kUnit.value[rgb & 0xFF];
+  float a = clampUnit(static_cast<float>(alpha));
+  if (!state.color.isIdentity()) {
+    Shading s = bitmapShading(state);
+    r = clampUnit(r * s.mul[0] + s.off[0]);
+    g = clampUnit(g * s.mul[1] + s.off[1]);
+    b = clampUnit(b * s.mul[2] + s.off[2]);
+    a = clampUnit(a * s.mul[3] + s.off[3]);
+  }
+  float worldAlpha = static_cast<float>(state.alpha);
+  if (!(a > 0.0f)) return {};
+  return {r * a * worldAlpha, g * a * worldAlpha, b * a * worldAlpha, a * worldAlpha};
+}
+
+TextureView textureOf(const lumo::display::BitmapData* bitmap) {
+  if (!bitmap || bitmap->__isDisposed() || bitmap->get_width() <= 0 || bitmap->get_height() <= 0) return {};
+  return {bitmap->__premultiplied().data(), bitmap->get_width(), bitmap->get_height()};
+}
+
+PixelClip SoftwareRenderer::bounds() const { return {0, 0, surface_.width(), surface_.height()}; }
+
+void SoftwareRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
+  if (surface_.width() != width || surface_.height() != height) surface_.resize(width, height);
+  surface_.clear(packRGBA(backgroundRgb >> 16 & 0xFF, backgroundRgb >> 8 & 0xFF, backgroundRgb & 0xFF, 255));
+}
+
+void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double width, double height,
+                                             const TexturedDraw& draw, const PixelClip& clip) {
+  if (!(width > 0) || !(height > 0) || !draw.texture.texels) return;
+  PixelClip area = clip.intersect(bounds());
+  if (area.isEmpty()) return;
+  if (!toWindow.axisAligned() || draw.smooth || draw.repeat) {
+    double corners[8] = {toWindow.tx,
+                         toWindow.ty,
+                         toWindow.mapX(width, 0),
+                         toWindow.mapY(width, 0),
+                         toWindow.mapX(width, height),
+                         toWindow.mapY(width, height),
+                         toWindow.mapX(0, height),
+                         toWindow.mapY(0, height)};
+    rasterizer_.clear();
+    rasterizer_.addContour(corners, 4);
+    drawTexturedSpans(FillRule::NON_ZERO, draw, area);
+    return;
+  }
+  // Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
+  // column worked out once.
+  double left = toWindow.tx, right = toWindow.a * width + toWindow.tx;
+  double top = toWindow.ty, bottom = toWindow.d * height + toWindow.ty;
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  int32_t x0 = firstCentreAtOrAfter(left, area.left, area.right);
+  int32_t x1 = firstCentreAtOrAfter(right, area.left, area.right);
+  int32_t y0 = firstCentreAtOrAfter(top, area.top, area.bottom);
+  int32_t y1 = firstCentreAtOrAfter(bottom, area.top, area.bottom);
+  if (x1 <= x0 || y1 <= y0) return;
+  touch(y0, x0, x1);
+  touch(y1 - 1, x0, x1);
+  const Affine& inv = draw.windowToLocal;
+  columnTexels_.resize(static_cast<size_t>(x1 - x0));
+  // The same expressions as the general path, with c and b zero.
+  for (int32_t x = x0; x < x1; ++x) {
+    double cx = x + 0.5;
+    columnTexels_[static_cast<size_t>(x - x0)] =
+        clampedTexel(std::floor(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx))), draw.texture.width);
+  }
+  const TextureView& t = draw.texture;
+  const int32_t* columns = columnTexels_.data();
+  bool plain = isPlain(draw.shading);
+  withBlend(draw.blend, [&]<BlendMode Mode>() {
+    for (int32_t y = y0; y < y1; ++y) {
+      double cy = y + 0.5;
+      int32_t texelRow = clampedTexel(std::floor(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty))), t.height);
+      const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
+      uint32_t* row = surface_.row(y);
+      if (Mode == BlendMode::NORMAL && plain) {
+        for (int32_t x = x0; x < x1; ++x) composePlainNormal(row[x], source[columns[x - x0]]);
+      } else {
+        for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], shade(load(source[columns[x - x0]]), draw.shading));
+      }
+    }
+  });
+}
+
+void SoftwareRenderer::drawTexturedSpans(FillRule rule, const TexturedDraw& draw, const PixelClip& clip) {
+  if (!draw.texture.texels) return;
+  withBlend(draw.blend, [&]<BlendMode Mode>() {
+    rasterizer_.forEachSpan(rule, clip, [&](int32_t y, int32_t x0, int32_t x1) {
+      touch(y, x0, x1);
+      if (draw.smooth)
+        texturedSpan<Mode, true>(surface_.row(y), y, x0, x1, draw);
+      else
+        texturedSpan<Mode, false>(surface_.row(y), y, x0, x1, draw);
+    });
+  });
+}
+
+void SoftwareRenderer::fillSolidSpans(FillRule rule, const Colour& source, BlendMode blend, const PixelClip& clip) {
+  BlendMode mode = lumo::display::drawnBlendMode(blend);
+  rasterizer_.forEachSpan(rule, clip,
+                          [&](int32_t y, int32_t x0, int32_t x1) {
+                            touch(y, x0, x1);
+                            solidSpan(surface_.row(y), x0, x1, source, mode);
+                          });
+}
+
+void SoftwareRenderer::addWindowContour(const Affine& world, const double* xy, size_t count) {
+  windowPoints_.resize(2 * count);
+  for (size_t i = 0; i < count; ++i) {
+    windowPoints_[2 * i] = world.mapX(xy[2 * i], xy[2 * i + 1]);
+    windowPoints_[2 * i + 1] = world.mapY(xy[2 * i], xy[2 * i + 1]);
+  }
+  rasterizer_.addContour(windowPoints_.data(), count);
+}
+
+void SoftwareRenderer::fillWithPaint(FillRule rule, const RenderState& state, const lumo::display::Paint& paint) {
+  PixelClip clip = state.clip.intersect(bounds());
+  if (paint.kind == lumo::display::Paint::Kind::SOLID) {
+    if (!(paint.alpha > 0)) return;  // an alpha-0 fill leaves the pixels as they are
+    Colour source = solidColour(paint.rgb, paint.alpha, state);
+    fillSolidSpans(rule, source, state.blend, clip);
+    return;
+  }
+  TexturedDraw draw;
+  draw.texture = textureOf(paint.bitmap.get());
+  draw.smooth = paint.smooth || state.smoothing;
+  draw.repeat = paint.repeat;
+  draw.windowToLocal = paint.matrix.then(state.world).inverse();
+  draw.shading = bitmapShading(state);
+  draw.blend = state.blend;
+  drawTexturedSpans(rule, draw, clip);
+}
+
+void SoftwareRenderer::drawBitmap(const RenderState& state, const lumo::display::BitmapData& bitmap, bool smoothing) {
+  TexturedDraw draw;
+  draw.texture = textureOf(&bitmap);
+  if (!draw.texture.texels) return;
+  draw.smooth = smoothing || state.smoothing;
+  draw.windowToLocal = state.world.inverse();
+  draw.shading = bitmapShading(state);
+  draw.blend = state.blend;
+  drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
+}
+
+void SoftwareRenderer::fillPath(const RenderState& state, const lumo::display::PathFill& path) {
+  rasterizer_.clear();
+  size_t start = 0;
+  size_t total = path.points.size() / 2;
+  for (uint32_t end : path.contourEnds) {
+    size_t stop = std::min<size_t>(end, total);
+    if (stop > start) addWindowContour(state.world, path.points.data() + 2 * start, stop - start);
+    start = stop;
+  }
+  fillWithPaint(path.rule, state, path.paint);
+}
+
+void SoftwareRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBatch& batch) {
+  TexturedDraw draw;
+  draw.texture = textureOf(batch.bitmap.get());
+  if (!draw.texture.texels) return;
+  draw.smooth = batch.smooth;
+  draw.blend = state.blend;
+  draw.shading.passThrough = !batch.hasTransform;
+  draw.shading.colored = batch.hasColorTransform;
+  float ownerAlpha = static_cast<float>(state.alpha);
+  for (const lumo::display::Quad& quad : batch.quads) {
+    Affine full = quad.matrix.then(state.world);
+    draw.windowToLocal = full.inverse();
+    if (draw.windowToLocal.determinant() == 0) continue;
+    draw.originX = quad.x;
+    draw.originY = quad.y;
+    draw.shading.alpha = ownerAlpha * quad.alpha;
+    if (batch.hasColorTransform) {
+      for (int i = 0; i < 3; ++i) draw.shading.mul[i] = quad.multiplier[i];
+      draw.shading.mul[3] = 1.0f;
+      for (int i = 0; i < 4; ++i) draw.shading.off[i] = quad.offset[i] / 255.0f;
+    }
+    drawTexturedRectangle(full, quad.width, quad.height, draw, state.clip);
+  }
+}
+
+void SoftwareRenderer::drawTriangles(const RenderState& state, const lumo::display::TriangleBatch& batch) {
+  size_t vertexCount = batch.vertices.size() / 2;
+  size_t indexCount = batch.indices.empty() ? vertexCount - vertexCount % 3 : batch.indices.size() - batch.indices.size() % 3;
+  PixelClip clip = state.clip.intersect(bounds());
+  const lumo::display::Paint& paint = batch.paint;
+  bool solid = paint.kind == lumo::display::Paint::Kind::SOLID;
+  if (solid && !(paint.alpha > 0)) return;
+  Colour source = solid ? solidColour(paint.rgb, paint.alpha, state) : Colour{};
+  TexturedDraw draw;
+  if (!solid) {
+    draw.texture = textureOf(paint.bitmap.get());
+    if (!draw.texture.texels) return;
+    draw.smooth = paint.smooth || state.smoothing;
+    draw.repeat = paint.repeat;
+    draw.shading = bitmapShading(state);
+    draw.blend = state.blend;
+  }
+  bool useUvs = !batch.uvs.empty();
+  Affine paintToWindowInverse = paint.matrix.then(state.world).inverse();
+  for (size_t t = 0; t < indexCount; t += 3) {
+    size_t index[3];
+    bool valid = true;
+    for (int k = 0; k < 3; ++k) {
+      int64_t i = batch.indices.empty() ? static_cast<int64_t>(t + k) : batch.indices[t + k];
+      valid = valid && i >= 0 && static_cast<size_t>(i) < vertexCount && (!useUvs || 2 * static_cast<size_t>(i) + 1 < batch.uvs.size());
+      index[k] = valid ? static_cast<size_t>(i) : 0;
+    }
+    if (!valid) continue;
+    double window[6];
+    for (int k = 0; k < 3; ++k) {
+      double x = batch.vertices[2 * index[k]], y = batch.vertices[2 * index[k] + 1];
+      window[2 * k] = state.world.mapX(x, y);
+      window[2 * k + 1] = state.world.mapY(x, y);
+    }
+    rasterizer_.clear();
+    rasterizer_.addContour(window, 3);
+    if (solid) {
+      fillSolidSpans(FillRule::NON_ZERO, source, state.blend, clip);
+      continue;
+    }
+    if (useUvs) {
+      // The affine map that takes the three window corners to their texel points.
+      double tx[3], ty[3];
+      for (int k = 0; k < 3; ++k) {
+        tx[k] = batch.uvs[2 * index[k]] * draw.texture.width;
+        ty[k] = batch.uvs[2 * index[k] + 1] * draw.texture.height;
+      }
+      Affine edges{window[2] - window[0], window[3] - window[1], window[4] - window[0], window[5] - window[1],
+                   window[0], window[1]};
+      Affine texels{tx[1] - tx[0], ty[1] - ty[0], tx[2] - tx[0], ty[2] - ty[0], tx[0], ty[0]};
+      Affine toBarycentric = edges.inverse();
+      if (toBarycentric.determinant() == 0) continue;
+      draw.windowToLocal = toBarycentric.then(texels);
+    } else {
+      draw.windowToLocal = paintToWindowInverse;
+    }
+    drawTexturedSpans(FillRule::NON_ZERO, draw, clip);
+  }
+}
+
+} // namespace backend::software

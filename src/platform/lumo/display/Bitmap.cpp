@@ -1,0 +1,24 @@
+#include "lumo/display/Bitmap.h"
+
+#include "lumo/display/Renderer.h"
+
+namespace lumo::display {
+
+void Bitmap::init(const std::shared_ptr<BitmapData>& bitmapData, PixelSnapping pixelSnapping, bool smoothing) {
+  DisplayObject::init();
+  bitmapData_ = bitmapData;
+  pixelSnapping_ = pixelSnapping;
+  smoothing_ = smoothing;
+}
+
+geom::Rectangle Bitmap::__contentBounds() const {
+  if (!bitmapData_ || bitmapData_->__isDisposed()) return geom::Rectangle();
+  return geom::Rectangle(0, 0, bitmapData_->get_width(), bitmapData_->get_height());
+}
+
+void Bitmap::__renderContent(Renderer& renderer, const RenderState& state) {
+  if (!bitmapData_ || bitmapData_->__isDisposed()) return;
+  renderer.drawBitmap(state, *bitmapData_, smoothing_);
+}
+
+} // namespace lumo::display

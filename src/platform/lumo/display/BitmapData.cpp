@@ -1,0 +1,309 @@
+#include "lumo/display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/software/PixelMath.h"
+#include "backend/software/SoftwareRenderer.h"
+#include "backend/software/SoftwareSurface.h"
+#include "lumo/display/DisplayObject.h"
+#include "lumo/display/RenderTypes.h"
+#include "runtime/Exception.h"
+#include "runtime/Make.h"
+#include "runtime/Number.h"
+
+namespace lumo::display {
+
+using backend::software::premultiply;
+using backend::software::unpremultiply;
+
+namespace {
+
+// floor(v) as an index, held far inside the 32-bit range so sums of two cannot overflow.
+int32_t floorIndex(double v) {
+  if (v != v) return 0;
+  return runtime::toInt(std::clamp(std::floor(v), -1e9, 1e9));
+}
+
+struct PixelRect {
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The pixels from floor(x) to floor(x + width) (exclusive), and the same down, inside w × h.
+PixelRect pixelRectOf(const geom::Rectangle& rect, int32_t width, int32_t height) {
+  PixelRect r{std::clamp(floorIndex(rect.x), 0, width), std::clamp(floorIndex(rect.y), 0, height),
+              std::clamp(floorIndex(rect.x + rect.width), 0, width),
+              std::clamp(floorIndex(rect.y + rect.height), 0, height)};
+  return r;
+}
+
+// Source-over of straight pixels with the renderer's arithmetic; a result equal to the old
+// pixel's premultiplied value keeps the old straight value.
+uint32_t mergeOver(uint32_t source, uint32_t dest) {
+  uint32_t sourceAlpha = source >> 24;
+  if (sourceAlpha == 255) return source;
+  if (sourceAlpha == 0) return dest;
+  using namespace backend::software;
+  uint32_t destPremultiplied = premultiply(dest);
+  uint32_t result = store(blend<BlendMode::NORMAL>(load(premultiply(source)), load(destPremultiplied)));
+  return result == destPremultiplied ? dest : unpremultiply(result);
+}
+
+uint8_t transformedChannel(uint32_t value, double multiplier, double offset) {
+  double c = static_cast<double>(value) * multiplier + offset;
+  if (!(c > 0)) return 0;  // NaN too
+  if (c > 255) c = 255;
+  return static_cast<uint8_t>(runtime::toInt(c));
+}
+
+Affine affineOf(const geom::Matrix* matrix) {
+  if (!matrix) return {};
+  return {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
+}
+
+ColorAdjust adjustOf(const geom::ColorTransform* ct) {
+  ColorAdjust adjust;
+  if (!ct) return adjust;
+  adjust.mul[0] = ct->redMultiplier;
+  adjust.mul[1] = ct->greenMultiplier;
+  adjust.mul[2] = ct->blueMultiplier;
+  adjust.mul[3] = ct->alphaMultiplier;
+  adjust.off[0] = ct->redOffset;
+  adjust.off[1] = ct->greenOffset;
+  adjust.off[2] = ct->blueOffset;
+  adjust.off[3] = ct->alphaOffset;
+  return adjust;
+}
+
+} // namespace
+
+void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
+  runtime::Object::init();
+  if (width > MAX_SIDE || height > MAX_SIDE)
+    throw runtime::Exception(runtime::Dyn("Invalid BitmapData size: a side is above 16384"));
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  transparent_ = transparent;
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), stored(fillColor));
+  changed();
+}
+
+std::shared_ptr<geom::Rectangle> BitmapData::get_rect() const {
+  return runtime::make<geom::Rectangle>(0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_));
+}
+
+void BitmapData::changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  bool keepCopy = premultipliedValid_ && premultipliedVersion_ == version_;
+  changed();
+  if (!keepCopy) return;
+  for (int32_t y = y0; y < y1; ++y) {
+    size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int32_t x = x0; x < x1; ++x) premultiplied_[row + x] = premultiply(pixels_[row + x]);
+  }
+  premultipliedVersion_ = version_;
+}
+
+void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
+  if (disposed_) return;
+  PixelRect r = pixelRectOf(rect, width_, height_);
+  if (r.isEmpty()) return;
+  uint32_t value = stored(color);
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    std::fill(row + r.x0, row + r.x1, value);
+  }
+  changedRect(r.x0, r.y0, r.x1, r.y1);
+}
+
+void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData, const geom::Rectangle& sourceRect,
+                            const geom::Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData,
+                            const geom::Point* alphaPoint, bool mergeAlpha) {
+  if (!sourceBitmapData || sourceBitmapData->disposed_ || disposed_) return;
+  const BitmapData& source = *sourceBitmapData;
+  int64_t sx0 = floorIndex(sourceRect.x), sy0 = floorIndex(sourceRect.y);
+  int64_t sx1 = floorIndex(sourceRect.x + sourceRect.width), sy1 = floorIndex(sourceRect.y + sourceRect.height);
+  int64_t dx0 = floorIndex(destPoint.x), dy0 = floorIndex(destPoint.y);
+  // Clip to the source, moving the destination with it, then to the destination.
+  if (sx0 < 0) dx0 -= sx0, sx0 = 0;
+  if (sy0 < 0) dy0 -= sy0, sy0 = 0;
+  sx1 = std::min<int64_t>(sx1, source.width_);
+  sy1 = std::min<int64_t>(sy1, source.height_);
+  if (dx0 < 0) sx0 -= dx0, dx0 = 0;
+  if (dy0 < 0) sy0 -= dy0, dy0 = 0;
+  int64_t w = std::min<int64_t>(sx1 - sx0, width_ - dx0);
+  int64_t h = std::min<int64_t>(sy1 - sy0, height_ - dy0);
+  if (w <= 0 || h <= 0) return;
+  // Copying within one bitmap reads the pixels as they were before the call.
+  std::vector<uint32_t> overlapCopy;
+  const uint32_t* from = source.pixels_.data();
+  size_t fromStride = static_cast<size_t>(source.width_);
+  if (&source == this) {
+    overlapCopy = pixels_;
+    from = overlapCopy.data();
+  }
+  for (int64_t y = 0; y < h; ++y) {
+    const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
+    uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
+    if (!mergeAlpha) {
+      if (transparent_)
+        std::copy(in, in + w, out);
+      else
+        for (int64_t x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+    } else {
+      for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
+    }
+  }
+  changedRect(static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
+              static_cast<int32_t>(dy0 + h));
+}
+
+template <class DrawFn>
+void BitmapData::drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& drawFn) {
+  if (disposed_ || width_ == 0 || height_ == 0) return;
+  __premultiplied();
+  backend::software::SoftwareSurface surface;
+  surface.adopt(width_, height_, std::move(premultiplied_));
+  // A source that samples this very bitmap reads its pixels as they were before the call.
+  premultipliedValid_ = false;
+  backend::software::SoftwareRenderer renderer(surface);
+  RenderState state;
+  state.clip = renderer.bounds();
+  if (clipRect)
+    state.clip = state.clip.intersect(pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
+                                                  clipRect->y + clipRect->height));
+  drawFn(renderer, state);
+  std::vector<uint32_t> drawn = surface.release();
+  PixelClip touched = renderer.touched().intersect(renderer.bounds());
+  bool anyChange = false;
+  for (int32_t y = touched.top; y < touched.bottom; ++y) {
+    size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int32_t x = touched.left; x < touched.right; ++x) {
+      size_t i = row + static_cast<size_t>(x);
+      if (drawn[i] == premultiply(pixels_[i])) continue;
+      pixels_[i] = stored(unpremultiply(drawn[i]));
+      drawn[i] = premultiply(pixels_[i]);
+      anyChange = true;
+    }
+  }
+  premultiplied_ = std::move(drawn);
+  premultipliedValid_ = true;
+  if (anyChange) changed();
+  premultipliedVersion_ = version_;
+}
+
+void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Matrix* matrix,
+                      const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
+                      const geom::Rectangle* clipRect, bool smoothing) {
+  if (!source || source->disposed_) return;
+  drawThroughSoftware(clipRect, [&](backend::software::SoftwareRenderer& renderer, RenderState& state) {
+    state.world = affineOf(matrix);
+    state.color = adjustOf(colorTransform);
+    state.blend = blendModeOrNormal(blendMode);
+    renderer.drawBitmap(state, *source, smoothing);
+  });
+}
+
+void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::Matrix* matrix,
+                      const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
+                      const geom::Rectangle* clipRect, bool smoothing) {
+  if (!source) return;
+  drawThroughSoftware(clipRect, [&](backend::software::SoftwareRenderer& renderer, RenderState& state) {
+    state.world = affineOf(matrix);
+    state.color = adjustOf(colorTransform);
+    state.blend = blendModeOrNormal(blendMode);
+    state.smoothing = smoothing;
+    source->__renderAsRoot(renderer, state);
+  });
+}
+
+void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTransform& ct) {
+  if (disposed_) return;
+  PixelRect r = pixelRectOf(rect, width_, height_);
+  if (r.isEmpty()) return;
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int32_t x = r.x0; x < r.x1; ++x) {
+      uint32_t p = row[x];
+      uint32_t a = transformedChannel(p >> 24, ct.alphaMultiplier, ct.alphaOffset);
+      uint32_t red = transformedChannel(p >> 16 & 0xFF, ct.redMultiplier, ct.redOffset);
+      uint32_t green = transformedChannel(p >> 8 & 0xFF, ct.greenMultiplier, ct.greenOffset);
+      uint32_t blue = transformedChannel(p & 0xFF, ct.blueMultiplier, ct.blueOffset);
+      row[x] = stored(a << 24 | red << 16 | green << 8 | blue);
+    }
+  }
+  changedRect(r.x0, r.y0, r.x1, r.y1);
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+  auto copy = runtime::make<BitmapData>(0, 0, transparent_, 0u);
+  copy->width_ = width_;
+  copy->height_ = height_;
+  copy->disposed_ = disposed_;
+  copy->pixels_ = pixels_;
+  copy->changed();
+  return copy;
+}
+
+void BitmapData::setPixel(int32_t x, int32_t y, uint32_t color) {
+  if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint32_t& pixel = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  pixel = stored((pixel & 0xFF000000u) | (color & 0x00FFFFFFu));
+  changedRect(x, y, x + 1, y + 1);
+}
+
+void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t color) {
+  if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(color);
+  changedRect(x, y, x + 1, y + 1);
+}
+
+uint32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
+
+uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
+  if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+void BitmapData::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  width_ = 0;
+  height_ = 0;
+  std::vector<uint32_t>().swap(pixels_);
+  std::vector<uint32_t>().swap(premultiplied_);
+  premultipliedValid_ = false;
+  rendererCache_.reset();
+  changed();
+}
+
+void BitmapData::__fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
+  if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE || (!rgba && width * height > 0)) return;
+  width_ = width;
+  height_ = height;
+  disposed_ = false;
+  pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const uint8_t* p = rgba + 4 * i;
+    pixels_[i] = stored(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]));
+  }
+  premultipliedValid_ = false;
+  changed();
+}
+
+uint32_t* BitmapData::__pixelsForWrite() {
+  premultipliedValid_ = false;
+  changed();
+  return pixels_.data();
+}
+
+const std::vector<uint32_t>& BitmapData::__premultiplied() const {
+  if (premultipliedValid_ && premultipliedVersion_ == version_) return premultiplied_;
+  premultiplied_.resize(pixels_.size());
+  for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = premultiply(pixels_[i]);
+  premultipliedValid_ = true;
+  premultipliedVersion_ = version_;
+  return premultiplied_;
+}
+
+} // namespace lumo::display

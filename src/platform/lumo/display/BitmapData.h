@@ -1,0 +1,95 @@
+#pragma once
+// Pixels on the CPU, stored straight as 0xAARRGGBB. Every pixel change bumps a version; renderers
+// sample (and GL uploads) a premultiplied RGBA8 copy that is made again only for a new version.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "lumo/display/BlendMode.h"
+#include "lumo/geom/ColorTransform.h"
+#include "lumo/geom/Matrix.h"
+#include "lumo/geom/Point.h"
+#include "lumo/geom/Rectangle.h"
+#include "runtime/Object.h"
+
+namespace lumo::display {
+
+class DisplayObject;
+
+class BitmapData : public runtime::Object {
+public:
+  static constexpr int32_t MAX_SIDE = 16384;
+
+  // Negative sizes give 0; a side above MAX_SIDE throws. An opaque bitmap forces alpha 0xFF on the
+  // fill and on every later write.
+  void init(int32_t width = 0, int32_t height = 0, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
+
+  int32_t get_width() const { return width_; }  // 0 after dispose
+  int32_t get_height() const { return height_; }
+  bool get_transparent() const { return transparent_; }
+  std::shared_ptr<geom::Rectangle> get_rect() const;
+
+  // Replaces the pixels of the rectangle, alpha included, without blending.
+  void fillRect(const geom::Rectangle& rect, uint32_t color);
+  // An exact copy, or source-over with mergeAlpha; clipped to both bitmaps. alphaBitmapData is ignored.
+  void copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData, const geom::Rectangle& sourceRect,
+                  const geom::Point& destPoint, const std::shared_ptr<BitmapData>& alphaBitmapData = nullptr,
+                  const geom::Point* alphaPoint = nullptr, bool mergeAlpha = false);
+  // Composites the source over the pixels through the matrix, clipped to clipRect (destination
+  // pixels). A display-object source draws without its own transform, alpha and visibility.
+  void draw(const std::shared_ptr<BitmapData>& source, const geom::Matrix* matrix = nullptr,
+            const geom::ColorTransform* colorTransform = nullptr, std::optional<BlendMode> blendMode = std::nullopt,
+            const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
+  void draw(const std::shared_ptr<DisplayObject>& source, const geom::Matrix* matrix = nullptr,
+            const geom::ColorTransform* colorTransform = nullptr, std::optional<BlendMode> blendMode = std::nullopt,
+            const geom::Rectangle* clipRect = nullptr, bool smoothing = false);
+  // Per channel on straight values: clamp(c × multiplier + offset, 0, 255), truncated.
+  void colorTransform(const geom::Rectangle& rect, const geom::ColorTransform& colorTransform);
+  std::shared_ptr<BitmapData> clone() const;
+  void setPixel(int32_t x, int32_t y, uint32_t color);  // keeps the pixel's alpha; outside: ignored
+  void setPixel32(int32_t x, int32_t y, uint32_t color);
+  uint32_t getPixel(int32_t x, int32_t y) const;  // 0xRRGGBB; 0 outside
+  uint32_t getPixel32(int32_t x, int32_t y) const;  // 0xAARRGGBB; 0 outside
+  void dispose();  // frees the pixels; 0 × 0 afterwards; safe twice
+  void lock() {}
+  void unlock() {}
+
+  // Platform side.
+  // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
+  void __fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
+  bool __isDisposed() const { return disposed_; }
+  uint32_t __version() const { return version_; }
+  const uint32_t* __pixels() const { return pixels_.data(); }  // straight ARGB, row-major
+  // For writing many pixels at once; the call counts as a change.
+  uint32_t* __pixelsForWrite();
+  // The premultiplied RGBA8 copy of the current version.
+  const std::vector<uint32_t>& __premultiplied() const;
+
+  // A back end's per-bitmap data (a texture); dropped on dispose and with the bitmap.
+  struct RendererCache {
+    virtual ~RendererCache() = default;
+  };
+  std::unique_ptr<RendererCache>& __rendererCache() const { return rendererCache_; }
+
+private:
+  void changed() { ++version_; }
+  // After writing the straight pixels of a rectangle: keeps a valid premultiplied copy valid.
+  void changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
+  // Composites into this bitmap through the software renderer, then keeps what changed.
+  template <class DrawFn> void drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& drawFn);
+
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  bool transparent_ = true;
+  bool disposed_ = false;
+  uint32_t version_ = 0;
+  std::vector<uint32_t> pixels_;
+  mutable std::vector<uint32_t> premultiplied_;
+  mutable uint32_t premultipliedVersion_ = 0;
+  mutable bool premultipliedValid_ = false;
+  mutable std::unique_ptr<RendererCache> rendererCache_;
+};
+
+} // namespace lumo::display

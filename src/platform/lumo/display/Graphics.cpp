@@ -1,0 +1,405 @@
+#include "lumo/display/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/GraphicsShader.h"
+#include "lumo/display/Renderer.h"
+
+namespace lumo::display {
+
+namespace {
+
+constexpr int kCircleSegments = 64;
+
+// Appends a contour turned so that its signed area is positive: outlines overlap without
+// cancelling under the non-zero rule.
+void addOrientedContour(PathFill& fill, std::initializer_list<double> xy) {
+  std::vector<double> pts(xy);
+  size_t n = pts.size() / 2;
+  double area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = (i + 1) % n;
+    area += pts[2 * i] * pts[2 * j + 1] - pts[2 * j] * pts[2 * i + 1];
+  }
+  if (area < 0)
+    for (size_t i = 0; i < n / 2; ++i) {
+      std::swap(pts[2 * i], pts[2 * (n - 1 - i)]);
+      std::swap(pts[2 * i + 1], pts[2 * (n - 1 - i) + 1]);
+    }
+  fill.points.insert(fill.points.end(), pts.begin(), pts.end());
+  fill.contourEnds.push_back(static_cast<uint32_t>(fill.points.size() / 2));
+}
+
+double valueOr(const std::shared_ptr<runtime::Array<double>>& array, int32_t index, double fallback) {
+  if (!array || index < 0 || index >= array->length()) return fallback;
+  return (*array)[index];
+}
+
+bool uniformTrue(const std::shared_ptr<ShaderParameter<bool>>& parameter) {
+  return parameter && parameter->value && parameter->value->get(0);
+}
+
+} // namespace
+
+void Graphics::push(Command command) { commands_.push_back(std::move(command)); }
+
+void Graphics::clear() {
+  for (auto& command : commands_)
+    if (auto* batch = std::get_if<QuadBatch>(&command.data)) {
+      batch->quads.clear();
+      spareQuads_.push_back(std::move(batch->quads));
+    }
+  commands_.clear();
+  fillKind_ = FillKind::NONE;
+  fillPath_ = PathFill{};
+  contourOpen_ = false;
+  shader_.reset();
+  lineStyle_.reset();
+  lines_.clear();
+  polylineOpen_ = false;
+  penX_ = penY_ = 0;
+  blendOverride_.reset();
+  hasBounds_ = false;
+}
+
+void Graphics::beginFill(uint32_t color, double alpha) {
+  endFill();
+  fillKind_ = FillKind::SOLID;
+  fillBlend_ = blendOverride_;
+  fillPath_ = PathFill{};
+  fillPath_.paint.rgb = color & 0xFFFFFFu;
+  fillPath_.paint.alpha = alpha;
+}
+
+void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const geom::Matrix* matrix, bool repeat,
+                               bool smooth) {
+  endFill();
+  fillKind_ = FillKind::BITMAP;
+  fillBlend_ = blendOverride_;
+  fillPath_ = PathFill{};
+  fillPath_.paint.kind = Paint::Kind::BITMAP;
+  fillPath_.paint.bitmap = bitmap;
+  if (matrix) fillPath_.paint.matrix = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
+  fillPath_.paint.repeat = repeat;
+  fillPath_.paint.smooth = smooth;
+}
+
+void Graphics::beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, const geom::Matrix* matrix) {
+  endFill();
+  fillKind_ = FillKind::SHADER;
+  shader_ = shader;
+}
+
+void Graphics::lineStyle(std::optional<double> thickness, std::optional<uint32_t> color, std::optional<double> alpha,
+                         bool pixelHinting, std::optional<LineScaleMode> scaleMode, std::optional<CapsStyle> caps,
+                         std::optional<JointStyle> joints, std::optional<double> miterLimit) {
+  endPolyline();
+  if (!thickness || std::isnan(*thickness)) {
+    lineStyle_.reset();
+    return;
+  }
+  LineStyle style;
+  style.width = std::max(*thickness, 1.0);
+  style.rgb = color.value_or(0) & 0xFFFFFFu;
+  style.alpha = alpha.value_or(1);
+  style.miterLimit = miterLimit && !std::isnan(*miterLimit) ? *miterLimit : 3;
+  lineStyle_ = style;
+}
+
+void Graphics::includeInBounds(double x, double y, double margin) {
+  if (!hasBounds_) {
+    minX_ = x - margin;
+    maxX_ = x + margin;
+    minY_ = y - margin;
+    maxY_ = y + margin;
+    hasBounds_ = true;
+    return;
+  }
+  minX_ = std::min(minX_, x - margin);
+  maxX_ = std::max(maxX_, x + margin);
+  minY_ = std::min(minY_, y - margin);
+  maxY_ = std::max(maxY_, y + margin);
+}
+
+void Graphics::endContour() {
+  if (!contourOpen_) return;
+  fillPath_.contourEnds.push_back(static_cast<uint32_t>(fillPath_.points.size() / 2));
+  contourOpen_ = false;
+}
+
+void Graphics::endPolyline() { polylineOpen_ = false; }
+
+void Graphics::addFillPoint(double x, double y) {
+  fillPath_.points.push_back(x);
+  fillPath_.points.push_back(y);
+  includeInBounds(x, y);
+}
+
+void Graphics::addLinePoint(double x, double y) {
+  lines_.back().points.push_back(x);
+  lines_.back().points.push_back(y);
+  includeInBounds(x, y, lines_.back().style.width / 2);
+}
+
+void Graphics::moveTo(double x, double y) {
+  endContour();
+  endPolyline();
+  penX_ = x;
+  penY_ = y;
+}
+
+void Graphics::lineTo(double x, double y) {
+  if (fillKind_ == FillKind::SOLID || fillKind_ == FillKind::BITMAP) {
+    if (!contourOpen_) {
+      addFillPoint(penX_, penY_);
+      contourOpen_ = true;
+    }
+    addFillPoint(x, y);
+  }
+  if (lineStyle_) {
+    if (!polylineOpen_) {
+      lines_.push_back(Polyline{*lineStyle_, {}, false});
+      addLinePoint(penX_, penY_);
+      polylineOpen_ = true;
+    }
+    addLinePoint(x, y);
+  }
+  penX_ = x;
+  penY_ = y;
+}
+
+void Graphics::addClosedShape(const double* xy, size_t count) {
+  endContour();
+  endPolyline();
+  if (fillKind_ == FillKind::SOLID || fillKind_ == FillKind::BITMAP) {
+    for (size_t i = 0; i < count; ++i) addFillPoint(xy[2 * i], xy[2 * i + 1]);
+    fillPath_.contourEnds.push_back(static_cast<uint32_t>(fillPath_.points.size() / 2));
+  }
+  if (lineStyle_) {
+    lines_.push_back(Polyline{*lineStyle_, {}, true});
+    for (size_t i = 0; i < count; ++i) addLinePoint(xy[2 * i], xy[2 * i + 1]);
+  }
+}
+
+void Graphics::drawRect(double x, double y, double width, double height) {
+  double xy[8] = {x, y, x + width, y, x + width, y + height, x, y + height};
+  addClosedShape(xy, 4);
+  penX_ = x;
+  penY_ = y;
+}
+
+void Graphics::drawCircle(double x, double y, double radius) {
+  double xy[2 * kCircleSegments];
+  for (int i = 0; i < kCircleSegments; ++i) {
+    double angle = 2 * std::numbers::pi * i / kCircleSegments;
+    xy[2 * i] = x + radius * std::cos(angle);
+    xy[2 * i + 1] = y + radius * std::sin(angle);
+  }
+  addClosedShape(xy, kCircleSegments);
+}
+
+void Graphics::commitFill() {
+  endContour();
+  if ((fillKind_ == FillKind::SOLID || fillKind_ == FillKind::BITMAP) && !fillPath_.contourEnds.empty())
+    push(Command{fillBlend_, fillPath_});
+  fillPath_.points.clear();
+  fillPath_.contourEnds.clear();
+}
+
+void Graphics::commitLines() {
+  endPolyline();
+  for (const Polyline& line : lines_) {
+    PathFill fill = outline(line);
+    if (!fill.contourEnds.empty()) push(Command{blendOverride_, std::move(fill)});
+  }
+  lines_.clear();
+}
+
+void Graphics::endFill() {
+  commitFill();
+  commitLines();
+  fillKind_ = FillKind::NONE;
+  shader_.reset();
+}
+
+void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { blendOverride_ = blendModeOrNormal(mode); }
+
+void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
+                         const std::shared_ptr<runtime::Array<int32_t>>& indices,
+                         const std::shared_ptr<runtime::Array<double>>& transforms) {
+  if (fillKind_ != FillKind::SHADER || !shader_ || !rects) return;
+  commitLines();
+  QuadBatch batch;
+  const GraphicsShader& shader = *shader_;
+  if (shader.bitmap) {
+    batch.bitmap = shader.bitmap->input;
+    batch.smooth = shader.bitmap->filter == ShaderFilter::LINEAR;
+  }
+  batch.hasTransform = uniformTrue(shader.__parameter<bool>("hasTransform"));
+  batch.hasColorTransform = uniformTrue(shader.__parameter<bool>("hasColorTransform"));
+  batch.program = shader.__program();
+  std::shared_ptr<runtime::Array<double>> alphas, multipliers, offsets;
+  if (auto p = shader.__parameter<double>("alpha")) alphas = p->value;
+  if (batch.hasColorTransform) {
+    if (auto p = shader.__parameter<double>("colorMultiplier")) multipliers = p->value;
+    if (auto p = shader.__parameter<double>("colorOffset")) offsets = p->value;
+  }
+  if (!spareQuads_.empty()) {
+    batch.quads = std::move(spareQuads_.back());
+    spareQuads_.pop_back();
+  }
+  int32_t count = rects->length() / 4;
+  batch.quads.resize(static_cast<size_t>(count));
+  for (int32_t k = 0; k < count; ++k) {
+    Quad& quad = batch.quads[static_cast<size_t>(k)];
+    int32_t region = indices ? indices->get(k) : k;
+    quad.x = valueOr(rects, 4 * region, 0);
+    quad.y = valueOr(rects, 4 * region + 1, 0);
+    quad.width = valueOr(rects, 4 * region + 2, 0);
+    quad.height = valueOr(rects, 4 * region + 3, 0);
+    if (transforms)
+      quad.matrix = {valueOr(transforms, 6 * k, 0),     valueOr(transforms, 6 * k + 1, 0),
+                     valueOr(transforms, 6 * k + 2, 0), valueOr(transforms, 6 * k + 3, 0),
+                     valueOr(transforms, 6 * k + 4, 0), valueOr(transforms, 6 * k + 5, 0)};
+    else
+      quad.matrix = {};
+    quad.alpha = static_cast<float>(valueOr(alphas, 4 * k, 1));
+    for (int i = 0; i < 3; ++i) quad.multiplier[i] = static_cast<float>(valueOr(multipliers, 16 * k + i, 1));
+    for (int i = 0; i < 4; ++i) quad.offset[i] = static_cast<float>(valueOr(offsets, 16 * k + i, 0));
+    const Affine& m = quad.matrix;
+    includeInBounds(m.tx, m.ty);
+    includeInBounds(m.mapX(quad.width, 0), m.mapY(quad.width, 0));
+    includeInBounds(m.mapX(0, quad.height), m.mapY(0, quad.height));
+    includeInBounds(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height));
+  }
+  push(Command{blendOverride_, std::move(batch)});
+}
+
+void Graphics::drawTriangles(const std::shared_ptr<runtime::Array<double>>& vertices,
+                             const std::shared_ptr<runtime::Array<int32_t>>& indices,
+                             const std::shared_ptr<runtime::Array<double>>& uvtData, TriangleCulling culling) {
+  if ((fillKind_ != FillKind::SOLID && fillKind_ != FillKind::BITMAP) || !vertices) return;
+  commitLines();
+  TriangleBatch batch;
+  batch.paint = fillPath_.paint;
+  batch.vertices.assign(vertices->begin(), vertices->end());
+  if (batch.vertices.size() % 2) batch.vertices.pop_back();
+  if (indices) batch.indices.assign(indices->begin(), indices->end());
+  size_t vertexCount = batch.vertices.size() / 2;
+  if (uvtData && uvtData->length() > 0) {
+    int32_t stride = static_cast<size_t>(uvtData->length()) >= 3 * vertexCount ? 3 : 2;
+    batch.uvs.resize(2 * vertexCount);
+    for (size_t i = 0; i < vertexCount; ++i) {
+      batch.uvs[2 * i] = uvtData->get(stride * static_cast<int32_t>(i));
+      batch.uvs[2 * i + 1] = uvtData->get(stride * static_cast<int32_t>(i) + 1);
+    }
+  }
+  for (size_t i = 0; i < vertexCount; ++i) includeInBounds(batch.vertices[2 * i], batch.vertices[2 * i + 1]);
+  push(Command{fillBlend_, std::move(batch)});
+}
+
+PathFill Graphics::outline(const Polyline& line) const {
+  PathFill fill;
+  fill.rule = FillRule::NON_ZERO;
+  fill.paint.rgb = line.style.rgb;
+  fill.paint.alpha = line.style.alpha;
+  // Points without repeats.
+  std::vector<double> p;
+  for (size_t i = 0; i + 1 < line.points.size(); i += 2) {
+    double x = line.points[i], y = line.points[i + 1];
+    if (!p.empty() && p[p.size() - 2] == x && p.back() == y) continue;
+    p.push_back(x);
+    p.push_back(y);
+  }
+  size_t n = p.size() / 2;
+  bool closed = line.closed && n >= 3;
+  if (closed && p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1]) {
+    p.resize(p.size() - 2);
+    --n;
+  }
+  if (n < 2) return fill;
+  double h = line.style.width / 2;
+  size_t segments = closed ? n : n - 1;
+  auto direction = [&](size_t i, double& dx, double& dy) {
+    size_t j = (i + 1) % n;
+    dx = p[2 * j] - p[2 * i];
+    dy = p[2 * j + 1] - p[2 * i + 1];
+    double length = std::sqrt(dx * dx + dy * dy);
+    dx /= length;
+    dy /= length;
+  };
+  for (size_t i = 0; i < segments; ++i) {
+    size_t j = (i + 1) % n;
+    double dx, dy;
+    direction(i, dx, dy);
+    double nx = -dy * h, ny = dx * h;
+    addOrientedContour(fill, {p[2 * i] + nx, p[2 * i + 1] + ny, p[2 * j] + nx, p[2 * j + 1] + ny, p[2 * j] - nx,
+                              p[2 * j + 1] - ny, p[2 * i] - nx, p[2 * i + 1] - ny});
+  }
+  // Joins: the outer corner between two segments, mitred unless the miter is too long.
+  for (size_t v = closed ? 0 : 1; v < (closed ? n : n - 1); ++v) {
+    size_t before = (v + n - 1) % n;
+    double d1x, d1y, d2x, d2y;
+    direction(before, d1x, d1y);
+    direction(v, d2x, d2y);
+    double cross = d1x * d2y - d1y * d2x;
+    if (std::abs(cross) < 1e-12) continue;
+    double s = cross > 0 ? -1 : 1;
+    double n1x = -d1y, n1y = d1x, n2x = -d2y, n2y = d2x;
+    double vx = p[2 * v], vy = p[2 * v + 1];
+    double ax = vx + s * h * n1x, ay = vy + s * h * n1y;
+    double bx = vx + s * h * n2x, by = vy + s * h * n2y;
+    double c = 1 + (n1x * n2x + n1y * n2y);
+    bool mitre = false;
+    double mx = 0, my = 0;
+    if (c > 1e-12) {
+      mx = vx + s * h * (n1x + n2x) / c;
+      my = vy + s * h * (n1y + n2y) / c;
+      double ratio = std::sqrt((mx - vx) * (mx - vx) + (my - vy) * (my - vy)) / h;
+      mitre = ratio <= line.style.miterLimit;
+    }
+    if (mitre)
+      addOrientedContour(fill, {vx, vy, ax, ay, mx, my, bx, by});
+    else
+      addOrientedContour(fill, {vx, vy, ax, ay, bx, by});
+  }
+  return fill;
+}
+
+void Graphics::__render(Renderer& renderer, const RenderState& state) const {
+  auto drawCommand = [&](const Command& command) {
+    RenderState own = state;
+    if (command.blend) own.blend = *command.blend;
+    std::visit(
+        [&](const auto& data) {
+          using T = std::decay_t<decltype(data)>;
+          if constexpr (std::is_same_v<T, PathFill>)
+            renderer.fillPath(own, data);
+          else if constexpr (std::is_same_v<T, QuadBatch>)
+            renderer.drawQuads(own, data);
+          else
+            renderer.drawTriangles(own, data);
+        },
+        command.data);
+  };
+  for (const Command& command : commands_) drawCommand(command);
+  if ((fillKind_ == FillKind::SOLID || fillKind_ == FillKind::BITMAP) && !fillPath_.points.empty()) {
+    PathFill open = fillPath_;
+    if (contourOpen_) open.contourEnds.push_back(static_cast<uint32_t>(open.points.size() / 2));
+    drawCommand(Command{fillBlend_, std::move(open)});
+  }
+  for (const Polyline& line : lines_) {
+    PathFill fill = outline(line);
+    if (!fill.contourEnds.empty()) drawCommand(Command{blendOverride_, std::move(fill)});
+  }
+}
+
+geom::Rectangle Graphics::__bounds() const {
+  if (!hasBounds_) return geom::Rectangle();
+  return geom::Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+}
+
+} // namespace lumo::display

@@ -1,0 +1,24 @@
+#include "lumo/display/GraphicsShader.h"
+
+#include "runtime/Make.h"
+
+namespace lumo::display {
+
+void GraphicsShader::init() {
+  runtime::Object::init();
+  bitmap = runtime::make<ShaderInput>("bitmap");
+  program_ = std::make_shared<const ShaderProgram>(ShaderProgram{glVertexSource, glFragmentSource});
+}
+
+void GraphicsShader::__declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {
+  if (!parameter) return;
+  for (auto& p : parameters_) {
+    if (p->name == parameter->name) {
+      p = parameter;
+      return;
+    }
+  }
+  parameters_.push_back(parameter);
+}
+
+} // namespace lumo::display

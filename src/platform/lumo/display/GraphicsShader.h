@@ -1,0 +1,43 @@
+#pragma once
+// A shader fill: two program texts, a texture input `bitmap` and named parameters. Subclasses set
+// the texts before calling init() and declare their parameters after it. A renderer takes the
+// parameters it knows by name when drawQuads records a batch: "alpha", "colorMultiplier",
+// "colorOffset" (per corner) and "hasTransform", "hasColorTransform" (uniforms).
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lumo/display/GraphicsData.h"
+#include "lumo/display/ShaderInput.h"
+#include "lumo/display/ShaderParameter.h"
+#include "runtime/Object.h"
+
+namespace lumo::display {
+
+class GraphicsShader : public runtime::Object {
+public:
+  std::string glVertexSource;
+  std::string glFragmentSource;
+  std::shared_ptr<ShaderInput> bitmap;  // the fill's texture
+
+  // Makes `bitmap` and fixes the program texts as they are now.
+  void init();
+
+  // A parameter declared under a name; a second declaration of the name replaces the first.
+  void __declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter);
+  // The parameter of that name and value type, or null.
+  template <class T>
+  std::shared_ptr<ShaderParameter<T>> __parameter(const std::string& name) const {
+    for (const auto& p : parameters_)
+      if (p->name == name) return std::dynamic_pointer_cast<ShaderParameter<T>>(p);
+    return nullptr;
+  }
+  const std::shared_ptr<const ShaderProgram>& __program() const { return program_; }
+
+private:
+  std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
+  std::shared_ptr<const ShaderProgram> program_;
+};
+
+} // namespace lumo::display

@@ -1,0 +1,26 @@
+#pragma once
+// A container with vector graphics: its commands draw first, then its children. Works off the
+// display list too, as a BitmapData.draw source.
+#include <memory>
+
+#include "lumo/display/DisplayObjectContainer.h"
+#include "lumo/display/Graphics.h"
+
+namespace lumo::display {
+
+class Sprite : public DisplayObjectContainer {
+public:
+  Sprite();
+
+  const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
+
+  geom::Rectangle __contentBounds() const override;
+
+protected:
+  void __renderContent(Renderer& renderer, const RenderState& state) override;
+
+private:
+  std::shared_ptr<Graphics> graphics_;
+};
+
+} // namespace lumo::display
