@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,14 +184,18 @@ TEST_F(EmbeddedResources, VirtualInputDataListsElevenFramesInsideTheAtlas) {
   ASSERT_EQ(bytes.back(), '\n');
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.rfind("base = 266 46 84 84\n", 0), 0u);
-  const std::regex line("([a-z]+) = ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)");
   std::istringstream in(text);
   std::vector<std::string> names;
   for (std::string row; std::getline(in, row);) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(row, m, line)) << row;
-    names.push_back(m[1]);
-    const int x = std::stoi(m[2]), y = std::stoi(m[3]), w = std::stoi(m[4]), h = std::stoi(m[5]);
+    std::istringstream fields(row);
+    std::string name, equals;
+    int x = -1, y = -1, w = -1, h = -1;
+    fields >> name >> equals >> x >> y >> w >> h;
+    // Rebuilt with single blanks, the line must come out the same: no extra blanks, signs or fields.
+    EXPECT_EQ(row, name + " = " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
+                       std::to_string(h));
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << row;
+    names.push_back(name);
     EXPECT_LE(x + w, 399) << row;
     EXPECT_LE(y + h, 183) << row;
   }
