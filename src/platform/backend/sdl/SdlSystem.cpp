@@ -1,0 +1,52 @@
+#include "backend/sdl/SdlSystem.h"
+
+#include <SDL.h>
+
+namespace backend::sdl {
+
+namespace {
+int& videoUsers() {
+  static int users = 0;
+  return users;
+}
+} // namespace
+
+std::string basePath() {
+  char* path = SDL_GetBasePath();
+  if (!path) return "./";
+  std::string out = path;
+  SDL_free(path);
+  return out;
+}
+
+bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                  static_cast<SDL_Window*>(nativeWindow)) == 0;
+}
+
+bool openUrl(const std::string& url, std::string* reason) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  if (reason) *reason = SDL_GetError();
+  return false;
+}
+
+bool acquireVideo(std::string* reason) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (reason) *reason = SDL_GetError();
+    return false;
+  }
+  ++videoUsers();
+  return true;
+}
+
+void releaseVideo() {
+  if (videoUsers() == 0) return;
+  --videoUsers();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void quitAll() {
+  if (videoUsers() == 0) SDL_Quit();
+}
+
+} // namespace backend::sdl

@@ -1,0 +1,125 @@
+#include "backend/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+
+namespace backend::sdl {
+
+namespace {
+void setGlAttributes(const WindowSpec& spec) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, spec.depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, spec.stencil ? 8 : 0);
+  const bool deep = spec.colorDepth != 16;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, spec.colorDepth == 32 ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, spec.antialiasing > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, spec.antialiasing);
+}
+
+Uint32 flagsFor(const WindowSpec& spec) {
+  Uint32 flags = 0;
+  if (spec.opengl) flags |= SDL_WINDOW_OPENGL;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (spec.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (spec.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (spec.minimized) flags |= SDL_WINDOW_MINIMIZED;
+  if (spec.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (spec.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  return flags;
+}
+} // namespace
+
+std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::string* reason) {
+  if (spec.opengl) setGlAttributes(spec);
+  std::unique_ptr<NativeWindow> out(new NativeWindow());
+  out->window_ = SDL_CreateWindow(spec.title.c_str(), spec.x ? *spec.x : int(SDL_WINDOWPOS_CENTERED),
+                                  spec.y ? *spec.y : int(SDL_WINDOWPOS_CENTERED), spec.width, spec.height,
+                                  flagsFor(spec));
+  if (!out->window_) {
+    if (reason) *reason = SDL_GetError();
+    return nullptr;
+  }
+  if (spec.opengl) {
+    out->context_ = SDL_GL_CreateContext(out->window_);
+    if (!out->context_) {
+      if (reason) *reason = SDL_GetError();
+      return nullptr;  // the destructor closes the window
+    }
+    // The frame limiter paces frames; with vsync the swap waits as well.
+    SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0);
+  }
+  return out;
+}
+
+NativeWindow::~NativeWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
+
+void NativeWindow::size(int32_t& width, int32_t& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+void NativeWindow::drawableSize(int32_t& width, int32_t& height) const {
+  if (context_) SDL_GL_GetDrawableSize(window_, &width, &height);
+  else SDL_GetWindowSize(window_, &width, &height);
+}
+
+void NativeWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+bool NativeWindow::setFullscreen(bool fullscreen) {
+  return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool NativeWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void NativeWindow::makeCurrent() {
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void NativeWindow::clear(uint32_t rgb) {
+  if (context_) {
+    makeCurrent();
+    int32_t width = 0, height = 0;
+    drawableSize(width, height);
+    glViewport(0, 0, width, height);
+    glClearColor(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
+  SDL_UpdateWindowSurface(window_);
+}
+
+void NativeWindow::swapBuffers() {
+  if (context_) SDL_GL_SwapWindow(window_);
+}
+
+bool NativeWindow::presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels) {
+  if (context_ || !argb) return false;
+  // Fetched every frame: SDL makes a new surface after a resize.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  const int32_t columns = std::min(width, surface->w);
+  const int32_t rows = std::min(height, surface->h);
+  if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, argb, stridePixels * 4,
+                                          surface->format->format, surface->pixels, surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return converted == 0 && SDL_UpdateWindowSurface(window_) == 0;
+}
+
+} // namespace backend::sdl

@@ -1,0 +1,64 @@
+#pragma once
+// One SDL window with either an OpenGL 2.1 context or a software surface.
+// Nothing here exposes an SDL type; the kiln window decides the policy.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+
+namespace backend::sdl {
+
+struct WindowSpec {
+  std::string title;
+  std::optional<int32_t> x, y;  // nothing: centred
+  int32_t width = 960;
+  int32_t height = 540;
+  bool resizable = true;
+  bool borderless = false;
+  bool alwaysOnTop = false;
+  bool hidden = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool fullscreen = false;  // desktop full screen
+  bool allowHighDPI = false;
+  bool opengl = true;  // false: a surface the CPU fills
+  bool stencil = true;
+  bool depth = true;
+  int32_t colorDepth = 32;
+  int32_t antialiasing = 0;
+  bool vsync = false;
+};
+
+class NativeWindow {
+public:
+  // Needs acquireVideo() first; null and why on failure (nothing is left open).
+  static std::unique_ptr<NativeWindow> create(const WindowSpec& spec, std::string* reason);
+  ~NativeWindow();
+  NativeWindow(const NativeWindow&) = delete;
+  NativeWindow& operator=(const NativeWindow&) = delete;
+
+  bool isOpenGL() const { return context_ != nullptr; }
+  uint32_t id() const;
+  void* handle() const { return window_; }  // the SDL_Window, for the error box
+  void size(int32_t& width, int32_t& height) const;          // window pixels
+  void drawableSize(int32_t& width, int32_t& height) const;  // framebuffer pixels
+  void setTitle(const std::string& title);
+  bool setFullscreen(bool fullscreen);
+  bool isFullscreen() const;
+
+  // OpenGL windows.
+  void makeCurrent();
+  void clear(uint32_t rgb);  // clears the framebuffer (OpenGL) or the surface (software)
+  void swapBuffers();
+  // Software windows: copies straight 0xAARRGGBB rows into the surface and shows it.
+  bool presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels);
+
+private:
+  NativeWindow() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+};
+
+} // namespace backend::sdl

@@ -1,0 +1,36 @@
+#pragma once
+// The one millisecond clock of the platform: the frame limiter, the timer of
+// lumo::Lib and the preloader's time budget read it. Tests install their own
+// source so that anything that depends on time is deterministic.
+#include <functional>
+
+namespace kiln {
+
+class Clock {
+public:
+  using Source = std::function<double()>;  // monotonic milliseconds
+
+  static double nowMs();        // the current source's reading
+  static double sinceStartMs(); // milliseconds since the source was installed (or first read)
+  static double epochMs();      // milliseconds since 1970 at the same pace
+  // Replaces the source; an empty one restores the system's steady clock.
+  static void setSource(Source source);
+};
+
+// A clock that moves only when told; installed for its lifetime.
+class ManualClock {
+public:
+  explicit ManualClock(double startMs = 0);
+  ~ManualClock();
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
+
+  double now() const { return now_; }
+  void set(double ms) { now_ = ms; }
+  void advance(double ms) { now_ += ms; }
+
+private:
+  double now_;
+};
+
+} // namespace kiln

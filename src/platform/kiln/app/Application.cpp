@@ -1,0 +1,127 @@
+#include "kiln/app/Application.h"
+
+#include <cmath>
+
+#include "backend/sdl/SdlEvents.h"
+#include "backend/sdl/SdlSystem.h"
+#include "kiln/Clock.h"
+#include "runtime/Make.h"
+
+namespace kiln::app {
+
+namespace {
+Application*& currentApplication() {
+  static Application* application = nullptr;
+  return application;
+}
+} // namespace
+
+Application::~Application() {
+  if (currentApplication() == this) currentApplication() = nullptr;
+}
+
+void Application::init() {
+  Object::init();
+  currentApplication() = this;
+  preloader = runtime::make<utils::Preloader>();
+}
+
+Application* Application::current() { return currentApplication(); }
+
+void Application::createWindow(const runtime::Dyn& attributes) {
+  if (window) window->close();
+  window = runtime::make<Window>(this, attributes);
+}
+
+int32_t Application::exec() {
+  quitRequested_ = false;
+  while (!quitRequested_) {
+    tick();
+    if (quitRequested_) break;
+    // While assets load the loop keeps working; otherwise it sleeps until the next frame.
+    const double wait = (preloader && preloader->isLoading()) ? 0 : msUntilNextFrame();
+    if (wait > 0) backend::sdl::waitEvent(static_cast<int32_t>(std::ceil(wait)));
+  }
+  shutdown();
+  return exitCode_;
+}
+
+void Application::tick() {
+  backend::sdl::Event event;
+  while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
+  if (quitRequested_) return;
+  if (preloader) preloader->update(preloadBudgetMs);
+  if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
+}
+
+void Application::quit(int32_t code) {
+  quitRequested_ = true;
+  exitCode_ = code;
+}
+
+void Application::handleEvent(const backend::sdl::Event& event) {
+  using Kind = backend::sdl::Event::Kind;
+  if (event.kind == Kind::Quit || event.kind == Kind::Close) {
+    quit(0);
+    return;
+  }
+  if (window && event.windowId == window->id()) window->__dispatch(event);
+}
+
+double Application::frameRate() const { return window ? window->frameRate : 0; }
+
+void Application::onFrame() {
+  if (!window) return;
+  window->clear();
+  window->swapBuffers();
+}
+
+bool Application::frameDue(double now) {
+  const double rate = frameRate();
+  if (!(rate > 0)) {
+    scheduled_ = false;
+    return false;
+  }
+  if (!scheduled_) {
+    scheduled_ = true;
+    anchorMs_ = lastDueMs_ = now;
+    anchorRate_ = rate;
+    framesSinceAnchor_ = 0;
+    return true;
+  }
+  if (rate != anchorRate_) {  // a new rate counts from the last frame
+    anchorMs_ = lastDueMs_;
+    anchorRate_ = rate;
+    framesSinceAnchor_ = 0;
+  }
+  const double period = 1000 / rate;
+  const double due = anchorMs_ + static_cast<double>(framesSinceAnchor_ + 1) * 1000 / rate;
+  if (now < due) return false;
+  if (now - due > period) {  // more than a period late: start again from now
+    anchorMs_ = lastDueMs_ = now;
+    framesSinceAnchor_ = 0;
+  } else {
+    ++framesSinceAnchor_;
+    lastDueMs_ = due;
+  }
+  return true;
+}
+
+double Application::msUntilNextFrame() const {
+  const double rate = frameRate();
+  if (!(rate > 0)) return 100;
+  if (!scheduled_) return 0;
+  const double base = rate != anchorRate_ ? lastDueMs_ : anchorMs_;
+  const int64_t frames = rate != anchorRate_ ? 0 : framesSinceAnchor_;
+  const double due = base + static_cast<double>(frames + 1) * 1000 / rate;
+  const double wait = due - Clock::nowMs();
+  return wait > 0 ? wait : 0;
+}
+
+void Application::shutdown() {
+  onExit.dispatch(exitCode_);
+  if (window) window->close();
+  backend::sdl::quitAll();
+}
+
+} // namespace kiln::app

@@ -1,0 +1,69 @@
+#pragma once
+// The application: meta data, one window, the loader queue and the event
+// loop. One tick pumps the window system's events, gives the loader queue its
+// share of time and, when a frame is due, runs the frame. Between ticks exec()
+// sleeps until the next frame is due or an event arrives; it never spins.
+#include <cstdint>
+#include <memory>
+
+#include "kiln/app/MetaData.h"
+#include "kiln/app/Signal.h"
+#include "kiln/app/Window.h"
+#include "kiln/utils/Preloader.h"
+#include "runtime/Dyn.h"
+#include "runtime/Object.h"
+
+namespace backend::sdl {
+struct Event;
+} // namespace backend::sdl
+
+namespace kiln::app {
+
+class Application : public runtime::Object {
+public:
+  ~Application() override;
+  void init();
+
+  MetaData meta;                                // "company" and "file" name the storage folder
+  std::shared_ptr<Window> window;               // null until createWindow
+  std::shared_ptr<utils::Preloader> preloader;  // the loader queue the loop drives
+  Signal<int32_t> onExit;                       // the exit code; sent on a normal quit only
+
+  virtual void createWindow(const runtime::Dyn& attributes);
+
+  // Runs ticks until a quit, then closes the window and SDL; answers the exit code.
+  int32_t exec();
+  // One pass of the loop without sleeping (tests drive frames with a ManualClock).
+  void tick();
+  // Milliseconds until the next frame is due (0 when due; 100 while no frames run).
+  double msUntilNextFrame() const;
+  // Asks the loop to end after the current tick with that code.
+  void quit(int32_t code = 0);
+  bool isQuitting() const { return quitRequested_; }
+
+  static Application* current();  // the one application of the process, or null
+
+  static constexpr double preloadBudgetMs = 8;
+
+protected:
+  // Frames per second; 0, a negative value or NaN means no frames.
+  virtual double frameRate() const;
+  // One frame: by default only the window's background is shown.
+  virtual void onFrame();
+
+private:
+  void handleEvent(const backend::sdl::Event& event);
+  bool frameDue(double now);
+  void shutdown();
+
+  bool quitRequested_ = false;
+  int32_t exitCode_ = 0;
+  // Frame schedule: frame n after the anchor is due at anchor + n * 1000 / rate.
+  bool scheduled_ = false;
+  double anchorMs_ = 0;
+  double anchorRate_ = 0;
+  int64_t framesSinceAnchor_ = 0;
+  double lastDueMs_ = 0;
+};
+
+} // namespace kiln::app

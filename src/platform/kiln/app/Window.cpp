@@ -1,0 +1,164 @@
+#include "kiln/app/Window.h"
+
+#include <cstdio>
+
+#include "backend/sdl/SdlEvents.h"
+#include "backend/sdl/SdlSystem.h"
+#include "backend/sdl/SdlWindow.h"
+#include "kiln/app/WindowAttributes.h"
+#include "kiln/system/System.h"
+#include "runtime/Exception.h"
+#include "runtime/Number.h"
+
+namespace kiln::app {
+
+namespace {
+using runtime::Dyn;
+
+bool flag(const Dyn& record, const char* name, bool fallback) {
+  const Dyn value = record.field(name);
+  return value.type() == Dyn::Type::Bool ? value.asBool() : fallback;
+}
+
+int32_t whole(const Dyn& record, const char* name, int32_t fallback) {
+  const Dyn value = record.field(name);
+  return value.isNumber() ? runtime::toInt(value.asNumber()) : fallback;
+}
+
+backend::sdl::WindowSpec specFrom(const Dyn& attributes, const Dyn& context) {
+  backend::sdl::WindowSpec spec;
+  const Dyn title = attributes.field("title");
+  spec.title = title.isString() ? title.asString() : "";
+  if (attributes.field("x").isNumber()) spec.x = whole(attributes, "x", 0);
+  if (attributes.field("y").isNumber()) spec.y = whole(attributes, "y", 0);
+  spec.width = whole(attributes, "width", 960);
+  spec.height = whole(attributes, "height", 540);
+  if (spec.width <= 0) spec.width = 960;
+  if (spec.height <= 0) spec.height = 540;
+  spec.resizable = flag(attributes, "resizable", false);
+  spec.borderless = flag(attributes, "borderless", false);
+  spec.alwaysOnTop = flag(attributes, "alwaysOnTop", false);
+  spec.hidden = flag(attributes, "hidden", false);
+  spec.minimized = flag(attributes, "minimized", false);
+  spec.maximized = flag(attributes, "maximized", false);
+  spec.fullscreen = flag(attributes, "fullscreen", false);
+  spec.allowHighDPI = flag(attributes, "allowHighDPI", false);
+  spec.opengl = flag(context, "hardware", true);
+  spec.stencil = flag(context, "stencil", true);
+  spec.depth = flag(context, "depth", true);
+  spec.colorDepth = whole(context, "colorDepth", 32);
+  spec.antialiasing = whole(context, "antialiasing", 0);
+  spec.vsync = flag(context, "vsync", false);
+  return spec;
+}
+} // namespace
+
+Window::Window() = default;
+
+Window::~Window() { close(); }
+
+void Window::init(Application* owner, const Dyn& given) {
+  Object::init();
+  application = owner;
+  attributes = given;
+  context = Dyn::record();
+  if (auto fields = WindowAttributes::context(given).asRecord())
+    for (const auto& [name, value] : fields->fields()) context.setField(name, value);
+  const Dyn rate = given.field("frameRate");
+  frameRate = rate.isNumber() ? rate.asNumber() : 60.0;
+
+  std::string reason;
+  if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
+  videoHeld_ = true;
+  backend::sdl::WindowSpec spec = specFrom(given, context);
+  if (spec.opengl) {
+    native_ = backend::sdl::NativeWindow::create(spec, &reason);
+    if (!native_) std::fprintf(stderr, "kiln: no OpenGL 2.1 context (%s); drawing in software instead\n", reason.c_str());
+  }
+  if (!native_) {
+    spec.opengl = false;
+    native_ = backend::sdl::NativeWindow::create(spec, &reason);
+    if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
+  }
+  context.setField("type", native_->isOpenGL() ? "opengl" : "software");
+  title_ = spec.title;
+  if (spec.allowHighDPI) native_->drawableSize(width_, height_);
+  else native_->size(width_, height_);
+  system::System::installFatalReporter(native_->handle());
+}
+
+void Window::set_title(const std::string& title) {
+  title_ = title;
+  if (native_) native_->setTitle(title);
+}
+
+bool Window::get_fullscreen() const { return native_ && native_->isFullscreen(); }
+
+void Window::set_fullscreen(bool fullscreen) {
+  if (native_ && !native_->setFullscreen(fullscreen))
+    std::fprintf(stderr, "kiln: the window cannot %s full screen\n", fullscreen ? "enter" : "leave");
+}
+
+bool Window::isOpenGL() const { return native_ && native_->isOpenGL(); }
+
+uint32_t Window::id() const { return native_ ? native_->id() : 0; }
+
+void* Window::nativeHandle() const { return native_ ? native_->handle() : nullptr; }
+
+uint32_t Window::background() const { return static_cast<uint32_t>(context.field("background").asInt()) & 0xFFFFFF; }
+
+void Window::makeCurrent() {
+  if (native_) native_->makeCurrent();
+}
+
+void Window::clear() {
+  if (native_) native_->clear(background());
+}
+
+void Window::swapBuffers() {
+  if (native_) native_->swapBuffers();
+}
+
+bool Window::presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels) {
+  return native_ && native_->presentPixels(argb, width, height, stridePixels);
+}
+
+void Window::close() {
+  if (native_) {
+    system::System::installFatalReporter(nullptr);
+    native_.reset();
+  }
+  if (videoHeld_) {
+    videoHeld_ = false;
+    backend::sdl::releaseVideo();
+  }
+}
+
+void Window::__dispatch(const backend::sdl::Event& event) {
+  using Kind = backend::sdl::Event::Kind;
+  switch (event.kind) {
+  case Kind::FocusGained:
+    if (focused_) return;
+    focused_ = true;
+    onActivate.dispatch();
+    return;
+  case Kind::FocusLost:
+    if (!focused_) return;
+    focused_ = false;
+    onDeactivate.dispatch();
+    return;
+  case Kind::SizeChanged:
+    if (native_ && flag(attributes, "allowHighDPI", false)) {
+      native_->drawableSize(width_, height_);
+    } else {
+      width_ = event.width;
+      height_ = event.height;
+    }
+    onResize.dispatch(width_, height_);
+    return;
+  case Kind::Leave: onLeave.dispatch(); return;
+  default: return;
+  }
+}
+
+} // namespace kiln::app

@@ -1,0 +1,76 @@
+#pragma once
+// The application's window and its render context. The context attributes
+// say what was made: "type" is "opengl" for an OpenGL 2.1 context, or
+// "software" for a surface the CPU fills (asked for with hardware false, or
+// when OpenGL cannot be had).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kiln/app/Signal.h"
+#include "runtime/Dyn.h"
+#include "runtime/Object.h"
+
+namespace backend::sdl {
+class NativeWindow;
+struct Event;
+} // namespace backend::sdl
+
+namespace lumo::display {
+class Stage;
+} // namespace lumo::display
+
+namespace kiln::app {
+
+class Application;
+
+class Window : public runtime::Object {
+public:
+  Window();
+  ~Window() override;
+  // Opens the native window; throws a runtime::Exception when no window can be made.
+  void init(Application* application, const runtime::Dyn& attributes);
+
+  Application* application = nullptr;          // not owned
+  runtime::Dyn attributes;                      // the attributes it was made from
+  runtime::Dyn context;                         // the render-context attributes, "type" filled in
+  std::shared_ptr<lumo::display::Stage> stage;  // set by the display list's application
+  double frameRate = 0;                         // the attributes' frame rate
+
+  int32_t get_width() const { return width_; }    // client size in window pixels
+  int32_t get_height() const { return height_; }
+  const std::string& get_title() const { return title_; }
+  void set_title(const std::string& title);
+  bool get_fullscreen() const;
+  void set_fullscreen(bool fullscreen);
+
+  bool isOpenGL() const;
+  uint32_t id() const;
+  void* nativeHandle() const;
+  uint32_t background() const;  // the clear colour, 0xRRGGBB
+
+  // Window events, delivered by the event loop (focus events only on a change).
+  Signal<> onActivate;
+  Signal<> onDeactivate;
+  Signal<int32_t, int32_t> onResize;  // the new client size; width and height are already updated
+  Signal<> onLeave;                   // the pointer left the window
+
+  // Presenting a frame.
+  void makeCurrent();
+  void clear();  // fills the frame with the background
+  void swapBuffers();
+  bool presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels);
+
+  void close();  // destroys the context and the window; safe twice
+  void __dispatch(const backend::sdl::Event& event);
+
+private:
+  std::unique_ptr<backend::sdl::NativeWindow> native_;
+  bool videoHeld_ = false;
+  bool focused_ = true;  // a window counts as focused at start: no event then
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  std::string title_;
+};
+
+} // namespace kiln::app

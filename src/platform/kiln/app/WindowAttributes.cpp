@@ -1,0 +1,249 @@
+#include "kiln/app/WindowAttributes.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+#include "runtime/Number.h"
+
+namespace kiln::app {
+
+namespace {
+
+using runtime::Dyn;
+
+enum class Kind { Flag, Whole, Title, ColorDepth, Background, Fixed };
+
+struct FieldRule {
+  Kind kind;
+  int32_t min = 0;
+  int32_t max = 0;
+};
+
+FieldRule ruleFor(const std::string& field) {
+  if (field == "resizable" || field == "allowHighDPI" || field == "fullscreen" || field == "maximized" ||
+      field == "minimized" || field == "alwaysOnTop" || field == "borderless" || field == "hidden" ||
+      field == "stencil" || field == "depth" || field == "vsync" || field == "hardware")
+    return {Kind::Flag};
+  if (field == "width" || field == "height") return {Kind::Whole, 1, 16384};
+  if (field == "frameRate") return {Kind::Whole, 1, 1000};
+  if (field == "x" || field == "y") return {Kind::Whole, -32768, 32767};
+  if (field == "antialiasing") return {Kind::Whole, 0, 16};
+  if (field == "title") return {Kind::Title};
+  if (field == "colorDepth") return {Kind::ColorDepth};
+  if (field == "background") return {Kind::Background, 0, 0xFFFFFF};
+  return {Kind::Fixed};  // element, parameters, context, type, and anything a caller added
+}
+
+std::string expected(const std::string& field, const FieldRule& rule) {
+  switch (rule.kind) {
+  case Kind::Flag: return field + " takes true or false";
+  case Kind::Whole:
+    return field + " takes a whole number from " + std::to_string(rule.min) + " to " + std::to_string(rule.max);
+  case Kind::Title: return "title takes 1 to 256 bytes of UTF-8 text without control characters";
+  case Kind::ColorDepth: return "colorDepth takes 16, 24 or 32";
+  case Kind::Background: return "background takes a colour from 0 to 16777215 (decimal or 0x hex)";
+  case Kind::Fixed: break;
+  }
+  return field + " cannot be set";
+}
+
+bool isCleanUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    uint32_t code = 0;
+    size_t extra = 0;
+    if (lead < 0x80) code = lead;
+    else if ((lead & 0xE0) == 0xC0) code = lead & 0x1F, extra = 1;
+    else if ((lead & 0xF0) == 0xE0) code = lead & 0x0F, extra = 2;
+    else if ((lead & 0xF8) == 0xF0) code = lead & 0x07, extra = 3;
+    else return false;
+    if (extra > 0 && i + extra >= text.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr uint32_t smallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;  // control characters
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::optional<int32_t> parseBackground(const std::string& text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data() + 2, end, value, 16);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+  }
+  return runtime::parseInt(text);
+}
+
+// The checked value of a command-line text, or nothing.
+std::optional<Dyn> parseText(const FieldRule& rule, const std::string& text) {
+  switch (rule.kind) {
+  case Kind::Flag:
+    if (text == "true") return Dyn(true);
+    if (text == "false") return Dyn(false);
+    return std::nullopt;
+  case Kind::Whole: {
+    auto value = runtime::parseInt(text);
+    if (!value || *value < rule.min || *value > rule.max) return std::nullopt;
+    return Dyn(*value);
+  }
+  case Kind::Title:
+    if (text.empty() || text.size() > 256 || !isCleanUtf8(text)) return std::nullopt;
+    return Dyn(text);
+  case Kind::ColorDepth: {
+    auto value = runtime::parseInt(text);
+    if (!value || (*value != 16 && *value != 24 && *value != 32)) return std::nullopt;
+    return Dyn(*value);
+  }
+  case Kind::Background: {
+    auto value = parseBackground(text);
+    if (!value || *value < rule.min || *value > rule.max) return std::nullopt;
+    return Dyn(*value);
+  }
+  case Kind::Fixed: break;
+  }
+  return std::nullopt;
+}
+
+// The checked value of a configuration value: texts as on the command line,
+// numbers only when whole.
+std::optional<Dyn> checkValue(const std::string& field, const FieldRule& rule, const Dyn& value) {
+  if (value.isString()) return parseText(rule, value.asString());
+  if (rule.kind == Kind::Flag) {
+    if (value.type() != Dyn::Type::Bool) return std::nullopt;
+    return value;
+  }
+  if (value.isNull() && (field == "x" || field == "y")) return value;  // back to centred
+  if (rule.kind == Kind::Title || rule.kind == Kind::Fixed || !value.isNumber()) return std::nullopt;
+  const double number = value.asNumber();
+  if (number != static_cast<double>(runtime::toInt(number))) return std::nullopt;
+  return parseText(rule, std::to_string(runtime::toInt(number)));
+}
+
+// Control characters are shown escaped so that a report stays on one line.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += c;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    out += escaped;
+  }
+  return out;
+}
+
+void report(const std::string& what, const std::string& why) {
+  std::fprintf(stderr, "kiln: ignoring %s: %s\n", printable(what).c_str(), why.c_str());
+  std::fflush(stderr);
+}
+
+// The record that holds a field: the window attributes first, then the context.
+std::shared_ptr<runtime::DynRecord> holderOf(const Dyn& attributes, const std::string& field) {
+  auto window = attributes.asRecord();
+  if (!window) return nullptr;
+  if (window->has(field)) return window;
+  auto context = window->get("context").asRecord();
+  if (context && context->has(field)) return context;
+  return nullptr;
+}
+
+// Sets a field from a checked value; answers why not, or "".
+template <class Check>
+std::string assign(const Dyn& attributes, const std::string& field, Check check) {
+  auto holder = holderOf(attributes, field);
+  if (!holder) return "no window or context attribute \"" + field + "\"";
+  const FieldRule rule = ruleFor(field);
+  if (rule.kind == Kind::Fixed) return expected(field, rule);
+  auto value = check(rule);
+  if (!value) return expected(field, rule);
+  holder->set(field, *value);
+  return "";
+}
+
+bool isLetters(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+} // namespace
+
+Dyn WindowAttributes::defaults() {
+  Dyn context = Dyn::record();
+  context.setField("stencil", true);
+  context.setField("depth", true);
+  context.setField("colorDepth", int32_t(32));
+  context.setField("background", int32_t(0));
+  context.setField("vsync", false);
+  context.setField("antialiasing", int32_t(0));
+  context.setField("type", nullptr);
+  context.setField("hardware", true);
+
+  Dyn attributes = Dyn::record();
+  attributes.setField("resizable", true);
+  attributes.setField("allowHighDPI", false);
+  attributes.setField("width", int32_t(960));
+  attributes.setField("fullscreen", false);
+  attributes.setField("maximized", false);
+  attributes.setField("x", nullptr);
+  attributes.setField("y", nullptr);
+  attributes.setField("height", int32_t(540));
+  attributes.setField("element", nullptr);
+  attributes.setField("title", "Ozmira");
+  attributes.setField("alwaysOnTop", false);
+  attributes.setField("borderless", false);
+  attributes.setField("minimized", false);
+  attributes.setField("frameRate", int32_t(60));
+  attributes.setField("hidden", false);
+  attributes.setField("parameters", Dyn::record());
+  attributes.setField("context", context);
+  return attributes;
+}
+
+void WindowAttributes::applyConfiguration(const Dyn& attributes, const Dyn& configuration) {
+  auto fields = configuration.asRecord();
+  if (!fields) return;
+  for (const auto& [field, value] : fields->fields()) {
+    if (!holderOf(attributes, field)) continue;
+    const std::string why = assign(attributes, field, [&](const FieldRule& rule) { return checkValue(field, rule, value); });
+    if (!why.empty()) report("configuration field \"" + field + "\"", why);
+  }
+}
+
+void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments) {
+  static const std::string prefix = "--window-";
+  for (const std::string& argument : arguments) {
+    if (argument.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string what = "\"" + argument + "\"";
+    const size_t equals = argument.find('=');
+    const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
+    if (equals == std::string::npos || !isLetters(field)) {
+      report(what, "expected --window-<field>=<value>");
+      continue;
+    }
+    const std::string text = argument.substr(equals + 1);
+    const std::string why = assign(attributes, field, [&](const FieldRule& rule) { return parseText(rule, text); });
+    if (!why.empty()) report(what, why);
+  }
+}
+
+Dyn WindowAttributes::context(const Dyn& attributes) {
+  Dyn context = attributes.field("context");
+  return context.asRecord() ? context : Dyn::record();
+}
+
+} // namespace kiln::app

@@ -1,0 +1,33 @@
+#pragma once
+// The window attributes and their render-context attributes: a record with
+// every field present, overridden by a configuration object and by the
+// "--window-<field>=<value>" command line. A field resolves to the window
+// attributes first, then to the render context. Every value is type- and
+// range-checked; a bad one is reported in one line on standard error and ignored.
+#include <string>
+#include <vector>
+
+#include "runtime/Dyn.h"
+
+namespace kiln::app {
+
+class WindowAttributes {
+public:
+  // A new record: 960 x 540, resizable, titled "Ozmira", 60 frames per second;
+  // "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
+  // antialiasing 0, type null, hardware true.
+  static runtime::Dyn defaults();
+
+  // Overwrites fields with the configuration's, in its field order. Fields that
+  // neither record has are skipped silently (the configuration carries others too).
+  static void applyConfiguration(const runtime::Dyn& attributes, const runtime::Dyn& configuration);
+
+  // Applies every argument of the form "--window-<field>=<value>", in order (the
+  // last repeat wins); arguments that do not begin with "--window-" are left alone.
+  static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments);
+
+  // The context record of a set of attributes (a fresh empty one when missing).
+  static runtime::Dyn context(const runtime::Dyn& attributes);
+};
+
+} // namespace kiln::app

@@ -1,0 +1,71 @@
+#include "kiln/system/System.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "backend/sdl/SdlSystem.h"
+#include "kiln/app/WindowAttributes.h"
+#include "runtime/TopLevel.h"
+
+namespace kiln::system {
+
+namespace {
+struct State {
+  std::string entryName;
+  System::EntryPoint entry;
+  std::vector<std::string> arguments;
+  void* boxParent = nullptr;
+};
+
+State& state() {
+  static State process;
+  return process;
+}
+} // namespace
+
+void System::__registerEntryPoint(const std::string& name, EntryPoint entry) {
+  state().entryName = name;
+  state().entry = std::move(entry);
+}
+
+const std::string& System::entryPointName() { return state().entryName; }
+
+const System::EntryPoint& System::entryPoint() { return state().entry; }
+
+void System::setArguments(int argc, char** argv) {
+  std::vector<std::string> out;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i]) out.emplace_back(argv[i]);
+  setArguments(std::move(out));
+}
+
+void System::setArguments(std::vector<std::string> arguments) { state().arguments = std::move(arguments); }
+
+const std::vector<std::string>& System::arguments() { return state().arguments; }
+
+void System::__parseArguments(const runtime::Dyn& attributes) {
+  app::WindowAttributes::applyArguments(attributes, state().arguments);
+}
+
+const std::string& System::applicationDirectory() {
+  static const std::string directory = backend::sdl::basePath();
+  return directory;
+}
+
+void System::installFatalReporter(void* nativeWindow) {
+  state().boxParent = nativeWindow;
+  runtime::setFatalReporter([](const std::string& title, const std::string& message) {
+    // Standard error already has the text; the box is for a desktop user.
+    backend::sdl::showErrorBox(title, message, state().boxParent);
+  });
+}
+
+void System::exit(int32_t code) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+} // namespace kiln::system

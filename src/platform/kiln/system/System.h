@@ -1,0 +1,40 @@
+#pragma once
+// Process services: the registered entry point, the program arguments, the
+// executable's folder, the fatal error box and ending the process.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/Dyn.h"
+
+namespace kiln::system {
+
+class System {
+public:
+  using EntryPoint = std::function<void(const runtime::Dyn& configuration)>;
+
+  // Stores the name and the function; nothing is called.
+  static void __registerEntryPoint(const std::string& name, EntryPoint entry);
+  static const std::string& entryPointName();
+  static const EntryPoint& entryPoint();
+
+  // The program's arguments after its name, as main received them (UTF-8).
+  static void setArguments(int argc, char** argv);
+  static void setArguments(std::vector<std::string> arguments);
+  static const std::vector<std::string>& arguments();
+  // Applies the "--window-" options among the arguments to the window attributes in place.
+  static void __parseArguments(const runtime::Dyn& attributes);
+
+  // The executable's folder, ending in a separator.
+  static const std::string& applicationDirectory();
+
+  // Shows fatal errors in a box titled "Error" over the given window (may be null),
+  // besides standard error; without a display only standard error shows them.
+  static void installFatalReporter(void* nativeWindow = nullptr);
+
+  // Flushes the standard streams and ends the process with the code.
+  [[noreturn]] static void exit(int32_t code);
+};
+
+} // namespace kiln::system

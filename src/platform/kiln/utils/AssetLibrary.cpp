@@ -1,0 +1,164 @@
+#include "kiln/utils/AssetLibrary.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Exception.h"
+
+namespace kiln::utils {
+
+namespace {
+void reportFailure(const std::string& what, const std::string& reason) {
+  std::fprintf(stderr, "kiln: cannot load %s: %s\n", what.c_str(), reason.c_str());
+  std::fflush(stderr);
+}
+} // namespace
+
+void AssetLibrary::init(std::shared_ptr<AssetManifest> manifest) {
+  Object::init();
+  manifest_ = manifest ? std::move(manifest) : std::make_shared<AssetManifest>();
+  for (size_t i = 0; i < manifest_->assets.size(); ++i) index_.emplace(manifest_->assets[i].id, i);
+}
+
+const AssetEntry* AssetLibrary::find(const std::string& id) const {
+  auto at = index_.find(id);
+  return at == index_.end() ? nullptr : &manifest_->assets[at->second];
+}
+
+bool AssetLibrary::exists(const std::string& id, const std::string& type) const {
+  const AssetEntry* entry = find(id);
+  return entry && (type.empty() || entry->type == type);
+}
+
+std::string AssetLibrary::getType(const std::string& id) const {
+  const AssetEntry* entry = find(id);
+  return entry ? entry->type : "";
+}
+
+std::string AssetLibrary::getPath(const std::string& id) const {
+  const AssetEntry* entry = find(id);
+  if (!entry || entry->path.empty()) return "";
+  return manifest_->rootPath + entry->path;
+}
+
+std::vector<std::string> AssetLibrary::list(const std::string& type) const {
+  std::vector<std::string> ids;
+  for (const AssetEntry& entry : manifest_->assets)
+    if (type.empty() || entry.type == type) ids.push_back(entry.id);
+  return ids;
+}
+
+std::string AssetLibrary::describe(const AssetEntry& entry) const {
+  if (!entry.className.empty()) return "the asset \"" + entry.id + "\" (class " + entry.className + ")";
+  return "the asset \"" + entry.id + "\" (" + manifest_->rootPath + entry.path + ")";
+}
+
+std::shared_ptr<runtime::Bytes> AssetLibrary::loadBytes(const AssetEntry& entry, std::string& reason) const {
+  if (entry.path.empty()) {
+    reason = "it is built by a class, not read from a file";
+    return nullptr;
+  }
+  std::string content;
+  if (!readWholeFile(manifest_->rootPath + entry.path, content, reason)) return nullptr;
+  return std::make_shared<runtime::Bytes>(content.begin(), content.end());
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::loadObject(const AssetEntry& entry, std::string& reason) const {
+  runtime::ClassValue type = runtime::ClassRegistry::find(entry.className);
+  if (!type) {
+    reason = "no class is registered under that name";
+    return nullptr;
+  }
+  auto object = type->create();
+  if (!object) reason = "the class cannot be built without arguments";
+  return object;
+}
+
+std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry, std::string& reason) const {
+  if (entry.type != "IMAGE") {
+    reason = "it is a " + entry.type + " asset, not an image";
+    return nullptr;
+  }
+  if (!entry.className.empty()) {
+    auto object = loadObject(entry, reason);
+    if (!object) return nullptr;
+    auto image = std::dynamic_pointer_cast<graphics::Image>(object);
+    if (!image || !image->buffer) reason = "the class gives no image";
+    return image && image->buffer ? image : nullptr;
+  }
+  auto bytes = loadBytes(entry, reason);
+  if (!bytes) return nullptr;
+  auto image = graphics::Image::fromBytes(bytes);
+  if (!image) reason = graphics::Image::lastError();
+  return image;
+}
+
+std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
+  if (auto kept = images_.find(id); kept != images_.end()) return kept->second;
+  const AssetEntry* entry = find(id);
+  if (!entry) return nullptr;
+  std::string reason;
+  auto image = loadImage(*entry, reason);
+  if (!image) reportFailure(describe(*entry), reason);
+  return image;
+}
+
+std::shared_ptr<runtime::Bytes> AssetLibrary::getBytes(const std::string& id) {
+  if (auto kept = bytes_.find(id); kept != bytes_.end()) return kept->second;
+  const AssetEntry* entry = find(id);
+  if (!entry) return nullptr;
+  std::string reason;
+  auto bytes = loadBytes(*entry, reason);
+  if (!bytes) reportFailure(describe(*entry), reason);
+  return bytes;
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::getObject(const std::string& id) {
+  if (auto kept = objects_.find(id); kept != objects_.end()) return kept->second;
+  const AssetEntry* entry = find(id);
+  if (!entry) return nullptr;
+  std::string reason = "it is read from a file, not built by a class";
+  auto object = entry->className.empty() ? nullptr : loadObject(*entry, reason);
+  if (!object) reportFailure(describe(*entry), reason);
+  return object;
+}
+
+std::vector<std::string> AssetLibrary::preloadIds() const {
+  std::vector<std::string> ids;
+  for (const AssetEntry& entry : manifest_->assets)
+    if (entry.preload) ids.push_back(entry.id);
+  return ids;
+}
+
+int64_t AssetLibrary::sizeOf(const std::string& id) const {
+  const AssetEntry* entry = find(id);
+  if (!entry || entry->path.empty()) return 0;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(manifest_->rootPath + entry->path, error);
+  return error ? 0 : static_cast<int64_t>(size);
+}
+
+void AssetLibrary::preload(const std::string& id) {
+  const AssetEntry* entry = find(id);
+  if (!entry) throw runtime::Exception(runtime::Dyn("Cannot preload the asset \"" + id + "\": it is not in the manifest"));
+  std::string reason;
+  bool loaded = false;
+  if (entry->type == "IMAGE") {
+    auto image = loadImage(*entry, reason);
+    if ((loaded = image != nullptr)) images_[id] = image;
+  } else if (!entry->className.empty()) {
+    auto object = loadObject(*entry, reason);
+    if ((loaded = object != nullptr)) objects_[id] = object;
+  } else {
+    auto bytes = loadBytes(*entry, reason);
+    if ((loaded = bytes != nullptr)) bytes_[id] = bytes;
+  }
+  if (!loaded) throw runtime::Exception(runtime::Dyn("Cannot load " + describe(*entry) + ": " + reason));
+}
+
+bool AssetLibrary::isPreloaded(const std::string& id) const {
+  return images_.count(id) || bytes_.count(id) || objects_.count(id);
+}
+
+} // namespace kiln::utils

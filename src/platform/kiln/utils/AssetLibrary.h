@@ -1,0 +1,56 @@
+#pragma once
+// The assets of one manifest, by id. Preloaded assets are kept once loaded;
+// the others are read on each request. A request that fails gives null and
+// one line on standard error; a preload that fails throws (a fatal error).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kiln/graphics/Image.h"
+#include "kiln/utils/AssetManifest.h"
+#include "runtime/Object.h"
+#include "runtime/Resource.h"
+
+namespace kiln::utils {
+
+class AssetLibrary : public runtime::Object {
+public:
+  void init(std::shared_ptr<AssetManifest> manifest = nullptr);
+
+  // With a type only an asset of that type counts ("" for any).
+  bool exists(const std::string& id, const std::string& type = "") const;
+  std::string getType(const std::string& id) const;  // "" when unknown
+  std::string getPath(const std::string& id) const;  // the file under the root; "" when unknown or class-built
+  std::vector<std::string> list(const std::string& type = "") const;  // ids in manifest order
+
+  std::shared_ptr<graphics::Image> getImage(const std::string& id);
+  std::shared_ptr<runtime::Bytes> getBytes(const std::string& id);   // a file asset's bytes
+  std::shared_ptr<runtime::Object> getObject(const std::string& id); // a class-built asset
+
+  // Preloading: the ids marked for it, their sizes in bytes, and loading one
+  // into the library (throws a runtime::Exception naming the asset on failure).
+  std::vector<std::string> preloadIds() const;
+  int64_t sizeOf(const std::string& id) const;  // the file's size, 0 for class-built or missing
+  void preload(const std::string& id);
+  bool isPreloaded(const std::string& id) const;
+
+  const std::shared_ptr<AssetManifest>& manifest() const { return manifest_; }
+
+private:
+  const AssetEntry* find(const std::string& id) const;
+  std::string describe(const AssetEntry& entry) const;
+  // Loads without keeping; null and the reason on failure.
+  std::shared_ptr<graphics::Image> loadImage(const AssetEntry& entry, std::string& reason) const;
+  std::shared_ptr<runtime::Bytes> loadBytes(const AssetEntry& entry, std::string& reason) const;
+  std::shared_ptr<runtime::Object> loadObject(const AssetEntry& entry, std::string& reason) const;
+
+  std::shared_ptr<AssetManifest> manifest_;
+  std::map<std::string, size_t> index_;  // id -> position in the manifest
+  std::map<std::string, std::shared_ptr<graphics::Image>> images_;
+  std::map<std::string, std::shared_ptr<runtime::Bytes>> bytes_;
+  std::map<std::string, std::shared_ptr<runtime::Object>> objects_;
+};
+
+} // namespace kiln::utils

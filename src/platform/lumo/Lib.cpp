@@ -1,0 +1,41 @@
+#include "lumo/Lib.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "backend/sdl/SdlSystem.h"
+#include "kiln/Clock.h"
+#include "runtime/Number.h"
+
+namespace lumo {
+
+int32_t Lib::getTimer() { return runtime::toInt(std::floor(kiln::Clock::sinceStartMs())); }
+
+bool Lib::isSafeUrl(const std::string& url) {
+  if (url.size() > 2048) return false;
+  for (char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;  // blanks and control characters
+  }
+  auto startsWith = [&](const char* scheme) {
+    size_t i = 0;
+    for (; scheme[i]; ++i)
+      if (i >= url.size() || std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return url.size() > i && url[i] != '/';  // a host must follow
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::string& target) {
+  const std::string url = request ? request->url : "";
+  if (!isSafeUrl(url)) {
+    std::fprintf(stderr, "lumo: not opening \"%s\": only absolute http and https addresses are opened\n", url.c_str());
+    return;
+  }
+  std::string reason;
+  if (!backend::sdl::openUrl(url, &reason))
+    std::fprintf(stderr, "lumo: cannot open \"%s\": %s\n", url.c_str(), reason.c_str());
+}
+
+} // namespace lumo

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kiln/app/WindowAttributes.h"
+#include "kiln/system/System.h"
+
+namespace {
+
+using kiln::app::WindowAttributes;
+using runtime::Dyn;
+
+// Runs body and answers what it wrote to standard error.
+template <class Body>
+std::string stderrOf(Body body) {
+  testing::internal::CaptureStderr();
+  body();
+  return testing::internal::GetCapturedStderr();
+}
+
+size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(WindowAttributes, DefaultsListEveryFieldInOrder) {
+  const Dyn attributes = WindowAttributes::defaults();
+  std::string order;
+  for (const auto& [name, value] : attributes.asRecord()->fields()) order += name + " ";
+  EXPECT_EQ(order,
+            "resizable allowHighDPI width fullscreen maximized x y height element title alwaysOnTop borderless "
+            "minimized frameRate hidden parameters context ");
+  EXPECT_EQ(attributes.field("resizable"), Dyn(true));
+  EXPECT_EQ(attributes.field("allowHighDPI"), Dyn(false));
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(960)));
+  EXPECT_EQ(attributes.field("height"), Dyn(int32_t(540)));
+  EXPECT_EQ(attributes.field("title"), Dyn("Ozmira"));
+  EXPECT_EQ(attributes.field("frameRate"), Dyn(int32_t(60)));
+  EXPECT_TRUE(attributes.field("x").isNull());
+  EXPECT_TRUE(attributes.field("element").isNull());
+  EXPECT_EQ(attributes.field("hidden"), Dyn(false));
+  ASSERT_TRUE(attributes.field("parameters").asRecord());
+  EXPECT_EQ(attributes.field("parameters").asRecord()->size(), 0u);
+
+  const Dyn context = attributes.field("context");
+  order.clear();
+  for (const auto& [name, value] : context.asRecord()->fields()) order += name + " ";
+  EXPECT_EQ(order, "stencil depth colorDepth background vsync antialiasing type hardware ");
+  EXPECT_EQ(context.field("stencil"), Dyn(true));
+  EXPECT_EQ(context.field("depth"), Dyn(true));
+  EXPECT_EQ(context.field("colorDepth"), Dyn(int32_t(32)));
+  EXPECT_EQ(context.field("background"), Dyn(int32_t(0)));
+  EXPECT_EQ(context.field("vsync"), Dyn(false));
+  EXPECT_EQ(context.field("antialiasing"), Dyn(int32_t(0)));
+  EXPECT_TRUE(context.field("type").isNull());
+  EXPECT_EQ(context.field("hardware"), Dyn(true));
+}
+
+TEST(WindowAttributes, ConfigurationFieldsLandInTheWindowOrTheContext) {
+  const Dyn attributes = WindowAttributes::defaults();
+  Dyn configuration = Dyn::record();
+  configuration.setField("rootPath", "elsewhere/");  // not an attribute: skipped without a word
+  configuration.setField("width", int32_t(1024));
+  configuration.setField("vsync", true);
+  configuration.setField("background", 0x123456);
+  const std::string errors = stderrOf([&] { WindowAttributes::applyConfiguration(attributes, configuration); });
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
+  EXPECT_EQ(attributes.field("context").field("vsync"), Dyn(true));
+  EXPECT_FALSE(attributes.asRecord()->has("vsync"));
+  EXPECT_EQ(attributes.field("context").field("background"), Dyn(int32_t(0x123456)));
+  EXPECT_FALSE(attributes.asRecord()->has("rootPath"));
+
+  // The command line comes after the configuration and wins.
+  WindowAttributes::applyArguments(attributes, {"--window-width=1280"});
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1280)));
+  EXPECT_EQ(attributes.field("context").field("vsync"), Dyn(true));
+}
+
+TEST(WindowAttributes, BadConfigurationValuesAreReportedAndIgnored) {
+  const Dyn attributes = WindowAttributes::defaults();
+  Dyn configuration = Dyn::record();
+  configuration.setField("width", 12.5);
+  configuration.setField("hidden", int32_t(1));
+  configuration.setField("context", Dyn::record());
+  configuration.setField("height", int32_t(600));
+  configuration.setField("x", nullptr);
+  const std::string errors = stderrOf([&] { WindowAttributes::applyConfiguration(attributes, configuration); });
+  EXPECT_EQ(lines(errors), 3u) << errors;
+  EXPECT_NE(errors.find("configuration field \"width\""), std::string::npos) << errors;
+  EXPECT_NE(errors.find("hidden takes true or false"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("context cannot be set"), std::string::npos) << errors;
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(960)));
+  EXPECT_EQ(attributes.field("hidden"), Dyn(false));
+  EXPECT_EQ(attributes.field("height"), Dyn(int32_t(600)));
+  EXPECT_TRUE(attributes.field("context").asRecord()->has("hardware"));
+}
+
+TEST(WindowAttributes, CommandLineValuesAreTypeAndRangeChecked) {
+  struct Case {
+    const char* argument;
+    const char* field;   // where a good value lands ("" for a refused one)
+    Dyn value;
+  };
+  const Case cases[] = {
+      {"--window-width=1280", "width", Dyn(int32_t(1280))},
+      {"--window-height=16384", "height", Dyn(int32_t(16384))},
+      {"--window-hidden=true", "hidden", Dyn(true)},
+      {"--window-fullscreen=false", "fullscreen", Dyn(false)},
+      {"--window-x=-32768", "x", Dyn(int32_t(-32768))},
+      {"--window-frameRate=1000", "frameRate", Dyn(int32_t(1000))},
+      {"--window-title=Über \xE2\x9C\x93", "title", Dyn("Über \xE2\x9C\x93")},
+      {"--window-hardware=false", "context.hardware", Dyn(false)},
+      {"--window-background=0xFF8000", "context.background", Dyn(int32_t(0xFF8000))},
+      {"--window-background=255", "context.background", Dyn(int32_t(255))},
+      {"--window-colorDepth=16", "context.colorDepth", Dyn(int32_t(16))},
+      {"--window-antialiasing=16", "context.antialiasing", Dyn(int32_t(16))},
+      {"--window-width=abc", "", {}},
+      {"--window-width=0", "", {}},
+      {"--window-width=16385", "", {}},
+      {"--window-width= 100", "", {}},
+      {"--window-width=+100", "", {}},
+      {"--window-width=99999999999", "", {}},
+      {"--window-hidden=1", "", {}},
+      {"--window-hidden=True", "", {}},
+      {"--window-frameRate=0", "", {}},
+      {"--window-x=32768", "", {}},
+      {"--window-title=", "", {}},
+      {"--window-title=tab\there", "", {}},
+      {"--window-title=two\nlines", "", {}},
+      {"--window-title=\xC3(", "", {}},
+      {"--window-colorDepth=8", "", {}},
+      {"--window-antialiasing=17", "", {}},
+      {"--window-background=0x1000000", "", {}},
+      {"--window-background=-1", "", {}},
+      {"--window-nosuch=1", "", {}},
+      {"--window-Width=100", "", {}},
+      {"--window-context=1", "", {}},
+      {"--window-type=opengl", "", {}},
+      {"--window-parameters=1", "", {}},
+      {"--window-element=1", "", {}},
+      {"--window-width", "", {}},
+      {"--window-wid_th=1", "", {}},
+  };
+  for (const Case& test : cases) {
+    const Dyn attributes = WindowAttributes::defaults();
+    const Dyn before = WindowAttributes::defaults();
+    const std::string errors = stderrOf([&] { WindowAttributes::applyArguments(attributes, {test.argument}); });
+    const std::string field = test.field;
+    if (field.empty()) {
+      EXPECT_EQ(lines(errors), 1u) << test.argument << ": " << errors;
+      if (!std::strpbrk(test.argument, "\t\n")) {
+        EXPECT_NE(errors.find(test.argument), std::string::npos) << errors;
+      }
+      for (const auto& [name, value] : before.asRecord()->fields()) {
+        if (value.type() == Dyn::Type::Record) continue;
+        EXPECT_EQ(attributes.field(name), value) << test.argument << " changed " << name;
+      }
+      for (const auto& [name, value] : before.field("context").asRecord()->fields())
+        EXPECT_EQ(attributes.field("context").field(name), value) << test.argument << " changed " << name;
+    } else {
+      EXPECT_EQ(errors, "") << test.argument;
+      const Dyn got = field.rfind("context.", 0) == 0 ? attributes.field("context").field(field.substr(8)) : attributes.field(field);
+      EXPECT_EQ(got, test.value) << test.argument << " gave " << got.toString();
+    }
+  }
+}
+
+TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
+  const Dyn attributes = WindowAttributes::defaults();
+  const std::string errors = stderrOf([&] {
+    WindowAttributes::applyArguments(attributes, {"--verbose", "window-width=5", "-window-width=5", "--window-width=800",
+                                                  "--window-width=bad", "--window-width=1024"});
+  });
+  EXPECT_EQ(lines(errors), 1u) << errors;
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
+
+  // The program's arguments reach the attributes through the system.
+  char name[] = "ozmira", wide[] = "--window-width=640", hidden[] = "--window-hidden=true";
+  char* argv[] = {name, wide, hidden};
+  kiln::system::System::setArguments(3, argv);
+  const Dyn parsed = WindowAttributes::defaults();
+  kiln::system::System::__parseArguments(parsed);
+  EXPECT_EQ(parsed.field("width"), Dyn(int32_t(640)));
+  EXPECT_EQ(parsed.field("hidden"), Dyn(true));
+  kiln::system::System::setArguments(std::vector<std::string>{});
+}
+
+} // namespace

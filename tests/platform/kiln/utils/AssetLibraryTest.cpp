@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "platform/kiln/utils/AssetFolder.h"
+#include "kiln/utils/Assets.h"
+#include "kiln/system/System.h"
+#include "runtime/Exception.h"
+
+namespace {
+
+using kiln::utils::AssetLibrary;
+using kiln::utils::AssetManifest;
+using kiln::utils::Assets;
+using testing_assets::AssetFolder;
+
+// The message a manifest gives, or "" when it is accepted.
+std::string manifestError(const std::string& json) {
+  std::string error;
+  auto manifest = AssetManifest::parse(json, "/game/manifest/default.json", error);
+  EXPECT_EQ(manifest == nullptr, !error.empty());
+  return error;
+}
+
+TEST(AssetManifest, ReadsEntriesAndPlacesTheRootAboveTheManifestFolder) {
+  std::string error;
+  auto manifest = AssetManifest::parse(R"({"name": "default", "extra": 1, "assets": [
+      {"id": "assets/images/ozmi.png", "path": "assets/images/ozmi.png", "type": "IMAGE", "preload": true, "size": 5},
+      {"id": "corvexa/sounds/beep.ogg", "type": "SOUND", "className": "__ASSET__corvexa_sounds_beep_ogg"},
+      {"id": "notes", "path": "./text/notes.txt", "type": "TEXT", "preload": false}]})",
+                                       "/game/manifest/default.json", error);
+  ASSERT_TRUE(manifest) << error;
+  EXPECT_EQ(manifest->name, "default");
+  EXPECT_EQ(manifest->rootPath, "/game/");
+  ASSERT_EQ(manifest->assets.size(), 3u);
+  EXPECT_EQ(manifest->assets[0].id, "assets/images/ozmi.png");
+  EXPECT_TRUE(manifest->assets[0].preload);
+  EXPECT_EQ(manifest->assets[1].className, "__ASSET__corvexa_sounds_beep_ogg");
+  EXPECT_EQ(manifest->assets[1].path, "");
+  EXPECT_FALSE(manifest->assets[1].preload);
+
+  manifest = AssetManifest::parse(R"({"assets": []})", "./manifest/default.json", error);
+  ASSERT_TRUE(manifest);
+  EXPECT_EQ(manifest->rootPath, "./");
+}
+
+TEST(AssetManifest, BrokenManifestsGiveOneMessageNamingTheFile) {
+  struct Case {
+    const char* json;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"", "syntax error"},
+      {"{\"assets\": [", "syntax error"},
+      {"[1, 2]", "the top level is not an object"},
+      {"{\"name\": \"default\"}", "no \"assets\" list"},
+      {"{\"assets\": {}}", "no \"assets\" list"},
+      {"{\"name\": 5, \"assets\": []}", "\"name\" is not a text"},
+      {"{\"assets\": [7]}", "asset 1 is not an object"},
+      {"{\"assets\": [{\"path\": \"a.png\", \"type\": \"IMAGE\"}]}", "asset 1 has no \"id\""},
+      {"{\"assets\": [{\"id\": \"\", \"path\": \"a.png\", \"type\": \"IMAGE\"}]}", "asset 1 has no \"id\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"a.png\"}]}", "asset \"a\" has no \"type\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"a.png\", \"type\": \"PICTURE\"}]}", "unknown type \"PICTURE\""},
+      {"{\"assets\": [{\"id\": \"a\", \"type\": \"IMAGE\"}]}", "neither \"path\" nor \"className\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": 3, \"type\": \"IMAGE\"}]}", "\"path\" is not a text"},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"a.png\", \"type\": \"IMAGE\", \"preload\": \"yes\"}]}",
+       "\"preload\" is not true or false"},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"/etc/passwd\", \"type\": \"TEXT\"}]}", "must be relative"},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"../secret.txt\", \"type\": \"TEXT\"}]}", "without \"..\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"assets/../../x\", \"type\": \"TEXT\"}]}", "without \"..\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"assets\\\\..\\\\x\", \"type\": \"TEXT\"}]}", "without \"..\""},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"C:/x\", \"type\": \"TEXT\"}]}", "must be relative"},
+      {"{\"assets\": [{\"id\": \"a\", \"path\": \"a.png\", \"type\": \"IMAGE\"},"
+       " {\"id\": \"a\", \"path\": \"b.png\", \"type\": \"IMAGE\"}]}",
+       "the id \"a\" is listed twice"},
+  };
+  for (const Case& test : cases) {
+    const std::string error = manifestError(test.json);
+    EXPECT_EQ(error.rfind("Invalid asset manifest \"/game/manifest/default.json\": ", 0), 0u) << error;
+    EXPECT_NE(error.find(test.says), std::string::npos) << test.json << " -> " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  EXPECT_EQ(manifestError(R"({"assets": [{"id": "a", "path": "dots..in/name.png", "type": "IMAGE"}]})"), "");
+}
+
+TEST(AssetManifest, AMissingManifestIsNamed) {
+  AssetFolder folder;
+  std::string error;
+  EXPECT_FALSE(AssetManifest::fromFile(folder.manifestPath(), error));
+  EXPECT_EQ(error, "Cannot read the asset manifest \"" + folder.manifestPath() + "\": file not found");
+  std::filesystem::create_directories(folder.manifestPath());
+  EXPECT_FALSE(AssetManifest::fromFile(folder.manifestPath(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos);
+}
+
+class AssetLibraryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    folder.writePng("assets/images/block.png", 4, 3);
+    folder.write("assets/images/broken.png", "\x89PNG\r\n\x1a\n but nothing else");
+    folder.write("assets/data/notes.txt", "hello");
+    folder.writeManifest(R"({"name": "default", "assets": [
+        {"id": "assets/images/block.png", "path": "assets/images/block.png", "type": "IMAGE"},
+        {"id": "assets/images/gone.png", "path": "assets/images/gone.png", "type": "IMAGE"},
+        {"id": "assets/images/broken.png", "path": "assets/images/broken.png", "type": "IMAGE"},
+        {"id": "notes", "path": "assets/data/notes.txt", "type": "TEXT"},
+        {"id": "beep", "path": "assets/sounds/beep.ogg", "type": "SOUND"},
+        {"id": "music", "path": "assets/sounds/beep.ogg", "type": "MUSIC"}]})");
+    Assets::libraryPaths()["default"] = folder.manifestPath();
+    library = Assets::loadLibrary("default");
+  }
+  void TearDown() override {
+    Assets::registerLibrary("default", nullptr);
+    Assets::libraryPaths().erase("default");
+  }
+
+  AssetFolder folder;
+  std::shared_ptr<AssetLibrary> library;
+};
+
+TEST_F(AssetLibraryTest, AnImageInTheManifestLoadsById) {
+  ASSERT_TRUE(library);
+  EXPECT_EQ(Assets::getLibrary("default"), library);
+  auto image = library->getImage("assets/images/block.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 4);
+  EXPECT_EQ(image->height, 3);
+  EXPECT_EQ(image->buffer->data[0], 0x33);
+  EXPECT_EQ(image->buffer->data[3], 0xFF);
+  EXPECT_NE(library->getImage("assets/images/block.png"), image);  // not preloaded: read again
+  EXPECT_EQ(library->getPath("notes"), folder.root() + "assets/data/notes.txt");
+  auto text = library->getBytes("notes");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(std::string(text->begin(), text->end()), "hello");
+}
+
+TEST_F(AssetLibraryTest, ExistsKnowsIdsAndTypes) {
+  EXPECT_TRUE(library->exists("assets/images/block.png"));
+  EXPECT_TRUE(library->exists("assets/images/block.png", "IMAGE"));
+  EXPECT_FALSE(library->exists("assets/images/block.png", "SOUND"));
+  EXPECT_TRUE(library->exists("beep", "SOUND"));
+  EXPECT_FALSE(library->exists("beep", "MUSIC"));
+  EXPECT_TRUE(library->exists("music", "MUSIC"));
+  EXPECT_FALSE(library->exists("assets/images/nothing.png"));
+  EXPECT_EQ(library->getType("notes"), "TEXT");
+  EXPECT_EQ(library->list("IMAGE").size(), 3u);
+}
+
+TEST_F(AssetLibraryTest, UnknownIdsAreNotFoundWithoutAWord) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(library->getImage("assets/images/nothing.png"), nullptr);
+  EXPECT_EQ(library->getBytes("nothing"), nullptr);
+  EXPECT_EQ(library->getPath("nothing"), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(AssetLibraryTest, MissingOrCorruptFilesGiveNullAndOneLineNamingTheFile) {
+  struct Case {
+    const char* id;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"assets/images/gone.png", "file not found"},
+      {"assets/images/broken.png", "truncated PNG"},
+      {"notes", "not an image"},
+  };
+  for (const Case& test : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(library->getImage(test.id), nullptr) << test.id;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("kiln: cannot load the asset \"" + std::string(test.id) + "\""), std::string::npos) << errors;
+    EXPECT_NE(errors.find(test.says), std::string::npos) << errors;
+    EXPECT_NE(errors.find(folder.root() + "assets/"), std::string::npos) << errors;
+  }
+}
+
+TEST_F(AssetLibraryTest, PreloadingAMissingOrCorruptImageThrowsTheMessage) {
+  for (const char* id : {"assets/images/gone.png", "assets/images/broken.png"}) {
+    try {
+      library->preload(id);
+      ADD_FAILURE() << id << " preloaded";
+    } catch (const runtime::Exception& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(text.rfind("Cannot load the asset \"" + std::string(id) + "\" (" + folder.root() + id + "): ", 0), 0u)
+          << text;
+    }
+  }
+  library->preload("assets/images/block.png");
+  EXPECT_TRUE(library->isPreloaded("assets/images/block.png"));
+  EXPECT_EQ(library->getImage("assets/images/block.png"), library->getImage("assets/images/block.png"));
+}
+
+TEST(Assets, LibraryLoadFailuresNameTheManifest) {
+  AssetFolder folder;
+  Assets::libraryPaths()["broken"] = folder.manifestPath("broken");
+  auto messageOf = [] {
+    try {
+      Assets::loadLibrary("broken");
+    } catch (const runtime::Exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(messageOf(), "Cannot read the asset manifest \"" + folder.manifestPath("broken") + "\": file not found");
+  folder.writeManifest("{\"assets\": [}", "broken");
+  EXPECT_EQ(messageOf().rfind("Invalid asset manifest \"" + folder.manifestPath("broken") + "\": ", 0), 0u);
+  EXPECT_EQ(Assets::getLibrary("broken"), nullptr);
+  Assets::libraryPaths().erase("broken");
+  EXPECT_EQ(messageOf(), "Cannot load the asset library \"broken\": no manifest path is set for it");
+}
+
+TEST(Assets, RelativePathsLieUnderTheExecutablesFolder) {
+  const std::string resolved = Assets::resolvePath("./manifest/default.json");
+  EXPECT_EQ(resolved, kiln::system::System::applicationDirectory() + "./manifest/default.json");
+  EXPECT_EQ(resolved.front(), '/');
+  EXPECT_EQ(Assets::resolvePath("/abs/manifest/default.json"), "/abs/manifest/default.json");
+}
+
+} // namespace

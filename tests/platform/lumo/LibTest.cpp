@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "kiln/Clock.h"
+#include "kiln/system/System.h"
+#include "lumo/Lib.h"
+#include "runtime/Exception.h"
+#include "runtime/Make.h"
+#include "runtime/TopLevel.h"
+
+namespace {
+
+using lumo::Lib;
+
+TEST(Lib, GetTimerCountsFromTheStartAndWrapsAt32Bits) {
+  kiln::ManualClock clock(1000);
+  EXPECT_EQ(Lib::getTimer(), 0);
+  clock.set(1016.9);
+  EXPECT_EQ(Lib::getTimer(), 16);
+  clock.set(1000 + 2147483647.0);
+  EXPECT_EQ(Lib::getTimer(), 2147483647);
+  clock.advance(1);
+  EXPECT_EQ(Lib::getTimer(), -2147483647 - 1);
+  clock.set(1000 + 4294967296.0 + 5);
+  EXPECT_EQ(Lib::getTimer(), 5);
+}
+
+TEST(Lib, OnlyAbsoluteWebAddressesAreOpened) {
+  struct Case {
+    std::string url;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"https://example.org/credits", true},
+      {"http://example.org", true},
+      {"HTTPS://Example.org/a?b=c#d", true},
+      {"https://example.org/" + std::string(2028, 'a'), true},  // 2048 bytes
+      {"https://example.org/" + std::string(2029, 'a'), false},
+      {"", false},
+      {"https://", false},
+      {"https:///etc/passwd", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.org", false},
+      {"example.org", false},
+      {"/usr/bin/xterm", false},
+      {"https://example.org/a b", false},
+      {"https://example.org/\ttab", false},
+      {"https://example.org/\nline", false},
+      {"https://example.org/\x7F", false},
+      {" https://example.org", false},
+      {"https://example.org/;rm -rf ~", false},
+  };
+  for (const Case& test : cases) EXPECT_EQ(Lib::isSafeUrl(test.url), test.safe) << test.url;
+
+  testing::internal::CaptureStderr();
+  Lib::getURL(runtime::make<lumo::net::URLRequest>("file:///etc/passwd"), "_blank");
+  Lib::getURL(nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors,
+            "lumo: not opening \"file:///etc/passwd\": only absolute http and https addresses are opened\n"
+            "lumo: not opening \"\": only absolute http and https addresses are opened\n");
+}
+
+// The error box needs a desktop; without one the text still reaches standard
+// error and the process ends with -1 instead of hanging or crashing.
+TEST(FatalReporter, WithoutADisplayTheErrorGoesToStandardErrorAndExitsWithMinusOne) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        kiln::system::System::installFatalReporter();
+        const int code = runtime::runTopLevel([]() -> int {
+          throw runtime::Exception(runtime::Dyn("Cannot read the asset manifest \"./manifest/default.json\": file not found"));
+        });
+        kiln::system::System::exit(code);
+      },
+      testing::ExitedWithCode(255),
+      "Error: Cannot read the asset manifest \"./manifest/default.json\": file not found");
+}
+
+} // namespace
