@@ -1,9 +1,11 @@
 #pragma once
-// A viewport that collects the draw batches of a frame. So far only the
-// class-wide defaults that every engine object relies on.
+// A viewport onto the world: its rectangle on the game screen, zoom, scroll
+// and background colour, and the view that objects test themselves against.
+#include <cstdint>
 #include <memory>
 
 #include "corvexa/CvxBasic.h"
+#include "corvexa/math/CvxPoint.h"
 
 namespace corvexa {
 
@@ -13,6 +15,57 @@ public:
   // end, swapped by a drawing group for the length of its draw.
   static inline std::shared_ptr<CvxCameraList> _defaultCameras;
   static inline double defaultZoom = 1.0;  // the zoom of a camera made without one; CvxG.init sets the game's
+
+  double scaleX = 0;       // zoom applied, set only by setScale
+  double scaleY = 0;
+  double totalScaleX = 0;  // scaleX times the scale mode's factor
+  double totalScaleY = 0;
+  math::CvxPoint::Ptr scroll;   // the world point shown at camera pixel (0, 0)
+  uint32_t bgColor = 0;         // 0xAARRGGBB the frame loop clears to; from the front end when made
+  bool useBgAlphaBlending = false;
+  bool pixelPerfectRender = false;  // whole-pixel rendering unless an object decides; true in blit mode
+  // The visible part in camera pixels: left, top, right and bottom edges,
+  // measured against the initial zoom, so zooming scales about the centre.
+  double viewOffsetX = 0;
+  double viewOffsetY = 0;
+  double viewOffsetWidth = 0;
+  double viewOffsetHeight = 0;
+  double viewWidth = 0;   // size of the view in game pixels
+  double viewHeight = 0;
+  math::CvxPoint::Ptr _flashOffset;  // from the camera's top-left corner to the centre of its sprite
+  double initialZoom = 1;            // never changes after construction
+
+  // A width or height of 0 or less gives the game's; a zoom of 0 gives defaultZoom.
+  void init(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
+
+  void destroy() override;
+
+  double get_x() const { return x; }
+  double get_y() const { return y; }
+  double set_x(double value);
+  double set_y(double value);
+  int32_t get_width() const { return width; }
+  int32_t get_height() const { return height; }
+  int32_t set_width(int32_t value);   // ignores 0 or less and the current size; answers the value given
+  int32_t set_height(int32_t value);
+  double get_zoom() const { return zoom; }
+  double set_zoom(double value);      // 0 gives defaultZoom; answers the zoom in force
+
+  void setScale(double x, double y);  // announces the change through CvxG.cameras.cameraResized
+  void onResize();                    // after the scale mode has measured the window
+  void updateFlashOffset();
+
+protected:
+  double x = 0;  // left edge on the game screen, in game pixels
+  double y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  double zoom = 0;
+
+private:
+  void updateViewX();
+  void updateViewY();
+  void announceResize();
 };
 
 } // namespace corvexa

@@ -5,6 +5,7 @@
 
 #include "corvexa/CvxBasic.h"
 #include "corvexa/CvxCamera.h"
+#include "corvexa/CvxG.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Traced : CvxBasic {
 // Restores the class-wide default camera list after each test.
 class CvxBasicTest : public testing::Test {
 protected:
+  bool staticsMade = (corvexa::CvxG::initStatics(), true);  // a camera needs the front ends
   std::shared_ptr<CvxCameraList> saved = CvxCamera::_defaultCameras;
   ~CvxBasicTest() override { CvxCamera::_defaultCameras = saved; }
 };
