@@ -57,7 +57,7 @@ void BaseScaleMode::updateOffsetY() {
 }
 
 void BaseScaleMode::updateGamePosition() {
-  // The game object joins here once it exists (see the report).
+  // Nothing to move until CvxG holds the game object.
 }
 
 } // namespace corvexa::system::scaleModes
