@@ -107,8 +107,24 @@ void NativeWindow::swapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
-bool NativeWindow::presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels) {
-  if (context_ || !argb) return false;
+bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
+  if (!rgba || width <= 0 || height <= 0) return false;
+  if (context_) {
+    makeCurrent();
+    int32_t drawableWidth = 0, drawableHeight = 0;
+    drawableSize(drawableWidth, drawableHeight);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, stridePixels);
+    glRasterPos2f(-1.0f, 1.0f);
+    glPixelZoom(1.0f, -1.0f);  // rows top to bottom from the top-left corner
+    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_GL_SwapWindow(window_);
+    return true;
+  }
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
@@ -116,7 +132,7 @@ bool NativeWindow::presentPixels(const uint32_t* argb, int32_t width, int32_t he
   const int32_t rows = std::min(height, surface->h);
   if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, argb, stridePixels * 4,
+  const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_RGBA32, rgba, stridePixels * 4,
                                           surface->format->format, surface->pixels, surface->pitch);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return converted == 0 && SDL_UpdateWindowSurface(window_) == 0;

@@ -52,8 +52,9 @@ public:
   void makeCurrent();
   void clear(uint32_t rgb);  // clears the framebuffer (OpenGL) or the surface (software)
   void swapBuffers();
-  // Software windows: copies straight 0xAARRGGBB rows into the surface and shows it.
-  bool presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels);
+  // Shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left: copied into the
+  // surface of a software window, drawn with glDrawPixels and swapped in an OpenGL window.
+  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
 private:
   NativeWindow() = default;

@@ -119,8 +119,8 @@ void Window::swapBuffers() {
   if (native_) native_->swapBuffers();
 }
 
-bool Window::presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels) {
-  return native_ && native_->presentPixels(argb, width, height, stridePixels);
+bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
+  return native_ && native_->presentRgba(rgba, width, height, stridePixels);
 }
 
 void Window::close() {

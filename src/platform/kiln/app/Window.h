@@ -59,7 +59,8 @@ public:
   void makeCurrent();
   void clear();  // fills the frame with the background
   void swapBuffers();
-  bool presentPixels(const uint32_t* argb, int32_t width, int32_t height, int32_t stridePixels);
+  // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left.
+  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
   void close();  // destroys the context and the window; safe twice
   void __dispatch(const backend::sdl::Event& event);

@@ -1,5 +1,9 @@
 #pragma once
 // What the stage needs of the window it shows in; the application platform implements it.
+#include <cstdint>
+#include <string>
+
+#include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
 namespace lumo::display {
@@ -8,6 +12,13 @@ class StageWindow : public runtime::Object {
 public:
   // Desktop full screen or back to a normal window.
   virtual void __setFullscreen(bool fullscreen) = 0;
+  // What the engine reads of the window: its state, client size, title and the
+  // render-context attributes, whose "type" ("opengl" or "software") picks the render method.
+  virtual bool get_fullscreen() const { return false; }
+  virtual int32_t get_width() const { return 0; }
+  virtual int32_t get_height() const { return 0; }
+  virtual std::string get_title() const { return ""; }
+  virtual runtime::Dyn get_context() const { return runtime::Dyn::record(); }
 };
 
 } // namespace lumo::display

@@ -1,0 +1,97 @@
+#include "lumo/display/Application.h"
+
+#include "backend/software/SoftwareRenderer.h"
+#include "backend/software/SoftwareSurface.h"
+#include "lumo/Lib.h"
+#include "lumo/display/MovieClip.h"
+#include "lumo/display/Stage.h"
+#include "lumo/display/StageWindow.h"
+#include "runtime/Make.h"
+
+namespace lumo::display {
+
+namespace {
+// The stage's view of the kiln window; the window may close before the stage goes.
+class KilnStageWindow : public StageWindow {
+public:
+  explicit KilnStageWindow(const std::shared_ptr<kiln::app::Window>& window) : window_(window) {}
+
+  void __setFullscreen(bool fullscreen) override {
+    if (auto window = window_.lock()) window->set_fullscreen(fullscreen);
+  }
+  bool get_fullscreen() const override {
+    auto window = window_.lock();
+    return window && window->get_fullscreen();
+  }
+  int32_t get_width() const override {
+    auto window = window_.lock();
+    return window ? window->get_width() : 0;
+  }
+  int32_t get_height() const override {
+    auto window = window_.lock();
+    return window ? window->get_height() : 0;
+  }
+  std::string get_title() const override {
+    auto window = window_.lock();
+    return window ? window->get_title() : "";
+  }
+  runtime::Dyn get_context() const override {
+    auto window = window_.lock();
+    return window ? window->context : runtime::Dyn::record();
+  }
+
+private:
+  std::weak_ptr<kiln::app::Window> window_;
+};
+} // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
+
+void Application::createWindow(const runtime::Dyn& attributes) {
+  kiln::app::Application::createWindow(attributes);
+  auto stage = runtime::make<Stage>(window->get_width(), window->get_height(), window->background());
+  stage->set_frameRate(window->frameRate);
+  if (window->get_fullscreen()) stage->__syncDisplayState(StageDisplayState::FULL_SCREEN);
+  stage->__setWindow(std::make_shared<KilnStageWindow>(window));
+  window->stage = stage;
+
+  std::weak_ptr<Stage> weakStage = stage;
+  window->onActivate.add([weakStage] {
+    if (auto target = weakStage.lock()) target->__setFocus(true);
+  });
+  window->onDeactivate.add([weakStage] {
+    if (auto target = weakStage.lock()) target->__setFocus(false);
+  });
+  window->onResize.add([weakStage](int32_t width, int32_t height) {
+    if (auto target = weakStage.lock()) target->__resize(width, height);
+  });
+
+  Lib::current = runtime::make<MovieClip>();
+  stage->addChild(Lib::current);
+
+  surface_ = std::make_unique<backend::software::SoftwareSurface>();
+  renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+}
+
+std::shared_ptr<Stage> Application::stage() const { return window ? window->stage : nullptr; }
+
+double Application::frameRate() const {
+  auto current = stage();
+  return current ? current->get_frameRate() : kiln::app::Application::frameRate();
+}
+
+void Application::onFrame() {
+  auto current = stage();
+  if (!current) {
+    kiln::app::Application::onFrame();
+    return;
+  }
+  current->__dispatchFrame();
+  // A listener may have ended the program or closed the window.
+  if (isQuitting() || !window || window->id() == 0) return;
+  current->__render(*renderer_);
+  window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+}
+
+} // namespace lumo::display

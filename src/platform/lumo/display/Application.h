@@ -1,0 +1,40 @@
+#pragma once
+// The application of a display-list program: its window shows a Stage whose
+// child 0 is Lib::current. The loop turns the window's focus and size changes
+// into "activate", "deactivate" and "resize" on the stage, and each frame
+// sends "enterFrame", draws the display list and presents it.
+#include <memory>
+
+#include "kiln/app/Application.h"
+
+namespace backend::software {
+class SoftwareRenderer;
+class SoftwareSurface;
+} // namespace backend::software
+
+namespace lumo::display {
+
+class Stage;
+
+class Application : public kiln::app::Application {
+public:
+  Application();
+  ~Application() override;
+
+  // The kiln window, then the stage at its size with the attributes' frame
+  // rate and background, and Lib::current as its child 0.
+  void createWindow(const runtime::Dyn& attributes) override;
+
+  std::shared_ptr<Stage> stage() const;  // the window's stage, or null
+
+protected:
+  double frameRate() const override;  // the stage's frameRate
+  void onFrame() override;
+
+private:
+  // Frames are drawn on the CPU until the OpenGL renderer takes over "opengl" windows.
+  std::unique_ptr<backend::software::SoftwareSurface> surface_;
+  std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
+};
+
+} // namespace lumo::display

@@ -1,0 +1,51 @@
+#include "lumo/utils/Assets.h"
+
+#include "kiln/utils/Assets.h"
+#include "lumo/display/BitmapData.h"
+#include "runtime/Make.h"
+
+namespace lumo::utils {
+
+namespace {
+const std::shared_ptr<events::EventDispatcher>& dispatcher() {
+  static const std::shared_ptr<events::EventDispatcher> events = runtime::make<events::EventDispatcher>();
+  return events;
+}
+
+std::shared_ptr<kiln::utils::AssetLibrary> defaultLibrary() { return kiln::utils::Assets::getLibrary("default"); }
+} // namespace
+
+bool Assets::exists(const std::string& id, const char* type) {
+  auto library = defaultLibrary();
+  return library && library->exists(id, type ? type : "");
+}
+
+std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+  if (useCache)
+    if (auto kept = cache().getBitmapData(id)) return kept;
+  auto library = defaultLibrary();
+  auto image = library ? library->getImage(id) : nullptr;
+  if (!image || !image->buffer) return nullptr;
+  auto bitmap = runtime::make<display::BitmapData>();
+  bitmap->__fromRGBA(image->buffer->width, image->buffer->height, image->buffer->data.data());
+  if (useCache) cache().setBitmapData(id, bitmap);
+  return bitmap;
+}
+
+AssetCache& Assets::cache() {
+  static AssetCache bitmaps;
+  return bitmaps;
+}
+
+void Assets::addEventListener(const std::string& type, const events::Listener& listener, bool useCapture,
+                              int32_t priority, bool useWeakReference) {
+  dispatcher()->addEventListener(type, listener, useCapture, priority, useWeakReference);
+}
+
+void Assets::removeEventListener(const std::string& type, const events::Listener& listener, bool useCapture) {
+  dispatcher()->removeEventListener(type, listener, useCapture);
+}
+
+bool Assets::hasEventListener(const std::string& type) { return dispatcher()->hasEventListener(type); }
+
+} // namespace lumo::utils

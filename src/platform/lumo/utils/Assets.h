@@ -1,0 +1,34 @@
+#pragma once
+// The display list's view of the asset library "default": assets by id as
+// display-list objects. A missing id gives null; a file that fails gives null
+// and one line on standard error.
+#include <memory>
+#include <string>
+
+#include "lumo/events/EventDispatcher.h"
+#include "lumo/utils/AssetCache.h"
+#include "lumo/utils/AssetType.h"
+
+namespace lumo::display {
+class BitmapData;
+} // namespace lumo::display
+
+namespace lumo::utils {
+
+class Assets {
+public:
+  // With a type only an asset of that type counts; SOUND and MUSIC are distinct.
+  static bool exists(const std::string& id, const char* type = nullptr);
+  // useCache true: one shared bitmap per id; false: a fresh bitmap per call, the cache neither read nor filled.
+  static std::shared_ptr<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+
+  static AssetCache& cache();
+
+  // "change" would follow a reload of a library, which never happens.
+  static void addEventListener(const std::string& type, const events::Listener& listener, bool useCapture = false,
+                               int32_t priority = 0, bool useWeakReference = false);
+  static void removeEventListener(const std::string& type, const events::Listener& listener, bool useCapture = false);
+  static bool hasEventListener(const std::string& type);
+};
+
+} // namespace lumo::utils

@@ -1,0 +1,155 @@
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "kiln/Clock.h"
+#include "kiln/app/WindowAttributes.h"
+#include "lumo/Lib.h"
+#include "lumo/display/Application.h"
+#include "lumo/display/MovieClip.h"
+#include "lumo/display/Stage.h"
+#include "lumo/events/Event.h"
+#include "runtime/Make.h"
+
+namespace {
+
+using lumo::Lib;
+using lumo::display::Application;
+using runtime::Dyn;
+
+void pushWindowEvent(uint32_t windowId, Uint8 kind, int32_t data1 = 0, int32_t data2 = 0) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = windowId;
+  event.window.event = kind;
+  event.window.data1 = data1;
+  event.window.data2 = data2;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+class DisplayApplication : public testing::Test {
+protected:
+  void open(bool hardware = true, int32_t background = 0) {
+    Dyn attributes = kiln::app::WindowAttributes::defaults();
+    attributes.setField("hidden", true);
+    attributes.field("context").setField("hardware", hardware);
+    attributes.field("context").setField("background", background);
+    app = runtime::make<Application>();
+    app->createWindow(attributes);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    stage = app->stage();
+    ASSERT_TRUE(stage);
+  }
+  void TearDown() override {
+    if (app && app->window) app->window->close();
+    Lib::current = nullptr;
+  }
+  void listen(const char* type) {
+    stage->addEventListener(type, [this, type](lumo::events::Event&) {
+      seen.push_back(std::string(type) + " " + std::to_string(stage->get_stageWidth()) + "x" +
+                     std::to_string(stage->get_stageHeight()));
+    });
+  }
+  void runUntil(double ms) {
+    while (clock.now() < ms) {
+      clock.advance(1);
+      app->tick();
+    }
+  }
+
+  kiln::ManualClock clock;
+  std::shared_ptr<Application> app;
+  std::shared_ptr<lumo::display::Stage> stage;
+  std::vector<std::string> seen;
+};
+
+TEST_F(DisplayApplication, CreateWindowMakesTheStageAndLibCurrentAsItsFirstChild) {
+  open();
+  EXPECT_EQ(app->window->stage, stage);
+  EXPECT_EQ(stage->get_stageWidth(), 960);
+  EXPECT_EQ(stage->get_stageHeight(), 540);
+  EXPECT_EQ(stage->get_frameRate(), 60);
+  ASSERT_TRUE(Lib::current);
+  EXPECT_EQ(stage->getChildAt(0), Lib::current);
+  EXPECT_EQ(Lib::current->get_stage(), stage);
+  auto window = stage->get_window();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->get_context().field("type"), Dyn("opengl"));
+  EXPECT_EQ(window->get_width(), 960);
+  EXPECT_EQ(window->get_height(), 540);
+  EXPECT_EQ(window->get_title(), "Ozmira");
+  EXPECT_FALSE(window->get_fullscreen());
+}
+
+TEST_F(DisplayApplication, EnterFrameFollowsTheStageFrameRate) {
+  open();
+  std::vector<int32_t> timer;
+  stage->addEventListener("enterFrame", [&](lumo::events::Event&) { timer.push_back(Lib::getTimer()); });
+  app->tick();
+  runUntil(100);
+  EXPECT_EQ(timer, (std::vector<int32_t>{0, 17, 34, 50, 67, 84, 100}));
+
+  stage->set_frameRate(10);  // as the engine does on "deactivate"
+  runUntil(400);
+  EXPECT_EQ(std::vector<int32_t>(timer.begin() + 7, timer.end()), (std::vector<int32_t>{200, 300, 400}));
+
+  stage->set_frameRate(0);
+  const size_t before = timer.size();
+  runUntil(1000);
+  EXPECT_EQ(timer.size(), before);
+}
+
+TEST_F(DisplayApplication, WindowEventsBecomeStageEvents) {
+  open();
+  for (const char* type : {"activate", "deactivate", "resize"}) listen(type);
+  const uint32_t id = app->window->id();
+  app->tick();
+  EXPECT_TRUE(seen.empty()) << "no focus event at start";
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+  pushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 1280, 720);
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
+  pushWindowEvent(id, SDL_WINDOWEVENT_RESIZED, 1, 1);  // SIZE_CHANGED alone carries the size
+  app->tick();
+  EXPECT_EQ(seen, (std::vector<std::string>{"deactivate 960x540", "resize 1280x720", "activate 1280x720"}));
+}
+
+TEST_F(DisplayApplication, AFrameIsDrawnAndPresentedInTheSameTick) {
+  open(false, 0x000080);
+  auto box = runtime::make<lumo::display::Sprite>();
+  box->get_graphics()->beginFill(0xFF8000);
+  box->get_graphics()->drawRect(10, 20, 30, 40);
+  box->get_graphics()->endFill();
+  Lib::current->addChild(box);
+  app->tick();
+  SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(app->window->id()));
+  ASSERT_TRUE(surface);
+  auto pixelAt = [&](int x, int y) {
+    Uint32 raw = 0;
+    std::memcpy(&raw, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(raw, surface->format, &r, &g, &b);
+    return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+  };
+  EXPECT_EQ(pixelAt(10, 20), 0xFF8000u);
+  EXPECT_EQ(pixelAt(39, 59), 0xFF8000u);
+  EXPECT_EQ(pixelAt(40, 59), 0x000080u);
+  EXPECT_EQ(pixelAt(500, 300), 0x000080u);
+}
+
+TEST_F(DisplayApplication, ExecSleepsBetweenFramesAndEndsWithTheQuitCode) {
+  open();
+  kiln::Clock::setSource(nullptr);  // the real clock: exec() waits for each frame
+  int frames = 0;
+  stage->addEventListener("enterFrame", [&](lumo::events::Event&) {
+    if (++frames == 5) app->quit(0);
+  });
+  int32_t exitCode = -1;
+  app->onExit.add([&](int32_t code) { exitCode = code; });
+  EXPECT_EQ(app->exec(), 0);
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(exitCode, 0);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "kiln/utils/Assets.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/utils/Assets.h"
+#include "platform/kiln/utils/AssetFolder.h"
+
+namespace {
+
+using lumo::utils::Assets;
+using lumo::utils::AssetType;
+
+class LumoAssets : public testing::Test {
+protected:
+  void SetUp() override {
+    folder.writePng("assets/images/ozmi.png", 3, 2, 0x11223380);
+    folder.write("assets/images/bad.png", "not a picture");
+    folder.write("assets/music/bgm.ogg", "ogg");
+    folder.writeManifest(R"({"assets": [
+        {"id": "assets/images/ozmi.png", "path": "assets/images/ozmi.png", "type": "IMAGE", "preload": true},
+        {"id": "assets/images/bad.png", "path": "assets/images/bad.png", "type": "IMAGE"},
+        {"id": "assets/music/bgm.ogg", "path": "assets/music/bgm.ogg", "type": "MUSIC"}]})");
+    kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
+    kiln::utils::Assets::loadLibrary("default");
+  }
+  void TearDown() override {
+    kiln::utils::Assets::registerLibrary("default", nullptr);
+    kiln::utils::Assets::libraryPaths().erase("default");
+    Assets::cache().clear();
+  }
+  testing_assets::AssetFolder folder;
+};
+
+TEST_F(LumoAssets, ExistsTellsTypesApart) {
+  EXPECT_TRUE(Assets::exists("assets/images/ozmi.png"));
+  EXPECT_TRUE(Assets::exists("assets/images/ozmi.png", AssetType::IMAGE));
+  EXPECT_FALSE(Assets::exists("assets/music/bgm.ogg", AssetType::SOUND));
+  EXPECT_TRUE(Assets::exists("assets/music/bgm.ogg", AssetType::MUSIC));
+  EXPECT_FALSE(Assets::exists("corvexa/sounds/beep.ogg"));
+}
+
+TEST_F(LumoAssets, BitmapsAreSharedThroughTheCacheOrFreshWithoutIt) {
+  auto bitmap = Assets::getBitmapData("assets/images/ozmi.png");
+  ASSERT_TRUE(bitmap);
+  EXPECT_EQ(bitmap->get_width(), 3);
+  EXPECT_EQ(bitmap->get_height(), 2);
+  EXPECT_EQ(bitmap->getPixel32(2, 1), 0x80112233u);  // RGBA 11 22 33 80 as straight ARGB
+  EXPECT_EQ(Assets::getBitmapData("assets/images/ozmi.png"), bitmap);
+
+  auto fresh = Assets::getBitmapData("assets/images/ozmi.png", false);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, bitmap);
+  EXPECT_NE(Assets::getBitmapData("assets/images/ozmi.png", false), fresh);
+  fresh->setPixel32(0, 0, 0xFFFFFFFF);  // a fresh bitmap is a copy: the cached one keeps its pixels
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0x80112233u);
+
+  Assets::cache().removeBitmapData("assets/images/ozmi.png");
+  Assets::cache().removeBitmapData("1x1:-1");  // absent: silent
+  auto again = Assets::getBitmapData("assets/images/ozmi.png");
+  EXPECT_NE(again, bitmap);
+
+  // Without the cache nothing is kept either.
+  Assets::cache().clear();
+  Assets::getBitmapData("assets/images/ozmi.png", false);
+  EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/ozmi.png"));
+}
+
+TEST_F(LumoAssets, MissingAndBrokenBitmapsAreNull) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Assets::getBitmapData("assets/images/none.png"), nullptr);
+  const std::string quiet = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(quiet, "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Assets::getBitmapData("assets/images/bad.png"), nullptr);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "kiln: cannot load the asset \"assets/images/bad.png\" (" + folder.root() +
+                        "assets/images/bad.png): not a PNG file\n");
+  EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/bad.png"));
+}
+
+TEST_F(LumoAssets, ChangeListenersAreKeptAndRemoved) {
+  lumo::events::Listener listener = [](lumo::events::Event&) {};
+  EXPECT_FALSE(Assets::hasEventListener("change"));
+  Assets::addEventListener("change", listener);
+  EXPECT_TRUE(Assets::hasEventListener("change"));
+  Assets::removeEventListener("change", listener);
+  EXPECT_FALSE(Assets::hasEventListener("change"));
+}
+
+} // namespace
