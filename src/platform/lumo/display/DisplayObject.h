@@ -9,6 +9,7 @@
 
 #include "lumo/display/BlendMode.h"
 #include "lumo/display/RenderTypes.h"
+#include "lumo/display/Transform.h"
 #include "lumo/events/EventDispatcher.h"
 #include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Rectangle.h"
@@ -19,7 +20,6 @@ namespace lumo::display {
 class DisplayObjectContainer;
 class Renderer;
 class Stage;
-class Transform;
 
 class DisplayObject : public events::EventDispatcher {
 public:
