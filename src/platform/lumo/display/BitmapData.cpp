@@ -173,8 +173,8 @@ void BitmapData::drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& d
     state.clip = state.clip.intersect(pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
                                                   clipRect->y + clipRect->height));
   drawFn(renderer, state);
-  std::vector<uint32_t> drawn = surface.release();
   PixelClip touched = renderer.touched().intersect(renderer.bounds());
+  std::vector<uint32_t> drawn = surface.release();
   bool anyChange = false;
   for (int32_t y = touched.top; y < touched.bottom; ++y) {
     size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);

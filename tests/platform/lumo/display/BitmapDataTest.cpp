@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "backend/software/PixelMath.h"
+#include "lumo/display/Bitmap.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/Sprite.h"
+#include "platform/support/RenderScenes.h"
+#include "runtime/Exception.h"
+#include "runtime/Make.h"
+
+using lumo::display::BitmapData;
+using lumo::display::BlendMode;
+using lumo::geom::ColorTransform;
+using lumo::geom::Matrix;
+using lumo::geom::Point;
+using lumo::geom::Rectangle;
+using runtime::make;
+using support::bitmapOf;
+
+namespace {
+
+std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < bitmap.get_height(); ++y)
+    for (int32_t x = 0; x < bitmap.get_width(); ++x) out.push_back(bitmap.getPixel32(x, y));
+  return out;
+}
+
+TEST(BitmapData, TransparentKeepsTheFillAsGivenAndOpaqueForcesAlpha) {
+  EXPECT_EQ(make<BitmapData>(2, 1, true, 0x7F000000u)->getPixel32(1, 0), 0x7F000000u);
+  auto opaque = make<BitmapData>(2, 1, false, 0x00345Eu);
+  EXPECT_EQ(opaque->getPixel32(0, 0), 0xFF00345Eu);
+  opaque->setPixel32(1, 0, 0x12345678u);
+  EXPECT_EQ(opaque->getPixel32(1, 0), 0xFF345678u);
+  EXPECT_EQ(make<BitmapData>(1, 1)->getPixel32(0, 0), 0xFFFFFFFFu);
+}
+
+TEST(BitmapData, NegativeSizesGiveNothingAndHugeOnesThrow) {
+  auto empty = make<BitmapData>(-3, 4);
+  EXPECT_EQ(empty->get_width(), 0);
+  EXPECT_EQ(empty->get_height(), 4);
+  EXPECT_THROW(make<BitmapData>(16385, 1), runtime::Exception);
+  EXPECT_NO_THROW(make<BitmapData>(16384, 1));
+}
+
+TEST(BitmapData, FillRectReplacesAlphaAndIsClipped) {
+  auto bitmap = make<BitmapData>(3, 2, true, 0xFF112233u);
+  bitmap->fillRect(Rectangle(2, -5, 10, 6), 0x00000000u);
+  EXPECT_EQ(pixelsOf(*bitmap), (std::vector<uint32_t>{0xFF112233, 0xFF112233, 0, 0xFF112233, 0xFF112233, 0xFF112233}));
+  bitmap->fillRect(Rectangle(-1, 1, 2, 5), 0x40ABCDEFu);
+  EXPECT_EQ(bitmap->getPixel32(0, 1), 0x40ABCDEFu);
+  EXPECT_EQ(bitmap->getPixel32(1, 1), 0xFF112233u);
+}
+
+TEST(BitmapData, CopyPixelsIsExactAndClippedToBothBitmaps) {
+  auto source = bitmapOf(3, 2, {0x01020304, 0x80FF0000, 0x00FFFFFF, 0xFF000001, 0xFF000002, 0xFF000003});
+  auto dest = make<BitmapData>(3, 2, true, 0xFFAAAAAAu);
+  // The source rectangle starts left of the source: that column is skipped and the rest lands one right.
+  dest->copyPixels(source, Rectangle(-1, 0, 3, 1), Point(0, 1));
+  EXPECT_EQ(pixelsOf(*dest), (std::vector<uint32_t>{0xFFAAAAAA, 0xFFAAAAAA, 0xFFAAAAAA, 0xFFAAAAAA, 0x01020304,
+                                                    0x80FF0000}));
+  auto opaque = make<BitmapData>(2, 1, false, 0u);
+  opaque->copyPixels(source, Rectangle(0, 0, 2, 1), Point(0, 0));
+  EXPECT_EQ(pixelsOf(*opaque), (std::vector<uint32_t>{0xFF020304, 0xFFFF0000}));
+}
+
+TEST(BitmapData, CopyPixelsWithinOneBitmapReadsThePixelsBeforeTheCopy) {
+  auto bitmap = bitmapOf(4, 1, {1, 2, 3, 4});
+  bitmap->copyPixels(bitmap, Rectangle(0, 0, 3, 1), Point(1, 0));
+  EXPECT_EQ(pixelsOf(*bitmap), (std::vector<uint32_t>{1, 1, 2, 3}));
+}
+
+TEST(BitmapData, MergedCopyIsSourceOverInPremultipliedSteps) {
+  struct Case {
+    uint32_t source, dest, expected;
+  } cases[] = {
+      {0x80FF0000, 0xFF0000FF, 0xFF80007F},  // half red over blue
+      {0xFF00FF00, 0x01C80000, 0xFF00FF00},  // opaque source replaces
+      {0x00FFFFFF, 0x01C80000, 0x01C80000},  // transparent source leaves even a faint pixel exact
+      {0x80FF0000, 0x00000000, 0x80FF0000},  // over nothing: the source again
+      {0x40FFFFFF, 0x80000000, 0xA0666666},  // alpha 64 + 128 × 191/255, colour 64 unpremultiplied
+  };
+  for (const Case& c : cases) {
+    auto dest = bitmapOf(1, 1, {c.dest});
+    dest->copyPixels(bitmapOf(1, 1, {c.source}), Rectangle(0, 0, 1, 1), Point(0, 0), nullptr, nullptr, true);
+    EXPECT_EQ(dest->getPixel32(0, 0), c.expected) << std::hex << c.source << " over " << c.dest;
+  }
+}
+
+TEST(BitmapData, DrawAppliesMatrixColourTransformBlendAndClip) {
+  auto red = bitmapOf(1, 1, {0xFFFF0000});
+  auto dest = make<BitmapData>(4, 4, false, 0xFF000000u);
+  Matrix scale(2, 0, 0, 2, 1, 1);
+  ColorTransform halfRedHalfAlpha(0.5, 1, 1, 0.5, 0, 0, 0, 0);
+  dest->draw(red, &scale, &halfRedHalfAlpha);
+  EXPECT_EQ(dest->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_EQ(dest->getPixel32(1, 1), 0xFF400000u);  // (0.5 × 0.5) over black, rounded half up: 64
+  EXPECT_EQ(dest->getPixel32(2, 2), 0xFF400000u);
+  EXPECT_EQ(dest->getPixel32(3, 3), 0xFF000000u);
+
+  auto grey = make<BitmapData>(2, 2, false, 0xFF808080u);
+  grey->draw(bitmapOf(1, 1, {0xFF404040}), nullptr, nullptr, BlendMode::ADD);
+  EXPECT_EQ(grey->getPixel32(0, 0), 0xFFC0C0C0u);
+  EXPECT_EQ(grey->getPixel32(1, 0), 0xFF808080u);
+
+  auto clipped = make<BitmapData>(4, 4, true, 0u);
+  Matrix fourTimes(4, 0, 0, 4, 0, 0);
+  Rectangle clip(1, 1, 2, 2);
+  clipped->draw(red, &fourTimes, nullptr, std::nullopt, &clip);
+  EXPECT_EQ(pixelsOf(*clipped), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0xFFFF0000, 0xFFFF0000, 0, 0, 0xFFFF0000,
+                                                       0xFFFF0000, 0, 0, 0, 0, 0}));
+}
+
+TEST(BitmapData, DrawOffsetsSaturateAndAlphaZeroTexelsStayOut) {
+  auto dest = make<BitmapData>(2, 1, false, 0xFF000000u);
+  ColorTransform bright(1, 1, 1, 1, 300, 0, 0, 0);
+  dest->draw(bitmapOf(2, 1, {0xFF100000, 0x00000000}), nullptr, &bright);
+  EXPECT_EQ(dest->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(dest->getPixel32(1, 0), 0xFF000000u);
+}
+
+TEST(BitmapData, SmoothDrawMixesTexelCentres) {
+  auto dest = make<BitmapData>(8, 1, false, 0xFF000000u);
+  Matrix stretch(4, 0, 0, 1, 0, 0);
+  dest->draw(bitmapOf(2, 1, {0xFF000000, 0xFFFFFFFF}), &stretch, nullptr, std::nullopt, nullptr, true);
+  // Pixel 3 samples 0.375 of the way to the white texel, pixel 4 0.625; the ends clamp.
+  EXPECT_EQ(dest->getPixel(0, 0), 0x000000u);
+  EXPECT_EQ(dest->getPixel(3, 0), 0x606060u);
+  EXPECT_EQ(dest->getPixel(4, 0), 0x9F9F9Fu);
+  EXPECT_EQ(dest->getPixel(7, 0), 0xFFFFFFu);
+}
+
+TEST(BitmapData, DrawKeepsUntouchedAndUnchangedFaintPixelsExact) {
+  // 0x01C80000 premultiplies to (1, 0, 0, 1) and would come back as 0x01FF0000.
+  auto dest = bitmapOf(2, 1, {0x01C80000, 0x01C80000});
+  dest->draw(bitmapOf(1, 1, {0x00FFFFFF}));
+  EXPECT_EQ(pixelsOf(*dest), (std::vector<uint32_t>{0x01C80000, 0x01C80000}));
+  dest->draw(bitmapOf(1, 1, {0x80FF0000}));
+  EXPECT_EQ(dest->getPixel32(0, 0), 0x80FF0000u);
+  EXPECT_EQ(dest->getPixel32(1, 0), 0x01C80000u);
+}
+
+TEST(BitmapData, DrawOfASpriteIgnoresItsOwnTransformButNotItsChildren) {
+  auto sprite = make<lumo::display::Sprite>();
+  sprite->set_x(100);
+  sprite->set_alpha(0);
+  sprite->set_visible(false);
+  auto child = make<lumo::display::Bitmap>(bitmapOf(1, 1, {0xFF00FF00}));
+  child->set_x(2);
+  sprite->addChild(child);
+  sprite->get_graphics()->beginFill(0x0000FF);
+  sprite->get_graphics()->drawRect(0, 0, 1, 1);
+  auto dest = make<BitmapData>(4, 1, false, 0xFF000000u);
+  Matrix shift(1, 0, 0, 1, 1, 0);
+  dest->draw(sprite, &shift);
+  EXPECT_EQ(pixelsOf(*dest), (std::vector<uint32_t>{0xFF000000, 0xFF0000FF, 0xFF000000, 0xFF00FF00}));
+}
+
+TEST(BitmapData, DrawIntoItselfReadsThePixelsBeforeTheCall) {
+  auto bitmap = bitmapOf(2, 1, {0xFFFF0000, 0xFF0000FF});
+  Matrix shift(1, 0, 0, 1, 1, 0);
+  bitmap->draw(bitmap, &shift);
+  EXPECT_EQ(pixelsOf(*bitmap), (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000}));
+}
+
+TEST(BitmapData, ColorTransformClampsThenTruncates) {
+  auto bitmap = bitmapOf(3, 1, {0x80641E00, 0xFFFFFFFF, 0x10101010});
+  bitmap->colorTransform(Rectangle(0, 0, 2, 1), ColorTransform(1.5, 2, 1, 0.5, 10.7, -100, 0.9, 0));
+  // red 100 × 1.5 + 10.7 = 160.7 → 160; green 30 × 2 − 100 → 0; blue 0.9 → 0; alpha 128 × 0.5 = 64.
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0x40A00000u);
+  EXPECT_EQ(bitmap->getPixel32(1, 0), 0x7FFFFFFFu);  // alpha 127.5 → 127, the rest held at 255
+  EXPECT_EQ(bitmap->getPixel32(2, 0), 0x10101010u);
+}
+
+TEST(BitmapData, CloneIsADeepCopy) {
+  auto original = make<BitmapData>(2, 2, false, 0xFF123456u);
+  auto copy = original->clone();
+  copy->setPixel32(0, 0, 0xFF000000u);
+  EXPECT_EQ(original->getPixel32(0, 0), 0xFF123456u);
+  EXPECT_EQ(copy->get_width(), 2);
+  EXPECT_FALSE(copy->get_transparent());
+  copy->setPixel32(1, 1, 0u);
+  EXPECT_EQ(copy->getPixel32(1, 1), 0xFF000000u);
+}
+
+TEST(BitmapData, SetPixelKeepsAlphaAndIgnoresOutsideWrites) {
+  auto bitmap = bitmapOf(2, 1, {0x40000000, 0});
+  bitmap->setPixel(0, 0, 0xAA112233u);
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0x40112233u);
+  EXPECT_EQ(bitmap->getPixel(0, 0), 0x112233u);
+  uint32_t version = bitmap->__version();
+  bitmap->setPixel32(2, 0, 0xFFFFFFFFu);
+  bitmap->setPixel(-1, 0, 0xFFFFFFu);
+  EXPECT_EQ(bitmap->__version(), version);
+  EXPECT_EQ(bitmap->getPixel32(5, 5), 0u);
+  EXPECT_EQ(bitmap->getPixel(-1, 0), 0u);
+}
+
+TEST(BitmapData, DisposeIsSafeTwiceAndLeavesAnInertZeroByZeroBitmap) {
+  auto bitmap = make<BitmapData>(3, 3, true, 0xFFFFFFFFu);
+  bitmap->dispose();
+  bitmap->dispose();
+  EXPECT_EQ(bitmap->get_width(), 0);
+  EXPECT_EQ(bitmap->get_height(), 0);
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0u);
+  bitmap->fillRect(Rectangle(0, 0, 3, 3), 0xFF000000u);
+  bitmap->setPixel32(0, 0, 0xFF000000u);
+  bitmap->draw(bitmapOf(1, 1, {0xFFFFFFFF}));
+  EXPECT_EQ(bitmap->get_width(), 0);
+  auto dest = make<BitmapData>(1, 1, true, 0u);
+  dest->draw(bitmap);
+  dest->copyPixels(bitmap, Rectangle(0, 0, 1, 1), Point(0, 0));
+  EXPECT_EQ(dest->getPixel32(0, 0), 0u);
+}
+
+TEST(BitmapData, EveryPixelChangeBumpsTheVersionAndReadsDoNot) {
+  auto bitmap = make<BitmapData>(2, 2, true, 0u);
+  auto other = make<BitmapData>(1, 1, true, 0xFFFFFFFFu);
+  std::vector<std::function<void()>> changes = {
+      [&] { bitmap->setPixel32(0, 0, 1); },
+      [&] { bitmap->setPixel(1, 1, 2); },
+      [&] { bitmap->fillRect(Rectangle(0, 0, 1, 1), 3); },
+      [&] { bitmap->copyPixels(other, Rectangle(0, 0, 1, 1), Point(1, 0)); },
+      [&] { bitmap->draw(other, nullptr, nullptr, std::nullopt, nullptr, false); },
+      [&] { bitmap->colorTransform(Rectangle(0, 0, 2, 2), ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); },
+      [&] { bitmap->__pixelsForWrite(); },
+  };
+  for (auto& change : changes) {
+    uint32_t before = bitmap->__version();
+    change();
+    EXPECT_NE(bitmap->__version(), before);
+  }
+  uint32_t before = bitmap->__version();
+  bitmap->lock();
+  bitmap->unlock();
+  bitmap->getPixel32(0, 0);
+  bitmap->__premultiplied();
+  EXPECT_EQ(bitmap->__version(), before);
+}
+
+TEST(BitmapData, PremultipliedCopyFollowsEveryVersion) {
+  using backend::software::packRGBA;
+  auto bitmap = bitmapOf(4, 1, {0x00FFFFFF, 0xFFFF8000, 0x80FF0000, 0x01C80000});
+  const auto& copy = bitmap->__premultiplied();
+  EXPECT_EQ(copy[0], 0u);                            // alpha 0: nothing of the colour survives
+  EXPECT_EQ(copy[1], packRGBA(255, 128, 0, 255));   // alpha 255: unchanged
+  EXPECT_EQ(copy[2], packRGBA(128, 0, 0, 128));     // (255 × 128 + 127) / 255
+  EXPECT_EQ(copy[3], packRGBA(1, 0, 0, 1));
+  EXPECT_EQ(&bitmap->__premultiplied(), &copy);
+  bitmap->setPixel32(0, 0, 0x80808080u);
+  bitmap->fillRect(Rectangle(3, 0, 1, 1), 0xFF0000FFu);
+  EXPECT_EQ(bitmap->__premultiplied()[0], packRGBA(64, 64, 64, 128));
+  EXPECT_EQ(bitmap->__premultiplied()[3], packRGBA(0, 0, 255, 255));
+  bitmap->__pixelsForWrite()[1] = 0u;
+  EXPECT_EQ(bitmap->__premultiplied()[1], 0u);
+}
+
+TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
+  using namespace backend::software;
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t p = 0; p <= a; ++p) {
+      uint32_t premultiplied = packRGBA(p, p, 0, a);
+      ASSERT_EQ(premultiply(unpremultiply(premultiplied)), a == 0 ? 0u : premultiplied) << a << " " << p;
+    }
+}
+
+TEST(BitmapData, QuantizeOfEveryByteGivesItBack) {
+  using namespace backend::software;
+  for (uint32_t b = 0; b < 256; ++b) ASSERT_EQ(quantize(kUnit.value[b]), b);
+}
+
+} // namespace
