@@ -1,19 +1,53 @@
 #pragma once
-// The engine's global access point: class-wide values only, never instantiated.
+// The engine's global access point: class-wide values only, never
+// instantiated. initStatics gives them their first values at start-up, init
+// completes them when the game object is made, reset restores the timing and
+// collision values at every game reset.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-namespace corvexa::math {
-class CvxRandom;
+#include "corvexa/CvxRenderMethod.h"
+#include "runtime/Array.h"
+
+namespace corvexa {
+class CvxCamera;
+class CvxGame;
+namespace input {
+class CvxSwipe;
 }
-namespace corvexa::system::frontEnds {
+namespace input::keyboard {
+class CvxKeyboard;
+}
+namespace input::mouse {
+class CvxMouse;
+}
+namespace input::gamepad {
+class CvxGamepadManager;
+}
+namespace math {
+class CvxRect;
+}
+namespace system {
+class CvxVersion;
+}
+namespace system::frontEnds {
 class BitmapFrontEnd;
 class CameraFrontEnd;
+class DebuggerFrontEnd;
+class InputFrontEnd;
+class PluginFrontEnd;
 class SignalFrontEnd;
+class SoundFrontEnd;
+class VCRFrontEnd;
 }
-namespace corvexa::system::scaleModes {
+namespace system::scaleModes {
 class BaseScaleMode;
 }
+namespace util {
+class CvxSave;
+}
+} // namespace corvexa
 
 namespace corvexa {
 
@@ -23,23 +57,62 @@ class CvxG {
 public:
   CvxG() = delete;
 
+  static inline bool autoPause = true;      // pause while the window has no focus
+  static inline bool fixedTimestep = true;  // fixed-length update steps
+  static inline double timeScale = 1.0;
+  static inline int32_t worldDivisions = 6;  // how often the collision tree may split
   static inline std::shared_ptr<CvxCamera> camera;  // the default camera; null until the first state switch
-  static inline bool renderBlit = false;            // the cameras draw into bitmaps
-  static inline bool renderTile = false;            // the cameras batch quads
-  static inline int32_t width = 0;                  // logical size
+  static inline std::shared_ptr<system::CvxVersion> VERSION;
+  static inline std::shared_ptr<CvxGame> game;
+  static int32_t get_updateFramerate() { return updateFramerate; }
+  static int32_t get_drawFramerate() { return drawFramerate; }
+  static inline std::optional<CvxRenderMethod> renderMethod;  // none until init
+  static inline bool renderBlit = false;
+  static inline bool renderTile = false;
+  static inline double elapsed = 0;  // seconds of the current update step
+  static inline double maxElapsed = 0.1;
+  static inline int32_t width = 0;   // logical game size
   static inline int32_t height = 0;
   static inline std::shared_ptr<system::scaleModes::BaseScaleMode> scaleMode;  // for the whole run
+  static inline std::shared_ptr<math::CvxRect> worldBounds;
+  static inline std::shared_ptr<util::CvxSave> save;
   static inline std::shared_ptr<math::CvxRandom> random;  // re-seeded at every game reset
-  static inline std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;     // the graphics cache
+  static std::shared_ptr<input::mouse::CvxMouse> get_mouse() { return mouse; }
+  static inline std::shared_ptr<runtime::Array<std::shared_ptr<input::CvxSwipe>>> swipes;  // emptied after every step
+  static inline std::shared_ptr<input::keyboard::CvxKeyboard> keys;
+  static inline std::shared_ptr<input::gamepad::CvxGamepadManager> gamepads;
+  static inline std::shared_ptr<system::frontEnds::InputFrontEnd> inputs;
+  static inline std::shared_ptr<system::frontEnds::DebuggerFrontEnd> debugger;
+  static inline std::shared_ptr<system::frontEnds::VCRFrontEnd> vcr;
+  static inline std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;  // the graphics cache
   static inline std::shared_ptr<system::frontEnds::CameraFrontEnd> cameras;
-  static inline int32_t initialWidth = 0;  // the size and zoom the game was made with
+  static inline std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;
+  static inline int32_t initialWidth = 0;
   static inline int32_t initialHeight = 0;
   static inline double initialZoom = 0;
+  static inline std::shared_ptr<system::frontEnds::SoundFrontEnd> sound;
   static inline std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;  // for the whole run
 
-  // Gives the statics their first values in their fixed order; start-up calls
-  // it once before any game code, later calls do nothing.
+  // Start-up, once, before any game code: registers the engine's classes, then
+  // gives the class-wide values their first values in a fixed order. Later
+  // calls do nothing.
   static void initStatics();
+  // Gives every class-wide value its first value again, dropping the game and
+  // everything init made; a test starts each game from here.
+  static void resetStatics();
+
+  static void init(const std::shared_ptr<CvxGame>& game, int32_t width, int32_t height, double zoom);
+  static void initRenderMethod();  // from the stage window's render-context type
+  static void reset();             // the engine's part of a game reset
+  static std::shared_ptr<input::mouse::CvxMouse> set_mouse(const std::shared_ptr<input::mouse::CvxMouse>& newMouse);
+  static int32_t set_updateFramerate(int32_t rate);  // step length; raises the accumulator cap when needed
+  static int32_t set_drawFramerate(int32_t rate);    // stage frame rate and the accumulator cap
+  static bool set_fullscreen(bool value);
+
+private:
+  static inline int32_t updateFramerate = 0;
+  static inline int32_t drawFramerate = 0;
+  static inline std::shared_ptr<input::mouse::CvxMouse> mouse;
 };
 
 } // namespace corvexa

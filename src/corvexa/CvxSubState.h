@@ -1,0 +1,29 @@
+#pragma once
+// A state opened over another state (its parent), drawn over it on a
+// background colour of its own.
+#include <cstdint>
+#include <memory>
+
+#include "corvexa/CvxState.h"
+#include "runtime/Callback.h"
+
+namespace corvexa {
+
+class CvxSubState : public CvxState {
+public:
+  runtime::Callback<void()> openCallback;   // after it has been opened
+  runtime::Callback<void()> closeCallback;  // first thing when it is closed
+  std::weak_ptr<CvxState> _parentState;     // the state that opened it last
+  uint32_t _bgColor = 0;
+  bool _created = false;  // create has run; it runs once however often the sub-state is opened
+
+  void init(uint32_t bgColor = 0);
+
+  void close();  // asks the parent to close it, when it is the parent's open sub-state
+  void draw() override;
+  void destroy() override;
+  uint32_t get_bgColor() const { return _bgColor; }
+  uint32_t set_bgColor(uint32_t value);
+};
+
+} // namespace corvexa

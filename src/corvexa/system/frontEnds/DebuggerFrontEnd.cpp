@@ -1,0 +1,12 @@
+#include "corvexa/system/frontEnds/DebuggerFrontEnd.h"
+
+#include "runtime/Make.h"
+
+namespace corvexa::system::frontEnds {
+
+void DebuggerFrontEnd::init() {
+  visibilityChanged = runtime::make<util::CvxSignal0>();
+  visible = false;
+}
+
+} // namespace corvexa::system::frontEnds
