@@ -26,6 +26,7 @@ namespace input::gamepad {
 class CvxGamepadManager;
 }
 namespace math {
+class CvxRandom;
 class CvxRect;
 }
 namespace system {
