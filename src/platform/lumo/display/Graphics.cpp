@@ -251,7 +251,7 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
     batch.quads = std::move(spareQuads_.back());
     spareQuads_.pop_back();
   }
-  int32_t count = rects->length() / 4;
+  int32_t count = indices ? indices->length() : rects->length() / 4;
   batch.quads.resize(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) {
     Quad& quad = batch.quads[static_cast<size_t>(k)];

@@ -41,8 +41,9 @@ public:
   void drawCircle(double x, double y, double radius);  // a 64-sided polygon
   void endFill();
   void overrideBlendMode(std::optional<BlendMode> mode);  // for later commands; null is NORMAL
-  // Under a shader fill: quad k samples region rects[4k…4k+3] (or region indices[k]) of the
-  // shader's bitmap through transforms[6k…6k+5] (identity when null).
+  // Under a shader fill: quad k samples region rects[4k…4k+3] of the shader's bitmap through
+  // transforms[6k…6k+5] (identity when null). With indices there is one quad per index, and
+  // quad k samples region indices[k].
   void drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
                  const std::shared_ptr<runtime::Array<int32_t>>& indices = nullptr,
                  const std::shared_ptr<runtime::Array<double>>& transforms = nullptr);
