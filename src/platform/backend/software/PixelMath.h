@@ -68,6 +68,27 @@ inline Colour load(uint32_t rgba) {
 }
 inline uint32_t store(const Colour& c) { return packRGBA(quantize(c.r), quantize(c.g), quantize(c.b), quantize(c.a)); }
 
+// The same steps four channels at a time (GCC/Clang vector extensions): each lane does exactly
+// the IEEE operations of the scalar code, so results are bit for bit the same.
+typedef float Vec4 __attribute__((vector_size(16)));
+typedef int32_t Int4 __attribute__((vector_size(16)));
+
+inline Vec4 loadVec(uint32_t rgba) {
+  return Vec4{kUnit.value[rgba & 0xFF], kUnit.value[rgba >> 8 & 0xFF], kUnit.value[rgba >> 16 & 0xFF],
+              kUnit.value[rgba >> 24]};
+}
+inline Vec4 vecOf(const Colour& c) { return Vec4{c.r, c.g, c.b, c.a}; }
+inline uint32_t storeVec(Vec4 v) {
+  Vec4 scaled = v * 255.0f + 0.5f;
+  scaled = scaled >= 1.0f ? scaled : 0.0f;
+  scaled = scaled >= 255.0f ? 255.0f : scaled;
+  Int4 bytes = __builtin_convertvector(scaled, Int4);
+  return packRGBA(static_cast<uint32_t>(bytes[0]), static_cast<uint32_t>(bytes[1]), static_cast<uint32_t>(bytes[2]),
+                  static_cast<uint32_t>(bytes[3]));
+}
+// NORMAL: s + d × (1 − sa) on a stored pixel.
+inline uint32_t overNormal(Vec4 s, uint32_t dest) { return storeVec(s + loadVec(dest) * (1.0f - s[3])); }
+
 inline float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The blend equations of the drawn modes, on premultiplied colours (GL factors in brackets).

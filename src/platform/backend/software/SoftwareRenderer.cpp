@@ -32,7 +32,10 @@ bool isPlain(const Shading& s) { return s.passThrough || (!s.colored && s.alpha 
 
 template <BlendMode Mode>
 inline void compose(uint32_t& pixel, const Colour& source) {
-  pixel = store(blend<Mode>(source, load(pixel)));
+  if constexpr (Mode == BlendMode::NORMAL)
+    pixel = overNormal(vecOf(source), pixel);
+  else
+    pixel = store(blend<Mode>(source, load(pixel)));
 }
 
 inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
@@ -40,7 +43,7 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
   if (a == 255)
     pixel = texel;
   else if (a != 0)
-    pixel = store(blend<BlendMode::NORMAL>(load(texel), load(pixel)));
+    pixel = overNormal(loadVec(texel), pixel);
 }
 
 template <BlendMode Mode, bool Smooth>

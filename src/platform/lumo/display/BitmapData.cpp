@@ -6,6 +6,7 @@
 #include "backend/software/PixelMath.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "backend/software/SoftwareSurface.h"
+#include "kiln/graphics/Image.h"
 #include "lumo/display/DisplayObject.h"
 #include "lumo/display/RenderTypes.h"
 #include "runtime/Exception.h"
@@ -275,6 +276,23 @@ void BitmapData::dispose() {
   premultipliedValid_ = false;
   rendererCache_.reset();
   changed();
+}
+
+void BitmapData::__fromImage(const std::shared_ptr<kiln::graphics::Image>& image) {
+  if (!image || !image->buffer) return;
+  const kiln::graphics::ImageBuffer& buffer = *image->buffer;
+  int32_t width = image->width, height = image->height;
+  // The image is a window of its buffer at (offsetX, offsetY); nothing outside the buffer is read.
+  if (width < 0 || height < 0 || image->offsetX < 0 || image->offsetY < 0 ||
+      int64_t(image->offsetX) + width > buffer.width || int64_t(image->offsetY) + height > buffer.height ||
+      buffer.data.size() < size_t(buffer.width) * size_t(buffer.height) * 4)
+    return;
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* from = buffer.data.data() + (size_t(image->offsetY + y) * size_t(buffer.width) + size_t(image->offsetX)) * 4;
+    std::copy(from, from + size_t(width) * 4, rgba.begin() + std::ptrdiff_t(size_t(y) * size_t(width) * 4));
+  }
+  __fromRGBA(width, height, rgba.data());
 }
 
 void BitmapData::__fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {

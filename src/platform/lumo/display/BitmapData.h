@@ -13,6 +13,10 @@
 #include "lumo/geom/Rectangle.h"
 #include "runtime/Object.h"
 
+namespace kiln::graphics {
+class Image;
+}
+
 namespace lumo::display {
 
 class DisplayObject;
@@ -56,6 +60,8 @@ public:
   void unlock() {}
 
   // Platform side.
+  // Adopts the image's size and pixels (a copy), alpha included; null leaves the bitmap unchanged.
+  void __fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
   // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
   void __fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
   bool __isDisposed() const { return disposed_; }

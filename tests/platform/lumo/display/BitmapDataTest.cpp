@@ -272,3 +272,30 @@ TEST(BitmapData, QuantizeOfEveryByteGivesItBack) {
 }
 
 } // namespace
+
+#include "kiln/graphics/Image.h"
+
+namespace {
+
+TEST(BitmapData, FromImageAdoptsSizeAndStraightPixels) {
+  auto image = make<kiln::graphics::Image>();
+  auto buffer = std::make_shared<kiln::graphics::ImageBuffer>();
+  buffer->width = 2;
+  buffer->height = 1;
+  buffer->data = {0x11, 0x22, 0x33, 0x80, 0xFF, 0x00, 0x00, 0x00};
+  image->buffer = buffer;
+  image->width = 2;
+  image->height = 1;
+  auto bitmap = make<BitmapData>(0, 0);
+  bitmap->__fromImage(image);
+  EXPECT_EQ(bitmap->get_width(), 2);
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0x80112233u);
+  EXPECT_EQ(bitmap->getPixel32(1, 0), 0x00FF0000u);
+  bitmap->__fromImage(nullptr);
+  EXPECT_EQ(bitmap->get_width(), 2);
+  image->width = 3;  // beyond its buffer: ignored
+  bitmap->__fromImage(image);
+  EXPECT_EQ(bitmap->get_width(), 2);
+}
+
+} // namespace
