@@ -85,7 +85,7 @@ public:
     int32_t slot = members->indexOf(object);
     if (slot < 0) return nullptr;
     if (splice) {
-      members->splice(slot, 1);
+      members->vector().erase(members->vector().begin() + slot);
       length--;
     } else {
       members->set(slot, nullptr);

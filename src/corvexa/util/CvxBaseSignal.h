@@ -60,7 +60,7 @@ public:
       if (dispatchDepth > 0) {
         if (pendingRemove) pendingRemove->push(handler);
       } else {
-        handlers->splice(i, 1);
+        handlers->vector().erase(handlers->vector().begin() + i);
         handler->destroy();
       }
       return;
