@@ -6,6 +6,9 @@
 
 #include "corvexa/util/ICvxDestroyable.h"
 #include "corvexa/util/ICvxPooled.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/DisplayObject.h"
+#include "lumo/display/DisplayObjectContainer.h"
 #include "runtime/Array.h"
 
 namespace corvexa::util {
@@ -47,6 +50,14 @@ public:
     array->clear();
     return nullptr;
   }
+
+  static std::nullptr_t dispose(const std::shared_ptr<lumo::display::BitmapData>& bitmap);
+  // Disposes a bitmap of another size and gives null; one of this size comes back untouched.
+  static std::shared_ptr<lumo::display::BitmapData> disposeIfNotEqual(
+      const std::shared_ptr<lumo::display::BitmapData>& bitmap, double width, double height);
+  // Takes the child out when the parent contains it.
+  static std::nullptr_t removeChild(const std::shared_ptr<lumo::display::DisplayObjectContainer>& parent,
+                                    const std::shared_ptr<lumo::display::DisplayObject>& child);
 };
 
 } // namespace corvexa::util

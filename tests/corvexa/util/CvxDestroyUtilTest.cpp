@@ -7,6 +7,7 @@
 #include "corvexa/math/CvxPoint.h"
 #include "corvexa/util/CvxColorTransformUtil.h"
 #include "corvexa/util/CvxDestroyUtil.h"
+#include "lumo/display/Sprite.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -101,6 +102,43 @@ TEST(CvxColorTransformUtil, TestsLookOnlyAtTheChannelsTheyName) {
   transform->greenMultiplier = 1;
   EXPECT_TRUE(CvxColorTransformUtil::hasRGBMultipliers(transform));  // blue still differs
   EXPECT_THROW(CvxColorTransformUtil::hasRGBOffsets(nullptr), runtime::Exception);
+}
+
+} // namespace
+
+namespace {
+
+using lumo::display::BitmapData;
+using lumo::display::DisplayObjectContainer;
+using lumo::display::Sprite;
+
+TEST(CvxDestroyUtil, DisposeIfNotEqualKeepsABitmapOfTheAskedSize) {
+  auto bitmap = runtime::make<BitmapData>(64, 32);
+  auto kept = CvxDestroyUtil::disposeIfNotEqual(bitmap, 64, 32);
+  EXPECT_EQ(kept, bitmap);
+  EXPECT_EQ(bitmap->get_width(), 64);
+  EXPECT_EQ(CvxDestroyUtil::disposeIfNotEqual(bitmap, 64, 33), nullptr);
+  EXPECT_EQ(bitmap->get_width(), 0);  // disposed
+  EXPECT_EQ(CvxDestroyUtil::disposeIfNotEqual(nullptr, 0, 0), nullptr);
+  auto other = runtime::make<BitmapData>(2, 2);
+  std::shared_ptr<BitmapData> field = other;
+  field = CvxDestroyUtil::dispose(field);
+  EXPECT_EQ(field, nullptr);
+  EXPECT_EQ(other->get_height(), 0);
+  EXPECT_EQ(CvxDestroyUtil::dispose(nullptr), nullptr);
+}
+
+TEST(CvxDestroyUtil, RemoveChildLeavesAParentThatDoesNotHoldTheChildAlone) {
+  auto parent = runtime::make<Sprite>();
+  auto other = runtime::make<Sprite>();
+  auto child = runtime::make<Sprite>();
+  other->addChild(child);
+  EXPECT_EQ(CvxDestroyUtil::removeChild(parent, child), nullptr);
+  EXPECT_EQ(other->get_numChildren(), 1);
+  EXPECT_EQ(CvxDestroyUtil::removeChild(other, child), nullptr);
+  EXPECT_EQ(other->get_numChildren(), 0);
+  EXPECT_EQ(CvxDestroyUtil::removeChild(nullptr, child), nullptr);
+  EXPECT_EQ(CvxDestroyUtil::removeChild(other, nullptr), nullptr);
 }
 
 } // namespace
