@@ -1,6 +1,15 @@
 #include "corvexa/CvxG.h"
 
+#include <cmath>
+
+#include "corvexa/CvxCamera.h"
+#include "corvexa/CvxGame.h"
+#include "corvexa/CvxObject.h"
 #include "corvexa/EngineClasses.h"
+#include "corvexa/input/CvxSwipe.h"
+#include "corvexa/input/gamepad/CvxGamepadManager.h"
+#include "corvexa/input/keyboard/CvxKeyboard.h"
+#include "corvexa/input/mouse/CvxMouse.h"
 #include "corvexa/math/CvxRandom.h"
 #include "corvexa/math/CvxRect.h"
 #include "corvexa/system/CvxSplash.h"
@@ -8,10 +17,18 @@
 #include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/DebuggerFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
+#include "corvexa/system/frontEnds/PluginFrontEnd.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
+#include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "corvexa/system/frontEnds/VCRFrontEnd.h"
 #include "corvexa/system/scaleModes/RatioScaleMode.h"
 #include "corvexa/util/CvxSave.h"
+#include "lumo/Lib.h"
+#include "lumo/display/MovieClip.h"
+#include "lumo/display/Stage.h"
+#include "runtime/Dyn.h"
 #include "runtime/Make.h"
+#include "runtime/Number.h"
 
 namespace corvexa {
 
@@ -28,6 +45,8 @@ void CvxG::initStatics() {
 void CvxG::resetStatics() {
   // Other classes' class-wide values first: CvxG's own may be made from them.
   system::CvxSplash::nextState = nullptr;
+  CvxCamera::defaultZoom = 1.0;
+  CvxObject::defaultPixelPerfectPosition = false;
 
   timeScale = 1.0;
   autoPause = true;
@@ -65,6 +84,86 @@ void CvxG::resetStatics() {
   vcr = nullptr;
   plugins = nullptr;
   sound = nullptr;
+}
+
+void CvxG::init(const std::shared_ptr<CvxGame>& game, int32_t width, int32_t height, double zoom) {
+  CvxG::game = game;
+  CvxG::width = runtime::toInt(std::fabs(static_cast<double>(width)));
+  CvxG::height = runtime::toInt(std::fabs(static_cast<double>(height)));
+  initRenderMethod();
+  initialWidth = CvxG::width;
+  initialHeight = CvxG::height;
+  CvxCamera::defaultZoom = zoom;
+  initialZoom = zoom;
+  scaleMode->onMeasure(lumo::Lib::current->get_stage()->get_stageWidth(), lumo::Lib::current->get_stage()->get_stageHeight());
+  keys = inputs->add(make<input::keyboard::CvxKeyboard>());
+  set_mouse(inputs->add(make<input::mouse::CvxMouse>(game->_inputContainer)));
+  gamepads = inputs->add(make<input::gamepad::CvxGamepadManager>());
+  plugins = make<system::frontEnds::PluginFrontEnd>();
+  vcr = make<system::frontEnds::VCRFrontEnd>();
+  sound = make<system::frontEnds::SoundFrontEnd>();
+}
+
+void CvxG::initRenderMethod() {
+  renderMethod = CvxRenderMethod::BLITTING;
+  std::shared_ptr<lumo::display::StageWindow> window = lumo::Lib::current->get_stage()->get_window();
+  runtime::Dyn type = window ? window->get_context().field("type") : runtime::Dyn();
+  if (type.isString() && (type.asString() == "opengl" || type.asString() == "opengles" || type.asString() == "webgl"))
+    renderMethod = CvxRenderMethod::DRAW_TILES;
+  renderBlit = renderMethod == CvxRenderMethod::BLITTING;
+  renderTile = renderMethod == CvxRenderMethod::DRAW_TILES;
+  CvxObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void CvxG::reset() {
+  random->reseed();
+  inputs->reset();
+  sound->destroy(true);
+  elapsed = 0;
+  timeScale = 1.0;
+  maxElapsed = 0.1;
+  autoPause = true;
+  fixedTimestep = true;
+  worldBounds->x = -10;
+  worldBounds->y = -10;
+  worldBounds->width = runtime::wrapAdd(width, 20);
+  worldBounds->height = runtime::wrapAdd(height, 20);
+  worldDivisions = 6;
+}
+
+std::shared_ptr<input::mouse::CvxMouse> CvxG::set_mouse(const std::shared_ptr<input::mouse::CvxMouse>& newMouse) {
+  if (!mouse) {
+    mouse = inputs->add(newMouse);
+    return mouse;
+  }
+  std::shared_ptr<input::mouse::CvxMouse> replaced = inputs->replace(mouse, newMouse);
+  if (!replaced) return mouse;
+  std::shared_ptr<input::mouse::CvxMouse> oldMouse = mouse;
+  mouse = replaced;
+  oldMouse->destroy();
+  return newMouse;
+}
+
+int32_t CvxG::set_updateFramerate(int32_t rate) {
+  updateFramerate = rate;
+  game->_stepMS = std::fabs(1000.0 / rate);
+  game->_stepSeconds = game->_stepMS / 1000;
+  if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+  return rate;
+}
+
+int32_t CvxG::set_drawFramerate(int32_t rate) {
+  drawFramerate = runtime::toInt(std::fabs(static_cast<double>(rate)));
+  if (game->get_stage()) game->get_stage()->set_frameRate(drawFramerate);
+  game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+  if (game->_stepMS > game->_maxAccumulation) game->_maxAccumulation = game->_stepMS;
+  return rate;
+}
+
+bool CvxG::set_fullscreen(bool value) {
+  lumo::Lib::current->get_stage()->set_displayState(value ? lumo::display::StageDisplayState::FULL_SCREEN
+                                                          : lumo::display::StageDisplayState::NORMAL);
+  return value;
 }
 
 } // namespace corvexa

@@ -2,6 +2,7 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxSubState.h"
+#include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/util/CvxDestroyUtil.h"
 #include "runtime/Make.h"
@@ -70,6 +71,10 @@ void CvxState::destroy() {
   }
   CvxTypedGroup<CvxBasic>::destroy();
 }
+
+uint32_t CvxState::get_bgColor() const { return CvxG::cameras->get_bgColor(); }
+
+uint32_t CvxState::set_bgColor(uint32_t value) { return CvxG::cameras->set_bgColor(value); }
 
 std::shared_ptr<CvxState::SubStateSignal> CvxState::get_subStateOpened() {
   if (!_subStateOpened) _subStateOpened = runtime::make<SubStateSignal>();

@@ -41,6 +41,8 @@ public:
   void onFocus() {}
   void onFocusLost() {}
   virtual void onResize(int32_t width, int32_t height) {}
+  virtual uint32_t get_bgColor() const;  // the cameras' background colour
+  virtual uint32_t set_bgColor(uint32_t value);  // every camera takes it
   std::shared_ptr<SubStateSignal> get_subStateOpened();
   std::shared_ptr<SubStateSignal> get_subStateClosed();
 };

@@ -22,8 +22,8 @@ public:
   void close();  // asks the parent to close it, when it is the parent's open sub-state
   void draw() override;
   void destroy() override;
-  uint32_t get_bgColor() const { return _bgColor; }
-  uint32_t set_bgColor(uint32_t value);
+  uint32_t get_bgColor() const override { return _bgColor; }
+  uint32_t set_bgColor(uint32_t value) override;
 };
 
 } // namespace corvexa

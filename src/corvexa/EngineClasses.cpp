@@ -4,6 +4,8 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
 #include "corvexa/system/CvxSplash.h"
+#include "corvexa/system/ui/CvxFocusLostScreen.h"
+#include "corvexa/system/ui/CvxSoundTray.h"
 #include "runtime/ClassRegistry.h"
 
 namespace corvexa {
@@ -15,6 +17,8 @@ void registerEngineClasses() {
   ClassRegistry::add<CvxState, group::CvxTypedGroup<CvxBasic>>("corvexa.CvxState");
   ClassRegistry::add<CvxSubState, CvxState>("corvexa.CvxSubState");
   ClassRegistry::add<system::CvxSplash, CvxState>("corvexa.system.CvxSplash");
+  ClassRegistry::add<system::ui::CvxSoundTray>("corvexa.system.ui.CvxSoundTray");
+  ClassRegistry::add<system::ui::CvxFocusLostScreen>("corvexa.system.ui.CvxFocusLostScreen");
 }
 
 } // namespace corvexa

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "corvexa/CvxG.h"
+#include "corvexa/CvxGame.h"
 #include "runtime/Number.h"
 
 namespace corvexa::system::scaleModes {
@@ -57,7 +58,9 @@ void BaseScaleMode::updateOffsetY() {
 }
 
 void BaseScaleMode::updateGamePosition() {
-  // Nothing to move until CvxG holds the game object.
+  if (!CvxG::game) return;
+  CvxG::game->set_x(offset->x);
+  CvxG::game->set_y(offset->y);
 }
 
 } // namespace corvexa::system::scaleModes

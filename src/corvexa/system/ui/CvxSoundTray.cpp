@@ -1,0 +1,75 @@
+#include "corvexa/system/ui/CvxSoundTray.h"
+
+#include <cmath>
+
+#include "corvexa/CvxG.h"
+#include "corvexa/CvxGame.h"
+#include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "lumo/Lib.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/MovieClip.h"
+#include "lumo/display/Stage.h"
+#include "runtime/Make.h"
+#include "runtime/Number.h"
+
+namespace corvexa::system::ui {
+
+using lumo::display::Bitmap;
+using lumo::display::BitmapData;
+using runtime::make;
+
+void CvxSoundTray::init() {
+  _defaultScale = 2.0;
+  _width = 80;
+  set_visible(false);
+  set_scaleX(_defaultScale);
+  set_scaleY(_defaultScale);
+  auto background = make<Bitmap>(make<BitmapData>(_width, 30, true, 0x7F000000));
+  screenCenter();
+  addChild(background);
+  _bars.clear();
+  for (int32_t i = 0; i < 10; i++) {
+    auto bar = make<Bitmap>(make<BitmapData>(4, i + 1, false, 0xFFFFFFFF));
+    bar->set_x(10 + 6 * i);
+    bar->set_y(14 - i);
+    addChild(bar);
+    _bars.push(bar);
+  }
+  set_y(-get_height());
+  set_visible(false);
+}
+
+void CvxSoundTray::screenCenter() {
+  set_scaleX(_defaultScale);
+  set_scaleY(_defaultScale);
+  double stageWidth = lumo::Lib::current->get_stage()->get_stageWidth();
+  set_x(0.5 * (stageWidth - _width * _defaultScale) - CvxG::game->get_x());
+}
+
+// The beep comes with sound objects; until then the overlay shows silently.
+void CvxSoundTray::show(bool silent) {
+  _timer = 1;
+  set_y(0);
+  set_visible(true);
+  active = true;
+  int32_t lit = runtime::toInt(std::floor(CvxG::sound->get_volume() * 10 + 0.5));
+  if (CvxG::sound->muted) lit = 0;
+  for (int32_t i = 0; i < _bars.length(); i++) _bars[i]->set_alpha(i < lit ? 1 : 0.5);
+}
+
+// Storing the volume into the save slot comes with the save store.
+void CvxSoundTray::update(double elapsedMS) {
+  if (_timer > 0) {
+    _timer -= elapsedMS / 1000;
+    return;
+  }
+  if (get_y() > -get_height()) {
+    set_y(get_y() - elapsedMS / 1000 * CvxG::height * 2);
+    if (get_y() <= -get_height()) {
+      set_visible(false);
+      active = false;
+    }
+  }
+}
+
+} // namespace corvexa::system::ui

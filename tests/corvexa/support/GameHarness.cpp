@@ -1,0 +1,44 @@
+#include "corvexa/support/GameHarness.h"
+
+namespace corvexa::test {
+
+runtime::Dyn FakeStageWindow::get_context() const {
+  runtime::Dyn context = runtime::Dyn::record();
+  if (contextType) context.setField("type", *contextType);
+  return context;
+}
+
+GameHarness::GameHarness(int32_t stageWidth, int32_t stageHeight, std::optional<std::string> contextType) {
+  CvxG::initStatics();
+  CvxG::resetStatics();
+  stage = runtime::make<lumo::display::Stage>(stageWidth, stageHeight);
+  if (contextType) {
+    window = runtime::make<FakeStageWindow>();
+    window->contextType = contextType;
+    stage->__setWindow(window);
+  }
+  lumo::Lib::current = runtime::make<lumo::display::MovieClip>();
+  stage->addChild(lumo::Lib::current);
+}
+
+GameHarness::~GameHarness() {
+  if (game) lumo::Lib::current->removeChild(game);
+  game = nullptr;
+  CvxG::resetStatics();
+  stage->removeChild(lumo::Lib::current);
+  lumo::Lib::current = nullptr;
+  stage = nullptr;
+}
+
+void GameHarness::addToStage() { lumo::Lib::current->addChild(game); }
+
+void GameHarness::frameAt(int32_t ms) {
+  clock.set(ms);
+  stage->__dispatchFrame();
+}
+
+void GameHarness::activate() { stage->__setFocus(true); }
+void GameHarness::deactivate() { stage->__setFocus(false); }
+void GameHarness::resize(int32_t width, int32_t height) { stage->__resize(width, height); }
+
+} // namespace corvexa::test
