@@ -1,6 +1,7 @@
 #include "lumo/utils/Assets.h"
 
 #include "kiln/utils/Assets.h"
+#include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/display/BitmapData.h"
 #include "runtime/Make.h"
 
@@ -12,18 +13,23 @@ const std::shared_ptr<events::EventDispatcher>& dispatcher() {
   return events;
 }
 
-std::shared_ptr<kiln::utils::AssetLibrary> defaultLibrary() { return kiln::utils::Assets::getLibrary("default"); }
+// The game's library first, then the engine's embedded pictures, so the engine's
+// default image is there also without a game manifest.
+std::shared_ptr<kiln::utils::AssetLibrary> libraryWith(const std::string& id, const char* type) {
+  for (const auto& library : {kiln::utils::Assets::getLibrary("default"), kiln::utils::EmbeddedAssets::library()})
+    if (library && library->exists(id, type ? type : "")) return library;
+  return nullptr;
+}
 } // namespace
 
 bool Assets::exists(const std::string& id, const char* type) {
-  auto library = defaultLibrary();
-  return library && library->exists(id, type ? type : "");
+  return libraryWith(id, type) != nullptr;
 }
 
 std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   if (useCache)
     if (auto kept = cache().getBitmapData(id)) return kept;
-  auto library = defaultLibrary();
+  auto library = libraryWith(id, "IMAGE");
   auto image = library ? library->getImage(id) : nullptr;
   if (!image || !image->buffer) return nullptr;
   auto bitmap = runtime::make<display::BitmapData>();

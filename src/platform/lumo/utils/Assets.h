@@ -1,6 +1,6 @@
 #pragma once
-// The display list's view of the asset library "default": assets by id as
-// display-list objects. A missing id gives null; a file that fails gives null
+// The display list's view of the asset library "default", then of the engine's
+// embedded pictures (kiln::utils::EmbeddedAssets): assets by id as display-list objects. A missing id gives null; a file that fails gives null
 // and one line on standard error.
 #include <memory>
 #include <string>
