@@ -1,7 +1,7 @@
 #pragma once
-// Global plugins: engine objects the game object updates and draws in every
-// step whatever the state, kept across state switches. At most one plugin
-// per simple class name.
+// The global plugins (CvxG::plugins): engine objects the game object updates
+// and draws in every step whatever the state, kept across state switches. It
+// makes the timer and tween managers, in that order, so timers advance first.
 #include <memory>
 
 #include "corvexa/CvxBasic.h"
@@ -12,21 +12,20 @@ namespace corvexa::system::frontEnds {
 
 class PluginFrontEnd : public runtime::Object {
 public:
-  using Plugin = std::shared_ptr<CvxBasic>;
+  // In the order they were added; no two share a class name after its last dot.
+  runtime::Array<std::shared_ptr<CvxBasic>> list;
 
-  runtime::Array<Plugin> list;  // in the order they were added
+  void init();  // makes and adds CvxTimer::globalManager and CvxTween::globalManager
 
-  // Appends the plugin unless one of the same simple class name is listed.
-  // Answers the plugin that is listed for that name: the given one when it
-  // was added, the one already there when it was not (null when that one is
-  // not a T).
+  // The plugin; a plugin whose plain class name is listed already is not added.
   template <class T>
   std::shared_ptr<T> add(const std::shared_ptr<T>& plugin) {
-    return std::dynamic_pointer_cast<T>(addPlugin(plugin));
+    addPlugin(plugin);
+    return plugin;
   }
 
 private:
-  Plugin addPlugin(const Plugin& plugin);
+  void addPlugin(const std::shared_ptr<CvxBasic>& plugin);
 };
 
 } // namespace corvexa::system::frontEnds

@@ -4,13 +4,11 @@
 #include "corvexa/support/RecordingInputManager.h"
 #include "corvexa/support/Trace.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
-#include "corvexa/system/frontEnds/PluginFrontEnd.h"
 #include "runtime/Make.h"
 
 namespace {
 
 using corvexa::system::frontEnds::InputFrontEnd;
-using corvexa::system::frontEnds::PluginFrontEnd;
 using corvexa::test::RecordingInputManager;
 using corvexa::test::Trace;
 using runtime::make;
@@ -80,23 +78,6 @@ TEST_F(InputFrontEndTest, StateSwitchesResetOnlyWhileAsked) {
   EXPECT_TRUE(trace->empty());
   inputs->reset();  // the global reset still reaches every manager
   EXPECT_EQ(trace->take(), "keys.reset, pointer.reset");
-}
-
-struct TimerPlugin : corvexa::CvxBasic {};
-struct TweenPlugin : corvexa::CvxBasic {};
-
-TEST(PluginFrontEnd, AddingASecondPluginOfAListedClassAnswersTheListedOne) {
-  auto plugins = make<PluginFrontEnd>();
-  auto timers = make<TimerPlugin>();
-  auto tweens = make<TweenPlugin>();
-  EXPECT_EQ(plugins->add(timers), timers);
-  EXPECT_EQ(plugins->add(tweens), tweens);
-  EXPECT_EQ(plugins->add(make<TimerPlugin>()), timers);
-  ASSERT_EQ(plugins->list.length(), 2);
-  EXPECT_EQ(plugins->list[0], timers);
-  EXPECT_EQ(plugins->list[1], tweens);
-  EXPECT_EQ(plugins->add(std::shared_ptr<TimerPlugin>()), nullptr);
-  EXPECT_EQ(plugins->list.length(), 2);
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "corvexa/util/CvxTimer.h"
+
+#include <cmath>
+
+#include "corvexa/util/CvxTimerManager.h"
+#include "runtime/Number.h"
+
+namespace corvexa::util {
+
+void CvxTimer::init(const std::shared_ptr<CvxTimerManager>& manager) {
+  this->manager = manager ? manager : globalManager;
+}
+
+CvxTimer::Ptr CvxTimer::start(double time, Callback onComplete, int32_t loops) {
+  Ptr self = sharedAs<CvxTimer>();
+  if (auto owner = manager.lock(); owner && !_inManager) {
+    owner->add(self);
+    _inManager = true;
+  }
+  this->time = std::fabs(time);
+  this->loops = runtime::toInt(std::fabs(static_cast<double>(loops)));
+  active = true;
+  finished = false;
+  this->onComplete = std::move(onComplete);
+  _timeCounter = 0;
+  _loopsCounter = 0;
+  return self;
+}
+
+void CvxTimer::cancel() {
+  active = false;
+  finished = true;
+  if (auto owner = manager.lock(); owner && _inManager) {
+    owner->remove(sharedAs<CvxTimer>());
+    _inManager = false;
+  }
+}
+
+void CvxTimer::update(double elapsed) {
+  _timeCounter += elapsed;
+  double loopTime = time;
+  while (_timeCounter >= loopTime && active && !finished) {
+    double before = _timeCounter;
+    _timeCounter -= loopTime;
+    _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
+    if (loops > 0 && _loopsCounter >= loops) finished = true;
+    // A loop of no length (0, or too short to change the counter) would never
+    // let the step end: it counts once per step.
+    if (!(_timeCounter < before)) break;
+  }
+}
+
+void CvxTimer::onLoopFinished() {
+  if (finished) cancel();
+  if (onComplete) onComplete(sharedAs<CvxTimer>());
+}
+
+void CvxTimer::destroy() { onComplete = nullptr; }
+
+} // namespace corvexa::util
