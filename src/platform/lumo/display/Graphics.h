@@ -21,7 +21,6 @@ namespace lumo::display {
 class BitmapData;
 class GraphicsShader;
 class Renderer;
-struct RenderState;
 
 class Graphics : public runtime::Object {
 public:
@@ -29,6 +28,7 @@ public:
   void beginFill(uint32_t color, double alpha = 1);  // 0xRRGGBB; the top byte is ignored
   void beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const geom::Matrix* matrix = nullptr,
                        bool repeat = true, bool smooth = false);
+  // Only drawQuads draws under a shader fill; the matrix is not used.
   void beginShaderFill(const std::shared_ptr<GraphicsShader>& shader, const geom::Matrix* matrix = nullptr);
   // Null or NaN thickness: no line. Null colour 0, alpha 1, miter limit 3; the rest is ignored.
   void lineStyle(std::optional<double> thickness = std::nullopt, std::optional<uint32_t> color = std::nullopt,
@@ -48,7 +48,7 @@ public:
                  const std::shared_ptr<runtime::Array<int32_t>>& indices = nullptr,
                  const std::shared_ptr<runtime::Array<double>>& transforms = nullptr);
   // Under a bitmap or solid fill: consecutive triples when indices is null; uvtData u, v on 0…1
-  // (u, v, t triples when it holds three values per vertex).
+  // (u, v, t triples when it holds three values per vertex). Every culling draws as NONE.
   void drawTriangles(const std::shared_ptr<runtime::Array<double>>& vertices,
                      const std::shared_ptr<runtime::Array<int32_t>>& indices = nullptr,
                      const std::shared_ptr<runtime::Array<double>>& uvtData = nullptr,

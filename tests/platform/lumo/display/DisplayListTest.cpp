@@ -219,8 +219,8 @@ TEST(DisplayList, StageEntryPointsForTheApplicationLoop) {
   auto stage = make<Stage>(0, 0);
   std::vector<std::string> events;
   for (const char* type : {Event::RESIZE, Event::ACTIVATE, Event::DEACTIVATE, Event::FULLSCREEN})
-    stage->addEventListener(type, Listener([&, stage](Event& e) {
-                              events.push_back(e.get_type() + " " + std::to_string(stage->get_stageWidth()));
+    stage->addEventListener(type, Listener([&, raw = stage.get()](Event& e) {
+                              events.push_back(e.get_type() + " " + std::to_string(raw->get_stageWidth()));
                             }));
   stage->__resize(960, 540);
   stage->__setFocus(false);
