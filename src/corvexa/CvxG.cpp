@@ -14,6 +14,7 @@
 #include "corvexa/math/CvxRect.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/CvxVersion.h"
+#include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/DebuggerFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
@@ -62,6 +63,7 @@ void CvxG::resetStatics() {
   swipes = std::make_shared<runtime::Array<std::shared_ptr<input::CvxSwipe>>>();
   inputs = make<system::frontEnds::InputFrontEnd>();
   debugger = make<system::frontEnds::DebuggerFrontEnd>();
+  bitmap = make<system::frontEnds::BitmapFrontEnd>();
   cameras = make<system::frontEnds::CameraFrontEnd>();
   initialZoom = 0;
   initialWidth = 0;
@@ -117,6 +119,7 @@ void CvxG::initRenderMethod() {
 
 void CvxG::reset() {
   random->reseed();
+  bitmap->reset();
   inputs->reset();
   sound->destroy(true);
   elapsed = 0;
