@@ -107,6 +107,17 @@ Colour solidColour(uint32_t rgb, double alpha, const RenderState& state) {
   return {r * a * worldAlpha, g * a * worldAlpha, b * a * worldAlpha, a * worldAlpha};
 }
 
+bool triangleWindowToTexels(const double window[6], const double texels[6], Affine& out) {
+  Affine edges{window[2] - window[0], window[3] - window[1], window[4] - window[0], window[5] - window[1],
+               window[0], window[1]};
+  Affine toTexels{texels[2] - texels[0], texels[3] - texels[1], texels[4] - texels[0], texels[5] - texels[1],
+                  texels[0], texels[1]};
+  Affine toBarycentric = edges.inverse();
+  if (toBarycentric.determinant() == 0) return false;
+  out = toBarycentric.then(toTexels);
+  return true;
+}
+
 TextureView textureOf(const lumo::display::BitmapData* bitmap) {
   if (!bitmap || bitmap->__isDisposed() || bitmap->get_width() <= 0 || bitmap->get_height() <= 0) return {};
   return {bitmap->__premultiplied().data(), bitmap->get_width(), bitmap->get_height()};
@@ -316,18 +327,12 @@ void SoftwareRenderer::drawTriangles(const RenderState& state, const lumo::displ
       continue;
     }
     if (useUvs) {
-      // The affine map that takes the three window corners to their texel points.
-      double tx[3], ty[3];
+      double texels[6];
       for (int k = 0; k < 3; ++k) {
-        tx[k] = batch.uvs[2 * index[k]] * draw.texture.width;
-        ty[k] = batch.uvs[2 * index[k] + 1] * draw.texture.height;
+        texels[2 * k] = batch.uvs[2 * index[k]] * draw.texture.width;
+        texels[2 * k + 1] = batch.uvs[2 * index[k] + 1] * draw.texture.height;
       }
-      Affine edges{window[2] - window[0], window[3] - window[1], window[4] - window[0], window[5] - window[1],
-                   window[0], window[1]};
-      Affine texels{tx[1] - tx[0], ty[1] - ty[0], tx[2] - tx[0], ty[2] - ty[0], tx[0], ty[0]};
-      Affine toBarycentric = edges.inverse();
-      if (toBarycentric.determinant() == 0) continue;
-      draw.windowToLocal = toBarycentric.then(texels);
+      if (!triangleWindowToTexels(window, texels, draw.windowToLocal)) continue;
     } else {
       draw.windowToLocal = paintToWindowInverse;
     }

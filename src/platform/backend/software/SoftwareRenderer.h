@@ -75,6 +75,9 @@ private:
 Shading bitmapShading(const lumo::display::RenderState& state);
 // A solid colour 0xRRGGBB with alpha under an object's colour transform and alpha, premultiplied.
 Colour solidColour(uint32_t rgb, double alpha, const lumo::display::RenderState& state);
+// The affine map from window points to texel points that takes a triangle's three window corners
+// (x, y pairs) to its three texel points; false for a degenerate triangle.
+bool triangleWindowToTexels(const double window[6], const double texels[6], lumo::display::Affine& out);
 // The premultiplied copy of a bitmap as a texture; empty for a null, disposed or 0 × 0 bitmap.
 TextureView textureOf(const lumo::display::BitmapData* bitmap);
 

@@ -1,0 +1,615 @@
+#include "backend/gl/GlRenderer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "backend/gl/ProgramSources.h"
+#include "backend/software/PixelMath.h"
+#include "backend/software/SoftwareRenderer.h"
+#include "lumo/display/BitmapData.h"
+#include "runtime/Make.h"
+
+namespace backend::gl {
+
+using lumo::display::Affine;
+using lumo::display::BlendMode;
+using lumo::display::FillRule;
+using lumo::display::PixelClip;
+using lumo::display::RenderState;
+
+namespace {
+
+// Geometry moves up and left by this many pixels (the rasteriser's sub-pixel step), so a pixel
+// centre on a left or top edge is inside and one on a right or bottom edge outside, as in the
+// software renderer, whatever rule the driver uses for ties.
+constexpr double kEdgeNudge = 1.0 / 256;
+// Texture coordinates (on 0…1) move by this much, so a centre that maps exactly onto a texel edge
+// takes the texel after it under NEAREST (floor), as in the software renderer: a few times the
+// error of interpolated coordinates, and far less than a texel of any texture.
+constexpr double kTexelBias = 1.0 / (1 << 20);
+
+constexpr size_t kTexturedStride = 5;  // position, texture coordinate, alpha
+constexpr size_t kColouredStride = 12;  // and colour multiplier (r, g, b), colour offset
+constexpr size_t kSolidStride = 2;  // position
+
+bool versionAtLeast(const GLubyte* text, int major, int minor) {
+  if (!text) return false;
+  int gotMajor = 0, gotMinor = 0;
+  if (std::sscanf(reinterpret_cast<const char*>(text), "%d.%d", &gotMajor, &gotMinor) != 2) return false;
+  return gotMajor > major || (gotMajor == major && gotMinor >= minor);
+}
+
+bool samePixelClip(const PixelClip& a, const PixelClip& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool finite(const Affine& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+} // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(std::string* reason) {
+  std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+  if (!renderer->setUp(reason)) return nullptr;
+  return renderer;
+}
+
+bool GlRenderer::setUp(std::string* reason) {
+  std::string missing;
+  if (!gl_.load(&missing)) {
+    if (reason) *reason = "the OpenGL entry point " + missing + " is missing";
+    gl_ = GlFunctions{};
+    return false;
+  }
+  const GLubyte* version = gl_.GetString(GL_VERSION);
+  const GLubyte* language = gl_.GetString(GL_SHADING_LANGUAGE_VERSION);
+  if (!versionAtLeast(version, 2, 1) || !versionAtLeast(language, 1, 20)) {
+    if (reason)
+      *reason = std::string("OpenGL 2.1 with GLSL 1.20 is needed, the context has ") +
+                (version ? reinterpret_cast<const char*>(version) : "no version") + " / GLSL " +
+                (language ? reinterpret_cast<const char*>(language) : "none");
+    gl_ = GlFunctions{};
+    return false;
+  }
+  textures_ = std::make_unique<TextureStore>(gl_);
+  std::string log;
+  programs_.push_back(ProgramEntry{kQuadVertexSource, kQuadFragmentSource, {}, false});
+  if (!programs_[0].program.build(gl_, kQuadVertexSource, kQuadFragmentSource, &log) || !solid_.build(gl_, &log)) {
+    if (reason) *reason = "the built-in shaders do not compile: " + log;
+    return false;
+  }
+  gl_.GenBuffers(1, &vertexBuffer_);
+  gl_.GenBuffers(1, &indexBuffer_);
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  if (!gl_.DeleteProgram) return;  // nothing was made
+  textures_.reset();
+  for (ProgramEntry& entry : programs_)
+    if (entry.program.id) gl_.DeleteProgram(entry.program.id);
+  if (solid_.id) gl_.DeleteProgram(solid_.id);
+  if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
+}
+
+void GlRenderer::setDrawableSize(int32_t width, int32_t height) {
+  drawableWidth_ = width > 0 ? width : 0;
+  drawableHeight_ = height > 0 ? height : 0;
+  drawableGiven_ = true;
+}
+
+PixelClip GlRenderer::bounds() const { return {0, 0, frameWidth_, frameHeight_}; }
+
+void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
+  frameWidth_ = width > 0 ? width : 0;
+  frameHeight_ = height > 0 ? height : 0;
+  if (!drawableGiven_) {
+    drawableWidth_ = frameWidth_;
+    drawableHeight_ = frameHeight_;
+  }
+  textures_->collect();
+  // Once a frame, the state this renderer relies on, in case other code used the context.
+  textures_->forgetBinding();
+  currentProgram_ = ~GLuint(0);
+  currentBlend_ = -1;
+  currentScissor_ = {-1, -1, -1, -1};
+  gl_.Viewport(0, drawableHeight_ - frameHeight_, frameWidth_, frameHeight_);
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.ClearColor(static_cast<float>(backgroundRgb >> 16 & 0xFF) / 255.0f,
+                 static_cast<float>(backgroundRgb >> 8 & 0xFF) / 255.0f, static_cast<float>(backgroundRgb & 0xFF) / 255.0f,
+                 1.0f);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  gl_.Enable(GL_SCISSOR_TEST);
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_STENCIL_TEST);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Enable(GL_BLEND);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+}
+
+void GlRenderer::endFrame() {
+#ifndef NDEBUG
+  std::string errors = takeErrors();
+  if (!errors.empty()) std::fprintf(stderr, "gl: errors in the frame: %s\n", errors.c_str());
+#endif
+}
+
+void GlRenderer::clipMatrix(const Affine& world, float (&out)[6]) const {
+  double w = frameWidth_ > 0 ? frameWidth_ : 1, h = frameHeight_ > 0 ? frameHeight_ : 1;
+  Affine toClip{2 / w, 0, 0, -2 / h, -1 - 2 * kEdgeNudge / w, 1 + 2 * kEdgeNudge / h};
+  Affine m = world.then(toClip);
+  out[0] = static_cast<float>(m.a);
+  out[1] = static_cast<float>(m.b);
+  out[2] = static_cast<float>(m.c);
+  out[3] = static_cast<float>(m.d);
+  out[4] = static_cast<float>(m.tx);
+  out[5] = static_cast<float>(m.ty);
+}
+
+// State changes, each only when the value differs.
+
+void GlRenderer::useProgram(GLuint id) {
+  if (currentProgram_ == id) return;
+  currentProgram_ = id;
+  gl_.UseProgram(id);
+}
+
+bool GlRenderer::applyClip(const PixelClip& clip) {
+  PixelClip area = clip.intersect(bounds());
+  if (area.isEmpty()) return false;
+  if (samePixelClip(area, currentScissor_)) return true;
+  currentScissor_ = area;
+  gl_.Scissor(area.left, drawableHeight_ - area.bottom, area.right - area.left, area.bottom - area.top);
+  return true;
+}
+
+void GlRenderer::applyBlend(BlendMode mode) {
+  BlendMode drawn = lumo::display::drawnBlendMode(mode);
+  if (currentBlend_ == static_cast<int32_t>(drawn)) return;
+  currentBlend_ = static_cast<int32_t>(drawn);
+  switch (drawn) {
+  case BlendMode::ADD: gl_.BlendFunc(GL_ONE, GL_ONE); break;
+  case BlendMode::MULTIPLY: gl_.BlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
+  case BlendMode::SCREEN: gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+  default: gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+  }
+}
+
+void GlRenderer::enableArrays(uint32_t mask) {
+  uint32_t changed = mask ^ enabledArrays_;
+  for (GLuint i = 0; changed; ++i, changed >>= 1) {
+    if (!(changed & 1)) continue;
+    if (mask >> i & 1)
+      gl_.EnableVertexAttribArray(i);
+    else
+      gl_.DisableVertexAttribArray(i);
+    knownConstants_ = static_cast<uint16_t>(knownConstants_ & ~(1u << i));  // undefined after array draws
+  }
+  enabledArrays_ = mask;
+}
+
+void GlRenderer::applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
+                             GLint colorMultiplier, GLint colorOffset) {
+  if (layout == currentLayout_ && program == layoutProgram_) return;
+  currentLayout_ = layout;
+  layoutProgram_ = program;
+  size_t stride = layout == Layout::SOLID ? kSolidStride : layout == Layout::TEXTURED ? kTexturedStride : kColouredStride;
+  GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
+  uint32_t mask = 0;
+  auto point = [&](GLint location, GLint size, size_t offset) {
+    if (location < 0 || location >= 16) return;
+    gl_.VertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, bytes,
+                            reinterpret_cast<const void*>(offset * sizeof(float)));
+    mask |= 1u << location;
+  };
+  point(position, 2, 0);
+  if (layout != Layout::SOLID) {
+    point(textureCoord, 2, 2);
+    point(alpha, 1, 4);
+  }
+  if (layout == Layout::COLOURED_QUADS) {
+    point(colorMultiplier, 3, 5);  // the fourth component reads 1
+    point(colorOffset, 4, 8);
+  }
+  enableArrays(mask);
+}
+
+void GlRenderer::setConstant(GLint location, float x, float y, float z, float w) {
+  if (location < 0) return;
+  if (location < 16) {
+    auto bit = static_cast<uint16_t>(1u << location);
+    float* known = constants_[location];
+    if ((knownConstants_ & bit) && known[0] == x && known[1] == y && known[2] == z && known[3] == w) return;
+    known[0] = x;
+    known[1] = y;
+    known[2] = z;
+    known[3] = w;
+    knownConstants_ = static_cast<uint16_t>(knownConstants_ | bit);
+  }
+  gl_.VertexAttrib4f(static_cast<GLuint>(location), x, y, z, w);
+}
+
+void GlRenderer::setOwnerInputs(QuadProgram& program, const RenderState& state) {
+  const lumo::display::ColorAdjust& color = state.color;
+  program.lumoHasColorTransform.set(gl_, !color.isIdentity());
+  setConstant(program.lumoAlpha, static_cast<float>(state.alpha), 0, 0, 1);
+  setConstant(program.lumoColorMultiplier, static_cast<float>(color.mul[0]), static_cast<float>(color.mul[1]),
+              static_cast<float>(color.mul[2]), static_cast<float>(color.mul[3]));
+  setConstant(program.lumoColorOffset, static_cast<float>(color.off[0]), static_cast<float>(color.off[1]),
+              static_cast<float>(color.off[2]), static_cast<float>(color.off[3]));
+}
+
+void GlRenderer::ensureIndices(size_t quads) {
+  if (quads <= indexQuads_) return;
+  size_t capacity = indexQuads_ * 2 > quads ? indexQuads_ * 2 : (quads > 1024 ? quads : 1024);
+  std::vector<GLuint> indices(capacity * 6);
+  for (size_t q = 0; q < capacity; ++q) {
+    auto base = static_cast<GLuint>(4 * q);  // corners (0, 0), (w, 0), (0, h), (w, h)
+    GLuint* out = indices.data() + 6 * q;
+    out[0] = base;
+    out[1] = base + 1;
+    out[2] = base + 2;
+    out[3] = base + 1;
+    out[4] = base + 3;
+    out[5] = base + 2;
+  }
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+  indexQuads_ = capacity;
+}
+
+void GlRenderer::drawVertices(size_t quads) {
+  size_t stride = currentLayout_ == Layout::SOLID ? kSolidStride
+                  : currentLayout_ == Layout::TEXTURED ? kTexturedStride
+                                                       : kColouredStride;
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * stride * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+  ensureIndices(quads);
+  gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+// Programs: the built-in quad shader, or a batch's own texts, compiled once per context.
+
+QuadProgram& GlRenderer::programFor(const std::shared_ptr<const lumo::display::ShaderProgram>& source) {
+  if (!source || (source->vertexSource.empty() && source->fragmentSource.empty())) return programs_[0].program;
+  if (source == lastSource_) return programs_[lastEntry_].program;
+  size_t found = programs_.size();
+  for (size_t i = 0; i < programs_.size(); ++i) {
+    if (programs_[i].vertexSource == source->vertexSource && programs_[i].fragmentSource == source->fragmentSource) {
+      found = i;
+      break;
+    }
+  }
+  if (found == programs_.size()) {
+    programs_.push_back(ProgramEntry{source->vertexSource, source->fragmentSource, {}, false});
+    ProgramEntry& entry = programs_.back();
+    std::string log;
+    if (!entry.program.build(gl_, entry.vertexSource, entry.fragmentSource, &log)) {
+      std::fprintf(stderr, "gl: a shader does not compile, drawing with the quad shader instead: %s\n", log.c_str());
+      entry.failed = true;
+    }
+    currentProgram_ = ~GLuint(0);  // building uses the program
+  }
+  lastSource_ = source;
+  lastEntry_ = programs_[found].failed ? 0 : found;
+  return programs_[lastEntry_].program;
+}
+
+// Quads.
+
+void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBatch& batch) {
+  if (!batch.bitmap || batch.quads.empty() || !applyClip(state.clip)) return;
+  const TextureStore::Texture* texture = textures_->bind(*batch.bitmap, batch.smooth, false);
+  if (!texture) return;
+  bool coloured = batch.hasColorTransform;
+  size_t stride = coloured ? kColouredStride : kTexturedStride;
+  size_t needed = batch.quads.size() * 4 * stride;
+  if (vertices_.size() < needed) vertices_.resize(needed);
+  double textureWidth = texture->width, textureHeight = texture->height;
+  double biasU = kTexelBias * textureWidth, biasV = kTexelBias * textureHeight;
+  float* out = vertices_.data();
+  size_t quads = 0;
+  for (const lumo::display::Quad& quad : batch.quads) {
+    if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
+    Affine full = quad.matrix.then(state.world);
+    double det = full.determinant();
+    if (det == 0 || !std::isfinite(det) || !finite(full)) continue;
+    // The texel point at each corner is taken where the un-nudged geometry has it (see kEdgeNudge).
+    double shiftU = biasU - kEdgeNudge * (full.d - full.c) / det;
+    double shiftV = biasV - kEdgeNudge * (full.a - full.b) / det;
+    const Affine& m = quad.matrix;
+    const double cornerU[4] = {0, quad.width, 0, quad.width};
+    const double cornerV[4] = {0, 0, quad.height, quad.height};
+    for (int k = 0; k < 4; ++k) {
+      out[0] = static_cast<float>(m.mapX(cornerU[k], cornerV[k]));
+      out[1] = static_cast<float>(m.mapY(cornerU[k], cornerV[k]));
+      out[2] = static_cast<float>((quad.x + cornerU[k] + shiftU) / textureWidth);
+      out[3] = static_cast<float>((quad.y + cornerV[k] + shiftV) / textureHeight);
+      out[4] = quad.alpha;
+      if (coloured) {
+        out[5] = quad.multiplier[0];
+        out[6] = quad.multiplier[1];
+        out[7] = quad.multiplier[2];
+        out[8] = quad.offset[0];
+        out[9] = quad.offset[1];
+        out[10] = quad.offset[2];
+        out[11] = quad.offset[3];
+      }
+      out += stride;
+    }
+    ++quads;
+  }
+  if (quads == 0) return;
+  QuadProgram& program = programFor(batch.program);
+  useProgram(program.id);
+  float matrix[6];
+  clipMatrix(state.world, matrix);
+  program.matrix.set(gl_, matrix);
+  setOwnerInputs(program, state);
+  program.hasTransform.set(gl_, batch.hasTransform);
+  program.hasColorTransform.set(gl_, coloured);
+  program.setTextureSize(gl_, static_cast<float>(textureWidth), static_cast<float>(textureHeight));
+  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position, program.textureCoord,
+              program.alpha, program.colorMultiplier, program.colorOffset);
+  applyBlend(state.blend);
+  drawVertices(quads);
+}
+
+// Bitmaps: one quad of the whole bitmap, shaded like a coloured quad with the object's colour
+// transform (all four multipliers) and alpha.
+
+void GlRenderer::drawBitmap(const RenderState& state, const lumo::display::BitmapData& bitmap, bool smoothing) {
+  if (!applyClip(state.clip)) return;
+  Affine full = state.world;
+  double det = full.determinant();
+  if (det == 0 || !std::isfinite(det) || !finite(full)) return;
+  const TextureStore::Texture* texture = textures_->bind(bitmap, smoothing || state.smoothing, false);
+  if (!texture) return;
+  if (vertices_.size() < 4 * kTexturedStride) vertices_.resize(4 * kTexturedStride);
+  double width = texture->width, height = texture->height;
+  double shiftU = kTexelBias * width - kEdgeNudge * (full.d - full.c) / det;
+  double shiftV = kTexelBias * height - kEdgeNudge * (full.a - full.b) / det;
+  const double cornerU[4] = {0, width, 0, width};
+  const double cornerV[4] = {0, 0, height, height};
+  float* out = vertices_.data();
+  for (int k = 0; k < 4; ++k, out += kTexturedStride) {
+    out[0] = static_cast<float>(cornerU[k]);
+    out[1] = static_cast<float>(cornerV[k]);
+    out[2] = static_cast<float>((cornerU[k] + shiftU) / width);
+    out[3] = static_cast<float>((cornerV[k] + shiftV) / height);
+    out[4] = 1.0f;
+  }
+  drawTextured(state, 1);
+}
+
+void GlRenderer::drawTextured(const RenderState& state, size_t quads) {
+  QuadProgram& program = programs_[0].program;
+  useProgram(program.id);
+  float matrix[6];
+  clipMatrix(state.world, matrix);
+  program.matrix.set(gl_, matrix);
+  setOwnerInputs(program, state);
+  bool coloured = !state.color.isIdentity();
+  program.hasTransform.set(gl_, true);
+  program.hasColorTransform.set(gl_, coloured);
+  if (coloured) {
+    const lumo::display::ColorAdjust& color = state.color;
+    setConstant(program.colorMultiplier, static_cast<float>(color.mul[0]), static_cast<float>(color.mul[1]),
+                static_cast<float>(color.mul[2]), static_cast<float>(color.mul[3]));
+    setConstant(program.colorOffset, static_cast<float>(color.off[0]), static_cast<float>(color.off[1]),
+                static_cast<float>(color.off[2]), static_cast<float>(color.off[3]));
+  }
+  applyLayout(Layout::TEXTURED, program.id, program.position, program.textureCoord, program.alpha, -1, -1);
+  applyBlend(state.blend);
+  drawVertices(quads);
+}
+
+// Fills and triangles: the software renderer's spans, as rectangles.
+
+void GlRenderer::collectSpans(FillRule rule, const PixelClip& clip) {
+  rasterizer_.forEachSpan(rule, clip, [&](int32_t y, int32_t x0, int32_t x1) {
+    if (!spans_.empty()) {
+      SpanRect& last = spans_.back();
+      if (last.x0 == x0 && last.x1 == x1 && last.y1 == y) {  // the same columns one row down
+        last.y1 = y + 1;
+        return;
+      }
+    }
+    spans_.push_back({x0, y, x1, y + 1});
+  });
+}
+
+void GlRenderer::appendSolidRects() {
+  size_t needed = (quadsBuilt_ + spans_.size()) * 4 * kSolidStride;
+  if (vertices_.size() < needed) vertices_.resize(needed);
+  float* out = vertices_.data() + quadsBuilt_ * 4 * kSolidStride;
+  for (const SpanRect& r : spans_) {
+    const float xs[4] = {float(r.x0), float(r.x1), float(r.x0), float(r.x1)};
+    const float ys[4] = {float(r.y0), float(r.y0), float(r.y1), float(r.y1)};
+    for (int k = 0; k < 4; ++k, out += kSolidStride) {
+      out[0] = xs[k];
+      out[1] = ys[k];
+    }
+  }
+  quadsBuilt_ += spans_.size();
+  spans_.clear();
+}
+
+void GlRenderer::appendTexturedRects(const Affine& windowToTexels, const TextureStore::Texture& texture) {
+  size_t needed = (quadsBuilt_ + spans_.size()) * 4 * kTexturedStride;
+  if (vertices_.size() < needed) vertices_.resize(needed);
+  float* out = vertices_.data() + quadsBuilt_ * 4 * kTexturedStride;
+  double width = texture.width, height = texture.height;
+  for (const SpanRect& r : spans_) {
+    const double xs[4] = {double(r.x0), double(r.x1), double(r.x0), double(r.x1)};
+    const double ys[4] = {double(r.y0), double(r.y0), double(r.y1), double(r.y1)};
+    for (int k = 0; k < 4; ++k, out += kTexturedStride) {
+      double px = xs[k] - kEdgeNudge, py = ys[k] - kEdgeNudge;
+      out[0] = static_cast<float>(xs[k]);
+      out[1] = static_cast<float>(ys[k]);
+      out[2] = static_cast<float>(windowToTexels.mapX(px, py) / width + kTexelBias);
+      out[3] = static_cast<float>(windowToTexels.mapY(px, py) / height + kTexelBias);
+      out[4] = 1.0f;
+    }
+  }
+  quadsBuilt_ += spans_.size();
+  spans_.clear();
+}
+
+void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha, size_t quads) {
+  software::Colour colour = software::solidColour(rgb, alpha, state);
+  useProgram(solid_.id);
+  float matrix[6];
+  clipMatrix(Affine{}, matrix);
+  solid_.matrix.set(gl_, matrix);
+  const float value[4] = {colour.r, colour.g, colour.b, colour.a};
+  solid_.color.set(gl_, value);
+  applyLayout(Layout::SOLID, solid_.id, solid_.position, -1, -1, -1, -1);
+  applyBlend(state.blend);
+  drawVertices(quads);
+}
+
+void GlRenderer::fillRasterized(const RenderState& state, const lumo::display::Paint& paint, FillRule rule) {
+  PixelClip clip = state.clip.intersect(bounds());
+  quadsBuilt_ = 0;
+  spans_.clear();
+  if (paint.kind == lumo::display::Paint::Kind::SOLID) {
+    collectSpans(rule, clip);
+    appendSolidRects();
+    if (quadsBuilt_ && applyClip(clip)) drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
+    return;
+  }
+  if (!paint.bitmap) return;
+  const TextureStore::Texture* texture =
+      textures_->bind(*paint.bitmap, paint.smooth || state.smoothing, paint.repeat);
+  if (!texture) return;
+  collectSpans(rule, clip);
+  appendTexturedRects(paint.matrix.then(state.world).inverse(), *texture);
+  if (!quadsBuilt_ || !applyClip(clip)) return;
+  RenderState windowSpace = state;
+  windowSpace.world = Affine{};
+  drawTextured(windowSpace, quadsBuilt_);
+}
+
+void GlRenderer::fillPath(const RenderState& state, const lumo::display::PathFill& path) {
+  if (path.paint.kind == lumo::display::Paint::Kind::SOLID && !(path.paint.alpha > 0)) return;
+  rasterizer_.clear();
+  size_t start = 0;
+  size_t total = path.points.size() / 2;
+  for (uint32_t end : path.contourEnds) {
+    size_t stop = end < total ? end : total;
+    if (stop > start) {
+      windowPoints_.resize(2 * (stop - start));
+      for (size_t i = start; i < stop; ++i) {
+        double x = path.points[2 * i], y = path.points[2 * i + 1];
+        windowPoints_[2 * (i - start)] = state.world.mapX(x, y);
+        windowPoints_[2 * (i - start) + 1] = state.world.mapY(x, y);
+      }
+      rasterizer_.addContour(windowPoints_.data(), stop - start);
+    }
+    start = stop > start ? stop : start;
+  }
+  fillRasterized(state, path.paint, path.rule);
+}
+
+void GlRenderer::drawTriangles(const RenderState& state, const lumo::display::TriangleBatch& batch) {
+  const lumo::display::Paint& paint = batch.paint;
+  bool solid = paint.kind == lumo::display::Paint::Kind::SOLID;
+  if (solid && !(paint.alpha > 0)) return;
+  PixelClip clip = state.clip.intersect(bounds());
+  const TextureStore::Texture* texture = nullptr;
+  if (!solid) {
+    if (!paint.bitmap) return;
+    texture = textures_->bind(*paint.bitmap, paint.smooth || state.smoothing, paint.repeat);
+    if (!texture) return;
+  }
+  size_t vertexCount = batch.vertices.size() / 2;
+  size_t indexCount =
+      batch.indices.empty() ? vertexCount - vertexCount % 3 : batch.indices.size() - batch.indices.size() % 3;
+  bool useUvs = !batch.uvs.empty();
+  Affine paintInverse = paint.matrix.then(state.world).inverse();
+  quadsBuilt_ = 0;
+  spans_.clear();
+  for (size_t t = 0; t < indexCount; t += 3) {
+    size_t index[3];
+    bool valid = true;
+    for (size_t k = 0; k < 3; ++k) {
+      int64_t i = batch.indices.empty() ? static_cast<int64_t>(t + k) : batch.indices[t + k];
+      valid = valid && i >= 0 && static_cast<size_t>(i) < vertexCount &&
+              (!useUvs || 2 * static_cast<size_t>(i) + 1 < batch.uvs.size());
+      index[k] = valid ? static_cast<size_t>(i) : 0;
+    }
+    if (!valid) continue;
+    double window[6];
+    for (int k = 0; k < 3; ++k) {
+      double x = batch.vertices[2 * index[k]], y = batch.vertices[2 * index[k] + 1];
+      window[2 * k] = state.world.mapX(x, y);
+      window[2 * k + 1] = state.world.mapY(x, y);
+    }
+    // Each triangle is covered on its own: overlapping triangles composite twice, as in software.
+    rasterizer_.clear();
+    rasterizer_.addContour(window, 3);
+    if (solid) {
+      collectSpans(FillRule::NON_ZERO, clip);
+      appendSolidRects();
+      continue;
+    }
+    Affine windowToTexels = paintInverse;
+    if (useUvs) {
+      double texels[6];
+      for (int k = 0; k < 3; ++k) {
+        texels[2 * k] = batch.uvs[2 * index[k]] * texture->width;
+        texels[2 * k + 1] = batch.uvs[2 * index[k] + 1] * texture->height;
+      }
+      if (!software::triangleWindowToTexels(window, texels, windowToTexels)) continue;
+    }
+    collectSpans(FillRule::NON_ZERO, clip);
+    appendTexturedRects(windowToTexels, *texture);
+  }
+  if (!quadsBuilt_ || !applyClip(clip)) return;
+  if (solid) {
+    drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
+    return;
+  }
+  RenderState windowSpace = state;
+  windowSpace.world = Affine{};
+  drawTextured(windowSpace, quadsBuilt_);
+}
+
+// Reading back and errors.
+
+std::shared_ptr<lumo::display::BitmapData> GlRenderer::readFrame() {
+  auto frame = runtime::make<lumo::display::BitmapData>(frameWidth_, frameHeight_, true, 0u);
+  if (frameWidth_ == 0 || frameHeight_ == 0) return frame;
+  std::vector<uint32_t> rows(static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_));
+  gl_.ReadPixels(0, drawableHeight_ - frameHeight_, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  uint32_t* out = frame->__pixelsForWrite();
+  for (int32_t y = 0; y < frameHeight_; ++y) {  // GL's rows run bottom to top
+    const uint32_t* in = rows.data() + static_cast<size_t>(frameHeight_ - 1 - y) * static_cast<size_t>(frameWidth_);
+    uint32_t* row = out + static_cast<size_t>(y) * static_cast<size_t>(frameWidth_);
+    for (int32_t x = 0; x < frameWidth_; ++x) row[x] = software::unpremultiply(in[x]);
+  }
+  return frame;
+}
+
+std::string GlRenderer::takeErrors() {
+  std::string text;
+  for (int i = 0; i < 32; ++i) {
+    GLenum error = gl_.GetError();
+    if (error == GL_NO_ERROR) break;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", error);
+    if (!text.empty()) text += ", ";
+    text += code;
+  }
+  return text;
+}
+
+} // namespace backend::gl

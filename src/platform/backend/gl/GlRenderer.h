@@ -1,0 +1,123 @@
+#pragma once
+// The drawing model of the software renderer on OpenGL 2.1. Quads, bitmaps and bitmap fills draw
+// through the quad shader, one draw call per drawQuads batch from vertex arrays built on the CPU;
+// fills and solid triangles are cut into the software renderer's own pixel spans, so coverage
+// is the same pixel for pixel. The frame sits at the top left of the framebuffer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/gl/GlFunctions.h"
+#include "backend/gl/GlPrograms.h"
+#include "backend/gl/TextureStore.h"
+#include "backend/software/PolygonRasterizer.h"
+#include "lumo/display/Renderer.h"
+
+namespace lumo::display {
+class BitmapData;
+}
+
+namespace backend::gl {
+
+class GlRenderer : public lumo::display::Renderer {
+public:
+  // Needs the window's context current; null and why when GL 2.1 with GLSL 1.20 cannot be had.
+  static std::unique_ptr<GlRenderer> create(std::string* reason);
+  // Frees its programs, buffers and textures; the context must still be current.
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // The framebuffer's size in pixels (by default the frame's own size).
+  void setDrawableSize(int32_t width, int32_t height);
+
+  lumo::display::PixelClip bounds() const override;
+  void beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) override;
+  void drawBitmap(const lumo::display::RenderState& state, const lumo::display::BitmapData& bitmap,
+                  bool smoothing) override;
+  void fillPath(const lumo::display::RenderState& state, const lumo::display::PathFill& path) override;
+  void drawQuads(const lumo::display::RenderState& state, const lumo::display::QuadBatch& batch) override;
+  void drawTriangles(const lumo::display::RenderState& state, const lumo::display::TriangleBatch& batch) override;
+  void endFrame() override;
+
+  // The frame as drawn so far (before the swap), read back as a straight-alpha bitmap.
+  std::shared_ptr<lumo::display::BitmapData> readFrame();
+  // Every GL call goes through this table; tests wrap entries to count calls.
+  GlFunctions& functions() { return gl_; }
+  const TextureStore& textures() const { return *textures_; }
+  // The GL errors raised since the last call, as text; empty when there were none.
+  std::string takeErrors();
+
+private:
+  // How the vertex buffer is laid out; attribute pointers are set again only when it changes.
+  enum class Layout { NONE, SOLID, TEXTURED, COLOURED_QUADS };
+  struct ProgramEntry {
+    std::string vertexSource;
+    std::string fragmentSource;
+    QuadProgram program;
+    bool failed = false;
+  };
+  // A run of covered pixels [x0, x1) × [y0, y1) in window pixels.
+  struct SpanRect {
+    int32_t x0, y0, x1, y1;
+  };
+
+  GlRenderer() = default;
+  bool setUp(std::string* reason);
+
+  QuadProgram& programFor(const std::shared_ptr<const lumo::display::ShaderProgram>& source);
+  void useProgram(GLuint id);
+  bool applyClip(const lumo::display::PixelClip& clip);  // false: nothing can show
+  void applyBlend(lumo::display::BlendMode mode);
+  void applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
+                   GLint colorMultiplier, GLint colorOffset);
+  void enableArrays(uint32_t mask);
+  void setConstant(GLint location, float x, float y, float z, float w);
+  void setOwnerInputs(QuadProgram& program, const lumo::display::RenderState& state);
+  void ensureIndices(size_t quads);
+  void drawVertices(size_t quads);
+
+  void collectSpans(lumo::display::FillRule rule, const lumo::display::PixelClip& clip);
+  void appendSolidRects();
+  void appendTexturedRects(const lumo::display::Affine& windowToTexels, const TextureStore::Texture& texture);
+  void drawSolid(const lumo::display::RenderState& state, uint32_t rgb, double alpha, size_t quads);
+  void drawTextured(const lumo::display::RenderState& state, size_t quads);
+  void fillRasterized(const lumo::display::RenderState& state, const lumo::display::Paint& paint,
+                      lumo::display::FillRule rule);
+
+  // Window pixels to clip space, with the top-left nudge; then through `world` first.
+  void clipMatrix(const lumo::display::Affine& world, float (&out)[6]) const;
+
+  GlFunctions gl_;
+  std::unique_ptr<TextureStore> textures_;
+  std::vector<ProgramEntry> programs_;  // [0] is the built-in quad shader
+  std::shared_ptr<const lumo::display::ShaderProgram> lastSource_;
+  size_t lastEntry_ = 0;
+  SolidProgram solid_;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
+  size_t indexQuads_ = 0;  // quads the index buffer covers
+
+  int32_t frameWidth_ = 0, frameHeight_ = 0;
+  int32_t drawableWidth_ = 0, drawableHeight_ = 0;
+  bool drawableGiven_ = false;
+
+  // What GL has now, so that unchanged state costs no call.
+  GLuint currentProgram_ = ~GLuint(0);
+  int32_t currentBlend_ = -1;
+  lumo::display::PixelClip currentScissor_{-1, -1, -1, -1};
+  Layout currentLayout_ = Layout::NONE;
+  GLuint layoutProgram_ = 0;
+  uint32_t enabledArrays_ = 0;
+  float constants_[16][4] = {};
+  uint16_t knownConstants_ = 0;
+
+  std::vector<float> vertices_;  // reused from batch to batch
+  std::vector<SpanRect> spans_;
+  size_t quadsBuilt_ = 0;  // rectangles in vertices_ for the fill being built
+  std::vector<double> windowPoints_;
+  software::PolygonRasterizer rasterizer_;
+};
+
+} // namespace backend::gl

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "lumo/display/Bitmap.h"
+#include "lumo/display/Sprite.h"
+#include "platform/backend/gl/GlTestContext.h"
+#include "platform/support/ComparisonScenes.h"
+#include "platform/support/QuadShader.h"
+#include "platform/support/RenderScenes.h"
+#include "runtime/Make.h"
+
+namespace {
+
+using lumo::display::Bitmap;
+using lumo::display::BitmapData;
+using lumo::display::Sprite;
+using lumo::display::Stage;
+using runtime::make;
+using Doubles = runtime::Array<double>;
+
+std::shared_ptr<Doubles> doubles(std::vector<double> values) { return std::make_shared<Doubles>(std::move(values)); }
+
+// Counts the GL calls the renderer makes, by wrapping entries of its function table.
+struct CallCounts {
+  int draws = 0, uploads = 0, programsMade = 0, textureBinds = 0, programSwitches = 0, blendChanges = 0;
+};
+CallCounts counts;
+backend::gl::GlFunctions real;
+
+void countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+  ++counts.draws;
+  real.DrawElements(mode, count, type, indices);
+}
+void countTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                     GLenum format, GLenum type, const void* pixels) {
+  ++counts.uploads;
+  real.TexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+void countTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                        GLenum type, const void* pixels) {
+  ++counts.uploads;
+  real.TexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+GLuint countCreateProgram() {
+  ++counts.programsMade;
+  return real.CreateProgram();
+}
+void countBindTexture(GLenum target, GLuint name) {
+  ++counts.textureBinds;
+  real.BindTexture(target, name);
+}
+void countUseProgram(GLuint program) {
+  ++counts.programSwitches;
+  real.UseProgram(program);
+}
+void countBlendFunc(GLenum source, GLenum destination) {
+  ++counts.blendChanges;
+  real.BlendFunc(source, destination);
+}
+
+class GlRendererCalls : public testing::Test {
+protected:
+  void SetUp() override {
+    context = gltest::GlTestContext::open();
+    ASSERT_TRUE(context);
+    backend::gl::GlFunctions& gl = context->renderer().functions();
+    real = gl;
+    gl.DrawElements = countDrawElements;
+    gl.TexImage2D = countTexImage2D;
+    gl.TexSubImage2D = countTexSubImage2D;
+    gl.CreateProgram = countCreateProgram;
+    gl.BindTexture = countBindTexture;
+    gl.UseProgram = countUseProgram;
+    gl.BlendFunc = countBlendFunc;
+    counts = {};
+  }
+  void TearDown() override {
+    if (context) context->renderer().functions() = real;
+  }
+  // One frame; the calls it made.
+  CallCounts frame(Stage& stage) {
+    counts = {};
+    lastFrame = context->render(stage);
+    EXPECT_EQ(context->renderer().takeErrors(), "");
+    return counts;
+  }
+
+  std::unique_ptr<gltest::GlTestContext> context;
+  std::shared_ptr<BitmapData> lastFrame;
+};
+
+// A 1 × 1 quad at (x, y) for each entry.
+std::shared_ptr<Doubles> unitQuadsAt(const std::vector<std::pair<double, double>>& places) {
+  std::vector<double> transforms;
+  for (auto [x, y] : places) transforms.insert(transforms.end(), {1, 0, 0, 1, x, y});
+  return doubles(transforms);
+}
+
+TEST_F(GlRendererCalls, EachQuadBatchIsOneDrawCallHoweverManyQuadsItHas) {
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  auto red = support::bitmapOf(1, 1, {0xFFFF0000});
+  auto green = support::bitmapOf(1, 1, {0xFF00FF00});
+  auto shader = make<support::QuadShader>();
+  // A: one quad; B: 20 000 quads (more corners than 16-bit indices reach); A again: three quads.
+  shader->prepare(red, false, doubles({1, 1, 1, 1}), false);
+  g.beginShaderFill(shader);
+  g.drawQuads(doubles({0, 0, 1, 1}), nullptr, unitQuadsAt({{0, 0}}));
+  std::vector<double> rects, transforms;
+  for (int i = 0; i < 20000; ++i) {
+    rects.insert(rects.end(), {0, 0, 1, 1});
+    transforms.insert(transforms.end(), {1, 0, 0, 1, double(i % 64), double(1 + i / 64 % 60)});
+  }
+  shader->prepare(green, false, doubles(std::vector<double>(4 * 20000, 1)), false);
+  g.beginShaderFill(shader);
+  g.drawQuads(doubles(rects), nullptr, doubles(transforms));
+  shader->prepare(red, false, doubles(std::vector<double>(12, 1)), false);
+  g.beginShaderFill(shader);
+  g.drawQuads(doubles({0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1}), nullptr, unitQuadsAt({{61, 63}, {62, 63}, {63, 63}}));
+  EXPECT_EQ(frame(*stage).draws, 3);
+  EXPECT_EQ(lastFrame->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(lastFrame->getPixel32(5, 1), 0xFF00FF00u);
+  EXPECT_EQ(lastFrame->getPixel32(63, 60), 0xFF00FF00u);  // the last quads of batch B
+  EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);
+  EXPECT_EQ(frame(*stage).draws, 3);  // the recorded batches, drawn again
+}
+
+TEST_F(GlRendererCalls, AFillOrATriangleBatchIsOneDrawCall) {
+  auto stage = make<Stage>(48, 32, 0x000000u);
+  auto sprite = make<Sprite>();
+  stage->addChild(sprite);
+  auto& g = *sprite->get_graphics();
+  g.beginFill(0x3366FF, 0.5);
+  g.drawCircle(20, 16, 14.5);  // one span per row
+  g.endFill();
+  std::vector<double> vertices;
+  for (int i = 0; i < 40; ++i) vertices.insert(vertices.end(), {double(i), 0, double(i) + 3, 30, double(i), 30});
+  g.beginFill(0xFF0000, 0.25);
+  g.drawTriangles(doubles(vertices));
+  g.endFill();
+  EXPECT_EQ(frame(*stage).draws, 2);
+}
+
+TEST_F(GlRendererCalls, NothingVisibleDrawsNothing) {
+  auto stage = make<Stage>(16, 16, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  auto shader = make<support::QuadShader>();
+  shader->prepare(support::bitmapOf(1, 1, {0xFFFF0000}), false, doubles({1}), false);
+  g.beginShaderFill(shader);
+  g.drawQuads(doubles({}), nullptr, doubles({}));  // no quads
+  g.drawQuads(doubles({0, 0, 0, 1}), nullptr, unitQuadsAt({{1, 1}}));  // an empty region
+  g.drawQuads(doubles({0, 0, 1, 1}), nullptr, doubles({0, 0, 0, 0, 3, 3}));  // a singular matrix
+  g.beginFill(0x00FF00, 0);  // an alpha-0 fill
+  g.drawRect(0, 0, 16, 16);
+  g.endFill();
+  EXPECT_EQ(frame(*stage).draws, 0);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(lastFrame->getPixel32(x, y), 0xFF000000u) << x << ", " << y;
+}
+
+TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) {
+  auto stage = make<Stage>(8, 8, 0x000000u);
+  auto pixels = support::bitmapOf(2, 1, {0xFFFF0000, 0xFF0000FF});
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto shader = make<support::QuadShader>();
+  shader->prepare(pixels, false, doubles({1, 1, 1, 1, 1, 1, 1, 1}), false);
+  canvas->get_graphics()->beginShaderFill(shader);
+  canvas->get_graphics()->drawQuads(doubles({0, 0, 2, 1, 0, 0, 2, 1}), nullptr, unitQuadsAt({{0, 0}, {0, 2}}));
+  auto bitmap = make<Bitmap>(pixels);  // the same bitmap as a display object
+  bitmap->set_y(4);
+  stage->addChild(bitmap);
+  EXPECT_EQ(frame(*stage).uploads, 1);
+  EXPECT_EQ(frame(*stage).uploads, 0);
+  EXPECT_EQ(frame(*stage).uploads, 0);
+  pixels->setPixel32(1, 0, 0xFF00FF00);
+  EXPECT_EQ(frame(*stage).uploads, 1);
+  EXPECT_EQ(lastFrame->getPixel32(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(lastFrame->getPixel32(1, 2), 0xFF00FF00u);
+  EXPECT_EQ(lastFrame->getPixel32(1, 4), 0xFF00FF00u);
+  EXPECT_EQ(frame(*stage).uploads, 0);
+  pixels->fillRect(lumo::geom::Rectangle(0, 0, 1, 1), 0xFFFFFFFF);
+  EXPECT_EQ(frame(*stage).uploads, 1);
+  EXPECT_EQ(lastFrame->getPixel32(0, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(context->renderer().textures().uploadCount(), 3u);
+}
+
+TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
+  auto stage = make<Stage>(8, 8, 0x000000u);
+  size_t before = context->renderer().textures().liveCount();
+  std::vector<std::shared_ptr<BitmapData>> kept;
+  // Many frames, each drawing bitmaps that are then dropped: the live count stays small.
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::shared_ptr<Bitmap>> shown;
+    for (int i = 0; i < 5; ++i) {
+      auto pixels = support::bitmapOf(1, 1, {0xFF000000u | static_cast<uint32_t>(round * 5 + i)});
+      shown.push_back(make<Bitmap>(pixels));
+      stage->addChild(shown.back());
+      if (round == 0 && i < 2) kept.push_back(pixels);
+    }
+    frame(*stage);
+    for (auto& bitmap : shown) stage->removeChild(bitmap);
+    ASSERT_LE(context->renderer().textures().liveCount(), before + 2 + 5 + 5) << "round " << round;
+  }
+  frame(*stage);
+  EXPECT_EQ(context->renderer().textures().liveCount(), before + 2);
+  kept[0]->dispose();
+  frame(*stage);
+  EXPECT_EQ(context->renderer().textures().liveCount(), before + 1);
+  kept.clear();
+  frame(*stage);
+  EXPECT_EQ(context->renderer().textures().liveCount(), before);
+}
+
+TEST_F(GlRendererCalls, AShaderTextIsCompiledOncePerContext) {
+  auto stages = support::makeRenderScenes();  // several shader objects, all with the same texts
+  int made = 0;
+  for (auto& scene : stages) made += frame(*scene.stage).programsMade;
+  EXPECT_LE(made, 1);
+  for (auto& scene : support::makeRenderScenes()) EXPECT_EQ(frame(*scene.stage).programsMade, 0) << scene.name;
+}
+
+TEST_F(GlRendererCalls, BatchesThatShareStateDoNotSetItAgain) {
+  auto stage = make<Stage>(32, 8, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  auto texture = support::patternBitmap(4, 4);
+  auto shader = make<support::QuadShader>();
+  shader->prepare(texture, false, doubles({1, 1, 1, 1}), false);
+  for (int i = 0; i < 10; ++i) {
+    g.beginShaderFill(shader);
+    g.drawQuads(doubles({0, 0, 2, 2}), nullptr, unitQuadsAt({{3.0 * i, 1}}));
+  }
+  frame(*stage);  // the first frame makes the program and the texture
+  CallCounts second = frame(*stage);
+  EXPECT_EQ(second.draws, 10);
+  EXPECT_EQ(second.textureBinds, 1);
+  EXPECT_EQ(second.programSwitches, 1);
+  EXPECT_EQ(second.blendChanges, 1);
+  EXPECT_EQ(second.uploads, 0);
+}
+
+TEST_F(GlRendererCalls, AShaderThatDoesNotCompileDrawsWithTheQuadShader) {
+  class BrokenShader : public support::QuadShader {
+  public:
+    void init() {
+      support::QuadShader::init();
+      glFragmentSource = "this is not GLSL";
+      lumo::display::GraphicsShader::init();  // takes the texts again
+    }
+  };
+  auto stage = make<Stage>(4, 4, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto shader = make<BrokenShader>();
+  shader->prepare(support::bitmapOf(1, 1, {0xFF20C040}), false, doubles({0.5}), false);
+  canvas->get_graphics()->beginShaderFill(shader);
+  canvas->get_graphics()->drawQuads(doubles({0, 0, 1, 1}), nullptr, doubles({2, 0, 0, 2, 1, 1}));
+  frame(*stage);
+  EXPECT_LE(gltest::channelDistance(lastFrame->getPixel32(1, 1), 0xFF106020u), 1);
+  EXPECT_EQ(lastFrame->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_EQ(frame(*stage).programsMade, 0);  // the failure is remembered
+}
+
+} // namespace
