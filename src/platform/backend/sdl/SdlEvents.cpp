@@ -29,10 +29,15 @@ Event translate(const SDL_Event& raw) {
 }
 } // namespace
 
+void pumpEvents() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
+}
+
 bool pollEvent(Event& event) {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event raw;
-  if (!SDL_PollEvent(&raw)) return false;
+  // SDL_PollEvent would pump the window system once per event.
+  if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   event = translate(raw);
   return true;
 }

@@ -13,7 +13,9 @@ struct Event {
   int32_t height = 0;
 };
 
-// The next queued event; false when the queue is empty.
+// Reads what the window system has sent into the queue.
+void pumpEvents();
+// The next queued event, without pumping again; false when the queue is empty.
 bool pollEvent(Event& event);
 // Sleeps until an event is queued or the time is up; leaves the event queued.
 void waitEvent(int32_t timeoutMs);

@@ -48,6 +48,7 @@ int32_t Application::exec() {
 
 void Application::tick() {
   backend::sdl::Event event;
+  backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
   if (preloader) preloader->update(preloadBudgetMs);

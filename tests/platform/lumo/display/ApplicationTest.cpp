@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,29 @@ TEST_F(DisplayApplication, AFrameIsDrawnAndPresentedInTheSameTick) {
   EXPECT_EQ(pixelAt(39, 59), 0xFF8000u);
   EXPECT_EQ(pixelAt(40, 59), 0x000080u);
   EXPECT_EQ(pixelAt(500, 300), 0x000080u);
+}
+
+TEST_F(DisplayApplication, AnOpenGLWindowShowsTheFrameDrawnOnTheCpu) {
+  open(true, 0x000080);
+  auto box = runtime::make<lumo::display::Sprite>();
+  box->get_graphics()->beginFill(0xFF8000);
+  box->get_graphics()->drawRect(10, 20, 30, 40);
+  box->get_graphics()->endFill();
+  Lib::current->addChild(box);
+  app->tick();
+  app->window->makeCurrent();
+  // Mesa's software rasteriser keeps the back buffer after a swap (a hidden window has no front pixels).
+  glReadBuffer(GL_BACK);
+  auto pixelAt = [&](int x, int y) {
+    uint8_t rgba[4] = {};
+    glReadPixels(x, 540 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+  };
+  EXPECT_EQ(pixelAt(10, 20), 0xFF8000u);
+  EXPECT_EQ(pixelAt(39, 59), 0xFF8000u);
+  EXPECT_EQ(pixelAt(40, 59), 0x000080u);
+  EXPECT_EQ(pixelAt(9, 20), 0x000080u);
+  EXPECT_EQ(pixelAt(959, 539), 0x000080u);
 }
 
 TEST_F(DisplayApplication, ExecSleepsBetweenFramesAndEndsWithTheQuitCode) {
