@@ -6,6 +6,7 @@
 #include "corvexa/CvxGame.h"
 #include "corvexa/CvxObject.h"
 #include "corvexa/EngineClasses.h"
+#include "corvexa/graphics/CvxGraphic.h"
 #include "corvexa/input/CvxSwipe.h"
 #include "corvexa/input/gamepad/CvxGamepadManager.h"
 #include "corvexa/input/keyboard/CvxKeyboard.h"
@@ -23,7 +24,11 @@
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/system/frontEnds/VCRFrontEnd.h"
 #include "corvexa/system/scaleModes/RatioScaleMode.h"
+#include "corvexa/tweens/CvxTween.h"
+#include "corvexa/tweens/CvxTweenManager.h"
 #include "corvexa/util/CvxSave.h"
+#include "corvexa/util/CvxTimer.h"
+#include "corvexa/util/CvxTimerManager.h"
 #include "lumo/Lib.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
@@ -48,6 +53,9 @@ void CvxG::resetStatics() {
   system::CvxSplash::nextState = nullptr;
   CvxCamera::defaultZoom = 1.0;
   CvxObject::defaultPixelPerfectPosition = false;
+  graphics::CvxGraphic::defaultPersist = false;
+  util::CvxTimer::globalManager = nullptr;  // made again with the plugin front end
+  tweens::CvxTween::globalManager = nullptr;
 
   timeScale = 1.0;
   autoPause = true;

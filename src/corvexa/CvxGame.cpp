@@ -7,6 +7,7 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/input/CvxSwipe.h"
 #include "corvexa/system/CvxSplash.h"
+#include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/system/frontEnds/PluginFrontEnd.h"
@@ -20,6 +21,7 @@
 #include "lumo/Lib.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
+#include "lumo/utils/Assets.h"
 #include "runtime/Dyn.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
@@ -91,6 +93,7 @@ void CvxGame::create(Event& event) {
   stage->addEventListener(Event::ENTER_FRAME, Listener::bind(self, &CvxGame::onEnterFrame));
   stage->addEventListener(Event::RESIZE, Listener::bind(self, &CvxGame::onResize));
   resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+  lumo::utils::Assets::addEventListener(Event::CHANGE, Listener::bind(CvxG::bitmap, &system::frontEnds::BitmapFrontEnd::onAssetsReload));
 }
 
 void CvxGame::resetGame() {
@@ -194,6 +197,7 @@ void CvxGame::switchState() {
   CvxG::sound->destroy();
   CvxG::signals->preStateSwitch->dispatch();
   if (_state) _state->destroy();
+  CvxG::bitmap->clearCache();
   _state = _requestedState;
   if (_gameJustStarted) CvxG::signals->preGameStart->dispatch();
   CvxG::signals->preStateCreate->dispatch(_state);
@@ -209,7 +213,10 @@ void CvxGame::gameStart() {
 
 void CvxGame::onResize(Event& event) {
   std::shared_ptr<lumo::display::Stage> stage = get_stage();
-  resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+  int32_t width = stage->get_stageWidth();
+  int32_t height = stage->get_stageHeight();
+  if (CvxG::renderTile) CvxG::bitmap->onContext();
+  resizeGame(width, height);
 }
 
 void CvxGame::resizeGame(int32_t width, int32_t height) {

@@ -16,7 +16,11 @@
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/support/RecordingInputManager.h"
 #include "corvexa/support/Trace.h"
+#include "corvexa/graphics/CvxGraphic.h"
 #include "corvexa/system/CvxSplash.h"
+#include "corvexa/system/frontEnds/BitmapFrontEnd.h"
+#include "corvexa/util/CvxTimer.h"
+#include "corvexa/util/CvxTimerManager.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/system/frontEnds/PluginFrontEnd.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
@@ -379,7 +383,7 @@ TEST_F(CvxGameTest, PluginsRunBeforeTheStateWhileTheyExistAndAreActive) {
   plugin->set_visible(false);
   harness.frameAt(34);
   EXPECT_EQ(trace->take(), "S1.update, S1.draw");
-  EXPECT_EQ(CvxG::plugins->list.length(), 1);  // left in the list
+  EXPECT_EQ(CvxG::plugins->list.length(), 3);  // left in the list, after the timer and tween managers
 }
 
 TEST_F(CvxGameTest, TheVariableStepRunsOnceAFrameWithACappedElapsedTime) {
@@ -422,6 +426,29 @@ TEST_F(CvxGameTest, ARequestedSwitchTakesEffectAtTheStartOfTheNextStep) {
             "inputs.reset, preStateSwitch, S1.destroy, preStateCreate S2 (current), S2.create, postStateSwitch, "
             "preUpdate, inputs.update, S2.update, postUpdate, preDraw, S2.draw, postDraw");
   EXPECT_EQ(game->_state, next);
+}
+
+TEST_F(CvxGameTest, ASwitchEmptiesTheTimersBeforeTheOldStateGoesAndDropsUnusedGraphicsAfterIt) {
+  startGame();
+  auto unused = CvxG::bitmap->create(1, 1, 0xFFFFFFFF);
+  auto used = CvxG::bitmap->create(2, 2, 0xFFFFFFFF);
+  used->set_useCount(1);
+  auto timer = make<corvexa::util::CvxTimer>();
+  timer->start(10);
+  struct Watcher : TracedGameState {
+    void destroy() override {
+      trace->add(std::string("timers at destroy: ") + (corvexa::util::CvxTimer::globalManager->_timers->empty() ? "none" : "some"));
+      trace->add(std::string("graphic at destroy: ") + (CvxG::bitmap->get("1x1:-1") ? "cached" : "gone"));
+      TracedGameState::destroy();
+    }
+  };
+  harness.game->_state = make<Watcher>();  // the state to be switched away from
+  harness.game->_requestedState = newState();
+  trace->clear();
+  harness.frameAt(17);
+  EXPECT_EQ(trace->text().rfind("timers at destroy: none, graphic at destroy: cached", 0), 0u) << trace->text();
+  EXPECT_EQ(CvxG::bitmap->get("1x1:-1"), nullptr);
+  EXPECT_EQ(CvxG::bitmap->get("2x2:-1"), used);
 }
 
 TEST_F(CvxGameTest, WithResetOnStateSwitchOffASwitchLeavesTheInputsAlone) {

@@ -1,5 +1,7 @@
 #include "corvexa/system/frontEnds/PluginFrontEnd.h"
 
+#include <string>
+
 #include "corvexa/tweens/CvxTween.h"
 #include "corvexa/tweens/CvxTweenManager.h"
 #include "corvexa/util/CvxStringUtil.h"
@@ -17,12 +19,13 @@ void PluginFrontEnd::init() {
   add(tweens::CvxTween::globalManager);
 }
 
-void PluginFrontEnd::addPlugin(const std::shared_ptr<CvxBasic>& plugin) {
-  if (!plugin) return;
+std::shared_ptr<CvxBasic> PluginFrontEnd::addPlugin(const std::shared_ptr<CvxBasic>& plugin) {
+  if (!plugin) return nullptr;
   std::string name = util::CvxStringUtil::getClassName(*plugin, true);
   for (const auto& listed : list)
-    if (util::CvxStringUtil::getClassName(*listed, true) == name) return;
+    if (util::CvxStringUtil::getClassName(*listed, true) == name) return listed;
   list.push(plugin);
+  return plugin;
 }
 
 } // namespace corvexa::system::frontEnds

@@ -17,15 +17,17 @@ public:
 
   void init();  // makes and adds CvxTimer::globalManager and CvxTween::globalManager
 
-  // The plugin; a plugin whose plain class name is listed already is not added.
+  // Appends the plugin unless one of the same plain class name is listed.
+  // Answers the plugin that is listed for that name: the given one when it
+  // was added, the one already there when it was not (null when that one is
+  // not a T), so a caller can tell that its plugin was refused.
   template <class T>
   std::shared_ptr<T> add(const std::shared_ptr<T>& plugin) {
-    addPlugin(plugin);
-    return plugin;
+    return std::dynamic_pointer_cast<T>(addPlugin(plugin));
   }
 
 private:
-  void addPlugin(const std::shared_ptr<CvxBasic>& plugin);
+  std::shared_ptr<CvxBasic> addPlugin(const std::shared_ptr<CvxBasic>& plugin);
 };
 
 } // namespace corvexa::system::frontEnds

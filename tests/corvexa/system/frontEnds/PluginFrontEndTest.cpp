@@ -47,9 +47,9 @@ TEST_F(PluginFrontEndTest, ListsTheTimerManagerThenTheTweenManager) {
 TEST_F(PluginFrontEndTest, APluginWhosePlainClassNameIsListedIsNotAdded) {
   auto plugins = runtime::make<PluginFrontEnd>();
   auto second = runtime::make<CvxTimerManager>();
-  EXPECT_EQ(plugins->add(second), second);
+  EXPECT_EQ(plugins->add(second), CvxTimer::globalManager);  // refused: the caller gets the listed one
   auto namesake = runtime::make<other::CvxTimerManager>();
-  EXPECT_EQ(plugins->add(namesake), namesake);
+  EXPECT_EQ(plugins->add(namesake), nullptr);  // refused, and the listed one is no other::CvxTimerManager
   ASSERT_EQ(plugins->list.length(), 2);
   EXPECT_EQ(plugins->list[0], CvxTimer::globalManager);
   auto basic = runtime::make<corvexa::CvxBasic>();
@@ -69,7 +69,7 @@ TEST_F(PluginFrontEndTest, PluginsOfOtherClassesAreAppendedInOrder) {
   EXPECT_EQ(plugins->add(timers), timers);
   EXPECT_EQ(plugins->add(tweens), tweens);
   auto again = runtime::make<TimerPlugin>();
-  EXPECT_EQ(plugins->add(again), again);  // answered, not listed
+  EXPECT_EQ(plugins->add(again), timers);  // not listed: the caller learns which one is in use
   ASSERT_EQ(plugins->list.length(), 4);
   EXPECT_EQ(plugins->list[2], timers);
   EXPECT_EQ(plugins->list[3], tweens);
