@@ -107,6 +107,11 @@ void* Window::nativeHandle() const { return native_ ? native_->handle() : nullpt
 
 uint32_t Window::background() const { return static_cast<uint32_t>(context.field("background").asInt()) & 0xFFFFFF; }
 
+void Window::drawableSize(int32_t& width, int32_t& height) const {
+  width = height = 0;
+  if (native_) native_->drawableSize(width, height);
+}
+
 void Window::makeCurrent() {
   if (native_) native_->makeCurrent();
 }
@@ -125,6 +130,8 @@ bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, in
 
 void Window::close() {
   if (native_) {
+    native_->makeCurrent();
+    onClose.dispatch();
     system::System::installFatalReporter(nullptr);
     native_.reset();
   }

@@ -54,8 +54,10 @@ public:
   Signal<> onDeactivate;
   Signal<int32_t, int32_t> onResize;  // the new client size; width and height are already updated
   Signal<> onLeave;                   // the pointer left the window
+  Signal<> onClose;                   // just before the context and the window go; the context is current
 
   // Presenting a frame.
+  void drawableSize(int32_t& width, int32_t& height) const;  // framebuffer pixels
   void makeCurrent();
   void clear();  // fills the frame with the background
   void swapBuffers();

@@ -1,5 +1,8 @@
 #include "lumo/display/Application.h"
 
+#include <cstdio>
+
+#include "backend/gl/GlRenderer.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "backend/software/SoftwareSurface.h"
 #include "lumo/Lib.h"
@@ -46,9 +49,21 @@ private:
 } // namespace
 
 Application::Application() = default;
-Application::~Application() = default;
+
+Application::~Application() {
+  if (window) window->makeCurrent();
+  releaseRenderers();
+}
+
+void Application::releaseRenderers() {
+  glRenderer_.reset();
+  renderer_.reset();
+  surface_.reset();
+}
 
 void Application::createWindow(const runtime::Dyn& attributes) {
+  if (window) window->makeCurrent();
+  releaseRenderers();
   kiln::app::Application::createWindow(attributes);
   auto stage = runtime::make<Stage>(window->get_width(), window->get_height(), window->background());
   stage->set_frameRate(window->frameRate);
@@ -70,8 +85,17 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   Lib::current = runtime::make<MovieClip>();
   stage->addChild(Lib::current);
 
-  surface_ = std::make_unique<backend::software::SoftwareSurface>();
-  renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+  window->onClose.add(runtime::Callback<void()>::bind(this, &Application::releaseRenderers));
+  if (window->isOpenGL()) {
+    window->makeCurrent();
+    std::string reason;
+    glRenderer_ = backend::gl::GlRenderer::create(&reason);
+    if (!glRenderer_) std::fprintf(stderr, "lumo: the OpenGL renderer cannot start (%s); drawing on the CPU\n", reason.c_str());
+  }
+  if (!glRenderer_) {
+    surface_ = std::make_unique<backend::software::SoftwareSurface>();
+    renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+  }
 }
 
 std::shared_ptr<Stage> Application::stage() const { return window ? window->stage : nullptr; }
@@ -90,6 +114,16 @@ void Application::onFrame() {
   current->__dispatchFrame();
   // A listener may have ended the program or closed the window.
   if (isQuitting() || !window || window->id() == 0) return;
+  if (glRenderer_) {
+    window->makeCurrent();
+    int32_t width = 0, height = 0;
+    window->drawableSize(width, height);
+    glRenderer_->setDrawableSize(width, height);
+    current->__render(*glRenderer_);
+    window->swapBuffers();
+    return;
+  }
+  if (!renderer_) return;
   current->__render(*renderer_);
   window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
 }

@@ -7,6 +7,10 @@
 
 #include "kiln/app/Application.h"
 
+namespace backend::gl {
+class GlRenderer;
+} // namespace backend::gl
+
 namespace backend::software {
 class SoftwareRenderer;
 class SoftwareSurface;
@@ -32,7 +36,11 @@ protected:
   void onFrame() override;
 
 private:
-  // Frames are drawn on the CPU until the OpenGL renderer takes over "opengl" windows.
+  void releaseRenderers();  // the GL renderer needs its context current when it goes
+
+  // An "opengl" window draws through the GL renderer; a "software" window, or
+  // an OpenGL context without GLSL 1.20, draws on the CPU.
+  std::unique_ptr<backend::gl::GlRenderer> glRenderer_;
   std::unique_ptr<backend::software::SoftwareSurface> surface_;
   std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
 };

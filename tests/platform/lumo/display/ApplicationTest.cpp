@@ -139,7 +139,7 @@ TEST_F(DisplayApplication, AFrameIsDrawnAndPresentedInTheSameTick) {
   EXPECT_EQ(pixelAt(500, 300), 0x000080u);
 }
 
-TEST_F(DisplayApplication, AnOpenGLWindowShowsTheFrameDrawnOnTheCpu) {
+TEST_F(DisplayApplication, AnOpenGLWindowShowsTheDisplayList) {
   open(true, 0x000080);
   auto box = runtime::make<lumo::display::Sprite>();
   box->get_graphics()->beginFill(0xFF8000);
