@@ -7,6 +7,10 @@
 #include "corvexa/CvxBasic.h"
 #include "corvexa/math/CvxPoint.h"
 
+namespace lumo::display {
+class Sprite;
+}
+
 namespace corvexa {
 
 class CvxCamera : public CvxBasic {
@@ -23,6 +27,8 @@ public:
   math::CvxPoint::Ptr scroll;   // the world point shown at camera pixel (0, 0)
   uint32_t bgColor = 0;         // 0xAARRGGBB the frame loop clears to; from the front end when made
   bool useBgAlphaBlending = false;
+  // The camera's root on the game object, centred on the camera's rectangle; the front end places it.
+  std::shared_ptr<lumo::display::Sprite> flashSprite;
   bool pixelPerfectRender = false;  // whole-pixel rendering unless an object decides; true in blit mode
   // The visible part in camera pixels: left, top, right and bottom edges,
   // measured against the initial zoom, so zooming scales about the centre.
@@ -34,11 +40,14 @@ public:
   double viewHeight = 0;
   math::CvxPoint::Ptr _flashOffset;  // from the camera's top-left corner to the centre of its sprite
   double initialZoom = 1;            // never changes after construction
+  std::shared_ptr<lumo::display::Sprite> _scrollRect;  // clips everything to the camera's rectangle
+  std::shared_ptr<lumo::display::Sprite> canvas;       // tile mode: the batches render into its graphics
 
   // A width or height of 0 or less gives the game's; a zoom of 0 gives defaultZoom.
   void init(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
 
   void destroy() override;
+  bool set_visible(bool value) override;  // the sprite shows or hides with the camera
 
   double get_x() const { return x; }
   double get_y() const { return y; }
@@ -50,10 +59,15 @@ public:
   int32_t set_height(int32_t value);
   double get_zoom() const { return zoom; }
   double set_zoom(double value);      // 0 gives defaultZoom; answers the zoom in force
+  uint32_t get_color() const { return color; }
+  uint32_t set_color(uint32_t value);  // tints what the camera shows; its alpha byte is not used
 
   void setScale(double x, double y);  // announces the change through CvxG.cameras.cameraResized
   void onResize();                    // after the scale mode has measured the window
   void updateFlashOffset();
+  void updateFlashSpritePosition();
+  void updateScrollRect();
+  void updateInternalSpritePositions();
 
 protected:
   double x = 0;  // left edge on the game screen, in game pixels
@@ -61,6 +75,7 @@ protected:
   int32_t width = 0;
   int32_t height = 0;
   double zoom = 0;
+  uint32_t color = 0xFFFFFFFF;
 
 private:
   void updateViewX();

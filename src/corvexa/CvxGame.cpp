@@ -193,6 +193,7 @@ void CvxGame::draw() {
 }
 
 void CvxGame::switchState() {
+  CvxG::cameras->reset();
   CvxG::inputs->onStateSwitch();
   CvxG::sound->destroy();
   CvxG::signals->preStateSwitch->dispatch();

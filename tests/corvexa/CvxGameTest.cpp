@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
 #include "corvexa/CvxState.h"
@@ -268,11 +269,12 @@ TEST_F(CvxGameTest, StartingDispatchesResetSwitchAndResizeInTheirOrder) {
   EXPECT_EQ(harness.stage->get_scaleMode(), lumo::display::StageScaleMode::NO_SCALE);
   EXPECT_EQ(harness.stage->get_align(), lumo::display::StageAlign::TOP_LEFT);
   EXPECT_EQ(harness.stage->get_displayState(), lumo::display::StageDisplayState::NORMAL);
-  // Children: input container, volume overlay, focus-lost overlay (on top).
-  ASSERT_EQ(game->get_numChildren(), 3);
-  EXPECT_EQ(game->getChildAt(0), game->_inputContainer);
-  EXPECT_EQ(game->getChildAt(1), game->soundTray);
-  EXPECT_EQ(game->getChildAt(2), game->_focusLostScreen);
+  // Children: the camera, input container, volume overlay, focus-lost overlay (on top).
+  ASSERT_EQ(game->get_numChildren(), 4);
+  EXPECT_EQ(game->getChildAt(0), CvxG::camera->flashSprite);
+  EXPECT_EQ(game->getChildAt(1), game->_inputContainer);
+  EXPECT_EQ(game->getChildAt(2), game->soundTray);
+  EXPECT_EQ(game->getChildAt(3), game->_focusLostScreen);
   EXPECT_FALSE(game->soundTray->get_visible());
   EXPECT_FALSE(game->_focusLostScreen->get_visible());
 }

@@ -33,8 +33,9 @@ public:
 class GameHarness {
 public:
   // The stage's size and the render-context type its window reports (none: no window at all).
+  // The game's own window is an OpenGL one, so the cameras batch quads.
   explicit GameHarness(int32_t stageWidth = 960, int32_t stageHeight = 540,
-                       std::optional<std::string> contextType = std::nullopt);
+                       std::optional<std::string> contextType = std::string("opengl"));
   ~GameHarness();
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;

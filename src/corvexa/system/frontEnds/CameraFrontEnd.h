@@ -25,6 +25,13 @@ public:
 
   void init();
 
+  // Puts the camera's sprite just below the game object's input container,
+  // lists it (and, with the flag, draws to it by default) and numbers it.
+  Camera add(const Camera& camera, bool defaultDrawTarget = true);
+  // A camera that is null or not listed is left alone.
+  void remove(Camera camera, bool destroy = true);
+  // Every camera leaves; the given one, or a new one of the game's size, becomes CvxG::camera.
+  void reset(Camera newCamera = nullptr);
   void resize();  // every camera re-applies its scale after the window was measured
 
   // The default camera's, or opaque black without one.

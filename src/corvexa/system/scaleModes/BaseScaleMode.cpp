@@ -4,6 +4,7 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/CvxGame.h"
 #include "runtime/Number.h"
 
 namespace corvexa::system::scaleModes {
