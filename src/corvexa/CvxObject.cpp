@@ -5,6 +5,7 @@
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/math/CvxVelocity.h"
+#include "corvexa/util/CvxPath.h"
 #include "corvexa/util/CvxDestroyUtil.h"
 #include "runtime/Dyn.h"
 #include "runtime/Exception.h"
@@ -73,6 +74,7 @@ void CvxObject::destroy() {
 
 void CvxObject::update(double elapsed) {
   need(last).set(x, y);
+  if (path && path->active) path->update(elapsed);
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;

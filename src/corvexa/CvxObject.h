@@ -14,6 +14,9 @@
 namespace corvexa {
 
 class CvxCamera;
+namespace util {
+class CvxPath;
+}
 
 class CvxObject : public CvxBasic {
 public:
@@ -42,6 +45,7 @@ public:
   double maxAngular = 10000;               // 0 = no cap
   int32_t touching = NONE;                 // directions of contact in this step
   int32_t wasTouching = NONE;              // touching as it was at the previous update
+  std::shared_ptr<util::CvxPath> path;     // followed before the motion step while it is active
 
   void init(double x = 0, double y = 0, double width = 0, double height = 0);
   virtual void initVars();  // kind tag and the pooled points; runs at the end of init
