@@ -12,7 +12,7 @@ export SDL_AUDIODRIVER=dummy
 run_suite() {  # build folder, extra CMake options...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
   xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }

@@ -11,7 +11,9 @@ target_include_directories(ozmira_options INTERFACE
 
 if(OZMIRA_SANITIZE)
   target_compile_options(ozmira_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+    # Line tables for the reports, little optimisation: the build stays quick.
+    -O1 -g1 -UNDEBUG)
   target_link_options(ozmira_options INTERFACE -fsanitize=address,undefined)
 endif()
 
