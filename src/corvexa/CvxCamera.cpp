@@ -195,4 +195,20 @@ void CvxCamera::announceResize() {
   CvxG::cameras->cameraResized->dispatch(sharedAs<CvxCamera>());
 }
 
+// The draw stack and the camera's buffer come with the camera's drawing.
+void CvxCamera::drawPixels(const std::shared_ptr<graphics::frames::CvxFrame>&,
+                           const std::shared_ptr<lumo::display::BitmapData>&, const lumo::geom::Matrix&,
+                           const std::shared_ptr<lumo::geom::ColorTransform>&, std::optional<lumo::display::BlendMode>,
+                           bool, const std::shared_ptr<graphics::tile::CvxGraphicsShader>&) {
+  throw runtime::Exception(runtime::Dyn("CvxCamera.drawPixels: not available yet"));
+}
+
+void CvxCamera::copyPixels(const std::shared_ptr<graphics::frames::CvxFrame>&,
+                           const std::shared_ptr<lumo::display::BitmapData>&, const lumo::geom::Rectangle&,
+                           const lumo::geom::Point&, const std::shared_ptr<lumo::geom::ColorTransform>&,
+                           std::optional<lumo::display::BlendMode>, bool,
+                           const std::shared_ptr<graphics::tile::CvxGraphicsShader>&) {
+  throw runtime::Exception(runtime::Dyn("CvxCamera.copyPixels: not available yet"));
+}
+
 } // namespace corvexa

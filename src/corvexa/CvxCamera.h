@@ -4,8 +4,23 @@
 #include <cstdint>
 #include <memory>
 
+#include <optional>
+
 #include "corvexa/CvxBasic.h"
 #include "corvexa/math/CvxPoint.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/BlendMode.h"
+#include "lumo/geom/ColorTransform.h"
+#include "lumo/geom/Matrix.h"
+#include "lumo/geom/Point.h"
+#include "lumo/geom/Rectangle.h"
+
+namespace corvexa::graphics::frames {
+class CvxFrame;
+}
+namespace corvexa::graphics::tile {
+class CvxGraphicsShader;
+}
 
 namespace lumo::display {
 class Sprite;
@@ -68,6 +83,21 @@ public:
   void updateFlashSpritePosition();
   void updateScrollRect();
   void updateInternalSpritePositions();
+
+  // One frame handed over by a sprite: a quad of its graphic's batch in tile
+  // mode, painted through the matrix into the buffer in blit mode.
+  virtual void drawPixels(const std::shared_ptr<graphics::frames::CvxFrame>& frame,
+                          const std::shared_ptr<lumo::display::BitmapData>& pixels, const lumo::geom::Matrix& matrix,
+                          const std::shared_ptr<lumo::geom::ColorTransform>& transform = nullptr,
+                          std::optional<lumo::display::BlendMode> blend = std::nullopt, bool smoothing = false,
+                          const std::shared_ptr<graphics::tile::CvxGraphicsShader>& shader = nullptr);
+  // Blit mode's plain copy of a sprite's pixels (or frame) to a point of the buffer.
+  virtual void copyPixels(const std::shared_ptr<graphics::frames::CvxFrame>& frame,
+                          const std::shared_ptr<lumo::display::BitmapData>& pixels,
+                          const lumo::geom::Rectangle& sourceRect, const lumo::geom::Point& destPoint,
+                          const std::shared_ptr<lumo::geom::ColorTransform>& transform = nullptr,
+                          std::optional<lumo::display::BlendMode> blend = std::nullopt, bool smoothing = false,
+                          const std::shared_ptr<graphics::tile::CvxGraphicsShader>& shader = nullptr);
 
 protected:
   double x = 0;  // left edge on the game screen, in game pixels

@@ -1,6 +1,8 @@
 #include "corvexa/graphics/CvxGraphic.h"
 
 #include "corvexa/CvxG.h"
+#include "corvexa/graphics/frames/CvxFramesCollection.h"
+#include "corvexa/graphics/frames/CvxImageFrame.h"
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/util/CvxDestroyUtil.h"
 #include "lumo/display/BitmapData.h"
@@ -36,7 +38,10 @@ void CvxGraphic::init(Key key, Bitmap bitmap, std::optional<bool> persist) {
   height = 0;
   this->key = std::move(key);
   this->persist = persist.value_or(defaultPersist);
+  frameCollections = std::make_shared<CollectionTable>();
+  frameCollectionTypes = std::make_shared<runtime::Array<CollectionType>>();
   if (bitmap) set_bitmap(bitmap);
+  // The quad shader (shader) comes with tile mode's batches.
 }
 
 CvxGraphic::Ptr CvxGraphic::createGraphic(Bitmap bitmap, Key key, bool unique, bool cache) {
@@ -128,9 +133,42 @@ CvxGraphic::Bitmap CvxGraphic::getBitmapFromSystem() {
   return result;
 }
 
+std::shared_ptr<frames::CvxImageFrame> CvxGraphic::get_imageFrame() {
+  if (!_imageFrame) {
+    const int32_t w = bitmap ? bitmap->get_width() : 0;
+    const int32_t h = bitmap ? bitmap->get_height() : 0;
+    // A graphic goes through the cache's add unchanged, so this is fromGraphic on itself.
+    _imageFrame = frames::CvxImageFrame::fromGraphic(sharedAs<CvxGraphic>(), math::CvxRect::get(0, 0, w, h));
+  }
+  return _imageFrame;
+}
+
+void CvxGraphic::addFrameCollection(const std::shared_ptr<frames::CvxFramesCollection>& collection) {
+  if (!collection || !collection->type) return;
+  if (!frameCollections || !frameCollectionTypes) runtime::throwNullAccess();
+  const CollectionType& type = *collection->type;
+  std::shared_ptr<CollectionList>& list = (*frameCollections)[type];
+  if (!list) list = std::make_shared<CollectionList>();
+  list->push(collection);
+  if (!frameCollectionTypes->contains(type)) frameCollectionTypes->push(type);
+}
+
+bool CvxGraphic::sharesBitmapWithAnother() const {
+  if (!bitmap || !CvxG::bitmap) return false;
+  for (const auto& [cachedKey, cached] : CvxG::bitmap->_cache)
+    if (cached && cached.get() != this && cached->bitmap == bitmap) return true;
+  return false;
+}
+
 void CvxGraphic::undump() {
   Bitmap reloaded = getBitmapFromSystem();
-  if (reloaded) set_bitmap(reloaded);
+  if (reloaded) {
+    Bitmap replaced = bitmap;
+    const bool shared = sharesBitmapWithAnother();
+    set_bitmap(reloaded);
+    // Nothing else would ever free the old pixels.
+    if (replaced && replaced != reloaded && !shared) replaced->dispose();
+  }
   isDumped = false;
 }
 
@@ -144,9 +182,20 @@ void CvxGraphic::onAssetsReload() {
 
 void CvxGraphic::destroy() {
   set_bitmap(util::CvxDestroyUtil::dispose(bitmap));  // null: the reference stays
+  shader = nullptr;
   key.reset();
   assetsKey.reset();
   assetsClass = nullptr;
+  _imageFrame = nullptr;
+  if (!frameCollections) return;
+  if (frameCollectionTypes) {
+    for (const CollectionType& type : *frameCollectionTypes) {
+      auto list = frameCollections->find(type);
+      if (list != frameCollections->end()) util::CvxDestroyUtil::destroyArray(list->second);
+    }
+  }
+  frameCollections = nullptr;
+  frameCollectionTypes = nullptr;
 }
 
 } // namespace corvexa::graphics

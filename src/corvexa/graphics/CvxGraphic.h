@@ -1,18 +1,29 @@
 #pragma once
 // One entry of the graphics cache: a bitmap with the key the cache holds it
-// under, where it came from, and how many users it has. The static factories
-// consult CvxG::bitmap first and feed it with every new entry.
+// under, where it came from, how many users it has, its quad shader and the
+// frame collections cut from it. The static factories consult CvxG::bitmap
+// first and feed it with every new entry.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "corvexa/graphics/frames/CvxFrameCollectionType.h"
 #include "corvexa/util/ICvxDestroyable.h"
+#include "runtime/Array.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Object.h"
 
 namespace lumo::display {
 class BitmapData;
+}
+namespace corvexa::graphics::frames {
+class CvxFramesCollection;
+class CvxImageFrame;
+}
+namespace corvexa::graphics::tile {
+class CvxGraphicsShader;
 }
 
 namespace corvexa::graphics {
@@ -22,6 +33,9 @@ public:
   using Ptr = std::shared_ptr<CvxGraphic>;
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;
   using Key = std::optional<std::string>;  // absent for a graphic made outside the cache
+  using CollectionType = frames::CvxFrameCollectionType;
+  using CollectionList = runtime::Array<std::shared_ptr<frames::CvxFramesCollection>>;
+  using CollectionTable = std::map<CollectionType, std::shared_ptr<CollectionList>>;
 
   static inline bool defaultPersist = false;  // persist of graphics made without a choice
 
@@ -32,6 +46,9 @@ public:
   runtime::ClassValue assetsClass = nullptr;  // a bitmap class whose new instance rebuilds the bitmap
   bool persist = false;   // stays cached while nothing uses it
   bool isDumped = false;  // the pixels were let go and must be reloaded before use
+  std::shared_ptr<tile::CvxGraphicsShader> shader;   // of every quad batch of this graphic without its own
+  std::shared_ptr<CollectionTable> frameCollections;  // every registered collection, by type; null after destroy
+  std::shared_ptr<runtime::Array<CollectionType>> frameCollectionTypes;  // in order of first registration
   bool unique = false;    // the bitmap is a private copy; reloads copy too
 
   void init(Key key, Bitmap bitmap, std::optional<bool> persist = std::nullopt);
@@ -51,17 +68,27 @@ public:
   int32_t get_useCount() const { return _useCount; }
   // Dropping to 0 or below takes a graphic that is not persistent out of the cache and destroys it.
   int32_t set_useCount(int32_t value);
+  // The whole image as one frame, built on first read and kept.
+  std::shared_ptr<frames::CvxImageFrame> get_imageFrame();
+  // Files a collection under its type; an untyped one is ignored.
+  void addFrameCollection(const std::shared_ptr<frames::CvxFramesCollection>& collection);
 
   Bitmap getBitmapFromSystem();  // a freshly loaded bitmap from the asset source, or null
+  // Takes a fresh bitmap from the source; the bitmap it replaces is disposed
+  // unless another cached graphic holds it too.
   void undump();
   void dump() {}
   void onContext();       // reloads only when dumped
   void onAssetsReload();  // reloads only when it has an asset source
-  // Disposes the bitmap (the reference stays) and drops key and sources; the cache is left alone.
+  // Disposes the bitmap (the reference stays), drops key, sources, shader and
+  // image frame, and destroys every frame collection; the cache is left alone.
   void destroy() override;
 
 private:
+  bool sharesBitmapWithAnother() const;  // another cached graphic holds this very bitmap
+
   Bitmap bitmap;
+  std::shared_ptr<frames::CvxImageFrame> _imageFrame;
   int32_t _useCount = 0;
   bool _destroyOnNoUse = true;
 };
