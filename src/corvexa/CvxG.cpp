@@ -13,6 +13,7 @@
 #include "corvexa/input/mouse/CvxMouse.h"
 #include "corvexa/math/CvxRandom.h"
 #include "corvexa/math/CvxRect.h"
+#include "corvexa/system/CvxQuadTree.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/CvxVersion.h"
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
@@ -175,6 +176,27 @@ bool CvxG::set_fullscreen(bool value) {
   lumo::Lib::current->get_stage()->set_displayState(value ? lumo::display::StageDisplayState::FULL_SCREEN
                                                           : lumo::display::StageDisplayState::NORMAL);
   return value;
+}
+
+bool CvxG::overlap(const std::shared_ptr<CvxBasic>& first, const std::shared_ptr<CvxBasic>& second,
+                   const OverlapNotify& notify, const OverlapProcess& process) {
+  std::shared_ptr<CvxBasic> tested = first;
+  if (!tested) {
+    if (!game) runtime::throwNullAccess();
+    tested = game->_state;
+  }
+  std::shared_ptr<CvxBasic> against = second == tested ? nullptr : second;
+  system::CvxQuadTree::divisions = worldDivisions;
+  const math::CvxRect& bounds = *worldBounds;
+  std::shared_ptr<system::CvxQuadTree> tree =
+      system::CvxQuadTree::recycle(bounds.x, bounds.y, bounds.width, bounds.height, nullptr);
+  // The tree goes back to its pool also when a callback throws.
+  struct Release {
+    system::CvxQuadTree& tree;
+    ~Release() { tree.destroy(); }
+  } release{*tree};
+  tree->load(tested, against, notify, process);
+  return tree->execute();
 }
 
 } // namespace corvexa

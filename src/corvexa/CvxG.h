@@ -9,10 +9,13 @@
 
 #include "corvexa/CvxRenderMethod.h"
 #include "runtime/Array.h"
+#include "runtime/Callback.h"
 
 namespace corvexa {
+class CvxBasic;
 class CvxCamera;
 class CvxGame;
+class CvxObject;
 namespace input {
 class CvxSwipe;
 }
@@ -102,6 +105,13 @@ public:
   // everything init made; a test starts each game from here.
   static void resetStatics();
 
+  using OverlapNotify = runtime::Callback<void(const std::shared_ptr<CvxObject>&, const std::shared_ptr<CvxObject>&)>;
+  using OverlapProcess = runtime::Callback<bool(const std::shared_ptr<CvxObject>&, const std::shared_ptr<CvxObject>&)>;
+  // Hands every overlapping pair of the two (the current state when first is
+  // missing; a group against itself when second is missing or the same) to
+  // process, then to notify; true when some pair was accepted.
+  static bool overlap(const std::shared_ptr<CvxBasic>& first = nullptr, const std::shared_ptr<CvxBasic>& second = nullptr,
+                      const OverlapNotify& notify = nullptr, const OverlapProcess& process = nullptr);
   static void init(const std::shared_ptr<CvxGame>& game, int32_t width, int32_t height, double zoom);
   static void initRenderMethod();  // from the stage window's render-context type
   static void reset();             // the engine's part of a game reset
