@@ -1,22 +1,52 @@
 #include "corvexa/CvxCamera.h"
 
 #include "corvexa/CvxG.h"
+#include "corvexa/CvxObject.h"
+#include "corvexa/graphics/CvxGraphic.h"
+#include "corvexa/graphics/tile/CvxDrawQuadsItem.h"
+#include "corvexa/graphics/tile/CvxDrawTrianglesItem.h"
+#include "corvexa/math/CvxRandom.h"
+#include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/scaleModes/BaseScaleMode.h"
+#include "corvexa/util/CvxColorTransformUtil.h"
 #include "corvexa/util/CvxDestroyUtil.h"
+#include "lumo/display/Bitmap.h"
+#include "lumo/display/BitmapData.h"
 #include "lumo/display/Sprite.h"
 #include "lumo/display/Transform.h"
+#include "lumo/geom/ColorTransform.h"
+#include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
+#include "runtime/Number.h"
 
 namespace corvexa {
 
 namespace {
 
+using graphics::tile::CvxDrawBaseItem;
+using graphics::tile::CvxDrawItemType;
+using graphics::tile::CvxDrawQuadsItem;
+using graphics::tile::CvxDrawTrianglesItem;
+using util::CvxColorTransformUtil;
+using util::CvxDestroyUtil;
+
 const math::CvxPoint& modeScale() {
   if (!CvxG::scaleMode || !CvxG::scaleMode->scale) runtime::throwNullAccess();
   return *CvxG::scaleMode->scale;
+}
+
+template <class T>
+T& need(const std::shared_ptr<T>& object) {
+  if (!object) runtime::throwNullAccess();
+  return *object;
+}
+
+// The colour with its alpha byte replaced by alpha (0…255, wrapping as a 32-bit Int would).
+uint32_t withAlpha(int32_t alpha, uint32_t color) {
+  return (static_cast<uint32_t>(alpha) << 24) + (color & 0x00FFFFFFu);
 }
 
 } // namespace
@@ -24,23 +54,38 @@ const math::CvxPoint& modeScale() {
 void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double zoom) {
   flashSprite = runtime::make<lumo::display::Sprite>();
   _scrollRect = runtime::make<lumo::display::Sprite>();
-  scroll = math::CvxPoint::get(0, 0);
+  _blitMatrix = runtime::make<math::CvxMatrix>();
+  _helperMatrix = runtime::make<math::CvxMatrix>();
+  _helperPoint = runtime::make<lumo::geom::Point>(0, 0);
+  _flashPoint = runtime::make<lumo::geom::Point>(0, 0);
+  _point = math::CvxPoint::get(0, 0);
+  _scrollTarget = math::CvxPoint::get(0, 0);
   _flashOffset = math::CvxPoint::get(0, 0);
+  followLead = math::CvxPoint::get(0, 0);
+  scroll = math::CvxPoint::get(0, 0);
+  targetOffset = math::CvxPoint::get(0, 0);
+  _bounds = math::CvxRect::get(0, 0, 0, 0);
   initialZoom = 1;
-  color = 0xFFFFFFFF;
+  followLerp = 60.0 / CvxG::get_updateFramerate();
+  filtersEnabled = true;
+  _fxFadeCompleted = true;
+  _fxShakeAxes = util::CvxAxes::XY;
+  color = 0xFFFFFFFFu;
+
   CvxBasic::init();
   set_x(x);
   set_y(y);
   set_width(width > 0 ? width : CvxG::width);
   set_height(height > 0 ? height : CvxG::height);
+  _flashRect = runtime::make<lumo::geom::Rectangle>(0, 0, this->width, this->height);
   flashSprite->addChild(_scrollRect);
-  lumo::geom::Rectangle noClip(0, 0, 0, 0);
-  _scrollRect->set_scrollRect(&noClip);
+  lumo::geom::Rectangle noClipYet(0, 0, 0, 0);
+  _scrollRect->set_scrollRect(&noClipYet);
   pixelPerfectRender = CvxG::renderBlit;
   if (CvxG::renderBlit) throw runtime::Exception(runtime::Dyn("CvxCamera: blit rendering is not available yet"));
   canvas = runtime::make<lumo::display::Sprite>();
   _scrollRect->addChild(canvas);
-  set_color(0xFFFFFFFF);
+  set_color(0xFFFFFFFFu);
   initialZoom = zoom == 0 ? defaultZoom : zoom;
   this->zoom = initialZoom;
   setScale(this->zoom, this->zoom);
@@ -48,21 +93,32 @@ void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double
   updateFlashOffset();
   updateFlashSpritePosition();
   updateInternalSpritePositions();
-  if (!CvxG::cameras) runtime::throwNullAccess();
-  bgColor = CvxG::cameras->get_bgColor();
+  bgColor = need(CvxG::cameras).get_bgColor();
 }
 
 void CvxCamera::destroy() {
-  using util::CvxDestroyUtil;
   CvxDestroyUtil::removeChild(flashSprite, _scrollRect);
   CvxDestroyUtil::removeChild(_scrollRect, canvas);
   if (canvas) {
-    for (int32_t i = canvas->get_numChildren(); i > 0; i--) canvas->removeChildAt(0);
+    for (int32_t i = 0, count = canvas->get_numChildren(); i < count; i++) canvas->removeChildAt(0);
     canvas = nullptr;
   }
+  if (_headOfDrawStack) clearDrawStack();
+  _blitMatrix = nullptr;
+  _helperMatrix = nullptr;
+  _helperPoint = nullptr;
+  _bounds = nullptr;
   scroll = CvxDestroyUtil::put(scroll);
+  targetOffset = CvxDestroyUtil::put(targetOffset);
+  deadzone = CvxDestroyUtil::put(deadzone);
+  target = nullptr;
   flashSprite = nullptr;
   _scrollRect = nullptr;
+  _flashRect = nullptr;
+  _flashPoint = nullptr;
+  _fxFlashComplete = nullptr;
+  _fxFadeComplete = nullptr;
+  _fxShakeComplete = nullptr;
   CvxBasic::destroy();
 }
 
@@ -113,12 +169,40 @@ double CvxCamera::set_zoom(double value) {
   return zoom;
 }
 
+uint32_t CvxCamera::set_color(uint32_t value) {
+  color = value;
+  std::shared_ptr<lumo::display::DisplayObject> shown;
+  if (CvxG::renderBlit)
+    shown = _flashBitmap;
+  else
+    shown = canvas;
+  if (!shown) return value;
+  std::shared_ptr<lumo::geom::ColorTransform> transform = shown->get_transform()->get_colorTransform();
+  transform->redMultiplier = (value >> 16 & 0xFF) / 255.0;
+  transform->greenMultiplier = (value >> 8 & 0xFF) / 255.0;
+  transform->blueMultiplier = (value & 0xFF) / 255.0;
+  shown->get_transform()->set_colorTransform(*transform);
+  return value;
+}
+
 void CvxCamera::setScale(double x, double y) {
   const math::CvxPoint& factor = modeScale();
   scaleX = x;
   scaleY = y;
   totalScaleX = scaleX * factor.x;
   totalScaleY = scaleY * factor.y;
+  if (CvxG::renderBlit) {
+    rebuildBlitMatrix();
+    if (_flashBitmap) {
+      if (_useBlitMatrix) {
+        _flashBitmap->set_scaleX(initialZoom * factor.x);
+        _flashBitmap->set_scaleY(initialZoom * factor.y);
+      } else {
+        _flashBitmap->set_scaleX(totalScaleX);
+        _flashBitmap->set_scaleY(totalScaleY);
+      }
+    }
+  }
   updateViewX();
   updateViewY();
   updateScrollRect();
@@ -135,17 +219,6 @@ void CvxCamera::updateFlashOffset() {
   const math::CvxPoint& factor = modeScale();
   _flashOffset->set_x(width * 0.5 * factor.x * initialZoom);
   _flashOffset->set_y(height * 0.5 * factor.y * initialZoom);
-}
-
-uint32_t CvxCamera::set_color(uint32_t value) {
-  color = value;
-  if (!canvas) return value;
-  std::shared_ptr<lumo::geom::ColorTransform> tint = canvas->get_transform()->get_colorTransform();
-  tint->redMultiplier = ((value >> 16) & 0xFF) / 255.0;
-  tint->greenMultiplier = ((value >> 8) & 0xFF) / 255.0;
-  tint->blueMultiplier = (value & 0xFF) / 255.0;
-  canvas->get_transform()->set_colorTransform(*tint);
-  return value;
 }
 
 void CvxCamera::updateFlashSpritePosition() {
@@ -170,13 +243,228 @@ void CvxCamera::updateScrollRect() {
 }
 
 void CvxCamera::updateInternalSpritePositions() {
-  if (!canvas) return;
-  const math::CvxPoint& factor = modeScale();
-  canvas->set_x(-0.5 * width * (scaleX - initialZoom) * factor.x);
-  canvas->set_y(-0.5 * height * (scaleY - initialZoom) * factor.y);
-  canvas->set_scaleX(totalScaleX);
-  canvas->set_scaleY(totalScaleY);
+  if (CvxG::renderBlit) {
+    if (_flashBitmap) {
+      _flashBitmap->set_x(0);
+      _flashBitmap->set_y(0);
+    }
+  } else if (canvas) {
+    const math::CvxPoint& factor = modeScale();
+    canvas->set_x(-0.5 * width * (scaleX - initialZoom) * factor.x);
+    canvas->set_y(-0.5 * height * (scaleY - initialZoom) * factor.y);
+    canvas->set_scaleX(totalScaleX);
+    canvas->set_scaleY(totalScaleY);
+  }
 }
+
+void CvxCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha,
+                     const std::shared_ptr<lumo::display::Graphics>& graphics) {
+  if (CvxG::renderBlit) {
+    if (blendAlpha) {
+      need(_fill).fillRect(*_flashRect, color);
+      need(buffer).copyPixels(_fill, *_flashRect, *_flashPoint, nullptr, nullptr, true);
+    } else {
+      need(buffer).fillRect(*_flashRect, color);
+    }
+    return;
+  }
+  if (fxAlpha == 0) return;
+  lumo::display::Graphics& target = graphics ? *graphics : *need(canvas).get_graphics();
+  target.beginFill(color, fxAlpha);
+  target.drawRect(viewOffsetX - 1, viewOffsetY - 1, viewWidth + 2, viewHeight + 2);
+  target.endFill();
+}
+
+// Scroll, follow and effects.
+
+void CvxCamera::update(double elapsed) {
+  if (target) updateFollow();
+  updateScroll();
+  updateFlash(elapsed);
+  updateFade(elapsed);
+  if (flashSprite) flashSprite->set_filters(filtersEnabled ? _filters : nullptr);
+  updateFlashSpritePosition();
+  updateShake(elapsed);
+}
+
+void CvxCamera::updateFollow() {
+  CvxObject& followed = *target;
+  if (!deadzone) {
+    followed.getMidpoint(_point);
+    _point->addPoint(targetOffset);
+    scroll->set(_point->x - width * 0.5, _point->y - height * 0.5);
+    _point->putIfWeak();
+    return;
+  }
+  double targetX = followed.get_x() + targetOffset->x;
+  double targetY = followed.get_y() + targetOffset->y;
+  if (style == CvxCameraFollowStyle::SCREEN_BY_SCREEN) {
+    if (targetX >= scroll->x + width)
+      _scrollTarget->set_x(_scrollTarget->x + width);
+    else if (targetX < scroll->x)
+      _scrollTarget->set_x(_scrollTarget->x - width);
+    if (targetY >= scroll->y + height)
+      _scrollTarget->set_y(_scrollTarget->y + height);
+    else if (targetY < scroll->y)
+      _scrollTarget->set_y(_scrollTarget->y - height);
+  } else {
+    double edge = targetX - deadzone->x;
+    if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+    edge = targetX + followed.get_width() - deadzone->x - deadzone->width;
+    if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+    edge = targetY - deadzone->y;
+    if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+    edge = targetY + followed.get_height() - deadzone->y - deadzone->height;
+    if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+  }
+  double rate = CvxG::get_updateFramerate();
+  if (followLerp >= 60 / rate) {
+    scroll->set_x(_scrollTarget->x);
+    scroll->set_y(_scrollTarget->y);
+    _scrollTarget->putIfWeak();
+  } else {
+    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * followLerp * rate / 60);
+    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * followLerp * rate / 60);
+  }
+}
+
+void CvxCamera::updateScroll() {
+  double ratio = zoom / CvxG::initialZoom;
+  double widthMargin = width * (ratio - 1) / (2 * ratio);
+  double heightMargin = height * (ratio - 1) / (2 * ratio);
+  double scrollX = scroll->x;
+  if (minScrollX && scrollX < *minScrollX - widthMargin) scrollX = *minScrollX - widthMargin;
+  if (maxScrollX && scrollX > *maxScrollX + widthMargin - width) scrollX = *maxScrollX + widthMargin - width;
+  scroll->set_x(scrollX);
+  double scrollY = scroll->y;
+  if (minScrollY && scrollY < *minScrollY - heightMargin) scrollY = *minScrollY - heightMargin;
+  if (maxScrollY && scrollY > *maxScrollY + heightMargin - height) scrollY = *maxScrollY + heightMargin - height;
+  scroll->set_y(scrollY);
+}
+
+void CvxCamera::updateFlash(double elapsed) {
+  if (_fxFlashAlpha <= 0) return;
+  _fxFlashAlpha -= elapsed / _fxFlashDuration;
+  if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete();
+}
+
+void CvxCamera::updateFade(double elapsed) {
+  if (_fxFadeCompleted) return;
+  if (_fxFadeIn) {
+    _fxFadeAlpha -= elapsed / _fxFadeDuration;
+    if (_fxFadeAlpha <= 0) {
+      _fxFadeAlpha = 0;
+      completeFade();
+    }
+  } else {
+    _fxFadeAlpha += elapsed / _fxFadeDuration;
+    if (_fxFadeAlpha >= 1) {
+      _fxFadeAlpha = 1;
+      completeFade();
+    }
+  }
+}
+
+void CvxCamera::completeFade() {
+  _fxFadeCompleted = true;
+  if (_fxFadeComplete) _fxFadeComplete();
+}
+
+void CvxCamera::updateShake(double elapsed) {
+  if (_fxShakeDuration <= 0) return;
+  _fxShakeDuration -= elapsed;
+  if (_fxShakeDuration <= 0) {
+    if (_fxShakeComplete) _fxShakeComplete();
+    return;
+  }
+  const math::CvxPoint& factor = modeScale();
+  math::CvxRandom& random = need(CvxG::random);
+  if (_fxShakeAxes != util::CvxAxes::Y) {
+    double reach = _fxShakeIntensity * width;
+    flashSprite->set_x(flashSprite->get_x() + random.float_(-reach, reach) * zoom * factor.x);
+  }
+  if (_fxShakeAxes != util::CvxAxes::X) {
+    double reach = _fxShakeIntensity * height;
+    flashSprite->set_y(flashSprite->get_y() + random.float_(-reach, reach) * zoom * factor.y);
+  }
+}
+
+void CvxCamera::drawFX() {
+  if (_fxFlashAlpha > 0) drawOverlay(_fxFlashColor, _fxFlashAlpha);
+  if (_fxFadeAlpha > 0) drawOverlay(_fxFadeColor, _fxFadeAlpha);
+}
+
+void CvxCamera::drawOverlay(uint32_t overlayColor, double strength) {
+  double alpha = overlayColor >> 24;
+  if (alpha == 0) alpha = 255;
+  if (CvxG::renderBlit)
+    fill(withAlpha(runtime::toInt(alpha * strength), overlayColor));
+  else
+    fill(overlayColor & 0x00FFFFFFu, true, alpha * strength / 255, need(canvas).get_graphics());
+}
+
+// Drawing.
+
+CvxCamera::QuadsItem CvxCamera::startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
+                                               bool hasColorOffsets, Blend blend, bool smooth,
+                                               const Shader& shader) {
+  int32_t blending = CvxDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == CvxDrawItemType::TILES && _headTiles &&
+      _headTiles->graphics == graphic && _headTiles->colored == colored &&
+      _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blending &&
+      _headTiles->blend == blend && _headTiles->antialiasing == smooth && _headTiles->shader == shader)
+    return _headTiles;
+  QuadsItem item;
+  if (_storageTilesHead) {
+    item = _storageTilesHead;
+    _storageTilesHead = std::static_pointer_cast<CvxDrawQuadsItem>(item->nextTyped);
+    item->reset();
+  } else {
+    item = runtime::make<CvxDrawQuadsItem>();
+  }
+  item->graphics = graphic;
+  item->antialiasing = smooth;
+  item->colored = colored;
+  item->hasColorOffsets = hasColorOffsets;
+  item->blending = blending;
+  item->blend = blend;
+  item->shader = shader;
+  item->nextTyped = _headTiles;
+  _headTiles = item;
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item.get();
+  _currentDrawItem = item;
+  return item;
+}
+
+void CvxCamera::clearDrawStack() {
+  QuadsItem tiles = _headTiles;
+  while (tiles) {
+    QuadsItem following = std::static_pointer_cast<CvxDrawQuadsItem>(tiles->nextTyped);
+    tiles->reset();
+    tiles->nextTyped = _storageTilesHead;
+    _storageTilesHead = tiles;
+    tiles = following;
+  }
+  TrianglesItem triangles = _headTriangles;
+  while (triangles) {
+    TrianglesItem following = std::static_pointer_cast<CvxDrawTrianglesItem>(triangles->nextTyped);
+    triangles->reset();
+    triangles->nextTyped = _storageTrianglesHead;
+    _storageTrianglesHead = triangles;
+    triangles = following;
+  }
+  _currentDrawItem = nullptr;
+  _headOfDrawStack = nullptr;
+  _headTiles = nullptr;
+  _headTriangles = nullptr;
+}
+
+void CvxCamera::render() {
+  for (CvxDrawBaseItem* item = _headOfDrawStack.get(); item; item = item->next) item->render(*this);
+}
+
+// Geometry.
 
 void CvxCamera::updateViewX() {
   viewOffsetX = 0.5 * width * (scaleX - initialZoom) / scaleX;
@@ -190,9 +478,15 @@ void CvxCamera::updateViewY() {
   viewHeight = height - 2 * viewOffsetY;
 }
 
+void CvxCamera::rebuildBlitMatrix() {
+  _blitMatrix->identity();
+  _blitMatrix->translate(-viewOffsetX, -viewOffsetY);
+  _blitMatrix->scale(scaleX, scaleY);
+  _useBlitMatrix = initialZoom > scaleX || initialZoom > scaleY;
+}
+
 void CvxCamera::announceResize() {
-  if (!CvxG::cameras) runtime::throwNullAccess();
-  CvxG::cameras->cameraResized->dispatch(sharedAs<CvxCamera>());
+  need(CvxG::cameras).cameraResized->dispatch(sharedAs<CvxCamera>());
 }
 
 // The draw stack and the camera's buffer come with the camera's drawing.

@@ -2,7 +2,7 @@
 
 namespace corvexa {
 
-// How cameras draw: into bitmaps (BLITTING) or as batched quads for the graphics hardware (DRAW_TILES).
-enum class CvxRenderMethod { BLITTING, DRAW_TILES };
+// How cameras draw: as batched quads for the graphics hardware (DRAW_TILES) or into bitmaps (BLITTING).
+enum class CvxRenderMethod { DRAW_TILES = 0, BLITTING = 1 };
 
 } // namespace corvexa

@@ -3,6 +3,7 @@
 #include "corvexa/CvxG.h"
 #include "corvexa/graphics/frames/CvxFramesCollection.h"
 #include "corvexa/graphics/frames/CvxImageFrame.h"
+#include "corvexa/graphics/tile/CvxGraphicsShader.h"
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/util/CvxDestroyUtil.h"
 #include "lumo/display/BitmapData.h"
@@ -41,7 +42,7 @@ void CvxGraphic::init(Key key, Bitmap bitmap, std::optional<bool> persist) {
   frameCollections = std::make_shared<CollectionTable>();
   frameCollectionTypes = std::make_shared<runtime::Array<CollectionType>>();
   if (bitmap) set_bitmap(bitmap);
-  // The quad shader (shader) comes with tile mode's batches.
+  shader = runtime::make<tile::CvxGraphicsShader>();
 }
 
 CvxGraphic::Ptr CvxGraphic::createGraphic(Bitmap bitmap, Key key, bool unique, bool cache) {

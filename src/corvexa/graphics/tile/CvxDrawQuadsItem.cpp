@@ -1,0 +1,62 @@
+#include "corvexa/graphics/tile/CvxDrawQuadsItem.h"
+
+#include <vector>
+
+#include "corvexa/CvxCamera.h"
+#include "corvexa/graphics/CvxGraphic.h"
+#include "lumo/display/Sprite.h"
+#include "lumo/geom/ColorTransform.h"
+#include "lumo/geom/Matrix.h"
+#include "runtime/Exception.h"
+
+namespace corvexa::graphics::tile {
+
+namespace {
+
+void setUniform(const CvxGraphicsShader::Parameter<bool>& parameter, bool value) {
+  if (!parameter->value) parameter->value = std::make_shared<runtime::Array<bool>>();
+  parameter->value->set(0, value);
+}
+
+} // namespace
+
+void CvxDrawQuadsItem::init() {
+  runtime::Object::init();
+  type = CvxDrawItemType::TILES;
+  rects = std::make_shared<runtime::Array<double>>();
+  transforms = std::make_shared<runtime::Array<double>>();
+  alphas = std::make_shared<runtime::Array<double>>();
+}
+
+void CvxDrawQuadsItem::render(CvxCamera& camera) {
+  if (rects->empty()) return;
+  if (!graphics || !camera.canvas) runtime::throwNullAccess();
+  const CvxGraphicsShader::Ptr& drawShader = shader ? shader : graphics->shader;
+  if (!drawShader) runtime::throwNullAccess();
+  drawShader->bitmap->input = graphics->get_bitmap();
+  drawShader->bitmap->filter = camera.antialiasing || antialiasing ? lumo::display::ShaderFilter::LINEAR
+                                                                   : lumo::display::ShaderFilter::NEAREST;
+  drawShader->alpha->value = alphas;
+  if (colored || hasColorOffsets) {
+    drawShader->colorMultiplier->value = colorMultipliers;
+    drawShader->colorOffset->value = colorOffsets;
+  }
+  setUniform(drawShader->hasTransform, true);
+  setUniform(drawShader->hasColorTransform, colored || hasColorOffsets);
+  lumo::display::Graphics& target = *camera.canvas->get_graphics();
+  target.overrideBlendMode(blend);
+  target.beginShaderFill(drawShader, nullptr);
+  target.drawQuads(rects, nullptr, transforms);
+  CvxDrawBaseItem::render(camera);
+}
+
+void CvxDrawQuadsItem::reset() {
+  CvxDrawBaseItem::reset();
+  rects->clear();
+  transforms->clear();
+  alphas->clear();
+  if (colorMultipliers) colorMultipliers->clear();
+  if (colorOffsets) colorOffsets->clear();
+}
+
+} // namespace corvexa::graphics::tile
