@@ -46,7 +46,8 @@ void releaseVideo() {
 }
 
 void quitAll() {
-  if (videoUsers() == 0) SDL_Quit();
+  // Another part of the program (a test run, the audio device) may still hold a subsystem.
+  if (videoUsers() == 0 && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 } // namespace backend::sdl

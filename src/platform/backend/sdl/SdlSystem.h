@@ -15,7 +15,7 @@ bool openUrl(const std::string& url, std::string* reason);
 // Reference-counted SDL video and event start-up; false and why on failure.
 bool acquireVideo(std::string* reason);
 void releaseVideo();
-// Ends SDL altogether once nothing holds it.
+// Ends SDL altogether once no subsystem is held any more.
 void quitAll();
 
 } // namespace backend::sdl

@@ -84,7 +84,7 @@ void Window::init(Application* owner, const Dyn& given) {
   title_ = spec.title;
   if (spec.allowHighDPI) native_->drawableSize(width_, height_);
   else native_->size(width_, height_);
-  system::System::installFatalReporter(native_->handle());
+  system::System::setFatalBoxParent(native_->handle());
 }
 
 void Window::set_title(const std::string& title) {
@@ -132,7 +132,7 @@ void Window::close() {
   if (native_) {
     native_->makeCurrent();
     onClose.dispatch();
-    system::System::installFatalReporter(nullptr);
+    system::System::setFatalBoxParent(nullptr);
     native_.reset();
   }
   if (videoHeld_) {

@@ -53,8 +53,9 @@ const std::string& System::applicationDirectory() {
   return directory;
 }
 
-void System::installFatalReporter(void* nativeWindow) {
-  state().boxParent = nativeWindow;
+void System::setFatalBoxParent(void* nativeWindow) { state().boxParent = nativeWindow; }
+
+void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user.
     backend::sdl::showErrorBox(title, message, state().boxParent);

@@ -29,9 +29,11 @@ public:
   // The executable's folder, ending in a separator.
   static const std::string& applicationDirectory();
 
-  // Shows fatal errors in a box titled "Error" over the given window (may be null),
-  // besides standard error; without a display only standard error shows them.
-  static void installFatalReporter(void* nativeWindow = nullptr);
+  // From now on fatal errors also show in a box titled "Error" (main installs it; tests do
+  // not, since a box waits for a click); without a display only standard error shows them.
+  static void installFatalReporter();
+  // The native window the box stands over (the open window sets it; null for none).
+  static void setFatalBoxParent(void* nativeWindow);
 
   // Flushes the standard streams and ends the process with the code.
   [[noreturn]] static void exit(int32_t code);
