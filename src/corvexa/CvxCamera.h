@@ -181,14 +181,15 @@ public:
 
   // Draws the frame through the matrix: one quad (tile mode; pixels unused)
   // or at once into buffer (blit mode; frame and shader unused, no colour).
-  void drawPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Matrix& matrix,
-                  const ColorTransform& transform = nullptr, Blend blend = std::nullopt, bool smoothing = false,
-                  const Shader& shader = nullptr);
+  // Virtual so that tests can record what sprites hand over.
+  virtual void drawPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Matrix& matrix,
+                          const ColorTransform& transform = nullptr, Blend blend = std::nullopt, bool smoothing = false,
+                          const Shader& shader = nullptr);
   // Draws the frame at the point; blit mode copies whole pixels cut by the
   // source rectangle (at or above the initial zoom).
-  void copyPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Rectangle& sourceRect,
-                  const lumo::geom::Point& destPoint, const ColorTransform& transform = nullptr,
-                  Blend blend = std::nullopt, bool smoothing = false, const Shader& shader = nullptr);
+  virtual void copyPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Rectangle& sourceRect,
+                          const lumo::geom::Point& destPoint, const ColorTransform& transform = nullptr,
+                          Blend blend = std::nullopt, bool smoothing = false, const Shader& shader = nullptr);
   // The last batch when it has this key, else a new (or recycled) one on top of the stack.
   QuadsItem startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
                            bool hasColorOffsets = false, Blend blend = std::nullopt, bool smooth = false,
