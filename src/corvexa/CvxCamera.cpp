@@ -2,7 +2,9 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxObject.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/graphics/CvxGraphic.h"
+#include "corvexa/graphics/frames/CvxFrame.h"
 #include "corvexa/graphics/tile/CvxDrawQuadsItem.h"
 #include "corvexa/graphics/tile/CvxDrawTrianglesItem.h"
 #include "corvexa/math/CvxRandom.h"
@@ -44,6 +46,10 @@ T& need(const std::shared_ptr<T>& object) {
   return *object;
 }
 
+std::shared_ptr<lumo::display::BitmapData> clearBitmap(int32_t width, int32_t height) {
+  return runtime::make<lumo::display::BitmapData>(width, height, true, 0x00000000u);
+}
+
 // The colour with its alpha byte replaced by alpha (0…255, wrapping as a 32-bit Int would).
 uint32_t withAlpha(int32_t alpha, uint32_t color) {
   return (static_cast<uint32_t>(alpha) << 24) + (color & 0x00FFFFFFu);
@@ -82,9 +88,18 @@ void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double
   lumo::geom::Rectangle noClipYet(0, 0, 0, 0);
   _scrollRect->set_scrollRect(&noClipYet);
   pixelPerfectRender = CvxG::renderBlit;
-  if (CvxG::renderBlit) throw runtime::Exception(runtime::Dyn("CvxCamera: blit rendering is not available yet"));
-  canvas = runtime::make<lumo::display::Sprite>();
-  _scrollRect->addChild(canvas);
+  if (CvxG::renderBlit) {
+    screen = runtime::make<CvxSprite>(0, 0);
+    buffer = clearBitmap(this->width, this->height);
+    screen->set_pixels(buffer);
+    screen->origin->set(0, 0);
+    _flashBitmap = runtime::make<lumo::display::Bitmap>(buffer);
+    _scrollRect->addChild(_flashBitmap);
+    _fill = clearBitmap(this->width, this->height);
+  } else {
+    canvas = runtime::make<lumo::display::Sprite>();
+    _scrollRect->addChild(canvas);
+  }
   set_color(0xFFFFFFFFu);
   initialZoom = zoom == 0 ? defaultZoom : zoom;
   this->zoom = initialZoom;
@@ -98,15 +113,23 @@ void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double
 
 void CvxCamera::destroy() {
   CvxDestroyUtil::removeChild(flashSprite, _scrollRect);
-  CvxDestroyUtil::removeChild(_scrollRect, canvas);
-  if (canvas) {
-    for (int32_t i = 0, count = canvas->get_numChildren(); i < count; i++) canvas->removeChildAt(0);
-    canvas = nullptr;
+  if (CvxG::renderBlit) {
+    CvxDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+    screen = CvxDestroyUtil::destroy(screen);
+    buffer = nullptr;
+    _flashBitmap = nullptr;
+    _fill = CvxDestroyUtil::dispose(_fill);
+  } else {
+    CvxDestroyUtil::removeChild(_scrollRect, canvas);
+    if (canvas) {
+      for (int32_t i = 0, count = canvas->get_numChildren(); i < count; i++) canvas->removeChildAt(0);
+      canvas = nullptr;
+    }
+    if (_headOfDrawStack) clearDrawStack();
+    _blitMatrix = nullptr;
+    _helperMatrix = nullptr;
+    _helperPoint = nullptr;
   }
-  if (_headOfDrawStack) clearDrawStack();
-  _blitMatrix = nullptr;
-  _helperMatrix = nullptr;
-  _helperPoint = nullptr;
   _bounds = nullptr;
   scroll = CvxDestroyUtil::put(scroll);
   targetOffset = CvxDestroyUtil::put(targetOffset);
@@ -257,6 +280,23 @@ void CvxCamera::updateInternalSpritePositions() {
   }
 }
 
+void CvxCamera::checkResize() {
+  if (!CvxG::renderBlit) return;
+  if (width != need(buffer).get_width() || height != buffer->get_height()) {
+    std::shared_ptr<graphics::CvxGraphic> oldGraphic = need(screen).get_graphic();
+    buffer = clearBitmap(width, height);
+    screen->set_pixels(buffer);
+    screen->origin->set(0, 0);
+    need(_flashBitmap).set_bitmapData(buffer);
+    _flashRect->width = width;
+    _flashRect->height = height;
+    CvxDestroyUtil::dispose(_fill);
+    _fill = clearBitmap(width, height);
+    need(CvxG::bitmap).removeIfNoUse(oldGraphic);
+  }
+  rebuildBlitMatrix();
+}
+
 void CvxCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha,
                      const std::shared_ptr<lumo::display::Graphics>& graphics) {
   if (CvxG::renderBlit) {
@@ -316,6 +356,12 @@ void CvxCamera::updateFollow() {
     if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
     edge = targetY + followed.get_height() - deadzone->y - deadzone->height;
     if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+  }
+  if (dynamic_cast<CvxSprite*>(&followed)) {
+    if (!_lastTargetPosition) _lastTargetPosition = math::CvxPoint::get(followed.get_x(), followed.get_y());
+    _scrollTarget->set_x(_scrollTarget->x + (followed.get_x() - _lastTargetPosition->x) * followLead->x);
+    _scrollTarget->set_y(_scrollTarget->y + (followed.get_y() - _lastTargetPosition->y) * followLead->y);
+    _lastTargetPosition->set(followed.get_x(), followed.get_y());
   }
   double rate = CvxG::get_updateFramerate();
   if (followLerp >= 60 / rate) {
@@ -405,6 +451,58 @@ void CvxCamera::drawOverlay(uint32_t overlayColor, double strength) {
 
 // Drawing.
 
+void CvxCamera::drawPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Matrix& matrix,
+                           const ColorTransform& transform, Blend blend, bool smoothing, const Shader& shader) {
+  if (CvxG::renderBlit) {
+    math::CvxMatrix& drawMatrix = need(_helperMatrix);
+    drawMatrix.copyFrom(matrix);
+    if (_useBlitMatrix) {
+      drawMatrix.concat(*_blitMatrix);
+      need(buffer).draw(pixels, &drawMatrix, nullptr, std::nullopt, nullptr, smoothing || antialiasing);
+    } else {
+      drawMatrix.translate(-viewOffsetX, -viewOffsetY);
+      need(buffer).draw(pixels, &drawMatrix, nullptr, blend, nullptr, smoothing || antialiasing);
+    }
+    return;
+  }
+  bool colored = transform && CvxColorTransformUtil::hasRGBMultipliers(transform);
+  bool hasColorOffsets = transform && CvxColorTransformUtil::hasRGBAOffsets(transform);
+  const graphics::frames::CvxFrame& drawn = need(frame);
+  QuadsItem item = startQuadBatch(drawn.get_parent(), colored, hasColorOffsets, blend, smoothing, shader);
+  item->addQuad(drawn, matrix, transform.get());
+}
+
+void CvxCamera::copyPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Rectangle& sourceRect,
+                           const lumo::geom::Point& destPoint, const ColorTransform& transform, Blend blend,
+                           bool smoothing, const Shader& shader) {
+  if (CvxG::renderBlit) {
+    if (pixels && _useBlitMatrix) {
+      math::CvxMatrix& drawMatrix = need(_helperMatrix);
+      drawMatrix.identity();
+      drawMatrix.translate(destPoint.x, destPoint.y);
+      drawMatrix.concat(*_blitMatrix);
+      need(buffer).draw(pixels, &drawMatrix, nullptr, std::nullopt, nullptr, smoothing || antialiasing);
+    } else if (pixels || frame) {
+      // A frame without pixels of its own lands where a copy of its pixels would.
+      _helperPoint->x = destPoint.x - runtime::toInt(viewOffsetX);
+      _helperPoint->y = destPoint.y - runtime::toInt(viewOffsetY);
+      if (pixels)
+        need(buffer).copyPixels(pixels, sourceRect, *_helperPoint, nullptr, nullptr, true);
+      else
+        frame->paint(buffer, _helperPoint, true);
+    }
+    return;
+  }
+  const graphics::frames::CvxFrame& drawn = need(frame);
+  math::CvxMatrix& placed = need(_helperMatrix);
+  placed.identity();
+  placed.translate(destPoint.x + drawn.offset->x, destPoint.y + drawn.offset->y);
+  bool colored = transform && CvxColorTransformUtil::hasRGBMultipliers(transform);
+  bool hasColorOffsets = transform && CvxColorTransformUtil::hasRGBAOffsets(transform);
+  QuadsItem item = startQuadBatch(drawn.get_parent(), colored, hasColorOffsets, blend, smoothing, shader);
+  item->addQuad(drawn, placed, transform.get());
+}
+
 CvxCamera::QuadsItem CvxCamera::startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
                                                bool hasColorOffsets, Blend blend, bool smooth,
                                                const Shader& shader) {
@@ -487,22 +585,6 @@ void CvxCamera::rebuildBlitMatrix() {
 
 void CvxCamera::announceResize() {
   need(CvxG::cameras).cameraResized->dispatch(sharedAs<CvxCamera>());
-}
-
-// The draw stack and the camera's buffer come with the camera's drawing.
-void CvxCamera::drawPixels(const std::shared_ptr<graphics::frames::CvxFrame>&,
-                           const std::shared_ptr<lumo::display::BitmapData>&, const lumo::geom::Matrix&,
-                           const std::shared_ptr<lumo::geom::ColorTransform>&, std::optional<lumo::display::BlendMode>,
-                           bool, const std::shared_ptr<graphics::tile::CvxGraphicsShader>&) {
-  throw runtime::Exception(runtime::Dyn("CvxCamera.drawPixels: not available yet"));
-}
-
-void CvxCamera::copyPixels(const std::shared_ptr<graphics::frames::CvxFrame>&,
-                           const std::shared_ptr<lumo::display::BitmapData>&, const lumo::geom::Rectangle&,
-                           const lumo::geom::Point&, const std::shared_ptr<lumo::geom::ColorTransform>&,
-                           std::optional<lumo::display::BlendMode>, bool,
-                           const std::shared_ptr<graphics::tile::CvxGraphicsShader>&) {
-  throw runtime::Exception(runtime::Dyn("CvxCamera.copyPixels: not available yet"));
 }
 
 } // namespace corvexa

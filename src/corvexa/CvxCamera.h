@@ -165,6 +165,7 @@ public:
   void updateFlashSpritePosition();
   void updateScrollRect();
   void updateInternalSpritePositions();
+  void checkResize();  // blit mode: a buffer of the camera's size, and the blit matrix again
   // Tile mode draws a rectangle one pixel beyond the view on every side into
   // the graphics (canvas's when null), nothing at effect alpha 0; blit mode
   // blends the colour over the buffer, or replaces it without blend alpha.

@@ -7,6 +7,7 @@
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxObject.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/system/scaleModes/BaseScaleMode.h"
 #include "lumo/display/Sprite.h"
@@ -253,6 +254,29 @@ TEST_F(CvxCameraEffectsTest, SmoothingClosesAShareOfTheDistancePerStep) {
   camera->update(1 / 60.0);
   EXPECT_EQ(camera->scroll->x, -60);
   EXPECT_EQ(camera->scroll->y, -30);
+}
+
+TEST_F(CvxCameraEffectsTest, ASpriteTargetIsLedByItsMotion) {
+  auto camera = makeCamera(200, 100);
+  auto sprite = make<corvexa::CvxSprite>(0, 0);
+  camera->target = sprite;
+  camera->deadzone = corvexa::math::CvxRect::get(80, 40, 40, 20);
+  camera->followLead->set(2, 0);
+  camera->update(1 / 60.0);
+  EXPECT_EQ(camera->scroll->x, -80);
+  sprite->set_x(10);
+  camera->update(1 / 60.0);
+  EXPECT_EQ(camera->scroll->x, -80 + 10 * 2);  // inside the dead zone, but ahead by twice its step
+  camera->update(1 / 60.0);
+  EXPECT_EQ(camera->scroll->x, 10 - 80);  // standing still: back to the dead zone's edge
+
+  auto object = make<CvxObject>(0, 0);  // a plain object has no lead
+  camera->target = object;
+  camera->scroll->set(0, 0);
+  camera->_scrollTarget->set(-80, 0);
+  object->set_x(10);
+  camera->update(1 / 60.0);
+  EXPECT_EQ(camera->scroll->x, -80);
 }
 
 TEST_F(CvxCameraEffectsTest, ScreenByScreenMovesAWholeScreenAtATime) {

@@ -221,9 +221,5 @@ TEST_F(CvxCameraTest, DestroyTakesTheDisplayObjectsApart) {
   camera->set_x(5);  // harmless afterwards
 }
 
-TEST_F(CvxCameraTest, BlitRenderingSaysItIsNotThereYet) {
-  CvxG::renderBlit = true;
-  EXPECT_ANY_THROW(make<CvxCamera>());
-}
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "corvexa/CvxCamera.h"
 #include "corvexa/graphics/CvxGraphic.h"
+#include "corvexa/graphics/frames/CvxFrame.h"
 #include "lumo/display/Sprite.h"
 #include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Matrix.h"
@@ -26,6 +27,36 @@ void CvxDrawQuadsItem::init() {
   rects = std::make_shared<runtime::Array<double>>();
   transforms = std::make_shared<runtime::Array<double>>();
   alphas = std::make_shared<runtime::Array<double>>();
+}
+
+void CvxDrawQuadsItem::addQuad(const frames::CvxFrame& frame, const lumo::geom::Matrix& matrix,
+                               const lumo::geom::ColorTransform* transform) {
+  if (!frame.frame) runtime::throwNullAccess();
+  const math::CvxRect& region = *frame.frame;
+  std::vector<double>& r = rects->vector();
+  r.insert(r.end(), {region.x, region.y, region.width, region.height});
+  std::vector<double>& t = transforms->vector();
+  t.insert(t.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
+  double alpha = transform ? transform->alphaMultiplier : 1.0;
+  std::vector<double>& a = alphas->vector();
+  a.insert(a.end(), {alpha, alpha, alpha, alpha});
+  if (!colored && !hasColorOffsets) return;
+  if (!colorMultipliers) colorMultipliers = std::make_shared<runtime::Array<double>>();
+  if (!colorOffsets) colorOffsets = std::make_shared<runtime::Array<double>>();
+  std::vector<double>& multipliers = colorMultipliers->vector();
+  std::vector<double>& offsets = colorOffsets->vector();
+  for (int corner = 0; corner < 4; corner++) {
+    if (transform) {
+      multipliers.insert(multipliers.end(),
+                         {transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier});
+      offsets.insert(offsets.end(),
+                     {transform->redOffset, transform->greenOffset, transform->blueOffset, transform->alphaOffset});
+    } else {
+      multipliers.insert(multipliers.end(), {1.0, 1.0, 1.0});
+      offsets.insert(offsets.end(), {0.0, 0.0, 0.0, 0.0});
+    }
+    multipliers.push_back(1.0);
+  }
 }
 
 void CvxDrawQuadsItem::render(CvxCamera& camera) {

@@ -33,6 +33,9 @@ public:
 
   void init();
 
+  // The frame's region through the matrix; a null transform is the identity.
+  void addQuad(const frames::CvxFrame& frame, const lumo::geom::Matrix& matrix,
+               const lumo::geom::ColorTransform* transform);
   void render(CvxCamera& camera) override;  // nothing without quads
   // Empties the arrays in place; the colour flags, blend and shader stay for the camera to set.
   void reset() override;
