@@ -1,6 +1,6 @@
 #include "corvexa/system/CvxLinkedList.h"
 
-#include <vector>
+#include <deque>
 
 #include "corvexa/CvxObject.h"
 
@@ -8,17 +8,17 @@ namespace corvexa::system {
 
 namespace {
 
-// Owns every cell ever made; the free list and the trees only point into it.
-std::vector<std::unique_ptr<CvxLinkedList>>& allCells() {
-  static std::vector<std::unique_ptr<CvxLinkedList>> cells;
+// Owns every cell ever made, in blocks, so that a list walk stays in few
+// cache lines; the free list and the trees only point into it.
+std::deque<CvxLinkedList>& allCells() {
+  static std::deque<CvxLinkedList> cells;
   return cells;
 }
 
 } // namespace
 
 CvxLinkedList* CvxLinkedList::make() {
-  allCells().push_back(std::make_unique<CvxLinkedList>());
-  return allCells().back().get();
+  return &allCells().emplace_back();
 }
 
 CvxLinkedList* CvxLinkedList::recycle() {
