@@ -1,5 +1,10 @@
 #include "corvexa/CvxSubState.h"
 
+#include "corvexa/CvxG.h"
+#include "corvexa/system/CvxBGSprite.h"
+#include "lumo/display/BitmapData.h"
+#include "runtime/Make.h"
+
 namespace corvexa {
 
 void CvxSubState::init(uint32_t bgColor) {
@@ -7,6 +12,7 @@ void CvxSubState::init(uint32_t bgColor) {
   CvxState::init();
   closeCallback = nullptr;
   openCallback = nullptr;
+  if (CvxG::renderTile) _bgSprite = runtime::make<system::CvxBGSprite>();
   set_bgColor(bgColor);
 }
 
@@ -15,7 +21,10 @@ void CvxSubState::close() {
   if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
+// With the blit render method the background is a fill of every camera, which
+// comes with the cameras' drawing; until then a blit sub-state draws none.
 void CvxSubState::draw() {
+  if (CvxG::renderTile && _bgSprite) _bgSprite->draw();
   CvxState::draw();
 }
 
@@ -24,9 +33,11 @@ void CvxSubState::destroy() {
   closeCallback = nullptr;
   openCallback = nullptr;
   _parentState.reset();
+  _bgSprite = nullptr;
 }
 
 uint32_t CvxSubState::set_bgColor(uint32_t value) {
+  if (CvxG::renderTile && _bgSprite) _bgSprite->get_pixels()->setPixel32(0, 0, value);
   _bgColor = value;
   return _bgColor;
 }

@@ -22,6 +22,7 @@
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/util/CvxTimer.h"
 #include "corvexa/util/CvxTimerManager.h"
+#include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/system/frontEnds/PluginFrontEnd.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
@@ -123,6 +124,8 @@ struct CvxGameTest : testing::Test {
       trace->add("preStateCreate " + (traced ? traced->name : std::string("splash")) +
                  (created == harness.game->_state ? " (current)" : ""));
     });
+    CvxG::cameras->cameraAdded->add([this](std::shared_ptr<corvexa::CvxCamera>) { trace->add("cameraAdded"); });
+    CvxG::cameras->cameraRemoved->add([this](std::shared_ptr<corvexa::CvxCamera>) { trace->add("cameraRemoved"); });
     s.gameResized->add(
         [this](int32_t w, int32_t h) { trace->add("gameResized " + std::to_string(w) + "x" + std::to_string(h)); });
   }
@@ -260,7 +263,8 @@ TEST_F(CvxGameTest, StartingDispatchesResetSwitchAndResizeInTheirOrder) {
   harness.addToStage();
   EXPECT_EQ(trace->take(),
             "preGameReset, inputs.reset, postGameReset, "  // the game reset, with CvxG::reset inside
-            "inputs.reset, preStateSwitch, preGameStart, preStateCreate S1 (current), S1.create, postGameStart, "
+            "cameraAdded, inputs.reset, preStateSwitch, preGameStart, preStateCreate S1 (current), S1.create, "
+            "postGameStart, "
             "postStateSwitch, "                               // the first switch, before any frame
             "S1.onResize 960x540, gameResized 960x540");     // fitted to the stage last
   auto game = harness.game;
@@ -425,7 +429,8 @@ TEST_F(CvxGameTest, ARequestedSwitchTakesEffectAtTheStartOfTheNextStep) {
   EXPECT_EQ(game->_state->get_exists(), true);  // nothing happens until the next step
   harness.frameAt(17);
   EXPECT_EQ(trace->take(),
-            "inputs.reset, preStateSwitch, S1.destroy, preStateCreate S2 (current), S2.create, postStateSwitch, "
+            "cameraRemoved, cameraAdded, inputs.reset, preStateSwitch, S1.destroy, preStateCreate S2 (current), "
+            "S2.create, postStateSwitch, "
             "preUpdate, inputs.update, S2.update, postUpdate, preDraw, S2.draw, postDraw");
   EXPECT_EQ(game->_state, next);
 }
@@ -484,7 +489,7 @@ TEST_F(CvxGameTest, AnInactiveStateGetsNoUpdateAndNoSwitchWhileAPendingResetStil
 
   game->_state->set_active(true);
   harness.frameAt(51);
-  EXPECT_EQ(trace->text().rfind("inputs.reset, preStateSwitch, S1.destroy, preGameStart", 0), 0u);
+  EXPECT_EQ(trace->text().rfind("cameraRemoved, cameraAdded, inputs.reset, preStateSwitch, S1.destroy, preGameStart", 0), 0u);
 }
 
 TEST_F(CvxGameTest, ADestroyedStateIsNeitherUpdatedNorDrawn) {
