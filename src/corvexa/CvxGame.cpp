@@ -4,7 +4,9 @@
 
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
+#include "corvexa/graphics/tile/CvxDrawBaseItem.h"
 #include "corvexa/input/CvxSwipe.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
@@ -182,6 +184,21 @@ void CvxGame::updateInput() {
 void CvxGame::draw() {
   if (!_state || !_state->get_visible() || !_state->get_exists()) return;
   CvxG::signals->preDraw->dispatch();
+  if (CvxG::renderTile) graphics::tile::CvxDrawBaseItem::drawCalls = 0;
+  CvxCameraList& cameras = *CvxG::cameras->list;
+  for (int32_t i = 0; i < cameras.length(); i++) {
+    std::shared_ptr<CvxCamera> camera = cameras[i];
+    if (!camera || !camera->get_exists() || !camera->get_visible()) continue;
+    if (CvxG::renderTile) {
+      camera->clearDrawStack();
+      camera->canvas->get_graphics()->clear();
+      camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending, ((camera->bgColor >> 24) & 0xFF) / 255.0);
+    } else {
+      // Buffer locking does nothing on this platform; the buffer's resize check comes with blit rendering.
+      camera->fill(camera->bgColor, camera->useBgAlphaBlending, 1.0);
+      camera->screen->dirty = true;
+    }
+  }
   runtime::Array<std::shared_ptr<CvxBasic>>& plugins = CvxG::plugins->list;
   for (int32_t i = 0; i < plugins.length(); i++) {
     std::shared_ptr<CvxBasic> plugin = plugins[i];
@@ -189,6 +206,16 @@ void CvxGame::draw() {
   }
   std::shared_ptr<CvxState> state = _state;
   state->draw();
+  for (int32_t i = 0; CvxG::renderTile && i < cameras.length(); i++) {
+    std::shared_ptr<CvxCamera> camera = cameras[i];
+    if (camera && camera->get_exists() && camera->get_visible()) camera->render();
+  }
+  for (int32_t i = 0; i < cameras.length(); i++) {
+    std::shared_ptr<CvxCamera> camera = cameras[i];
+    if (!camera || !camera->get_exists() || !camera->get_visible()) continue;
+    camera->drawFX();
+    if (CvxG::renderBlit) camera->screen->dirty = true;
+  }
   CvxG::signals->postDraw->dispatch();
 }
 

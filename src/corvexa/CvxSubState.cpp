@@ -1,5 +1,6 @@
 #include "corvexa/CvxSubState.h"
 
+#include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/system/CvxBGSprite.h"
 #include "lumo/display/BitmapData.h"
@@ -21,10 +22,14 @@ void CvxSubState::close() {
   if (parent && parent->subState.get() == this) parent->closeSubState();
 }
 
-// With the blit render method the background is a fill of every camera, which
-// comes with the cameras' drawing; until then a blit sub-state draws none.
 void CvxSubState::draw() {
-  if (CvxG::renderTile && _bgSprite) _bgSprite->draw();
+  if (CvxG::renderBlit) {
+    std::shared_ptr<CvxCameraList> cameras = get_cameras();
+    for (int32_t i = 0; cameras && i < cameras->length(); i++)
+      if (std::shared_ptr<CvxCamera> camera = (*cameras)[i]) camera->fill(_bgColor);
+  } else if (_bgSprite) {
+    _bgSprite->draw();
+  }
   CvxState::draw();
 }
 

@@ -18,6 +18,9 @@
 #include "corvexa/support/RecordingInputManager.h"
 #include "corvexa/support/Trace.h"
 #include "corvexa/graphics/CvxGraphic.h"
+#include "corvexa/graphics/tile/CvxDrawBaseItem.h"
+#include "lumo/display/Graphics.h"
+#include "lumo/display/Sprite.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/frontEnds/BitmapFrontEnd.h"
 #include "corvexa/util/CvxTimer.h"
@@ -413,6 +416,22 @@ TEST_F(CvxGameTest, TheSwipeListIsEmptiedAfterEveryStep) {
   CvxG::swipes->push(nullptr);
   harness.frameAt(17);
   EXPECT_TRUE(CvxG::swipes->empty());
+}
+
+TEST_F(CvxGameTest, EveryDrawClearsTheCamerasToTheirColourFirst) {
+  startGame();
+  auto camera = CvxG::camera;
+  ASSERT_TRUE(camera && camera->canvas);
+  corvexa::graphics::tile::CvxDrawBaseItem::drawCalls = 99;
+  camera->bgColor = 0xFF102030;
+  harness.frameAt(17);
+  EXPECT_EQ(corvexa::graphics::tile::CvxDrawBaseItem::drawCalls, 0);  // nothing was batched
+  EXPECT_EQ(camera->canvas->get_graphics()->__commands().size(), 1u);  // the background, cleared and filled again
+  harness.frameAt(34);
+  EXPECT_EQ(camera->canvas->get_graphics()->__commands().size(), 1u);
+  camera->bgColor = 0x00102030;  // a transparent colour fills nothing
+  harness.frameAt(51);
+  EXPECT_TRUE(camera->canvas->get_graphics()->__commands().empty());
 }
 
 // --- state switches --------------------------------------------------------------------------
