@@ -351,7 +351,7 @@ TEST_F(CvxTypedGroupTest, ResolveGroupGoesByTheKindTag) {
   EXPECT_EQ(resolved->memberAt(0), plain);
   EXPECT_EQ(resolved->memberAt(1), nullptr);
   plain->corvexaType = corvexa::CvxType::SPRITEGROUP;
-  EXPECT_THROW(CvxTypedGroupBase::resolveGroup(plain), runtime::Exception);
+  EXPECT_EQ(CvxTypedGroupBase::resolveGroup(plain), nullptr);  // tagged so, but no sprite group
 }
 
 TEST_F(CvxTypedGroupTest, TheIteratorYieldsPresentMembersThatPassTheFilter) {
