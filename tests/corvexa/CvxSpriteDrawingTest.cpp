@@ -162,3 +162,28 @@ TEST_F(CvxSpriteDrawingTest, ABakedRotationIsNeverApplied) {
 }
 
 } // namespace
+
+namespace {
+
+// Through a real camera: the sprite's pixels land in the blit buffer.
+class CvxSpriteOnCameraTest : public testing_support::GraphicsFixture {};
+
+TEST_F(CvxSpriteOnCameraTest, BlitModePaintsTheFramePixelsIntoTheCameraBuffer) {
+  useTileMode(false);
+  auto camera = make<corvexa::CvxCamera>(0, 0, 40, 20);
+  auto cameras = std::make_shared<corvexa::CvxCameraList>(corvexa::CvxCameraList{camera});
+  auto s = make<CvxSprite>(5, 3);
+  s->loadGraphic(tracedBitmap(8, 4));
+  s->set_cameras(cameras);
+  s->flipX = true;
+  s->dirty = true;
+  s->draw();
+  ASSERT_NE(camera->buffer, nullptr);
+  EXPECT_EQ(camera->buffer->getPixel32(5, 3), 0xFF000000u | (7 << 8) | 0);  // mirrored
+  EXPECT_EQ(camera->buffer->getPixel32(12, 6), 0xFF000000u | (0 << 8) | 3);
+  EXPECT_EQ(camera->buffer->getPixel32(13, 3) >> 24, camera->buffer->getPixel32(0, 0) >> 24);  // outside untouched
+  s->destroy();
+  camera->destroy();
+}
+
+} // namespace
