@@ -169,7 +169,8 @@ TEST_F(CameraFrontEndTest, ResizeAppliesTheScaleModeToEveryCamera) {
 
 TEST_F(CameraFrontEndTest, TheCameraSpriteTreeFollowsItsGeometry) {
   auto camera = make<CvxCamera>(10, 20, 400, 200);  // scale mode factor 0.5
-  auto& flash = *camera->flashSprite;
+  auto flashSprite = camera->flashSprite;  // kept past destroy, which drops the camera's own reference
+  auto& flash = *flashSprite;
   EXPECT_EQ(flash.get_x(), 10 * 0.5 + 100);
   EXPECT_EQ(flash.get_y(), 20 * 0.5 + 50);
   EXPECT_EQ(camera->_scrollRect->get_x(), -100);
