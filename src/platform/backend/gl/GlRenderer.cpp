@@ -129,6 +129,7 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
   gl_.Enable(GL_BLEND);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
   gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -349,6 +350,9 @@ void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBa
   if (quads == 0) return;
   QuadProgram& program = programFor(batch.program);
   useProgram(program.id);
+  // The layout first: a constant attribute is only kept while its array is off.
+  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position, program.textureCoord,
+              program.alpha, program.colorMultiplier, program.colorOffset);
   float matrix[6];
   clipMatrix(state.world, matrix);
   program.matrix.set(gl_, matrix);
@@ -356,8 +360,6 @@ void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBa
   program.hasTransform.set(gl_, batch.hasTransform);
   program.hasColorTransform.set(gl_, coloured);
   program.setTextureSize(gl_, static_cast<float>(textureWidth), static_cast<float>(textureHeight));
-  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position, program.textureCoord,
-              program.alpha, program.colorMultiplier, program.colorOffset);
   applyBlend(state.blend);
   drawVertices(quads);
 }
@@ -386,12 +388,14 @@ void GlRenderer::drawBitmap(const RenderState& state, const lumo::display::Bitma
     out[3] = static_cast<float>((cornerV[k] + shiftV) / height);
     out[4] = 1.0f;
   }
-  drawTextured(state, 1);
+  drawTextured(state, *texture, 1);
 }
 
-void GlRenderer::drawTextured(const RenderState& state, size_t quads) {
+void GlRenderer::drawTextured(const RenderState& state, const TextureStore::Texture& texture, size_t quads) {
+  double width = texture.width, height = texture.height;
   QuadProgram& program = programs_[0].program;
   useProgram(program.id);
+  applyLayout(Layout::TEXTURED, program.id, program.position, program.textureCoord, program.alpha, -1, -1);
   float matrix[6];
   clipMatrix(state.world, matrix);
   program.matrix.set(gl_, matrix);
@@ -399,6 +403,7 @@ void GlRenderer::drawTextured(const RenderState& state, size_t quads) {
   bool coloured = !state.color.isIdentity();
   program.hasTransform.set(gl_, true);
   program.hasColorTransform.set(gl_, coloured);
+  program.setTextureSize(gl_, static_cast<float>(width), static_cast<float>(height));
   if (coloured) {
     const lumo::display::ColorAdjust& color = state.color;
     setConstant(program.colorMultiplier, static_cast<float>(color.mul[0]), static_cast<float>(color.mul[1]),
@@ -406,7 +411,6 @@ void GlRenderer::drawTextured(const RenderState& state, size_t quads) {
     setConstant(program.colorOffset, static_cast<float>(color.off[0]), static_cast<float>(color.off[1]),
                 static_cast<float>(color.off[2]), static_cast<float>(color.off[3]));
   }
-  applyLayout(Layout::TEXTURED, program.id, program.position, program.textureCoord, program.alpha, -1, -1);
   applyBlend(state.blend);
   drawVertices(quads);
 }
@@ -495,7 +499,7 @@ void GlRenderer::fillRasterized(const RenderState& state, const lumo::display::P
   if (!quadsBuilt_ || !applyClip(clip)) return;
   RenderState windowSpace = state;
   windowSpace.world = Affine{};
-  drawTextured(windowSpace, quadsBuilt_);
+  drawTextured(windowSpace, *texture, quadsBuilt_);
 }
 
 void GlRenderer::fillPath(const RenderState& state, const lumo::display::PathFill& path) {
@@ -580,7 +584,7 @@ void GlRenderer::drawTriangles(const RenderState& state, const lumo::display::Tr
   }
   RenderState windowSpace = state;
   windowSpace.world = Affine{};
-  drawTextured(windowSpace, quadsBuilt_);
+  drawTextured(windowSpace, *texture, quadsBuilt_);
 }
 
 // Reading back and errors.

@@ -82,7 +82,7 @@ private:
   void appendSolidRects();
   void appendTexturedRects(const lumo::display::Affine& windowToTexels, const TextureStore::Texture& texture);
   void drawSolid(const lumo::display::RenderState& state, uint32_t rgb, double alpha, size_t quads);
-  void drawTextured(const lumo::display::RenderState& state, size_t quads);
+  void drawTextured(const lumo::display::RenderState& state, const TextureStore::Texture& texture, size_t quads);
   void fillRasterized(const lumo::display::RenderState& state, const lumo::display::Paint& paint,
                       lumo::display::FillRule rule);
 

@@ -187,7 +187,27 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   pixels->fillRect(lumo::geom::Rectangle(0, 0, 1, 1), 0xFFFFFFFF);
   EXPECT_EQ(frame(*stage).uploads, 1);
   EXPECT_EQ(lastFrame->getPixel32(0, 4), 0xFFFFFFFFu);
-  EXPECT_EQ(context->renderer().textures().uploadCount(), 3u);
+  const uint8_t wider[] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
+  pixels->__fromRGBA(3, 1, wider);  // a new size: the texture is made again
+  EXPECT_EQ(frame(*stage).uploads, 1);
+  EXPECT_EQ(lastFrame->getPixel32(2, 4), 0xFFFF0000u);
+  EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);
+}
+
+TEST(GlRendererContexts, ABitmapDrawnByAClosedRendererIsUploadedAgainByTheNextOne) {
+  auto pixels = support::bitmapOf(1, 1, {0xFF3366CCu});
+  auto stage = make<Stage>(4, 4, 0x000000u);
+  auto bitmap = make<Bitmap>(pixels);
+  bitmap->set_scaleX(2);
+  stage->addChild(bitmap);
+  for (int round = 0; round < 2; ++round) {
+    auto context = gltest::GlTestContext::open();
+    ASSERT_TRUE(context);
+    auto frame = context->render(*stage);
+    EXPECT_EQ(frame->getPixel32(1, 0), 0xFF3366CCu) << "round " << round;
+    EXPECT_EQ(context->renderer().textures().uploadCount(), 1u) << "round " << round;
+    EXPECT_EQ(context->renderer().takeErrors(), "");
+  }
 }
 
 TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
