@@ -25,11 +25,6 @@ public:
       return nullptr;
     }
     context->videoHeld_ = true;
-    // Video stays up for the rest of the process, so the GL driver is never unloaded: the leak
-    // checker can then name the driver libraries behind their own leaks (and the suppressions
-    // match).
-    static const bool keptOpen = backend::sdl::acquireVideo(nullptr);
-    (void)keptOpen;
     backend::sdl::WindowSpec spec;
     spec.title = "gl test";
     spec.width = width;
