@@ -96,7 +96,6 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::setDrawableSize(int32_t width, int32_t height) {
-  drawableWidth_ = width > 0 ? width : 0;
   drawableHeight_ = height > 0 ? height : 0;
   drawableGiven_ = true;
 }
@@ -106,10 +105,7 @@ PixelClip GlRenderer::bounds() const { return {0, 0, frameWidth_, frameHeight_};
 void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
   frameWidth_ = width > 0 ? width : 0;
   frameHeight_ = height > 0 ? height : 0;
-  if (!drawableGiven_) {
-    drawableWidth_ = frameWidth_;
-    drawableHeight_ = frameHeight_;
-  }
+  if (!drawableGiven_) drawableHeight_ = frameHeight_;
   textures_->collect();
   // Once a frame, the state this renderer relies on, in case other code used the context.
   textures_->forgetBinding();

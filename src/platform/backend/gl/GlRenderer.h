@@ -29,7 +29,8 @@ public:
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // The framebuffer's size in pixels (by default the frame's own size).
+  // The framebuffer's size in pixels (by default the frame's own size); the frame is drawn at its
+  // top left, so only the height moves it.
   void setDrawableSize(int32_t width, int32_t height);
 
   lumo::display::PixelClip bounds() const override;
@@ -100,7 +101,7 @@ private:
   size_t indexQuads_ = 0;  // quads the index buffer covers
 
   int32_t frameWidth_ = 0, frameHeight_ = 0;
-  int32_t drawableWidth_ = 0, drawableHeight_ = 0;
+  int32_t drawableHeight_ = 0;  // GL counts rows from the bottom of the drawable
   bool drawableGiven_ = false;
 
   // What GL has now, so that unchanged state costs no call.
