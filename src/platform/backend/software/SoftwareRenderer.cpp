@@ -40,10 +40,12 @@ inline void compose(uint32_t& pixel, const Colour& source) {
 
 inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
   uint32_t a = texel >> 24;
-  if (a == 255)
-    pixel = texel;
-  else if (a != 0)
+  if (a - 1u < 254u) {  // translucent
     pixel = overNormal(loadVec(texel), pixel);
+    return;
+  }
+  // Opaque or transparent without a branch: sprites change between the two at every edge.
+  pixel = a != 0 ? texel : pixel;
 }
 
 template <BlendMode Mode, bool Smooth>

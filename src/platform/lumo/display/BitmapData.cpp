@@ -98,11 +98,49 @@ void BitmapData::changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   bool keepCopy = premultipliedValid_ && premultipliedVersion_ == version_;
   changed();
   if (!keepCopy) return;
-  for (int32_t y = y0; y < y1; ++y) {
-    size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int32_t x = x0; x < x1; ++x) premultiplied_[row + x] = premultiply(pixels_[row + x]);
-  }
   premultipliedVersion_ = version_;
+  PixelSpan span{x0, y0, x1, y1};
+  if (span.area() <= 0) return;
+  constexpr size_t kMaxPendingSpans = 16;
+  if (pendingArea_ == 0) {
+    pendingBounds_ = span;
+  } else {
+    pendingBounds_ = {std::min(pendingBounds_.x0, x0), std::min(pendingBounds_.y0, y0),
+                      std::max(pendingBounds_.x1, x1), std::max(pendingBounds_.y1, y1)};
+  }
+  pendingArea_ += span.area();
+  if (pendingBoundsOnly_) return;
+  pendingSpans_.push_back(span);
+  if (pendingSpans_.size() <= kMaxPendingSpans) return;
+  if (pendingArea_ >= pendingBounds_.area()) {
+    pendingBoundsOnly_ = true;
+    pendingSpans_.clear();
+  } else {
+    patchPendingPremultiplied();  // the rectangles are cheaper than their bounds
+  }
+}
+
+void BitmapData::patchPremultiplied(const PixelSpan& span) const {
+  for (int32_t y = span.y0; y < span.y1; ++y) {
+    size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
+    for (int32_t x = span.x0; x < span.x1; ++x) premultiplied_[row + x] = premultiply(pixels_[row + x]);
+  }
+}
+
+void BitmapData::patchPendingPremultiplied() const {
+  if (pendingBoundsOnly_) {
+    patchPremultiplied(pendingBounds_);
+  } else {
+    for (const PixelSpan& span : pendingSpans_) patchPremultiplied(span);
+  }
+  dropPendingPremultiplied();
+}
+
+void BitmapData::dropPendingPremultiplied() const {
+  pendingSpans_.clear();
+  pendingBounds_ = {};
+  pendingArea_ = 0;
+  pendingBoundsOnly_ = false;
 }
 
 void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
@@ -139,9 +177,13 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   std::vector<uint32_t> overlapCopy;
   const uint32_t* from = source.pixels_.data();
   size_t fromStride = static_cast<size_t>(source.width_);
+  // Blending reads the source premultiplied: its cached copy serves every later copy of it.
+  const uint32_t* fromPremultiplied = nullptr;
   if (&source == this) {
     overlapCopy = pixels_;
     from = overlapCopy.data();
+  } else if (mergeAlpha) {
+    fromPremultiplied = source.__premultiplied().data();
   }
   for (int64_t y = 0; y < h; ++y) {
     const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
@@ -151,6 +193,24 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
         std::copy(in, in + w, out);
       else
         for (int64_t x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
+    } else if (fromPremultiplied) {
+      const uint32_t* premultipliedIn =
+          fromPremultiplied + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
+      // mergeOver on the source's cached premultiplied texels, which alone are read (an opaque
+      // one gives its straight value back exactly), four channels at once.
+      for (int64_t x = 0; x < w; ++x) {
+        uint32_t texel = premultipliedIn[x];
+        uint32_t alpha = texel >> 24;
+        if (alpha - 1u < 254u) {  // translucent
+          uint32_t destPremultiplied = backend::software::premultiply(out[x]);
+          uint32_t result = backend::software::overNormal(backend::software::loadVec(texel), destPremultiplied);
+          if (result != destPremultiplied) out[x] = stored(backend::software::unpremultiply(result));
+          continue;
+        }
+        // Opaque (R G B A bytes back to 0xAARRGGBB) or transparent, without a branch.
+        uint32_t opaque = 0xFF000000u | (texel & 0xFFu) << 16 | (texel & 0xFF00u) | (texel >> 16 & 0xFFu);
+        out[x] = alpha != 0 ? opaque : out[x];
+      }
     } else {
       for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
     }
@@ -316,7 +376,11 @@ uint32_t* BitmapData::__pixelsForWrite() {
 }
 
 const std::vector<uint32_t>& BitmapData::__premultiplied() const {
-  if (premultipliedValid_ && premultipliedVersion_ == version_) return premultiplied_;
+  if (premultipliedValid_ && premultipliedVersion_ == version_) {
+    if (pendingArea_ > 0) patchPendingPremultiplied();
+    return premultiplied_;
+  }
+  dropPendingPremultiplied();
   premultiplied_.resize(pixels_.size());
   for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = premultiply(pixels_[i]);
   premultipliedValid_ = true;

@@ -80,8 +80,17 @@ public:
 
 private:
   void changed() { ++version_; }
-  // After writing the straight pixels of a rectangle: keeps a valid premultiplied copy valid.
+  // After writing the straight pixels of a rectangle: keeps a valid premultiplied copy valid. The
+  // rectangle is patched when the copy is next read, so pixels written many times in between
+  // (sprites copied over each other into a camera's buffer) are converted once.
   void changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  struct PixelSpan {
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int64_t area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
+  };
+  void patchPremultiplied(const PixelSpan& span) const;
+  void patchPendingPremultiplied() const;
+  void dropPendingPremultiplied() const;
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   // Composites into this bitmap through the software renderer, then keeps what changed.
   template <class DrawFn> void drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& drawFn);
@@ -95,6 +104,12 @@ private:
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint32_t premultipliedVersion_ = 0;
   mutable bool premultipliedValid_ = false;
+  // Written since the copy was last patched: a few rectangles, or only their bounds once these
+  // cost no more to convert than the rectangles themselves.
+  mutable std::vector<PixelSpan> pendingSpans_;
+  mutable PixelSpan pendingBounds_;
+  mutable int64_t pendingArea_ = 0;  // pixels written, overlaps counted again
+  mutable bool pendingBoundsOnly_ = false;
   mutable std::unique_ptr<RendererCache> rendererCache_;
 };
 
