@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/software/OpaqueRuns.h"
 #include "lumo/display/BitmapData.h"
 
 namespace backend::software {
@@ -168,14 +169,17 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   const Affine& inv = draw.windowToLocal;
   columnTexels_.resize(static_cast<size_t>(x1 - x0));
   // The same expressions as the general path, with c and b zero.
+  bool consecutive = true;  // one texel per pixel, left to right: rows are runs of the texture
   for (int32_t x = x0; x < x1; ++x) {
     double cx = x + 0.5;
-    columnTexels_[static_cast<size_t>(x - x0)] =
-        clampedTexel(std::floor(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx))), draw.texture.width);
+    int32_t column = clampedTexel(std::floor(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx))), draw.texture.width);
+    columnTexels_[static_cast<size_t>(x - x0)] = column;
+    consecutive = consecutive && column == columnTexels_[0] + (x - x0);
   }
   const TextureView& t = draw.texture;
   const int32_t* columns = columnTexels_.data();
   bool plain = isPlain(draw.shading);
+  const size_t span = static_cast<size_t>(x1 - x0);
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
       double cy = y + 0.5;
@@ -183,6 +187,11 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
       if (Mode == BlendMode::NORMAL && plain) {
+        if (consecutive) {
+          overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
+                  [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
+          continue;
+        }
         for (int32_t x = x0; x < x1; ++x) composePlainNormal(row[x], source[columns[x - x0]]);
       } else {
         for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], shade(load(source[columns[x - x0]]), draw.shading));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/software/OpaqueRuns.h"
 #include "backend/software/PixelMath.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "backend/software/SoftwareSurface.h"
@@ -123,7 +124,8 @@ void BitmapData::changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 void BitmapData::patchPremultiplied(const PixelSpan& span) const {
   for (int32_t y = span.y0; y < span.y1; ++y) {
     size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int32_t x = span.x0; x < span.x1; ++x) premultiplied_[row + x] = premultiply(pixels_[row + x]);
+    backend::software::premultiplyRun(premultiplied_.data() + row + span.x0, pixels_.data() + row + span.x0,
+                                      static_cast<size_t>(span.x1 - span.x0));
   }
 }
 
@@ -196,21 +198,16 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     } else if (fromPremultiplied) {
       const uint32_t* premultipliedIn =
           fromPremultiplied + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
-      // mergeOver on the source's cached premultiplied texels, which alone are read (an opaque
-      // one gives its straight value back exactly), four channels at once.
-      for (int64_t x = 0; x < w; ++x) {
-        uint32_t texel = premultipliedIn[x];
-        uint32_t alpha = texel >> 24;
-        if (alpha - 1u < 254u) {  // translucent
-          uint32_t destPremultiplied = backend::software::premultiply(out[x]);
-          uint32_t result = backend::software::overNormal(backend::software::loadVec(texel), destPremultiplied);
-          if (result != destPremultiplied) out[x] = stored(backend::software::unpremultiply(result));
-          continue;
-        }
-        // Opaque (R G B A bytes back to 0xAARRGGBB) or transparent, without a branch.
-        uint32_t opaque = 0xFF000000u | (texel & 0xFFu) << 16 | (texel & 0xFF00u) | (texel >> 16 & 0xFFu);
-        out[x] = alpha != 0 ? opaque : out[x];
-      }
+      // mergeOver on the source's cached premultiplied texels, which alone are read: an opaque
+      // one gives its straight value back exactly (R G B A bytes back to 0xAARRGGBB).
+      backend::software::overRun(
+          out, premultipliedIn, static_cast<size_t>(w),
+          [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); },
+          [this](uint32_t& pixel, uint32_t texel) {
+            uint32_t destPremultiplied = backend::software::premultiply(pixel);
+            uint32_t result = backend::software::overNormal(backend::software::loadVec(texel), destPremultiplied);
+            if (result != destPremultiplied) pixel = stored(backend::software::unpremultiply(result));
+          });
     } else {
       for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
     }
@@ -382,7 +379,7 @@ const std::vector<uint32_t>& BitmapData::__premultiplied() const {
   }
   dropPendingPremultiplied();
   premultiplied_.resize(pixels_.size());
-  for (size_t i = 0; i < pixels_.size(); ++i) premultiplied_[i] = premultiply(pixels_[i]);
+  backend::software::premultiplyRun(premultiplied_.data(), pixels_.data(), pixels_.size());
   premultipliedValid_ = true;
   premultipliedVersion_ = version_;
   return premultiplied_;

@@ -1,0 +1,76 @@
+#pragma once
+// Source-over for a run of texels, four at a time where the four are each opaque or fully
+// transparent (most of a sprite): those need no float blending, opaque ones replace the pixel and
+// transparent ones leave it. A group with a translucent texel goes to the caller's blend one
+// texel at a time. Four lanes are one SSE2 register; wider generic vectors would be split through
+// memory on machines without AVX.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "backend/software/PixelMath.h"
+
+namespace backend::software {
+
+typedef uint32_t Lanes4 __attribute__((vector_size(16)));
+
+inline bool anyLane(Lanes4 mask) {
+  uint64_t halves[2];
+  std::memcpy(halves, &mask, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
+// texel)` blends a texel whose alpha lies strictly between 0 and 255. Alpha is the top byte of a
+// texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB.
+template <class Opaque, class Translucent>
+inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& opaque, Translucent&& translucent) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes4 texels, pixels;
+    std::memcpy(&texels, in + i, sizeof texels);
+    Lanes4 alpha = texels >> 24;
+    if (anyLane(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
+      for (size_t k = i; k < i + 4; ++k) {
+        uint32_t a = in[k] >> 24;
+        if (a - 1u < 254u)
+          translucent(out[k], in[k]);
+        else if (a != 0)
+          out[k] = opaque(in[k]);
+      }
+      continue;
+    }
+    std::memcpy(&pixels, out + i, sizeof pixels);
+    Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
+    pixels = (opaque(texels) & shown) | (pixels & ~shown);
+    std::memcpy(out + i, &pixels, sizeof pixels);
+  }
+  for (; i < count; ++i) {
+    uint32_t a = in[i] >> 24;
+    if (a - 1u < 254u)
+      translucent(out[i], in[i]);
+    else if (a != 0)
+      out[i] = opaque(in[i]);
+  }
+}
+
+// Straight 0xAARRGGBB pixels to premultiplied RGBA8, as premultiply does one at a time: opaque
+// pixels only swap red and blue, transparent ones become 0.
+inline void premultiplyRun(uint32_t* out, const uint32_t* in, size_t count) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes4 pixels;
+    std::memcpy(&pixels, in + i, sizeof pixels);
+    Lanes4 alpha = pixels >> 24;
+    if (anyLane(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
+      for (size_t k = i; k < i + 4; ++k) out[k] = premultiply(in[k]);
+      continue;
+    }
+    Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
+    pixels = ((pixels & 0xFF00FF00u) | (pixels & 0xFFu) << 16 | (pixels >> 16 & 0xFFu)) & shown;
+    std::memcpy(out + i, &pixels, sizeof pixels);
+  }
+  for (; i < count; ++i) out[i] = premultiply(in[i]);
+}
+
+} // namespace backend::software
