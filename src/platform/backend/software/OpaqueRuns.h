@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "backend/software/PixelMath.h"
 
@@ -14,10 +17,13 @@ namespace backend::software {
 
 typedef uint32_t Lanes4 __attribute__((vector_size(16)));
 
-inline bool anyLane(Lanes4 mask) {
-  uint64_t halves[2];
-  std::memcpy(halves, &mask, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+// One bit per lane of a comparison's result, lane 0 lowest.
+inline unsigned laneBits(Lanes4 mask) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(mask)));
+#else
+  return mask[0] >> 31 | (mask[1] >> 31) << 1 | (mask[2] >> 31) << 2 | (mask[3] >> 31) << 3;
+#endif
 }
 
 // `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
@@ -30,7 +36,7 @@ inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& op
     Lanes4 texels, pixels;
     std::memcpy(&texels, in + i, sizeof texels);
     Lanes4 alpha = texels >> 24;
-    if (anyLane(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
+    if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
       for (size_t k = i; k < i + 4; ++k) {
         uint32_t a = in[k] >> 24;
         if (a - 1u < 254u)
@@ -40,9 +46,16 @@ inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& op
       }
       continue;
     }
-    std::memcpy(&pixels, out + i, sizeof pixels);
     Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
-    pixels = (opaque(texels) & shown) | (pixels & ~shown);
+    unsigned shownBits = laneBits(shown);
+    if (shownBits == 0) continue;
+    // Only a partly covered group reads the pixels: a read waits for memory, a write does not.
+    if (shownBits == 0xF) {
+      pixels = opaque(texels);
+    } else {
+      std::memcpy(&pixels, out + i, sizeof pixels);
+      pixels = (opaque(texels) & shown) | (pixels & ~shown);
+    }
     std::memcpy(out + i, &pixels, sizeof pixels);
   }
   for (; i < count; ++i) {
@@ -62,7 +75,7 @@ inline void premultiplyRun(uint32_t* out, const uint32_t* in, size_t count) {
     Lanes4 pixels;
     std::memcpy(&pixels, in + i, sizeof pixels);
     Lanes4 alpha = pixels >> 24;
-    if (anyLane(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
+    if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
       for (size_t k = i; k < i + 4; ++k) out[k] = premultiply(in[k]);
       continue;
     }
