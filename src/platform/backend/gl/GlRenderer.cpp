@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "backend/gl/ProgramSources.h"
 #include "backend/software/PixelMath.h"
@@ -48,6 +51,18 @@ bool finite(const Affine& m) {
          std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+// A software rasteriser (Mesa's llvmpipe) copies its fragment state (some 32 KB) into the frame's
+// memory at every texture switch and frees it all when the frame is done: tens of MB a frame with
+// many switches. glibc hands that back to the system at once, and the next frame faults it in
+// again page by page, which costs more than the drawing. Keep freed memory instead, at the
+// thresholds glibc's own sliding rule reaches once it has seen a large block freed.
+void keepFreedHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string* reason) {
@@ -73,6 +88,7 @@ bool GlRenderer::setUp(std::string* reason) {
     gl_ = GlFunctions{};
     return false;
   }
+  keepFreedHeap();
   textures_ = std::make_unique<TextureStore>(gl_);
   std::string log;
   programs_.push_back(ProgramEntry{kQuadVertexSource, kQuadFragmentSource, {}, false});
@@ -80,7 +96,6 @@ bool GlRenderer::setUp(std::string* reason) {
     if (reason) *reason = "the built-in shaders do not compile: " + log;
     return false;
   }
-  gl_.GenBuffers(1, &vertexBuffer_);
   gl_.GenBuffers(1, &indexBuffer_);
   return true;
 }
@@ -91,7 +106,6 @@ GlRenderer::~GlRenderer() {
   for (ProgramEntry& entry : programs_)
     if (entry.program.id) gl_.DeleteProgram(entry.program.id);
   if (solid_.id) gl_.DeleteProgram(solid_.id);
-  if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
@@ -127,7 +141,8 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, 0);
+  currentLayout_ = Layout::NONE;
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
 }
 
@@ -194,16 +209,18 @@ void GlRenderer::enableArrays(uint32_t mask) {
 
 void GlRenderer::applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
                              GLint colorMultiplier, GLint colorOffset) {
-  if (layout == currentLayout_ && program == layoutProgram_) return;
+  const float* base = vertices_.data();
+  if (layout == currentLayout_ && program == layoutProgram_ && base == layoutBase_) return;
   currentLayout_ = layout;
   layoutProgram_ = program;
+  layoutBase_ = base;
   size_t stride = layout == Layout::SOLID ? kSolidStride : layout == Layout::TEXTURED ? kTexturedStride : kColouredStride;
   GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
   uint32_t mask = 0;
   auto point = [&](GLint location, GLint size, size_t offset) {
     if (location < 0 || location >= 16) return;
     gl_.VertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, bytes,
-                            reinterpret_cast<const void*>(offset * sizeof(float)));
+                            base + offset);
     mask |= 1u << location;
   };
   point(position, 2, 0);
@@ -263,11 +280,6 @@ void GlRenderer::ensureIndices(size_t quads) {
 }
 
 void GlRenderer::drawVertices(size_t quads) {
-  size_t stride = currentLayout_ == Layout::SOLID ? kSolidStride
-                  : currentLayout_ == Layout::TEXTURED ? kTexturedStride
-                                                       : kColouredStride;
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads * 4 * stride * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
   ensureIndices(quads);
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing model of the software renderer on OpenGL 2.1. Quads, bitmaps and bitmap fills draw
-// through the quad shader, one draw call per drawQuads batch from vertex arrays built on the CPU;
+// through the quad shader, one draw call per drawQuads batch from client-side vertex arrays (the
+// driver streams them; a buffer store per small draw costs more);
 // fills and solid triangles are cut into the software renderer's own pixel spans, so coverage
 // is the same pixel for pixel. The frame sits at the top left of the framebuffer.
 #include <cstdint>
@@ -51,7 +52,7 @@ public:
   std::string takeErrors();
 
 private:
-  // How the vertex buffer is laid out; attribute pointers are set again only when it changes.
+  // How the vertex array is laid out; attribute pointers are set again only when it or its storage changes.
   enum class Layout { NONE, SOLID, TEXTURED, COLOURED_QUADS };
   struct ProgramEntry {
     std::string vertexSource;
@@ -96,7 +97,6 @@ private:
   std::shared_ptr<const lumo::display::ShaderProgram> lastSource_;
   size_t lastEntry_ = 0;
   SolidProgram solid_;
-  GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   size_t indexQuads_ = 0;  // quads the index buffer covers
 
@@ -110,6 +110,7 @@ private:
   lumo::display::PixelClip currentScissor_{-1, -1, -1, -1};
   Layout currentLayout_ = Layout::NONE;
   GLuint layoutProgram_ = 0;
+  const float* layoutBase_ = nullptr;  // where the attribute pointers point: vertices_ as it was
   uint32_t enabledArrays_ = 0;
   float constants_[16][4] = {};
   uint16_t knownConstants_ = 0;
