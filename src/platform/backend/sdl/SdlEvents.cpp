@@ -2,32 +2,112 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/SdlControllers.h"
+#include "backend/sdl/SdlKeys.h"
+
 namespace backend::sdl {
 
 namespace {
-Event translate(const SDL_Event& raw) {
-  Event event;
-  if (raw.type == SDL_QUIT) {
-    event.kind = Event::Kind::Quit;
-    return event;
-  }
-  if (raw.type != SDL_WINDOWEVENT) return event;
-  event.windowId = raw.window.windowID;
-  switch (raw.window.event) {
+
+void translateWindow(const SDL_WindowEvent& raw, Event& event) {
+  event.windowId = raw.windowID;
+  switch (raw.event) {
   case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = Event::Kind::FocusGained; break;
   case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = Event::Kind::FocusLost; break;
   case SDL_WINDOWEVENT_SIZE_CHANGED:
     event.kind = Event::Kind::SizeChanged;
-    event.width = raw.window.data1;
-    event.height = raw.window.data2;
+    event.width = raw.data1;
+    event.height = raw.data2;
     break;
   case SDL_WINDOWEVENT_CLOSE: event.kind = Event::Kind::Close; break;
   case SDL_WINDOWEVENT_LEAVE: event.kind = Event::Kind::Leave; break;
   default: break;
   }
+}
+
+void translateKey(const SDL_KeyboardEvent& raw, Event& event) {
+  const Uint16 mod = raw.keysym.mod;
+  if (!keyCodesOf(raw.keysym.scancode, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CAPS) != 0, event.keyCode,
+                  event.charCode))
+    return;
+  event.kind = raw.type == SDL_KEYDOWN ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+  event.windowId = raw.windowID;
+  event.shift = (mod & KMOD_SHIFT) != 0;
+  event.ctrl = (mod & KMOD_CTRL) != 0;
+  event.alt = (mod & KMOD_ALT) != 0;
+  event.repeat = raw.repeat != 0;
+}
+
+void translateButton(const SDL_MouseButtonEvent& raw, Event& event) {
+  switch (raw.button) {
+  case SDL_BUTTON_LEFT: event.button = Event::Button::Left; break;
+  case SDL_BUTTON_MIDDLE: event.button = Event::Button::Middle; break;
+  case SDL_BUTTON_RIGHT: event.button = Event::Button::Right; break;
+  default: return;  // X1, X2
+  }
+  event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::MouseDown : Event::Kind::MouseUp;
+  event.windowId = raw.windowID;
+  event.hasPosition = true;
+  event.x = raw.x;
+  event.y = raw.y;
+}
+
+void translateControllerAxis(const SDL_ControllerAxisEvent& raw, Event& event) {
+  if (raw.axis >= SDL_CONTROLLER_AXIS_MAX) return;
+  event.kind = Event::Kind::ControllerControl;
+  event.controller = raw.which;
+  event.control = raw.axis;
+  event.value = controlValue(event.control, raw.value);
+}
+
+void translateControllerButton(const SDL_ControllerButtonEvent& raw, Event& event) {
+  const int32_t control = 6 + raw.button;
+  if (control >= controllerControlCount) return;  // paddles, touchpad and the like
+  event.kind = Event::Kind::ControllerControl;
+  event.controller = raw.which;
+  event.control = control;
+  event.value = raw.state == SDL_PRESSED ? 1 : 0;
+}
+
+} // namespace
+
+Event translate(const SDL_Event& raw) {
+  Event event;
+  switch (raw.type) {
+  case SDL_QUIT: event.kind = Event::Kind::Quit; break;
+  case SDL_WINDOWEVENT: translateWindow(raw.window, event); break;
+  case SDL_KEYDOWN:
+  case SDL_KEYUP: translateKey(raw.key, event); break;
+  case SDL_MOUSEBUTTONDOWN:
+  case SDL_MOUSEBUTTONUP: translateButton(raw.button, event); break;
+  case SDL_MOUSEMOTION:
+    event.kind = Event::Kind::MouseMove;
+    event.windowId = raw.motion.windowID;
+    event.hasPosition = true;
+    event.x = raw.motion.x;
+    event.y = raw.motion.y;
+    break;
+  case SDL_MOUSEWHEEL:
+    if (raw.wheel.y == 0) break;  // sideways only
+    event.kind = Event::Kind::MouseWheel;
+    event.windowId = raw.wheel.windowID;
+    event.delta = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
+    break;
+  case SDL_CONTROLLERDEVICEADDED:
+    event.kind = Event::Kind::ControllerAdded;
+    event.controller = raw.cdevice.which;
+    break;
+  case SDL_CONTROLLERDEVICEREMOVED:
+    event.kind = Event::Kind::ControllerRemoved;
+    event.controller = raw.cdevice.which;
+    break;
+  case SDL_CONTROLLERAXISMOTION: translateControllerAxis(raw.caxis, event); break;
+  case SDL_CONTROLLERBUTTONDOWN:
+  case SDL_CONTROLLERBUTTONUP: translateControllerButton(raw.cbutton, event); break;
+  default: break;
+  }
   return event;
 }
-} // namespace
 
 void pumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
@@ -39,6 +119,7 @@ bool pollEvent(Event& event) {
   // SDL_PollEvent would pump the window system once per event.
   if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   event = translate(raw);
+  if (event.kind == Event::Kind::ControllerAdded && !openController(event)) event = Event();
   return true;
 }
 

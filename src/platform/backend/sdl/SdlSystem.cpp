@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
+#include "backend/sdl/SdlControllers.h"
+#include "backend/sdl/SdlMouse.h"
+
 namespace backend::sdl {
 
 namespace {
@@ -36,6 +41,9 @@ bool acquireVideo(std::string* reason) {
     return false;
   }
   ++videoUsers();
+  applyCursor();
+  // Without controllers the program still runs; no gamepad ever arrives then.
+  if (!acquireControllers()) std::fprintf(stderr, "kiln: no game controllers (%s)\n", SDL_GetError());
   return true;
 }
 
@@ -46,6 +54,7 @@ void releaseVideo() {
 }
 
 void quitAll() {
+  if (videoUsers() == 0) releaseControllers();
   // Another part of the program (a test run, the audio device) may still hold a subsystem.
   if (videoUsers() == 0 && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }

@@ -5,6 +5,7 @@
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
+#include "kiln/app/GameDevices.h"
 #include "runtime/Make.h"
 
 namespace kiln::app {
@@ -66,7 +67,13 @@ void Application::handleEvent(const backend::sdl::Event& event) {
     quit(0);
     return;
   }
-  if (window && event.windowId == window->id()) window->__dispatch(event);
+  if (event.kind == Kind::ControllerAdded || event.kind == Kind::ControllerRemoved ||
+      event.kind == Kind::ControllerControl) {
+    GameDevices::instance().__dispatch(event);
+    return;
+  }
+  // Events for a window that has gone are dropped.
+  if (window && event.windowId != 0 && event.windowId == window->id()) window->__dispatch(event);
 }
 
 double Application::frameRate() const { return window ? window->frameRate : 0; }

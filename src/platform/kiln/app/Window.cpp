@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "backend/sdl/SdlEvents.h"
+#include "backend/sdl/SdlMouse.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "kiln/app/WindowAttributes.h"
@@ -128,7 +129,24 @@ bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, in
   return native_ && native_->presentRgba(rgba, width, height, stridePixels);
 }
 
+void Window::toClientPixels(double& x, double& y) const {
+  // With allowHighDPI the client size is the drawable's; SDL's pointer is in window units.
+  if (!native_ || !flag(attributes, "allowHighDPI", false)) return;
+  int32_t windowWidth = 0, windowHeight = 0;
+  native_->size(windowWidth, windowHeight);
+  if (windowWidth > 0) x = x * width_ / windowWidth;
+  if (windowHeight > 0) y = y * height_ / windowHeight;
+}
+
+bool Window::pointer(double& x, double& y) const {
+  if (!native_ || !backend::sdl::mousePosition(id(), x, y)) return false;
+  toClientPixels(x, y);
+  return true;
+}
+
 void Window::close() {
+  if (buttonsHeld_ != 0) backend::sdl::captureMouse(false);
+  buttonsHeld_ = 0;
   if (native_) {
     native_->makeCurrent();
     onClose.dispatch();
@@ -164,6 +182,23 @@ void Window::__dispatch(const backend::sdl::Event& event) {
     onResize.dispatch(width_, height_);
     return;
   case Kind::Leave: onLeave.dispatch(); return;
+  case Kind::KeyDown:
+  case Kind::KeyUp:
+  case Kind::MouseWheel: onInput.dispatch(event); return;
+  case Kind::MouseDown:
+  case Kind::MouseUp:
+  case Kind::MouseMove: {
+    const uint32_t bit = 1u << static_cast<uint32_t>(event.button);
+    const uint32_t held = event.kind == Kind::MouseDown ? buttonsHeld_ | bit
+                          : event.kind == Kind::MouseUp ? buttonsHeld_ & ~bit
+                                                        : buttonsHeld_;
+    if ((held != 0) != (buttonsHeld_ != 0)) backend::sdl::captureMouse(held != 0);
+    buttonsHeld_ = held;
+    backend::sdl::Event scaled = event;
+    toClientPixels(scaled.x, scaled.y);
+    onInput.dispatch(scaled);
+    return;
+  }
   default: return;
   }
 }

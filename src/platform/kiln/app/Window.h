@@ -55,6 +55,13 @@ public:
   Signal<int32_t, int32_t> onResize;  // the new client size; width and height are already updated
   Signal<> onLeave;                   // the pointer left the window
   Signal<> onClose;                   // just before the context and the window go; the context is current
+  // Keys and mouse buttons, motion and wheel; positions in client pixels (the stage's).
+  Signal<const backend::sdl::Event&> onInput;
+
+  // The pointer in client pixels, as SDL last saw it; false when it is not over this window.
+  bool pointer(double& x, double& y) const;
+  // True while a mouse button is held: releases outside the window still arrive then.
+  bool isMouseCaptured() const { return buttonsHeld_ != 0; }
 
   // Presenting a frame.
   void drawableSize(int32_t& width, int32_t& height) const;  // framebuffer pixels
@@ -68,9 +75,12 @@ public:
   void __dispatch(const backend::sdl::Event& event);
 
 private:
+  void toClientPixels(double& x, double& y) const;
+
   std::unique_ptr<backend::sdl::NativeWindow> native_;
   bool videoHeld_ = false;
   bool focused_ = true;  // a window counts as focused at start: no event then
+  uint32_t buttonsHeld_ = 0;  // one bit per mouse button; the mouse is captured while any is held
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::string title_;

@@ -8,7 +8,9 @@
 #include "lumo/Lib.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
+#include "lumo/display/StageInput.h"
 #include "lumo/display/StageWindow.h"
+#include "lumo/events/Event.h"
 #include "runtime/Make.h"
 
 namespace lumo::display {
@@ -81,6 +83,14 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   window->onResize.add([weakStage](int32_t width, int32_t height) {
     if (auto target = weakStage.lock()) target->__resize(width, height);
   });
+  window->onLeave.add([weakStage] {
+    if (auto target = weakStage.lock()) target->dispatchEvent(runtime::make<events::Event>(events::Event::MOUSE_LEAVE));
+  });
+  window->onInput.add([weakStage](const backend::sdl::Event& event) {
+    if (auto target = weakStage.lock()) dispatchStageInput(*target, event);
+  });
+  double pointerX = 0, pointerY = 0;
+  if (window->pointer(pointerX, pointerY)) Stage::__setPointer(pointerX, pointerY);
 
   Lib::current = runtime::make<MovieClip>();
   stage->addChild(Lib::current);

@@ -1,7 +1,8 @@
 #pragma once
 // The application of a display-list program: its window shows a Stage whose
 // child 0 is Lib::current. The loop turns the window's focus and size changes
-// into "activate", "deactivate" and "resize" on the stage, and each frame
+// into "activate", "deactivate" and "resize" on the stage, keys and the mouse
+// into keyboard and mouse events on it (StageInput.h), and each frame
 // sends "enterFrame", draws the display list and presents it.
 #include <memory>
 
