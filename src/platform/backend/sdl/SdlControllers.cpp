@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "backend/sdl/SdlEvents.h"
@@ -26,10 +27,13 @@ bool& controllersHeld() {
 } // namespace
 
 bool acquireControllers() {
-  if (controllersHeld()) return true;
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
-  controllersHeld() = true;
-  return true;
+  static bool failed = false;  // tried once; the reason was reported then
+  if (controllersHeld() || failed) return !failed;
+  failed = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0;
+  // Without controllers the program still runs; no gamepad ever arrives then.
+  if (failed) std::fprintf(stderr, "kiln: no game controllers (%s)\n", SDL_GetError());
+  controllersHeld() = !failed;
+  return !failed;
 }
 
 void releaseControllers() {

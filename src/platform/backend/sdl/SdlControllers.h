@@ -6,7 +6,8 @@ namespace backend::sdl {
 
 struct Event;
 
-// Starts SDL's game-controller subsystem once for the process; false when it cannot run.
+// Starts SDL's game-controller subsystem once for the process; false when it cannot run
+// (said once on standard error, and not tried again).
 bool acquireControllers();
 // Closes every controller and stops the subsystem (at the end of the program).
 void releaseControllers();

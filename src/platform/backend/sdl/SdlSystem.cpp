@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlMouse.h"
 
@@ -42,8 +40,7 @@ bool acquireVideo(std::string* reason) {
   }
   ++videoUsers();
   applyCursor();
-  // Without controllers the program still runs; no gamepad ever arrives then.
-  if (!acquireControllers()) std::fprintf(stderr, "kiln: no game controllers (%s)\n", SDL_GetError());
+  acquireControllers();
   return true;
 }
 
