@@ -13,11 +13,12 @@ namespace corvexa {
 class CvxCamera;
 using CvxCameraList = runtime::Array<std::shared_ptr<CvxCamera>>;
 
-// Values of corvexaType; 3 is not used.
+// Values of corvexaType.
 struct CvxType {
   static constexpr int32_t NONE = 0;
   static constexpr int32_t OBJECT = 1;
   static constexpr int32_t GROUP = 2;
+  static constexpr int32_t TILEMAP = 3;
   static constexpr int32_t SPRITEGROUP = 4;
 };
 

@@ -1,11 +1,15 @@
 #include "corvexa/EngineClasses.h"
 
 #include "corvexa/CvxBasic.h"
+#include "corvexa/CvxObject.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
+#include "corvexa/tile/CvxBaseTilemap.h"
+#include "corvexa/tile/CvxTileblock.h"
 #include "runtime/ClassRegistry.h"
 
 namespace corvexa {
@@ -19,6 +23,10 @@ void registerEngineClasses() {
   ClassRegistry::add<system::CvxSplash, CvxState>("corvexa.system.CvxSplash");
   ClassRegistry::add<system::ui::CvxSoundTray>("corvexa.system.ui.CvxSoundTray");
   ClassRegistry::add<system::ui::CvxFocusLostScreen>("corvexa.system.ui.CvxFocusLostScreen");
+  ClassRegistry::add<CvxObject, CvxBasic>("corvexa.CvxObject");
+  ClassRegistry::add<CvxSprite, CvxObject>("corvexa.CvxSprite");
+  ClassRegistry::add<tile::CvxBaseTilemap, CvxObject>("corvexa.tile.CvxBaseTilemap");
+  ClassRegistry::add<tile::CvxTileblock, CvxSprite>("corvexa.tile.CvxTileblock");
 }
 
 } // namespace corvexa

@@ -48,7 +48,11 @@ void CvxAnimationController::play(Name name, bool force, bool reversed, int32_t 
 }
 
 void CvxAnimationController::update(double elapsed) {
-  if (_curAnim) _curAnim->update(elapsed);
+  if (_curAnim) {
+    _curAnim->update(elapsed);
+  } else if (_prerotated) {
+    if (auto sprite = _sprite.lock()) _prerotated->set_angle(sprite->get_angle());
+  }
 }
 
 int32_t CvxAnimationController::set_frameIndex(int32_t value) {
@@ -76,7 +80,15 @@ void CvxAnimationController::clearAnimations() {
   _curAnim = nullptr;
 }
 
-void CvxAnimationController::destroyAnimations() { clearAnimations(); }
+void CvxAnimationController::clearPrerotated() {
+  if (_prerotated) _prerotated->destroy();
+  _prerotated = nullptr;
+}
+
+void CvxAnimationController::destroyAnimations() {
+  clearAnimations();
+  clearPrerotated();
+}
 
 void CvxAnimationController::destroy() {
   destroyAnimations();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "corvexa/animation/CvxAnimation.h"
+#include "corvexa/animation/CvxPrerotatedAnimation.h"
 #include "corvexa/util/ICvxDestroyable.h"
 #include "runtime/Array.h"
 #include "runtime/Callback.h"
@@ -32,6 +33,7 @@ public:
   std::weak_ptr<CvxSprite> _sprite;  // the sprite owns its controller
   std::shared_ptr<CvxAnimation> _curAnim;
   std::shared_ptr<AnimationMap> _animations;
+  std::shared_ptr<CvxPrerotatedAnimation> _prerotated;  // follows the sprite's angle while no animation plays
 
   void init(const std::shared_ptr<CvxSprite>& sprite);
 
@@ -40,7 +42,7 @@ public:
            bool flipX = false, bool flipY = false);
   // No name stops and forgets the current animation; an unknown name changes nothing.
   void play(Name name, bool force = false, bool reversed = false, int32_t frame = 0);
-  void update(double elapsed);
+  void update(double elapsed);  // without a current animation the pre-rotated one takes the sprite's angle
 
   int32_t get_frameIndex() const { return frameIndex; }
   // Shows frame index mod the sprite's frame count; nothing without frames.
@@ -48,6 +50,7 @@ public:
   Name get_name() const;
 
   void clearAnimations();
+  void clearPrerotated();
   void destroyAnimations();
   void destroy() override;
 

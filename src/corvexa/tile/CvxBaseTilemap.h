@@ -1,0 +1,18 @@
+#pragma once
+// The base of tilemaps: an object that never moves and carries the map's tile data.
+#include <memory>
+
+#include "corvexa/CvxObject.h"
+#include "runtime/Array.h"
+
+namespace corvexa::tile {
+
+class CvxBaseTilemap : public CvxObject {
+public:
+  std::shared_ptr<runtime::Array<int32_t>> _data;  // the tile data; none until set
+
+  void init();
+  void destroy() override;
+};
+
+} // namespace corvexa::tile
