@@ -110,6 +110,7 @@ void CvxG::init(const std::shared_ptr<CvxGame>& game, int32_t width, int32_t hei
   keys = inputs->add(make<input::keyboard::CvxKeyboard>());
   set_mouse(inputs->add(make<input::mouse::CvxMouse>(game->_inputContainer)));
   gamepads = inputs->add(make<input::gamepad::CvxGamepadManager>());
+  save->bind("corvexa");
   plugins = make<system::frontEnds::PluginFrontEnd>();
   vcr = make<system::frontEnds::VCRFrontEnd>();
   sound = make<system::frontEnds::SoundFrontEnd>();

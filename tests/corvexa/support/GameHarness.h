@@ -1,8 +1,8 @@
 #pragma once
 // A stage without a window, driven by hand: a fake millisecond clock, frames
 // at chosen times and the window events "activate", "deactivate" and
-// "resize". It starts every game from fresh engine statics and takes the game
-// down again when it goes.
+// "resize". It starts every game from fresh engine statics and an empty save
+// folder, and takes the game down again when it goes.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/display/StageWindow.h"
+#include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
 
 namespace corvexa::test {
@@ -40,6 +41,7 @@ public:
   GameHarness(const GameHarness&) = delete;
   GameHarness& operator=(const GameHarness&) = delete;
 
+  test_support::TemporaryStorage storage;  // the save file's folder, fresh for each game
   kiln::ManualClock clock{0};
   std::shared_ptr<lumo::display::Stage> stage;
   std::shared_ptr<FakeStageWindow> window;  // null without a context type

@@ -5,6 +5,7 @@
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "corvexa/util/CvxSave.h"
 #include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/MovieClip.h"
@@ -57,7 +58,6 @@ void CvxSoundTray::show(bool silent) {
   for (int32_t i = 0; i < _bars.length(); i++) _bars[i]->set_alpha(i < lit ? 1 : 0.5);
 }
 
-// Storing the volume into the save slot comes with the save store.
 void CvxSoundTray::update(double elapsedMS) {
   if (_timer > 0) {
     _timer -= elapsedMS / 1000;
@@ -68,8 +68,17 @@ void CvxSoundTray::update(double elapsedMS) {
     if (get_y() <= -get_height()) {
       set_visible(false);
       active = false;
+      saveSettings();
     }
   }
+}
+
+// The overlay shows only after a hot-key change, so hiding is when the settings are kept.
+void CvxSoundTray::saveSettings() {
+  if (!CvxG::save || !CvxG::save->data) return;  // unbound: nowhere to keep them
+  CvxG::save->data->set("mute", CvxG::sound->muted);
+  CvxG::save->data->set("volume", CvxG::sound->get_volume());
+  CvxG::save->flush();
 }
 
 } // namespace corvexa::system::ui

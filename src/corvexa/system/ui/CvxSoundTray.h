@@ -1,7 +1,8 @@
 #pragma once
 // The volume overlay: a translucent box at the top of the window with ten
 // bars, as many lit as the volume has tenths. It stays one second, then
-// slides up out of view. The game object advances it on every frame while it
+// slides up out of view, and keeps the volume and mute flag in the save slot
+// once it is gone. The game object advances it on every frame while it
 // is active, also while the game is paused.
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
   void update(double elapsedMS);      // counts the stay down, then slides up and hides
 
 private:
+  void saveSettings();  // the mute flag and volume into the save slot, then flushed
+
   double _timer = 0;  // seconds it still stays in place
   runtime::Array<std::shared_ptr<lumo::display::Bitmap>> _bars;  // shortest first
   int32_t _width = 80;  // of the background, unscaled

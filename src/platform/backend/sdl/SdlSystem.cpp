@@ -22,6 +22,14 @@ std::string basePath() {
   return out;
 }
 
+std::optional<std::string> prefPath(const std::string& company, const std::string& application) {
+  char* path = SDL_GetPrefPath(company.c_str(), application.c_str());
+  if (!path) return std::nullopt;
+  std::string out = path;
+  SDL_free(path);
+  return out;
+}
+
 bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow) {
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                   static_cast<SDL_Window*>(nativeWindow)) == 0;

@@ -16,6 +16,7 @@ struct State {
   System::EntryPoint entry;
   std::vector<std::string> arguments;
   void* boxParent = nullptr;
+  std::optional<std::string> storageOverride;
 };
 
 State& state() {
@@ -51,6 +52,31 @@ void System::__parseArguments(const runtime::Dyn& attributes) {
 const std::string& System::applicationDirectory() {
   static const std::string directory = backend::sdl::basePath();
   return directory;
+}
+
+namespace {
+std::string withSeparator(std::string directory) {
+#ifdef _WIN32
+  const char separator = '\\';
+#else
+  const char separator = '/';
+#endif
+  if (directory.empty() || directory.back() != separator) directory += separator;
+  return directory;
+}
+} // namespace
+
+std::optional<std::string> System::storageDirectory(const std::string& company, const std::string& file) {
+  if (state().storageOverride) return withSeparator(*state().storageOverride);
+  const char* fromEnvironment = std::getenv("OZMIRA_STORAGE_DIR");
+  if (fromEnvironment && *fromEnvironment) return withSeparator(fromEnvironment);
+  std::optional<std::string> directory = backend::sdl::prefPath(company, file);
+  if (!directory) return std::nullopt;
+  return withSeparator(*directory);
+}
+
+void System::setStorageDirectory(std::optional<std::string> directory) {
+  state().storageOverride = std::move(directory);
 }
 
 void System::setFatalBoxParent(void* nativeWindow) { state().boxParent = nativeWindow; }

@@ -3,6 +3,7 @@
 // executable's folder, the fatal error box and ending the process.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
 
   // The executable's folder, ending in a separator.
   static const std::string& applicationDirectory();
+
+  // The per-user folder that keeps the application's local data, ending in a
+  // separator; nothing when the system offers none. OZMIRA_STORAGE_DIR or
+  // setStorageDirectory (tests, trial runs) replace the system's choice.
+  static std::optional<std::string> storageDirectory(const std::string& company, const std::string& file);
+  static void setStorageDirectory(std::optional<std::string> directory);  // nothing: the system's choice again
 
   // From now on fatal errors also show in a box titled "Error" (main installs it; tests do
   // not, since a box waits for a click); without a display only standard error shows them.

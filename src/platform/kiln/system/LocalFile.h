@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads with a size limit and writes that replace a file in one
+// step: a temporary file beside it is written, synced and renamed over it, so
+// the old content stays whole until the new one is on disk.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kiln::system {
+
+struct FileRead {
+  enum class Status { Read, Missing, TooLarge, Failed };
+  Status status = Status::Missing;
+  std::string content;  // the whole file when Read
+  std::string reason;   // why, when Failed
+};
+
+FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
+
+// Makes the missing folders, then replaces the file's content through
+// "<file>.tmp"; false and why on any failure, with the old file untouched.
+bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
+
+} // namespace kiln::system

@@ -1,0 +1,48 @@
+#pragma once
+// The local shared-object store: named records that live in files under the
+// per-user storage folder. getLocal reads a record once and hands out the same
+// object for the same name and local path; flush writes it back. The store
+// flushes every object it handed out when the application exits normally.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/Dyn.h"
+#include "runtime/Object.h"
+
+namespace lumo::net {
+
+class SharedObject : public runtime::Object {
+public:
+  // Throws lumo::errors::Error "Error #2134: Cannot create SharedObject." for an empty name or one
+  // with a character the store refuses, and for a local path that is absolute or climbs with "..".
+  static std::shared_ptr<SharedObject> getLocal(const std::optional<std::string>& name,
+                                                const std::optional<std::string>& localPath = std::nullopt);
+
+  // The record; a corrupt or missing file gives an empty one.
+  const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
+
+  // 0 when written (or nothing to write: an empty record writes no file), 1 when the
+  // record could not be written; the old file then stays as it was. The size is not used.
+  int32_t flush(int32_t minDiskSpace = 0);
+
+  // The file behind the record; empty when there is no storage folder.
+  const std::filesystem::path& filePath() const { return file_; }
+
+  // Flushes every object handed out: the application's exit listener.
+  static void flushAll(int32_t exitCode);
+
+  // Forgets every object and the storage folder, so the next getLocal reads
+  // again from the folder the system gives now (tests).
+  static void __resetStore();
+
+private:
+  std::shared_ptr<runtime::DynRecord> data_ = std::make_shared<runtime::DynRecord>();
+  std::filesystem::path file_;
+
+  void read();
+};
+
+} // namespace lumo::net

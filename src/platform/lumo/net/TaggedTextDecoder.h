@@ -1,0 +1,19 @@
+#pragma once
+// Reads one value of the tagged text that TaggedTextEncoder writes; the
+// characters after it are ignored. Only the tags the encoder writes are
+// known, so an edited file can build records and plain values, nothing else.
+#include <string>
+#include <string_view>
+
+#include "runtime/Dyn.h"
+
+namespace lumo::net {
+
+struct DecodedValue {
+  runtime::Dyn value;  // null when error is set
+  std::string error;   // empty on success, else what was wrong and where
+};
+
+DecodedValue decodeTaggedText(std::string_view text);
+
+} // namespace lumo::net

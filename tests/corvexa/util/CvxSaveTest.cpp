@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvexa/CvxG.h"
+#include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "corvexa/system/ui/CvxSoundTray.h"
+#include "corvexa/util/CvxSave.h"
+#include "corvexa/util/CvxSaveStatus.h"
+#include "corvexa/support/GameHarness.h"
+#include "lumo/net/SharedObject.h"
+#include "platform/support/TemporaryStorage.h"
+#include "runtime/Make.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvexa::CvxG;
+using corvexa::util::CvxSave;
+using corvexa::util::CvxSaveStatus;
+
+void write(const fs::path& path, const std::string& content) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct CvxSaveTest : testing::Test {
+  test_support::TemporaryStorage storage;
+  std::shared_ptr<CvxSave> save = runtime::make<CvxSave>();
+  std::vector<bool> reported;
+  CvxSave::OnComplete report = [this](bool done) { reported.push_back(done); };
+};
+
+TEST_F(CvxSaveTest, AnUnboundSlotHoldsNothingAndDoesNotFlush) {
+  EXPECT_EQ(save->data, nullptr);
+  EXPECT_FALSE(save->name || save->path);
+  EXPECT_FALSE(save->checkBinding());
+  EXPECT_FALSE(save->flush(0, report));
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(CvxSaveTest, BindingReadsTheFileAndFlushWritesVolumeBeforeMute) {
+  write(storage.folder() / "corvexa.sol", "oy4:mutety6:volumed0.25g");
+  ASSERT_TRUE(save->bind("corvexa"));
+  EXPECT_TRUE(save->checkBinding());
+  EXPECT_EQ(save->name, "corvexa");
+  EXPECT_FALSE(save->path);
+  EXPECT_EQ(save->data->get("volume").asNumber(), 0.25);
+  EXPECT_EQ(save->data->get("mute"), runtime::Dyn(true));
+  EXPECT_TRUE(save->flush(0, report));
+  EXPECT_EQ(reported, std::vector<bool>{true});
+  EXPECT_EQ(read(storage.folder() / "corvexa.sol"), "oy6:volumed0.25y4:mutetg");
+}
+
+TEST_F(CvxSaveTest, ARefusedNameLeavesTheSlotUnbound) {
+  EXPECT_FALSE(save->bind("my save"));
+  EXPECT_FALSE(save->checkBinding());
+  EXPECT_EQ(save->data, nullptr);
+  EXPECT_FALSE(save->name);
+  ASSERT_TRUE(save->bind("a/b"));
+  save->data->set("volume", 1.0);
+  EXPECT_TRUE(save->flush());
+  EXPECT_EQ(read(storage.folder() / "#a" / "b.sol"), "oy6:volumei1g");
+}
+
+TEST_F(CvxSaveTest, AnEmptyRecordFlushesAsSuccessWithoutAFile) {
+  ASSERT_TRUE(save->bind("corvexa"));
+  EXPECT_TRUE(save->flush(0, report));
+  EXPECT_EQ(reported, std::vector<bool>{true});
+  EXPECT_TRUE(fs::is_empty(storage.folder()));
+}
+
+TEST_F(CvxSaveTest, AnUnwritableFileReportsFalseAndKeepsTheRecord) {
+  ASSERT_TRUE(save->bind("corvexa"));
+  save->data->set("volume", 0.5);
+  fs::create_directories(storage.folder() / "corvexa.sol.tmp" / "blocker");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(save->flush(0, report));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reported, std::vector<bool>{false});
+  EXPECT_EQ(save->data->get("volume").asNumber(), 0.5);
+  EXPECT_FALSE(fs::exists(storage.folder() / "corvexa.sol"));
+}
+
+TEST_F(CvxSaveTest, DestroyDropsOnlyTheSlotsReferences) {
+  ASSERT_TRUE(save->bind("corvexa"));
+  std::shared_ptr<runtime::DynRecord> record = save->data;
+  record->set("mute", false);
+  save->flush(0, report);
+  save->destroy();
+  EXPECT_FALSE(save->checkBinding());
+  EXPECT_EQ(save->data, nullptr);
+  EXPECT_FALSE(save->flush(0, report));
+  EXPECT_EQ(reported.size(), 1u);  // the dropped callback is not called again
+  ASSERT_TRUE(save->bind("corvexa"));
+  EXPECT_EQ(save->data, record);  // the store kept it
+}
+
+TEST(CvxSaveStatus, NamesItsValues) {
+  EXPECT_EQ(corvexa::util::toString(CvxSaveStatus::SUCCESS), "CvxSaveStatus.SUCCESS");
+  EXPECT_EQ(corvexa::util::toString(CvxSaveStatus::PENDING), "CvxSaveStatus.PENDING");
+  EXPECT_EQ(corvexa::util::toString(CvxSaveStatus::ERROR), "CvxSaveStatus.ERROR");
+  EXPECT_EQ(static_cast<int>(CvxSaveStatus::ERROR), 2);
+}
+
+TEST(CvxSaveInTheEngine, StartUpReadsTheSettingsAndTheHiddenOverlayWritesThem) {
+  corvexa::test::GameHarness harness;
+  const fs::path file = harness.storage.folder() / "corvexa.sol";
+  write(file, "oy4:mutety6:volumed0.25g");
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  ASSERT_TRUE(CvxG::save->checkBinding());
+  EXPECT_EQ(CvxG::save->name, "corvexa");
+  EXPECT_EQ(CvxG::sound->get_volume(), 0.25);
+  EXPECT_TRUE(CvxG::sound->muted);
+
+  CvxG::sound->changeVolume(0.5);  // what the volume-up key does: unmutes, shows the overlay
+  EXPECT_EQ(read(file), "oy4:mutety6:volumed0.25g");  // nothing written while it shows
+  for (int i = 0; i < 200 && harness.game->soundTray->active; i++) harness.game->soundTray->update(16);
+  ASSERT_FALSE(harness.game->soundTray->active);
+  EXPECT_EQ(read(file), "oy6:volumed0.75y4:mutefg");
+}
+
+TEST(CvxSaveInTheEngine, ARunWithoutVolumeChangesLeavesNoFileEvenAtExit) {
+  corvexa::test::GameHarness harness;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  ASSERT_TRUE(CvxG::save->checkBinding());
+  lumo::net::SharedObject::flushAll(0);
+  EXPECT_TRUE(fs::is_empty(harness.storage.folder()));
+}
+
+TEST(CvxSaveInTheEngine, AMalformedFileGivesTheDefaultSettings) {
+  corvexa::test::GameHarness harness;
+  write(harness.storage.folder() / "corvexa.sol", "oy40:volumei1g");
+  testing::internal::CaptureStderr();
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(CvxG::sound->get_volume(), 1.0);
+  EXPECT_FALSE(CvxG::sound->muted);
+  EXPECT_EQ(CvxG::save->data->size(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "kiln/app/Application.h"
+#include "lumo/errors/Error.h"
+#include "lumo/net/SharedObject.h"
+#include "platform/support/TemporaryStorage.h"
+#include "runtime/Make.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumo::net::SharedObject;
+
+class SharedObjectTest : public testing::Test {
+protected:
+  test_support::TemporaryStorage storage;
+
+  fs::path file(const std::string& relative) const { return storage.folder() / relative; }
+
+  void write(const fs::path& path, const std::string& content) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+  }
+
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // The record read for a file holding the content, with what the store printed.
+  std::shared_ptr<runtime::DynRecord> readBack(const std::string& content, std::string* printed) {
+    write(file("slot.sol"), content);
+    testing::internal::CaptureStderr();
+    auto object = SharedObject::getLocal("slot");
+    *printed = testing::internal::GetCapturedStderr();
+    return object->get_data();
+  }
+};
+
+// The message, code and name of the store's refusal, or "" when nothing was thrown.
+std::string refusal(const std::optional<std::string>& name, const std::optional<std::string>& localPath = std::nullopt) {
+  try {
+    SharedObject::getLocal(name, localPath);
+  } catch (const runtime::Exception& exception) {
+    auto error = lumo::errors::Error::of(exception);
+    if (!error) return "not an Error";
+    EXPECT_STREQ(exception.what(), error->message.c_str());
+    return error->name + " " + std::to_string(error->errorID) + " " + error->message;
+  }
+  return "";
+}
+
+TEST_F(SharedObjectTest, RefusesNamesAndLocalPathsThatCouldLeaveTheStorageFolder) {
+  const std::string refused = "Error 0 Error #2134: Cannot create SharedObject.";
+  EXPECT_EQ(refusal(std::nullopt), refused);
+  EXPECT_EQ(refusal(""), refused);
+  for (char c : std::string(" ~%&\\;:\"',<>?#\n\x7f")) EXPECT_EQ(refusal(std::string("a") + c + "b"), refused) << int(c);
+  for (const char* path : {"/abs", "\\abs", "..", "a/../b", "a\\..\\b", "../x", "x/..", "C:x", "a\nb"})
+    EXPECT_EQ(refusal("slot", std::string(path)), refused) << path;
+  EXPECT_TRUE(fs::is_empty(storage.folder()));
+}
+
+TEST_F(SharedObjectTest, NamesWithSlashesBecomeFoldersMarkedWithHash) {
+  struct Case {
+    const char* name;
+    const char* localPath;
+    const char* file;
+  };
+  for (const Case& c : {Case{"corvexa", nullptr, "corvexa.sol"}, Case{"a/b", nullptr, "#a/b.sol"},
+                        Case{"a/b/c", "", "#a/#b/c.sol"}, Case{"/x/", nullptr, "x.sol"},
+                        Case{"..", nullptr, "...sol"}, Case{"../up", nullptr, "#../up.sol"},
+                        Case{"y", "saves//slots/", "saves/slots/y.sol"}, Case{"a//////b", nullptr, "#a/#/b.sol"}}) {
+    auto object = SharedObject::getLocal(std::string(c.name), c.localPath ? std::optional<std::string>(c.localPath) : std::nullopt);
+    EXPECT_EQ(object->filePath(), file(c.file)) << c.name;
+  }
+}
+
+TEST_F(SharedObjectTest, TheSamePairGivesTheSameObjectAndReadsOnce) {
+  auto first = SharedObject::getLocal("slot");
+  write(file("slot.sol"), "oy1:ai1g");
+  auto again = SharedObject::getLocal("slot", std::string(""));
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(again->get_data()->size(), 0u);
+  EXPECT_NE(SharedObject::getLocal("slot", std::string("other")), first);
+}
+
+TEST_F(SharedObjectTest, ReadsTheRecordOfAnExistingFile) {
+  std::string printed;
+  auto record = readBack("oy4:mutety6:volumed0.25g", &printed);
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(record->get("volume").asNumber(), 0.25);
+  EXPECT_EQ(record->get("mute"), runtime::Dyn(true));
+}
+
+TEST_F(SharedObjectTest, ABadFileGivesAnEmptyRecordAndOneLineAndStaysAsItIs) {
+  for (const std::string& content : {std::string("Q"), std::string("oy40:volumei1g"), std::string("oy-5:volumeg"),
+                                     std::string("i5"), std::string("oy6:volumed0.5y4:mu"), std::string(70000, 'o')}) {
+    SharedObject::__resetStore();
+    std::string printed;
+    auto record = readBack(content, &printed);
+    EXPECT_EQ(record->size(), 0u) << content.substr(0, 20);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find("slot.sol"), std::string::npos) << printed;
+    EXPECT_EQ(read(file("slot.sol")), content);
+  }
+}
+
+TEST_F(SharedObjectTest, AMissingOrEmptyFileGivesAnEmptyRecordSilently) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SharedObject::getLocal("missing")->get_data()->size(), 0u);
+  write(file("empty.sol"), "");
+  EXPECT_EQ(SharedObject::getLocal("empty")->get_data()->size(), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SharedObjectTest, FlushWritesNothingForAnEmptyRecord) {
+  auto object = SharedObject::getLocal("slot");
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_FALSE(fs::exists(object->filePath()));
+  EXPECT_TRUE(fs::is_empty(storage.folder()));
+}
+
+TEST_F(SharedObjectTest, FlushReplacesTheFileAndMakesItsFolders) {
+  auto object = SharedObject::getLocal("a/b", std::string("saves"));
+  object->get_data()->set("mute", false);
+  object->get_data()->set("volume", 0.5);
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(file("saves/#a/b.sol")), "oy6:volumed0.5y4:mutefg");
+  object->get_data()->set("volume", 1.0);
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(file("saves/#a/b.sol")), "oy6:volumei1y4:mutefg");
+  EXPECT_FALSE(fs::exists(file("saves/#a/b.sol.tmp")));
+}
+
+TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
+  write(file("slot.sol"), "oy6:volumezg");
+  auto object = SharedObject::getLocal("slot");
+  object->get_data()->set("volume", 0.5);
+  fs::create_directories(file("slot.sol.tmp/blocker"));  // the temporary file cannot be made
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(object->flush(), 1);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
+  EXPECT_EQ(object->get_data()->get("volume").asNumber(), 0.5);  // kept for the next try
+
+  fs::remove_all(file("slot.sol.tmp"));
+  object->get_data()->set("list", runtime::Dyn::array());  // a value with no saved form
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(object->flush(), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
+  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+}
+
+TEST_F(SharedObjectTest, TheApplicationsExitFlushesEveryObject) {
+  auto application = runtime::make<kiln::app::Application>();
+  auto first = SharedObject::getLocal("first");
+  auto second = SharedObject::getLocal("second");
+  auto untouched = SharedObject::getLocal("untouched");
+  EXPECT_EQ(application->onExit.size(), 1u);  // one listener for the whole store
+  first->get_data()->set("volume", 0.25);
+  second->get_data()->set("mute", true);
+  application->onExit.dispatch(0);
+  EXPECT_EQ(read(file("first.sol")), "oy6:volumed0.25g");
+  EXPECT_EQ(read(file("second.sol")), "oy4:mutetg");
+  EXPECT_FALSE(fs::exists(file("untouched.sol")));
+}
+
+} // namespace
