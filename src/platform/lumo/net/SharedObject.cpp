@@ -10,6 +10,7 @@
 #include "lumo/errors/Error.h"
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
+#include "runtime/Make.h"
 
 namespace lumo::net {
 
@@ -142,7 +143,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
   auto known = s.byKey.find(key);
   if (known != s.byKey.end()) return known->second;
 
-  auto object = std::make_shared<SharedObject>();
+  auto object = runtime::make<SharedObject>();
   if (const std::optional<std::string>& folder = storageFolder()) {
     object->file_ = filePathFor(*folder, path, *name);
     object->read();
