@@ -52,6 +52,8 @@ void Application::tick() {
   backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
+  deliverQueuedEvents();
+  if (quitRequested_) return;
   if (preloader) preloader->update(preloadBudgetMs);
   if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
 }

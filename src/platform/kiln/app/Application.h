@@ -50,6 +50,8 @@ protected:
   virtual double frameRate() const;
   // One frame: by default only the window's background is shown.
   virtual void onFrame();
+  // After the window events of a tick: events other threads queued for the main thread.
+  virtual void deliverQueuedEvents() {}
 
 private:
   void handleEvent(const backend::sdl::Event& event);

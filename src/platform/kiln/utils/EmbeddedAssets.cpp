@@ -26,10 +26,10 @@ public:
 constexpr char kDefaultLogo[] = "__ASSET__:image___ASSET__corvexa_images_logo_default_png";
 constexpr char kButton[] = "__ASSET__:image___ASSET__corvexa_images_ui_button_png";
 
-AssetEntry imageEntry(const char* id, const char* className) {
+AssetEntry classEntry(const char* id, const char* type, const char* className) {
   AssetEntry entry;
   entry.id = id;
-  entry.type = "IMAGE";
+  entry.type = type;
   entry.className = className;
   return entry;
 }
@@ -43,8 +43,14 @@ std::shared_ptr<AssetLibrary> EmbeddedAssets::library() {
     auto manifest = std::make_shared<AssetManifest>();
     manifest->name = LIBRARY_NAME;
     manifest->assets.push_back(
-        imageEntry("corvexa/images/logo/default.png", "__ASSET__corvexa_images_logo_default_png"));
-    manifest->assets.push_back(imageEntry("corvexa/images/ui/button.png", "__ASSET__corvexa_images_ui_button_png"));
+        classEntry("corvexa/images/logo/default.png", "IMAGE", "__ASSET__corvexa_images_logo_default_png"));
+    manifest->assets.push_back(
+        classEntry("corvexa/images/ui/button.png", "IMAGE", "__ASSET__corvexa_images_ui_button_png"));
+    // The sound classes are lumo's (lumo::media::EmbeddedSounds registers them).
+    manifest->assets.push_back(
+        classEntry("corvexa/sounds/beep.ogg", "SOUND", "__ASSET__corvexa_sounds_beep_ogg"));
+    manifest->assets.push_back(
+        classEntry("corvexa/sounds/corvexa.ogg", "SOUND", "__ASSET__corvexa_sounds_corvexa_ogg"));
     auto made = runtime::make<AssetLibrary>(manifest);
     Assets::registerLibrary(LIBRARY_NAME, made);
     return made;

@@ -1,5 +1,5 @@
 #pragma once
-// The engine's own pictures as assets: an asset library, registered under
+// The engine's own pictures and sounds as assets: an asset library, registered under
 // "embedded", whose entries are built by classes that decode the embedded
 // resource table. Game manifests may name the same classes.
 #include <memory>

@@ -11,6 +11,8 @@
 #include "lumo/display/StageInput.h"
 #include "lumo/display/StageWindow.h"
 #include "lumo/events/Event.h"
+#include "lumo/media/EmbeddedSounds.h"
+#include "lumo/media/SoundMixer.h"
 #include "runtime/Make.h"
 
 namespace lumo::display {
@@ -50,7 +52,8 @@ private:
 };
 } // namespace
 
-Application::Application() = default;
+// Game manifests may name the engine's sound classes, so they are known before any library loads.
+Application::Application() { media::EmbeddedSounds::registerClasses(); }
 
 Application::~Application() {
   if (window) window->makeCurrent();
@@ -114,6 +117,8 @@ double Application::frameRate() const {
   auto current = stage();
   return current ? current->get_frameRate() : kiln::app::Application::frameRate();
 }
+
+void Application::deliverQueuedEvents() { media::SoundMixer::__deliverEvents(); }
 
 void Application::onFrame() {
   auto current = stage();

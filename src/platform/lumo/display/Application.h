@@ -35,6 +35,7 @@ public:
 protected:
   double frameRate() const override;  // the stage's frameRate
   void onFrame() override;
+  void deliverQueuedEvents() override;  // "soundComplete" and finished sound loads
 
 private:
   void releaseRenderers();  // the GL renderer needs its context current when it goes

@@ -1,6 +1,7 @@
 #include "lumo/utils/AssetCache.h"
 
 #include "lumo/display/BitmapData.h"
+#include "lumo/media/Sound.h"
 
 namespace lumo::utils {
 
@@ -17,6 +18,16 @@ void AssetCache::setBitmapData(const std::string& id, std::shared_ptr<display::B
 
 void AssetCache::removeBitmapData(const std::string& id) { bitmaps_.erase(id); }
 
-void AssetCache::clear() { bitmaps_.clear(); }
+std::shared_ptr<media::Sound> AssetCache::getSound(const std::string& id) const {
+  auto at = sounds_.find(id);
+  return at == sounds_.end() ? nullptr : at->second;
+}
+
+void AssetCache::setSound(const std::string& id, std::shared_ptr<media::Sound> sound) { sounds_[id] = std::move(sound); }
+
+void AssetCache::clear() {
+  bitmaps_.clear();
+  sounds_.clear();
+}
 
 } // namespace lumo::utils

@@ -3,6 +3,8 @@
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/media/EmbeddedSounds.h"
+#include "lumo/media/Sound.h"
 #include "runtime/Make.h"
 
 namespace lumo::utils {
@@ -36,6 +38,24 @@ std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id
   bitmap->__fromRGBA(image->buffer->width, image->buffer->height, image->buffer->data.data());
   if (useCache) cache().setBitmapData(id, bitmap);
   return bitmap;
+}
+
+std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
+  if (useCache)
+    if (auto kept = cache().getSound(id)) return kept;
+  media::EmbeddedSounds::registerClasses();
+  const char* type = exists(id, AssetType::SOUND) ? AssetType::SOUND : AssetType::MUSIC;
+  auto library = libraryWith(id, type);
+  if (!library) return nullptr;
+  std::shared_ptr<media::Sound> sound;
+  if (library->getPath(id).empty()) {  // built by a class
+    sound = std::dynamic_pointer_cast<media::Sound>(library->getObject(id));
+  } else if (auto bytes = library->getBytes(id)) {
+    sound = runtime::make<media::Sound>();
+    sound->loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));
+  }
+  if (sound && useCache) cache().setSound(id, sound);
+  return sound;
 }
 
 AssetCache& Assets::cache() {

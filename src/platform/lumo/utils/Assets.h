@@ -1,6 +1,6 @@
 #pragma once
 // The display list's view of the asset library "default", then of the engine's
-// embedded pictures (kiln::utils::EmbeddedAssets): assets by id as display-list objects. A missing id gives null; a file that fails gives null
+// embedded pictures and sounds (kiln::utils::EmbeddedAssets): assets by id as display-list objects. A missing id gives null; a file that fails gives null
 // and one line on standard error.
 #include <memory>
 #include <string>
@@ -13,6 +13,10 @@ namespace lumo::display {
 class BitmapData;
 } // namespace lumo::display
 
+namespace lumo::media {
+class Sound;
+} // namespace lumo::media
+
 namespace lumo::utils {
 
 class Assets {
@@ -21,6 +25,9 @@ public:
   static bool exists(const std::string& id, const char* type = nullptr);
   // useCache true: one shared bitmap per id; false: a fresh bitmap per call, the cache neither read nor filled.
   static std::shared_ptr<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+  // A SOUND or MUSIC asset, decoded whole; with the cache repeated calls give the same Sound. Null when
+  // missing; a broken file gives an unloaded sound of length 0.
+  static std::shared_ptr<media::Sound> getSound(const std::string& id, bool useCache = true);
 
   static AssetCache& cache();
 

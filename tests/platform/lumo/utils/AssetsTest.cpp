@@ -36,7 +36,8 @@ TEST_F(LumoAssets, ExistsTellsTypesApart) {
   EXPECT_TRUE(Assets::exists("assets/images/ozmi.png", AssetType::IMAGE));
   EXPECT_FALSE(Assets::exists("assets/music/bgm.ogg", AssetType::SOUND));
   EXPECT_TRUE(Assets::exists("assets/music/bgm.ogg", AssetType::MUSIC));
-  EXPECT_FALSE(Assets::exists("corvexa/sounds/beep.ogg"));
+  EXPECT_TRUE(Assets::exists("corvexa/sounds/beep.ogg", AssetType::SOUND));  // the engine's embedded beep
+  EXPECT_FALSE(Assets::exists("corvexa/sounds/beep.ogg", AssetType::MUSIC));
 }
 
 TEST_F(LumoAssets, BitmapsAreSharedThroughTheCacheOrFreshWithoutIt) {

@@ -1,0 +1,121 @@
+#include "backend/audio/VorbisDecoder.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace backend::audio {
+
+namespace {
+
+struct MemoryStream {
+  const uint8_t* data;
+  size_t size;
+  size_t offset;
+};
+
+size_t readMemory(void* target, size_t size, size_t count, void* source) {
+  auto* stream = static_cast<MemoryStream*>(source);
+  if (size == 0) return 0;
+  const size_t items = std::min(count, (stream->size - stream->offset) / size);
+  if (items > 0) std::memcpy(target, stream->data + stream->offset, items * size);
+  stream->offset += items * size;
+  return items;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+  auto* stream = static_cast<MemoryStream*>(source);
+  ogg_int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(stream->offset);
+  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(stream->size);
+  else if (whence != SEEK_SET) return -1;
+  const ogg_int64_t target = base + offset;
+  if (target < 0 || target > static_cast<ogg_int64_t>(stream->size)) return -1;
+  stream->offset = static_cast<size_t>(target);
+  return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
+
+std::vector<float> resample(const std::vector<float>& stereo, int32_t fromRate, int32_t toRate) {
+  if (fromRate == toRate || stereo.empty()) return stereo;
+  const int64_t inFrames = static_cast<int64_t>(stereo.size() / 2);
+  const int64_t outFrames = inFrames * toRate / fromRate;
+  std::vector<float> out(static_cast<size_t>(outFrames) * 2);
+  for (int64_t i = 0; i < outFrames; ++i) {
+    // Source position in whole frames and a fraction, kept exact in integers.
+    const int64_t scaled = i * fromRate;
+    const int64_t at = scaled / toRate;
+    const float fraction = static_cast<float>(scaled % toRate) / static_cast<float>(toRate);
+    const int64_t next = std::min(at + 1, inFrames - 1);
+    for (int side = 0; side < 2; ++side) {
+      const float a = stereo[static_cast<size_t>(at * 2 + side)];
+      const float b = stereo[static_cast<size_t>(next * 2 + side)];
+      out[static_cast<size_t>(i * 2 + side)] = a + (b - a) * fraction;
+    }
+  }
+  return out;
+}
+
+const char* describeError(int code) {
+  switch (code) {
+  case OV_ENOTVORBIS: return "it is not Ogg Vorbis data";
+  case OV_EVERSION: return "its Vorbis version is not supported";
+  case OV_EBADHEADER: return "its Vorbis header is broken";
+  case OV_EREAD: return "it cannot be read";
+  default: return "it is not a readable Ogg Vorbis stream";
+  }
+}
+
+} // namespace
+
+std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_t targetRate, std::string& reason) {
+  MemoryStream stream{data, data ? size : 0, 0};
+  OggVorbis_File file;
+  const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+  if (const int opened = ov_open_callbacks(&stream, &file, nullptr, 0, callbacks); opened != 0) {
+    reason = describeError(opened);
+    return nullptr;
+  }
+  const vorbis_info* info = ov_info(&file, -1);
+  if (!info || info->channels < 1 || info->rate < 1 || info->rate > 1'000'000) {
+    ov_clear(&file);
+    reason = "its Vorbis header is broken";
+    return nullptr;
+  }
+  const int channels = info->channels;
+  auto pcm = std::make_shared<PcmBuffer>();
+  pcm->sourceRate = static_cast<int32_t>(info->rate);
+  if (vorbis_comment* comments = ov_comment(&file, -1)) {
+    if (const char* title = vorbis_comment_query(comments, "TITLE", 0)) pcm->title = title;
+    if (const char* artist = vorbis_comment_query(comments, "ARTIST", 0)) pcm->artist = artist;
+  }
+  std::vector<float> stereo;
+  int section = 0;
+  for (;;) {
+    float** planes = nullptr;
+    const long got = ov_read_float(&file, &planes, 4096, &section);
+    if (got == 0) break;
+    if (got == OV_HOLE) continue;  // a gap in the stream: keep what follows
+    if (got < 0) {
+      ov_clear(&file);
+      reason = "its audio data is broken";
+      return nullptr;
+    }
+    // A chained stream may change its channel count from one section to the next.
+    const vorbis_info* current = ov_info(&file, section);
+    const int right = (current ? current->channels : channels) > 1 ? 1 : 0;
+    for (long i = 0; i < got; ++i) {
+      stereo.push_back(planes[0][i]);
+      stereo.push_back(planes[right][i]);
+    }
+  }
+  ov_clear(&file);
+  pcm->sourceFrames = static_cast<int64_t>(stereo.size() / 2);
+  pcm->samples = resample(stereo, pcm->sourceRate, targetRate);
+  return pcm;
+}
+
+} // namespace backend::audio

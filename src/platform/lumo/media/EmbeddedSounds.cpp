@@ -1,0 +1,41 @@
+#include "lumo/media/EmbeddedSounds.h"
+
+#include <cstdio>
+
+#include "lumo/media/Sound.h"
+#include "runtime/ClassRegistry.h"
+
+namespace lumo::media {
+
+namespace {
+
+// A sound decoded from one entry of the resource table when it is built.
+template <const char* ResourceName>
+class EmbeddedSound : public Sound {
+public:
+  void init() {
+    Sound::init();
+    auto bytes = runtime::Resource::getBytes(ResourceName);
+    if (!bytes) {
+      std::fprintf(stderr, "lumo: the embedded sound \"%s\" is missing\n", ResourceName);
+      return;
+    }
+    loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));
+  }
+};
+
+constexpr char kBeep[] = "__ASSET__:file___ASSET__corvexa_sounds_beep_ogg";
+constexpr char kJingle[] = "__ASSET__:file___ASSET__corvexa_sounds_corvexa_ogg";
+
+} // namespace
+
+void EmbeddedSounds::registerClasses() {
+  static const bool registered = [] {
+    runtime::ClassRegistry::add<EmbeddedSound<kBeep>>("__ASSET__corvexa_sounds_beep_ogg");
+    runtime::ClassRegistry::add<EmbeddedSound<kJingle>>("__ASSET__corvexa_sounds_corvexa_ogg");
+    return true;
+  }();
+  (void)registered;
+}
+
+} // namespace lumo::media
