@@ -1,0 +1,70 @@
+#pragma once
+// One font file opened by FreeType: its metrics in font units, unhinted advances and anti-aliased
+// grey glyph images, cached per size and style. Bad bytes give no face and a reason, never an
+// exception.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace backend::freetype {
+
+struct FaceMetrics {
+  int32_t numGlyphs = 0;
+  int32_t unitsPerEm = 0;
+  int32_t ascender = 0;
+  int32_t descender = 0;  // negative below the baseline
+  int32_t height = 0;
+  int32_t underlinePosition = 0;
+  int32_t underlineThickness = 0;
+};
+
+// Coverage 0…255, rows top to bottom; the image's top-left corner lies at (pen x + left,
+// baseline − top).
+struct GlyphImage {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t left = 0;
+  int32_t top = 0;
+  std::vector<uint8_t> coverage;
+};
+
+class FontFace {
+public:
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  // Opens TrueType or OpenType bytes, which the face keeps alive.
+  static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
+  static std::shared_ptr<FontFace> fromFile(const std::string& path, std::string* reason);
+
+  const FaceMetrics& metrics() const { return metrics_; }
+  // The name table's family and full names ("" when absent).
+  const std::string& familyName() const { return familyName_; }
+  const std::string& fullName() const { return fullName_; }
+  // The unhinted advance of the code point's glyph in font units (the missing glyph's for unknown
+  // code points).
+  int32_t advanceUnits(char32_t codePoint) const;
+  // The glyph at an em size of sizePx pixels; bold thickens the outline by sizePx / 24, italic
+  // shears it by 0.2. Cached.
+  const GlyphImage& glyph(char32_t codePoint, double sizePx, bool bold, bool italic) const;
+
+private:
+  FontFace() = default;
+  static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
+
+  struct Native;  // FreeType's library and face
+  std::unique_ptr<Native> native_;
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+  FaceMetrics metrics_;
+  std::string familyName_;
+  std::string fullName_;
+  mutable std::unordered_map<char32_t, int32_t> advances_;
+  mutable std::map<std::tuple<char32_t, double, bool, bool>, GlyphImage> glyphs_;
+};
+
+} // namespace backend::freetype

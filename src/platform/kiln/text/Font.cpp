@@ -1,0 +1,42 @@
+#include "kiln/text/Font.h"
+
+#include <cstdio>
+
+#include "backend/freetype/FontFace.h"
+
+namespace kiln::text {
+
+void Font::init(const std::string& name, const std::string& fontPath) {
+  Object::init();
+  this->name = name;
+  __fontPath = fontPath;
+  if (fontPath.empty()) return;
+  std::string reason;
+  adopt(backend::freetype::FontFace::fromFile(fontPath, &reason), fontPath, reason);
+}
+
+bool Font::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
+  std::string reason;
+  adopt(backend::freetype::FontFace::fromBytes(bytes, &reason), name.empty() ? "font bytes" : name, reason);
+  return face_ != nullptr;
+}
+
+void Font::adopt(std::shared_ptr<backend::freetype::FontFace> face, const std::string& source,
+                 const std::string& reason) {
+  if (!face) {
+    std::fprintf(stderr, "kiln.text.Font: cannot load %s: %s\n", source.c_str(), reason.c_str());
+    return;
+  }
+  face_ = std::move(face);
+  const backend::freetype::FaceMetrics& m = face_->metrics();
+  numGlyphs = m.numGlyphs;
+  unitsPerEm = m.unitsPerEm;
+  ascender = m.ascender;
+  descender = m.descender;
+  height = m.height;
+  underlinePosition = m.underlinePosition;
+  underlineThickness = m.underlineThickness;
+  if (name.empty()) name = face_->fullName().empty() ? face_->familyName() : face_->fullName();
+}
+
+} // namespace kiln::text

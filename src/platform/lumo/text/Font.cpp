@@ -1,0 +1,66 @@
+#include "lumo/text/Font.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "kiln/text/Font.h"
+#include "lumo/text/EmbeddedFonts.h"
+#include "runtime/Make.h"
+
+namespace lumo::text {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<Font>>& registered() {
+  static std::map<std::string, std::shared_ptr<Font>> fonts;
+  return fonts;
+}
+
+// The default font straight from the resource table, for when nobody registered it.
+std::shared_ptr<backend::freetype::FontFace> builtInFace() {
+  static std::shared_ptr<Font> font;
+  static bool reported = false;
+  if (!font || !font->__face()) font = runtime::make<PocketPixelFont>();  // the table may come later
+  if (!font->__face() && !reported) {
+    reported = true;
+    std::fprintf(stderr, "lumo.text: the built-in font \"%s\" cannot be read; texts draw no glyphs\n",
+                 Font::DEFAULT_FONT);
+  }
+  return font->__face();
+}
+
+} // namespace
+
+void Font::registerFont(runtime::ClassValue fontClass) {
+  std::shared_ptr<Font> font = fontClass ? fontClass->createAs<Font>() : nullptr;
+  if (!font) {
+    std::fprintf(stderr, "lumo.text.Font.registerFont: %s is no font class\n",
+                 fontClass ? fontClass->name.c_str() : "null");
+    return;
+  }
+  registered()[font->fontName_] = font;
+}
+
+void Font::__fromKilnFont(const std::shared_ptr<kiln::text::Font>& font) {
+  if (!font) return;
+  fontName_ = font->name;
+  face_ = font->__face();
+}
+
+std::shared_ptr<backend::freetype::FontFace> Font::__faceFor(const std::string& name) {
+  auto found = registered().find(name);
+  if (found != registered().end() && found->second->face_) return found->second->face_;
+  if (name != DEFAULT_FONT) {
+    static std::set<std::string> reported;
+    if (reported.insert(name).second)
+      std::fprintf(stderr, "lumo.text: no readable font \"%s\"; using \"%s\"\n", name.c_str(), DEFAULT_FONT);
+    auto fallback = registered().find(DEFAULT_FONT);
+    if (fallback != registered().end() && fallback->second->face_) return fallback->second->face_;
+  }
+  return builtInFace();
+}
+
+void Font::__clearRegistered() { registered().clear(); }
+
+} // namespace lumo::text

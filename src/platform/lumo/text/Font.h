@@ -1,0 +1,44 @@
+#pragma once
+// A font that texts can ask for by name once its class is registered. Unknown names and fonts
+// without a readable face fall back to DEFAULT_FONT, which is always built in.
+#include <memory>
+#include <string>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Object.h"
+
+namespace backend::freetype {
+class FontFace;
+}
+namespace kiln::text {
+class Font;
+}
+
+namespace lumo::text {
+
+class Font : public runtime::Object {
+public:
+  static constexpr const char* DEFAULT_FONT = "Pocket Pixel Small";
+
+  const std::string& get_fontName() const { return fontName_; }  // family name texts ask for
+
+  // Builds an instance of the class and registers it under its font name; the latest
+  // registration of a name wins.
+  static void registerFont(runtime::ClassValue fontClass);
+
+  // Platform side.
+  // Takes over the decoded font's name and face.
+  void __fromKilnFont(const std::shared_ptr<kiln::text::Font>& font);
+  const std::shared_ptr<backend::freetype::FontFace>& __face() const { return face_; }
+  // The face for a name: the registered font's, else DEFAULT_FONT's (one line on standard error
+  // the first time a name falls back). Null only when not even the built-in font can be read.
+  static std::shared_ptr<backend::freetype::FontFace> __faceFor(const std::string& name);
+  // Forgets every registration (tests).
+  static void __clearRegistered();
+
+protected:
+  std::string fontName_;
+  std::shared_ptr<backend::freetype::FontFace> face_;
+};
+
+} // namespace lumo::text
