@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "backend/png/PngCodec.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "backend/software/SoftwareSurface.h"
 #include "corvexa/CvxCamera.h"
@@ -28,6 +24,7 @@
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Sprite.h"
 #include "platform/backend/gl/GlTestContext.h"
+#include "platform/support/ReferenceImages.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
 
@@ -126,67 +123,11 @@ private:
   corvexa::test::GameHarness harness_;
 };
 
-std::string referencePath(const std::string& name) {
-  const char* source = std::getenv("OZMIRA_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/tests/corvexa/references/" + name + ".png";
-}
-
-Frame readPng(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto image = backend::png::decode(bytes);
-  if (!image) return nullptr;
-  auto bitmap = runtime::make<BitmapData>(image->width, image->height, true, 0u);
-  for (int32_t y = 0; y < image->height; y++)
-    for (int32_t x = 0; x < image->width; x++) {
-      const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
-      bitmap->setPixel32(x, y, uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-    }
-  return bitmap;
-}
-
-void writePng(const std::string& path, const BitmapData& frame) {
-  std::vector<uint8_t> rgba;
-  for (int32_t y = 0; y < frame.get_height(); y++)
-    for (int32_t x = 0; x < frame.get_width(); x++) {
-      uint32_t argb = frame.getPixel32(x, y);
-      rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
-    }
-  auto bytes = backend::png::encode(frame.get_width(), frame.get_height(), rgba);
-  ASSERT_TRUE(bytes);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
-                                              static_cast<std::streamsize>(bytes->size()));
-}
-
-std::string hex(uint32_t argb) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", argb);
-  return text;
-}
-
-// Counts the pixels further than `tolerance` per channel apart and reports the first few.
-int countDifferences(const std::string& what, const BitmapData& actual, const BitmapData& expected, int tolerance,
-                     int report = 8) {
-  EXPECT_EQ(actual.get_width(), expected.get_width()) << what;
-  EXPECT_EQ(actual.get_height(), expected.get_height()) << what;
-  int count = 0;
-  for (int32_t y = 0; y < expected.get_height(); y++)
-    for (int32_t x = 0; x < expected.get_width(); x++) {
-      uint32_t a = actual.getPixel32(x, y), b = expected.getPixel32(x, y);
-      if (gltest::channelDistance(a, b) <= tolerance) continue;
-      if (count++ < report)
-        ADD_FAILURE() << what << " at (" << x << ", " << y << "): " << hex(a) << ", expected " << hex(b);
-    }
-  return count;
-}
+std::string scenePicture(const std::string& name) { return "tests/corvexa/references/" + name + ".png"; }
 
 // The committed picture of a scene; written instead when asked to update.
 Frame reference(const std::string& name, const Frame& software) {
-  std::string path = referencePath(name);
-  if (std::getenv("OZMIRA_UPDATE_REFERENCES")) writePng(path, *software);
-  Frame expected = readPng(path);
-  EXPECT_TRUE(expected) << "no reference picture " << path << " (run through ctest, or set OZMIRA_SOURCE_DIR)";
-  return expected;
+  return support::reference(scenePicture(name), *software);
 }
 
 struct Case {
@@ -207,7 +148,7 @@ TEST(CvxCameraPixelTest, TheSoftwareRendererDrawsEachSceneAsCommitted) {
     Frame frame = scene.renderWithSoftware();
     Frame expected = reference(c.name, frame);
     if (!expected) continue;
-    EXPECT_EQ(countDifferences(c.name, *frame, *expected, 0), 0) << c.name;
+    EXPECT_EQ(support::countDifferences(c.name, *frame, *expected, 0), 0) << c.name;
   }
 }
 
@@ -218,9 +159,9 @@ TEST(CvxCameraPixelTest, TheGlRendererDrawsTheTileScenesWithinTwoPerChannel) {
     if (!c.tiles) continue;
     Scene scene(true, c.zoom);
     Frame gl = context->render(scene.stage());
-    Frame expected = readPng(referencePath(c.name));
-    ASSERT_TRUE(expected) << referencePath(c.name);
-    EXPECT_EQ(countDifferences(std::string("GL ") + c.name, *gl, *expected, 2), 0);
+    Frame expected = support::readPng(support::referencePath(scenePicture(c.name)));
+    ASSERT_TRUE(expected) << support::referencePath(scenePicture(c.name));
+    EXPECT_EQ(support::countDifferences(std::string("GL ") + c.name, *gl, *expected, 2), 0);
     EXPECT_EQ(context->renderer().takeErrors(), "") << c.name;
   }
 }
@@ -231,7 +172,7 @@ TEST(CvxCameraPixelTest, TileAndBlitModeShowTheSameScene) {
   for (double zoom : {1.0, 2.0}) {
     Frame tiles = Scene(true, zoom).renderWithSoftware();
     Frame blit = Scene(false, zoom).renderWithSoftware();
-    int differing = countDifferences("tiles against blit", *tiles, *blit, 24, 0);
+    int differing = support::countDifferences("tiles against blit", *tiles, *blit, 24, 0);
     EXPECT_LT(differing, 960 * 540 / 200) << "zoom " << zoom;  // under half a percent
   }
 }

@@ -4,19 +4,17 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "backend/png/PngCodec.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Stage.h"
 #include "lumo/text/TextField.h"
 #include "lumo/text/TextFieldAutoSize.h"
 #include "lumo/text/TextFormat.h"
 #include "platform/backend/gl/GlTestContext.h"
+#include "platform/support/ReferenceImages.h"
 #include "platform/support/RenderScenes.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Make.h"
@@ -49,54 +47,14 @@ std::shared_ptr<lumo::display::Stage> textStage() {
   return stage;
 }
 
-std::string referencePath() {
-  const char* source = std::getenv("OZMIRA_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/tests/platform/lumo/text/references/text_field.png";
-}
-
-Frame readPng(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto image = backend::png::decode(bytes);
-  if (!image) return nullptr;
-  auto bitmap = runtime::make<BitmapData>();
-  bitmap->__fromRGBA(image->width, image->height, image->pixels.data());
-  return bitmap;
-}
-
-void writePng(const std::string& path, const BitmapData& frame) {
-  std::vector<uint8_t> rgba;
-  for (int32_t y = 0; y < frame.get_height(); y++)
-    for (int32_t x = 0; x < frame.get_width(); x++) {
-      uint32_t argb = frame.getPixel32(x, y);
-      rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
-    }
-  auto bytes = backend::png::encode(frame.get_width(), frame.get_height(), rgba);
-  ASSERT_TRUE(bytes);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-}
-
-int countDifferences(const std::string& what, const BitmapData& actual, const BitmapData& expected, int tolerance) {
-  EXPECT_EQ(actual.get_width(), expected.get_width()) << what;
-  EXPECT_EQ(actual.get_height(), expected.get_height()) << what;
-  int count = 0;
-  for (int32_t y = 0; y < expected.get_height(); y++)
-    for (int32_t x = 0; x < expected.get_width(); x++) {
-      uint32_t a = actual.getPixel32(x, y), b = expected.getPixel32(x, y);
-      if (gltest::channelDistance(a, b) <= tolerance) continue;
-      if (count++ < 8) ADD_FAILURE() << what << " at (" << x << ", " << y << "): " << std::hex << a << ", expected " << b;
-    }
-  return count;
-}
+constexpr const char* kReference = "tests/platform/lumo/text/references/text_field.png";
 
 TEST(TextFieldPixelTest, TheSoftwareRendererDrawsTheTextAsCommitted) {
   auto stage = textStage();
   Frame frame = support::renderWithSoftware(*stage);
-  if (std::getenv("OZMIRA_UPDATE_REFERENCES")) writePng(referencePath(), *frame);
-  Frame expected = readPng(referencePath());
-  ASSERT_TRUE(expected) << "no reference picture " << referencePath() << " (run through ctest, or set OZMIRA_SOURCE_DIR)";
-  EXPECT_EQ(countDifferences("software", *frame, *expected, 0), 0);
+  Frame expected = support::reference(kReference, *frame);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(support::countDifferences("software", *frame, *expected, 0), 0);
   // Whatever the picture, the text is there: the pixel font's "O" fills whole pixels in white,
   // the gutter and the stage around it stay clear.
   int white = 0, yellow = 0, red = 0;
@@ -119,9 +77,9 @@ TEST(TextFieldPixelTest, TheGlRendererDrawsTheSameTextWithinTwoPerChannel) {
   ASSERT_TRUE(context);
   auto stage = textStage();
   Frame gl = context->render(*stage);
-  Frame expected = readPng(referencePath());
-  ASSERT_TRUE(expected) << referencePath();
-  EXPECT_EQ(countDifferences("GL", *gl, *expected, 2), 0);
+  Frame expected = support::readPng(support::referencePath(kReference));
+  ASSERT_TRUE(expected) << support::referencePath(kReference);
+  EXPECT_EQ(support::countDifferences("GL", *gl, *expected, 2), 0);
   EXPECT_EQ(context->renderer().takeErrors(), "");
 }
 
