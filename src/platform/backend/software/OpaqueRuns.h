@@ -31,19 +31,20 @@ inline unsigned laneBits(Lanes4 mask) {
 // texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB.
 template <class Opaque, class Translucent>
 inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& opaque, Translucent&& translucent) {
+  auto one = [&](size_t k) {
+    uint32_t a = in[k] >> 24;
+    if (a - 1u < 254u)
+      translucent(out[k], in[k]);
+    else if (a != 0)
+      out[k] = opaque(in[k]);
+  };
   size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     Lanes4 texels, pixels;
     std::memcpy(&texels, in + i, sizeof texels);
     Lanes4 alpha = texels >> 24;
     if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
-      for (size_t k = i; k < i + 4; ++k) {
-        uint32_t a = in[k] >> 24;
-        if (a - 1u < 254u)
-          translucent(out[k], in[k]);
-        else if (a != 0)
-          out[k] = opaque(in[k]);
-      }
+      for (size_t k = i; k < i + 4; ++k) one(k);
       continue;
     }
     Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
@@ -58,13 +59,7 @@ inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& op
     }
     std::memcpy(out + i, &pixels, sizeof pixels);
   }
-  for (; i < count; ++i) {
-    uint32_t a = in[i] >> 24;
-    if (a - 1u < 254u)
-      translucent(out[i], in[i]);
-    else if (a != 0)
-      out[i] = opaque(in[i]);
-  }
+  for (; i < count; ++i) one(i);
 }
 
 // Straight 0xAARRGGBB pixels to premultiplied RGBA8, as premultiply does one at a time: opaque
