@@ -6,6 +6,7 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
 #include "corvexa/system/CvxSplash.h"
+#include "corvexa/system/EmbeddedGraphics.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "corvexa/tile/CvxBaseTilemap.h"
@@ -23,6 +24,11 @@ void registerEngineClasses() {
   ClassRegistry::add<system::CvxSplash, CvxState>("corvexa.system.CvxSplash");
   ClassRegistry::add<system::ui::CvxSoundTray>("corvexa.system.ui.CvxSoundTray");
   ClassRegistry::add<system::ui::CvxFocusLostScreen>("corvexa.system.ui.CvxFocusLostScreen");
+  ClassRegistry::add<system::GraphicLogo>("corvexa.system.GraphicLogo");
+  ClassRegistry::add<system::GraphicLogoLight>("corvexa.system._CvxPreloader.GraphicLogoLight");
+  ClassRegistry::add<system::GraphicLogoCorners>("corvexa.system._CvxPreloader.GraphicLogoCorners");
+  ClassRegistry::add<system::GraphicVirtualInput>("corvexa.system.GraphicVirtualInput");
+  ClassRegistry::add<system::VirtualInputData>("corvexa.system.VirtualInputData");
   ClassRegistry::add<CvxObject, CvxBasic>("corvexa.CvxObject");
   ClassRegistry::add<CvxSprite, CvxObject>("corvexa.CvxSprite");
   ClassRegistry::add<tile::CvxBaseTilemap, CvxObject>("corvexa.tile.CvxBaseTilemap");

@@ -8,6 +8,7 @@
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/system/CvxAssets.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "corvexa/system/scaleModes/BaseScaleMode.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "lumo/display/Graphics.h"
@@ -32,6 +33,7 @@ TEST(CvxFocusLostScreen, DrawsABackdropAndAPlaySymbolForTheStageSize) {
       {960, 540, {390, 180, 570, 270, 390, 360}},
       {961, 541, {390, 180, 570, 270, 390, 360}},   // halves truncate
       {1920, 200, {927, 67, 993, 100, 927, 133}},   // the smaller half decides
+      {5, 40, {2, 20, 2, 20, 2, 20}},              // under 6 pixels: no triangle to see
   };
   for (const Case& c : cases) {
     GameHarness harness(c.width, c.height);
@@ -53,6 +55,17 @@ TEST(CvxFocusLostScreen, DrawsABackdropAndAPlaySymbolForTheStageSize) {
     EXPECT_EQ(logo->get_alpha(), 0.35);
     EXPECT_EQ(logo->get_width(), 20);
   }
+}
+
+TEST(CvxFocusLostScreen, ALetterboxedGameStillHasTheOverlayFromTheWindowsEdge) {
+  GameHarness harness(960, 540);
+  harness.make(1920, 1080);
+  auto screen = runtime::make<corvexa::system::ui::CvxFocusLostScreen>();
+  CvxG::scaleMode->offset->set(40, 0);
+  screen->draw();
+  EXPECT_EQ(screen->get_x(), -40);
+  EXPECT_EQ(screen->get_y(), 0);
+  EXPECT_EQ(polygonPoints(*screen->get_graphics(), 0), (std::vector<double>{0, 0, 960, 0, 960, 540, 0, 540}));
 }
 
 TEST(CvxAssets, TheLogoFillsItsHundredUnitGrid) {
