@@ -6,7 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache        # build
   libsdl2-dev libsdl2-tests                      # window, events, audio, controllers; testsprite2 for the benchmark
   libgl-dev libgl1-mesa-dri libegl-dev           # OpenGL, and Mesa's llvmpipe without a GPU
-  xvfb xauth                                     # a display for tests and headless runs
+  xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
   libpng-dev libfreetype-dev libvorbis-dev       # images, glyphs, Ogg Vorbis
   nlohmann-json3-dev libpcre2-dev                # manifest and records, regular expressions
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks

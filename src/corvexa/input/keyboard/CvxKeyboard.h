@@ -1,18 +1,23 @@
 #pragma once
-// The keyboard manager (CvxG::keys), first in the input list. So far it has
-// no keys: it tracks nothing, so its passes have nothing to do.
-#include "corvexa/input/ICvxInputManager.h"
-#include "runtime/Object.h"
+// The engine's keyboard (CvxG::keys), first in the input list: one input per
+// named key code, and a correction of the native (character code, key code)
+// pairs that some systems send for keys the rest of the engine knows by
+// another code.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "corvexa/input/CvxKeyManager.h"
 
 namespace corvexa::input::keyboard {
 
-class CvxKeyboard : public runtime::Object, public ICvxInputManager {
+class CvxKeyboard : public CvxKeyManager {
 public:
-  void reset() override {}
-  void update() override {}
-  void onFocus() override {}
-  void onFocusLost() override {}
-  void destroy() override {}
+  std::unordered_map<std::string, int32_t> _nativeCorrection;  // "charCode_keyCode" to the code used instead
+
+  void init();
+
+  int32_t resolveKeyCode(const lumo::events::KeyboardEvent& event) override;
 };
 
 } // namespace corvexa::input::keyboard

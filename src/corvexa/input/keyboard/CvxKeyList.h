@@ -1,0 +1,9 @@
+#pragma once
+// The keyboard's key lists.
+#include "corvexa/input/CvxBaseKeyList.h"
+
+namespace corvexa::input::keyboard {
+
+class CvxKeyList : public CvxBaseKeyList {};
+
+} // namespace corvexa::input::keyboard
