@@ -5,6 +5,7 @@
 #include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
+#include "corvexa/sound/CvxSound.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/EmbeddedGraphics.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
@@ -22,6 +23,7 @@ void registerEngineClasses() {
   ClassRegistry::add<CvxState, group::CvxTypedGroup<CvxBasic>>("corvexa.CvxState");
   ClassRegistry::add<CvxSubState, CvxState>("corvexa.CvxSubState");
   ClassRegistry::add<system::CvxSplash, CvxState>("corvexa.system.CvxSplash");
+  ClassRegistry::add<sound::CvxSound, CvxBasic>("corvexa.sound.CvxSound");
   ClassRegistry::add<system::ui::CvxSoundTray>("corvexa.system.ui.CvxSoundTray");
   ClassRegistry::add<system::ui::CvxFocusLostScreen>("corvexa.system.ui.CvxFocusLostScreen");
   ClassRegistry::add<system::GraphicLogo>("corvexa.system.GraphicLogo");

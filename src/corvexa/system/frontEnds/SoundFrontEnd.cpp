@@ -1,11 +1,21 @@
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 
+#include <cmath>
+
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/sound/CvxSoundGroup.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "corvexa/util/CvxSave.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Make.h"
+#include "runtime/Warning.h"
 
 namespace corvexa::system::frontEnds {
+
+using runtime::make;
+using sound::CvxSound;
+using sound::CvxSoundGroup;
 
 namespace {
 constexpr int32_t ZERO = 48, NUMPADZERO = 96, PLUS = 187, NUMPADPLUS = 107, MINUS = 189, NUMPADMINUS = 109;
@@ -13,6 +23,9 @@ constexpr int32_t ZERO = 48, NUMPADZERO = 96, PLUS = 187, NUMPADPLUS = 107, MINU
 
 void SoundFrontEnd::init() {
   volume = 1.0;
+  list = make<group::CvxTypedGroup<CvxSound>>();
+  defaultSoundGroup = make<CvxSoundGroup>();
+  defaultMusicGroup = make<CvxSoundGroup>();
   soundTrayEnabled = true;
   muteKeys = {ZERO, NUMPADZERO};
   volumeDownKeys = {MINUS, NUMPADMINUS};
@@ -30,18 +43,22 @@ double SoundFrontEnd::set_volume(double value) {
   return volume;
 }
 
-// Nothing to advance yet: no music, no sounds, and the keyboard tracks no keys for the hot keys.
-void SoundFrontEnd::update(double elapsed) {}
+void SoundFrontEnd::update(double elapsed) {
+  if (music && music->get_active()) music->update(elapsed);
+  if (list && list->get_active()) list->update(elapsed);
+}
 
 void SoundFrontEnd::changeVolume(double amount) {
   muted = false;
   set_volume(volume + amount);
+  keepChoice();
   showSoundTray();
 }
 
 void SoundFrontEnd::toggleMuted() {
   muted = !muted;
   if (volumeHandler) volumeHandler(muted ? 0 : volume);
+  keepChoice();
   showSoundTray();
 }
 
@@ -49,18 +66,114 @@ void SoundFrontEnd::showSoundTray() {
   if (CvxG::game && CvxG::game->soundTray && soundTrayEnabled) CvxG::game->soundTray->show();
 }
 
-// No sound objects exist yet, so there is nothing to destroy, pause or resume.
-void SoundFrontEnd::destroy(bool force) {}
-void SoundFrontEnd::onFocusLost() {}
-void SoundFrontEnd::onFocus() {}
+// Written at once, so that the exit flush keeps a change made just before quitting.
+void SoundFrontEnd::keepChoice() {
+  if (!CvxG::save || !CvxG::save->data) return;
+  CvxG::save->data->set("mute", muted);
+  CvxG::save->data->set("volume", volume);
+}
 
+SoundFrontEnd::Sound SoundFrontEnd::load(const sound::CvxSoundAsset& embeddedSound, double volume, bool looped,
+                                         const Group& group, bool autoDestroy, bool autoPlay,
+                                         const std::optional<std::string>& url, Callback onComplete, Callback onLoad) {
+  const bool hasEmbedded = !std::holds_alternative<std::nullptr_t>(embeddedSound);
+  if (!hasEmbedded && !url) return nullptr;
+  Sound sound = list->recycle(runtime::ClassRegistry::of<CvxSound>());
+  if (hasEmbedded) {
+    sound->loadEmbedded(embeddedSound, looped, autoDestroy, std::move(onComplete));
+    loadHelper(sound, volume, group, autoPlay);
+    if (onLoad && sound->get_sound()) onLoad();
+    return sound;
+  }
+  Callback loadCallback = onLoad;
+  if (autoPlay) {
+    std::weak_ptr<CvxSound> weak = sound;  // the sound holds this callback
+    loadCallback = [weak, onLoad] {
+      if (auto playing = weak.lock()) playing->play();
+      if (onLoad) onLoad();
+    };
+  }
+  sound->loadStream(*url, looped, autoDestroy, std::move(onComplete), std::move(loadCallback));
+  loadHelper(sound, volume, group, false);
+  return sound;
+}
+
+SoundFrontEnd::Sound SoundFrontEnd::loadHelper(const Sound& sound, double volume, const Group& group, bool autoPlay) {
+  sound->set_volume(volume);
+  if (autoPlay) sound->play();
+  sound->set_group(group ? group : defaultSoundGroup);
+  return sound;
+}
+
+void SoundFrontEnd::playMusic(const sound::CvxSoundAsset& musicAsset, double volume, bool looped, const Group& group) {
+  if (!music) {
+    music = make<CvxSound>();
+  } else if (music->get_active()) {
+    music->cleanup(music->autoDestroy, true);
+  }
+  music->loadEmbedded(musicAsset, looped);
+  music->set_volume(volume);
+  music->persist = true;
+  music->set_group(group ? group : defaultMusicGroup);
+  music->play();
+}
+
+void SoundFrontEnd::destroy(bool force) {
+  if (music && (force || !music->persist)) {
+    destroySound(music);
+    music = nullptr;
+  }
+  if (!list || !list->members) return;
+  const auto members = list->members->vector();  // destroying does not change the list
+  for (const Sound& sound : members) {
+    if (!sound || (sound->persist && !force)) continue;
+    destroySound(sound);
+  }
+}
+
+void SoundFrontEnd::destroySound(const Sound& sound) {
+  defaultMusicGroup->remove(sound);
+  defaultSoundGroup->remove(sound);
+  sound->destroy();
+}
+
+void SoundFrontEnd::onFocusLost() {
+  if (music) music->onFocusLost();
+  if (!list || !list->members) return;
+  for (const Sound& sound : list->members->vector())
+    if (sound) sound->onFocusLost();
+}
+
+void SoundFrontEnd::onFocus() {
+  if (music) music->onFocus();
+  if (!list || !list->members) return;
+  for (const Sound& sound : list->members->vector())
+    if (sound) sound->onFocus();
+}
+
+// The record comes from a file: a volume that is not a finite number or a mute
+// flag that is not a Boolean falls back to the default with one line.
 void SoundFrontEnd::loadSavedPrefs() {
   std::shared_ptr<runtime::DynRecord> record = CvxG::save ? CvxG::save->data : nullptr;
   if (!record) return;
   runtime::Dyn savedVolume = record->get("volume");
-  if (!savedVolume.isNull()) set_volume(savedVolume.asNumber());
+  if (!savedVolume.isNull()) {
+    if (savedVolume.isNumber() && std::isfinite(savedVolume.asNumber())) {
+      set_volume(savedVolume.asNumber());
+    } else {
+      runtime::warn("sound", "the saved volume " + savedVolume.toString() + " is not a finite number; using 1");
+      set_volume(1.0);
+    }
+  }
   runtime::Dyn savedMute = record->get("mute");
-  if (!savedMute.isNull()) muted = savedMute.asBool();
+  if (!savedMute.isNull()) {
+    if (savedMute.type() == runtime::Dyn::Type::Bool) {
+      muted = savedMute.asBool();
+    } else {
+      runtime::warn("sound", "the saved mute flag " + savedMute.toString() + " is not true or false; not muted");
+      muted = false;
+    }
+  }
 }
 
 } // namespace corvexa::system::frontEnds

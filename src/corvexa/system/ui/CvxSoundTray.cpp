@@ -4,12 +4,18 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxAssets.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/util/CvxSave.h"
 #include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
+#include "lumo/text/TextField.h"
+#include "lumo/text/TextFormat.h"
+#include "lumo/text/TextFormatAlign.h"
+#include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
 
@@ -28,6 +34,18 @@ void CvxSoundTray::init() {
   auto background = make<Bitmap>(make<BitmapData>(_width, 30, true, 0x7F000000));
   screenCenter();
   addChild(background);
+  auto caption = make<lumo::text::TextField>();
+  caption->set_width(background->get_width());
+  caption->set_height(background->get_height());
+  caption->set_multiline(true);
+  caption->set_wordWrap(true);
+  caption->set_selectable(false);
+  caption->set_defaultTextFormat(make<lumo::text::TextFormat>(CvxAssets::FONT_DEFAULT, 10, 0xFFFFFF, std::nullopt,
+                                                               std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                               lumo::text::TextFormatAlign::CENTER));
+  addChild(caption);
+  caption->set_text("VOLUME");
+  caption->set_y(16);
   _bars.clear();
   for (int32_t i = 0; i < 10; i++) {
     auto bar = make<Bitmap>(make<BitmapData>(4, i + 1, false, 0xFFFFFFFF));
@@ -47,8 +65,8 @@ void CvxSoundTray::screenCenter() {
   set_x(0.5 * (stageWidth - _width * _defaultScale) - CvxG::game->get_x());
 }
 
-// The beep comes with sound objects; until then the overlay shows silently.
 void CvxSoundTray::show(bool silent) {
+  if (!silent) beep();
   _timer = 1;
   set_y(0);
   set_visible(true);
@@ -71,6 +89,17 @@ void CvxSoundTray::update(double elapsedMS) {
       saveSettings();
     }
   }
+}
+
+// One sound object serves every press, so that a burst of presses does not grow the
+// front end's list; a state switch destroys it, and then a new one is loaded.
+void CvxSoundTray::beep() {
+  const std::string id = std::string("corvexa/sounds/beep") + ".ogg";
+  if (!lumo::utils::Assets::exists(id)) return;
+  auto sound = lumo::utils::Assets::getSound(id);
+  // Recycled for another sound since: no longer ours.
+  if (!_beep || !_beep->get_exists() || _beep->get_sound() != sound) _beep = CvxG::sound->load(sound);
+  _beep->play(true);
 }
 
 // The overlay shows only after a hot-key change, so hiding is when the settings are kept.

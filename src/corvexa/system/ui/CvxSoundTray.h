@@ -1,5 +1,5 @@
 #pragma once
-// The volume overlay: a translucent box at the top of the window with ten
+// The volume overlay: a translucent box at the top of the window with a caption and ten
 // bars, as many lit as the volume has tenths. It stays one second, then
 // slides up out of view, and keeps the volume and mute flag in the save slot
 // once it is gone. The game object advances it on every frame while it
@@ -9,6 +9,10 @@
 #include "lumo/display/Bitmap.h"
 #include "lumo/display/Sprite.h"
 #include "runtime/Array.h"
+
+namespace corvexa::sound {
+class CvxSound;
+}
 
 namespace corvexa::system::ui {
 
@@ -23,12 +27,14 @@ public:
   void update(double elapsedMS);      // counts the stay down, then slides up and hides
 
 private:
+  void beep();          // the engine's beep, when the assets hold it
   void saveSettings();  // the mute flag and volume into the save slot, then flushed
 
   double _timer = 0;  // seconds it still stays in place
   runtime::Array<std::shared_ptr<lumo::display::Bitmap>> _bars;  // shortest first
   int32_t _width = 80;  // of the background, unscaled
   double _defaultScale = 2.0;
+  std::shared_ptr<sound::CvxSound> _beep;  // reused by every show
 };
 
 } // namespace corvexa::system::ui

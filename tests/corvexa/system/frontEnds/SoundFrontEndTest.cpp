@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/sound/CvxSound.h"
+#include "corvexa/sound/CvxSoundGroup.h"
+#include "corvexa/sound/SoundFixture.h"
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "corvexa/util/CvxSave.h"
 #include "runtime/Dyn.h"
+#include "lumo/media/SoundTransform.h"
+#include "lumo/net/SharedObject.h"
 #include "runtime/Make.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -43,6 +52,28 @@ TEST(SoundFrontEnd, ReadsTheSavedVolumeAndMuteFlagWhenItIsMade) {
   sound = runtime::make<SoundFrontEnd>();
   EXPECT_EQ(sound->get_volume(), 1);
   EXPECT_FALSE(sound->muted);
+  CvxG::resetStatics();
+}
+
+TEST(SoundFrontEnd, ASavedVolumeThatIsNotAFiniteNumberOrAMuteThatIsNotABooleanGivesTheDefaults) {
+  CvxG::initStatics();
+  CvxG::resetStatics();
+  CvxG::save->data = std::make_shared<runtime::DynRecord>();
+  struct Case {
+    runtime::Dyn volume, mute;
+  };
+  const Case cases[] = {{NAN, true}, {INFINITY, true}, {-INFINITY, true}, {"loud", true},
+                        {0.5, 1}, {0.5, "true"}};
+  for (const Case& c : cases) {
+    CvxG::save->data->set("volume", c.volume);
+    CvxG::save->data->set("mute", c.mute);
+    testsupport::WarningRecorder warnings;
+    auto sound = runtime::make<SoundFrontEnd>();
+    const bool volumeBad = !c.volume.isNumber() || !std::isfinite(c.volume.asNumber());
+    EXPECT_EQ(sound->get_volume(), volumeBad ? 1.0 : 0.5) << c.volume.toString();
+    EXPECT_EQ(sound->muted, volumeBad) << c.mute.toString();  // the good mute flags are all true
+    EXPECT_EQ(warnings.lines().size(), 1u) << c.volume.toString() << " " << c.mute.toString();
+  }
   CvxG::resetStatics();
 }
 
@@ -90,6 +121,117 @@ TEST(SoundFrontEnd, ChangesShowTheVolumeOverlayWhileItIsEnabled) {
   CvxG::sound->soundTrayEnabled = false;
   CvxG::sound->changeVolume(0.1);
   EXPECT_FALSE(tray->active);
+}
+
+} // namespace
+
+namespace {
+
+using corvexa::sound::CvxSound;
+using SoundFrontEndSounds = corvexa::test::SoundFixture;
+
+TEST_F(SoundFrontEndSounds, LoadPutsTheSoundInItsGroupAndRecyclesDestroyedOnes) {
+  auto& front = *CvxG::sound;
+  EXPECT_EQ(front.load(), nullptr);
+  EXPECT_EQ(front.list->length, 0);
+  auto first = front.load(beep(), 0.5);
+  EXPECT_EQ(first->get_group(), front.defaultSoundGroup);
+  EXPECT_EQ(first->get_volume(), 0.5);
+  EXPECT_FALSE(first->get_playing());
+  auto second = front.load(beep(), 1, false, nullptr, false, true);
+  EXPECT_TRUE(second->get_playing());
+  EXPECT_EQ(front.list->length, 2);
+
+  front.destroy();  // a state switch
+  EXPECT_EQ(front.defaultSoundGroup->sounds.length(), 0);
+  EXPECT_EQ(front.list->length, 2);
+  auto reused = front.load(beep());
+  EXPECT_TRUE(reused == first || reused == second);
+  EXPECT_EQ(front.list->length, 2);
+  EXPECT_TRUE(reused->get_exists());
+
+  int loaded = 0;
+  front.load(std::string("no/such.ogg"), 1, false, nullptr, false, false, std::nullopt, nullptr, [&] { loaded++; });
+  front.load(beep(), 1, false, nullptr, false, false, std::nullopt, nullptr, [&] { loaded++; });
+  EXPECT_EQ(loaded, 1);  // only a sound that holds a platform sound
+}
+
+TEST_F(SoundFrontEndSounds, MusicSurvivesStateSwitchesButNotTheReset) {
+  auto& front = *CvxG::sound;
+  front.playMusic(beep(), 0.5);
+  auto music = front.music;
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->persist);
+  EXPECT_TRUE(music->looped);
+  EXPECT_EQ(music->get_group(), front.defaultMusicGroup);
+  EXPECT_EQ(front.list->length, 0);  // not in the list
+  tick(30, {music});
+  front.playMusic(beep());  // stops the first and reuses the object
+  EXPECT_EQ(front.music, music);
+  EXPECT_EQ(music->get_time(), 0);
+  EXPECT_EQ(music->get_volume(), 1);
+
+  auto kept = front.load(beep(), 1, false, nullptr, false, true);
+  kept->persist = true;
+  front.destroy();
+  EXPECT_EQ(front.music, music);
+  EXPECT_TRUE(music->get_playing());
+  EXPECT_TRUE(kept->get_playing());
+  front.destroy(true);
+  EXPECT_EQ(front.music, nullptr);
+  EXPECT_FALSE(music->get_playing());
+  EXPECT_FALSE(kept->get_exists());
+}
+
+TEST_F(SoundFrontEndSounds, UpdateFollowsTheMusicAndTheListAndFocusReachesBoth) {
+  auto& front = *CvxG::sound;
+  front.playMusic(beep());
+  auto effect = front.load(beep(), 1, false, nullptr, false, true);
+  front.set_volume(0.5);
+  clock.advance(20);
+  lumo::media::SoundMixer::__deliverEvents();
+  front.update(0.02);
+  EXPECT_EQ(front.music->get_time(), 20);
+  EXPECT_EQ(effect->get_time(), 20);
+  EXPECT_EQ(effect->get_transform()->volume, 0.5);  // within one step
+  front.onFocusLost();
+  EXPECT_TRUE(front.music->get_paused());
+  EXPECT_TRUE(effect->get_paused());
+  front.onFocus();
+  EXPECT_TRUE(front.music->get_playing());
+  EXPECT_TRUE(effect->get_playing());
+}
+
+TEST(SoundFrontEndInTheGame, TheOverlaysBeepReusesOneSound) {
+  corvexa::test::GameHarness harness;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  for (int i = 0; i < 5; i++) CvxG::sound->changeVolume(-0.1);
+  EXPECT_EQ(CvxG::sound->list->length, 1);
+  auto beep = CvxG::sound->list->members->get(0);
+  EXPECT_TRUE(beep->get_playing());
+  CvxG::sound->destroy();  // a state switch takes the beep; the next press loads one again
+  CvxG::sound->toggleMuted();
+  EXPECT_EQ(CvxG::sound->list->length, 1);
+  EXPECT_TRUE(beep->get_playing());
+}
+
+TEST(SoundFrontEndInTheGame, AChangeJustBeforeExitIsSavedAndRestoredAtTheNextStart) {
+  std::string saved;
+  {
+    corvexa::test::GameHarness harness;
+    harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+    CvxG::sound->changeVolume(-0.5);
+    CvxG::sound->toggleMuted();
+    lumo::net::SharedObject::flushAll(0);  // the exit, while the overlay still shows
+    std::ifstream in(harness.storage.folder() / "corvexa.sol", std::ios::binary);
+    saved.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(saved, "oy6:volumed0.5y4:mutetg");
+  corvexa::test::GameHarness harness;
+  std::ofstream(harness.storage.folder() / "corvexa.sol", std::ios::binary) << saved;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  EXPECT_EQ(CvxG::sound->get_volume(), 0.5);
+  EXPECT_TRUE(CvxG::sound->muted);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ struct CvxSoundTrayTest : testing::Test {
   }
   std::vector<double> barAlphas() const {
     std::vector<double> alphas;
-    for (int32_t i = 1; i < tray->get_numChildren(); i++) alphas.push_back(tray->getChildAt(i)->get_alpha());
+    for (int32_t i = 2; i < tray->get_numChildren(); i++) alphas.push_back(tray->getChildAt(i)->get_alpha());
     return alphas;
   }
 };
@@ -100,7 +100,7 @@ TEST_F(CvxSoundTrayTest, StartsHiddenAboveTheTopEdgeAndCentred) {
   EXPECT_EQ(tray->get_scaleX(), 2);
   EXPECT_EQ(tray->get_y(), -tray->get_height());
   EXPECT_EQ(tray->get_x(), 400);  // 0.5 * (960 - 160)
-  EXPECT_EQ(tray->get_numChildren(), 11);  // background and ten bars
+  EXPECT_EQ(tray->get_numChildren(), 12);  // background, caption and ten bars
 }
 
 TEST_F(CvxSoundTrayTest, ShowLightsOneBarPerTenthOfTheVolume) {
@@ -129,6 +129,8 @@ TEST_F(CvxSoundTrayTest, StaysOneSecondThenSlidesUpAtTwiceTheGameHeightAndHides)
   EXPECT_EQ(tray->get_y(), 0);  // the 63rd call used up the second
   tray->update(16);
   EXPECT_DOUBLE_EQ(tray->get_y(), -0.016 * 1080 * 2);
+  EXPECT_EQ(tray->get_height(), 92);  // the caption's box reaches 46 units down
+  tray->update(16);
   EXPECT_TRUE(tray->active);
   tray->update(16);
   EXPECT_FALSE(tray->active);

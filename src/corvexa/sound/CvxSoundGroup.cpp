@@ -1,0 +1,43 @@
+#include "corvexa/sound/CvxSoundGroup.h"
+
+#include "corvexa/sound/CvxSound.h"
+
+namespace corvexa::sound {
+
+void CvxSoundGroup::init(double volume) {
+  sounds.clear();
+  set_volume(volume);
+}
+
+bool CvxSoundGroup::add(const std::shared_ptr<CvxSound>& sound) {
+  if (!sound || sounds.indexOf(sound) >= 0) return false;
+  sounds.push(sound);
+  sound->set_group(sharedAs<CvxSoundGroup>());
+  return true;
+}
+
+bool CvxSoundGroup::remove(const std::shared_ptr<CvxSound>& sound) {
+  if (sounds.indexOf(sound) < 0) return false;
+  __detach(sound);
+  sound->set_group(nullptr);
+  return true;
+}
+
+void CvxSoundGroup::__attach(const std::shared_ptr<CvxSound>& sound) {
+  if (sounds.indexOf(sound) < 0) sounds.push(sound);
+}
+
+void CvxSoundGroup::__detach(const std::shared_ptr<CvxSound>& sound) {
+  const int32_t index = sounds.indexOf(sound);
+  if (index >= 0) sounds.vector().erase(sounds.vector().begin() + index);
+}
+
+double CvxSoundGroup::set_volume(double value) {
+  volume = value;
+  // A copy: a member's update may not change the list, but keep the pass safe anyway.
+  const auto members = sounds.vector();
+  for (const auto& sound : members) sound->updateTransform();
+  return value;
+}
+
+} // namespace corvexa::sound
