@@ -4,6 +4,9 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/input/CvxInput.h"
+#include "corvexa/input/keyboard/CvxKey.h"
+#include "corvexa/input/keyboard/CvxKeyboard.h"
 #include "corvexa/sound/CvxSoundGroup.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "corvexa/util/CvxSave.h"
@@ -17,19 +20,16 @@ using runtime::make;
 using sound::CvxSound;
 using sound::CvxSoundGroup;
 
-namespace {
-constexpr int32_t ZERO = 48, NUMPADZERO = 96, PLUS = 187, NUMPADPLUS = 107, MINUS = 189, NUMPADMINUS = 109;
-} // namespace
-
 void SoundFrontEnd::init() {
   volume = 1.0;
   list = make<group::CvxTypedGroup<CvxSound>>();
   defaultSoundGroup = make<CvxSoundGroup>();
   defaultMusicGroup = make<CvxSoundGroup>();
   soundTrayEnabled = true;
-  muteKeys = {ZERO, NUMPADZERO};
-  volumeDownKeys = {MINUS, NUMPADMINUS};
-  volumeUpKeys = {PLUS, NUMPADPLUS};
+  using input::keyboard::CvxKey;
+  muteKeys = {CvxKey::ZERO, CvxKey::NUMPADZERO};
+  volumeDownKeys = {CvxKey::MINUS, CvxKey::NUMPADMINUS};
+  volumeUpKeys = {CvxKey::PLUS, CvxKey::NUMPADPLUS};
   muted = false;
   loadSavedPrefs();
 }
@@ -46,6 +46,18 @@ double SoundFrontEnd::set_volume(double value) {
 void SoundFrontEnd::update(double elapsed) {
   if (music && music->get_active()) music->update(elapsed);
   if (list && list->get_active()) list->update(elapsed);
+  if (!CvxG::keys) return;
+  // The first list with a key just released wins.
+  const auto released = [](const runtime::Array<int32_t>& keys) {
+    return CvxG::keys->checkKeyArrayState(&keys, input::CvxInput::JUST_RELEASED);
+  };
+  if (released(muteKeys)) {
+    toggleMuted();
+  } else if (released(volumeUpKeys)) {
+    changeVolume(0.1);
+  } else if (released(volumeDownKeys)) {
+    changeVolume(-0.1);
+  }
 }
 
 void SoundFrontEnd::changeVolume(double amount) {

@@ -40,7 +40,7 @@ public:
 
   double get_volume() const { return volume; }
   double set_volume(double value);  // kept within 0..1
-  void update(double elapsed);      // the music, the list, then the hot keys
+  void update(double elapsed);      // the music, the list, then the hot keys (on their release)
   void changeVolume(double amount);  // unmutes too
   void toggleMuted();
   void showSoundTray();  // the game object's volume overlay, when there is one and it is enabled

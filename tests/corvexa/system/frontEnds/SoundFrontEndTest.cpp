@@ -8,6 +8,8 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
+#include "corvexa/input/InputGame.h"
+#include "corvexa/input/keyboard/CvxKey.h"
 #include "corvexa/sound/CvxSound.h"
 #include "corvexa/sound/CvxSoundGroup.h"
 #include "corvexa/sound/SoundFixture.h"
@@ -232,6 +234,75 @@ TEST(SoundFrontEndInTheGame, AChangeJustBeforeExitIsSavedAndRestoredAtTheNextSta
   harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
   EXPECT_EQ(CvxG::sound->get_volume(), 0.5);
   EXPECT_TRUE(CvxG::sound->muted);
+}
+
+} // namespace
+
+namespace {
+
+using corvexa::input::keyboard::CvxKey;
+
+struct SoundHotKeys : testing::Test {
+  corvexa::test::InputGame game;
+  corvexa::system::frontEnds::SoundFrontEnd& sound = *CvxG::sound;
+
+  // Pressed in one step, released in the next: the front end acts on the release.
+  void tap(std::initializer_list<int32_t> keys) {
+    for (int32_t key : keys) game.keyDown(key);
+    game.step();
+    for (int32_t key : keys) game.keyUp(key);
+    game.step();
+  }
+};
+
+TEST_F(SoundHotKeys, ReleasedKeysChangeTheVolumeAndShowTheOverlay) {
+  struct Case {
+    double volume;
+    bool muted;
+    int32_t key;
+    double volumeAfter;
+  };
+  const Case cases[] = {
+      {1, true, CvxKey::PLUS, 1},             // at the top: unmuted, shown all the same
+      {0.5, false, CvxKey::NUMPADPLUS, 0.6},
+      {0.05, false, CvxKey::MINUS, 0},
+      {0.5, true, CvxKey::NUMPADMINUS, 0.4},  // unmutes as well
+  };
+  for (const Case& c : cases) {
+    sound.set_volume(c.volume);
+    sound.muted = c.muted;
+    game.harness.game->soundTray->active = false;
+    game.keyDown(c.key);
+    game.step();
+    EXPECT_EQ(sound.get_volume(), c.volume) << "nothing on the press";
+    game.keyUp(c.key);
+    game.step();
+    EXPECT_DOUBLE_EQ(sound.get_volume(), c.volumeAfter) << c.key;
+    EXPECT_FALSE(sound.muted);
+    EXPECT_TRUE(game.harness.game->soundTray->active);
+  }
+}
+
+TEST_F(SoundHotKeys, ZeroTogglesMuteAndWinsOverTheVolumeKeys) {
+  std::vector<double> told;
+  sound.volumeHandler = [&](double volume) { told.push_back(volume); };
+  sound.set_volume(0.5);
+  sound.muted = true;
+  told.clear();
+  tap({CvxKey::ZERO});
+  EXPECT_FALSE(sound.muted);
+  tap({CvxKey::NUMPADZERO});
+  EXPECT_TRUE(sound.muted);
+  EXPECT_EQ(told, (std::vector<double>{0.5, 0}));
+  tap({CvxKey::ZERO, CvxKey::PLUS});
+  EXPECT_FALSE(sound.muted);
+  EXPECT_EQ(sound.get_volume(), 0.5);
+}
+
+TEST_F(SoundHotKeys, StepsCarryTheRoundingOfDoubles) {
+  for (int i = 0; i < 3; i++) tap({CvxKey::MINUS});
+  EXPECT_EQ(sound.get_volume(), 0.7000000000000001);
+  EXPECT_EQ(CvxG::save->data->get("volume").asNumber(), 0.7000000000000001);  // in the record at once
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <variant>
 #include <vector>
 
@@ -145,6 +146,27 @@ TEST_F(CvxSoundTrayTest, ShowingAgainRestartsTheStayAtTheTop) {
   EXPECT_EQ(tray->get_y(), 0);
   tray->update(16);
   EXPECT_EQ(tray->get_y(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CvxSoundTrayTest, EachSlideOutSavesOnceAndAResizeCentresItAgain) {
+  const auto file = harness.storage.folder() / "corvexa.sol";
+  int writes = 0;  // updates after which the file is there again
+  for (int round = 0; round < 2; round++) {  // the second time nothing changed, and it is written all the same
+    tray->show(true);
+    for (int i = 0; i < 70 && tray->active; i++) {
+      std::filesystem::remove(file);
+      tray->update(16);
+      if (std::filesystem::exists(file)) writes++;
+    }
+    EXPECT_FALSE(tray->active);
+  }
+  EXPECT_EQ(writes, 2);
+  harness.resize(1280, 720);
+  EXPECT_EQ(tray->get_x(), 560);  // 0.5 * (1280 - 160)
 }
 
 } // namespace
