@@ -12,6 +12,7 @@
 #include "corvexa/graphics/CvxGraphicSource.h"
 #include "corvexa/graphics/frames/CvxFrame.h"
 #include "corvexa/math/CvxMatrix.h"
+#include "corvexa/system/CvxAssets.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/BlendMode.h"
 #include "lumo/geom/ColorTransform.h"
@@ -41,7 +42,7 @@ public:
   using Key = std::optional<std::string>;
   using Shader = std::shared_ptr<graphics::tile::CvxGraphicsShader>;
 
-  static constexpr const char* DEFAULT_IMAGE = "corvexa/images/logo/default.png";
+  static constexpr const char* DEFAULT_IMAGE = system::CvxAssets::DEFAULT_IMAGE;
 
   std::shared_ptr<animation::CvxAnimationController> animation;
   Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels

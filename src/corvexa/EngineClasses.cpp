@@ -10,6 +10,7 @@
 #include "corvexa/system/EmbeddedGraphics.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
+#include "corvexa/text/CvxText.h"
 #include "corvexa/tile/CvxBaseTilemap.h"
 #include "corvexa/tile/CvxTileblock.h"
 #include "runtime/ClassRegistry.h"
@@ -35,6 +36,7 @@ void registerEngineClasses() {
   ClassRegistry::add<CvxSprite, CvxObject>("corvexa.CvxSprite");
   ClassRegistry::add<tile::CvxBaseTilemap, CvxObject>("corvexa.tile.CvxBaseTilemap");
   ClassRegistry::add<tile::CvxTileblock, CvxSprite>("corvexa.tile.CvxTileblock");
+  ClassRegistry::add<text::CvxText, CvxSprite>("corvexa.text.CvxText");
 }
 
 } // namespace corvexa

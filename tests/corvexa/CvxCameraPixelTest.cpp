@@ -18,11 +18,9 @@
 #include "corvexa/CvxGame.h"
 #include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
-#include "corvexa/graphics/tile/CvxDrawBaseItem.h"
+#include "corvexa/support/DrawFrame.h"
 #include "corvexa/support/GameHarness.h"
-#include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "lumo/display/BitmapData.h"
-#include "lumo/display/Sprite.h"
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ReferenceImages.h"
 #include "runtime/ClassRegistry.h"
@@ -61,32 +59,6 @@ Frame patternBitmap() {
   return bitmap;
 }
 
-// The frame loop's draw for every camera, in its order: clear and fill, the state's draw, the
-// batches (tile mode), the overlays.
-void drawFrame(corvexa::CvxState& state) {
-  using corvexa::graphics::tile::CvxDrawBaseItem;
-  if (CvxG::renderTile) CvxDrawBaseItem::drawCalls = 0;
-  corvexa::CvxCameraList& cameras = *CvxG::cameras->list;
-  for (int32_t i = 0; i < cameras.length(); i++) {
-    CvxCamera& camera = *cameras[i];
-    if (CvxG::renderBlit) {
-      camera.checkResize();
-      camera.fill(camera.bgColor, camera.useBgAlphaBlending);
-      camera.screen->dirty = true;
-    } else {
-      camera.clearDrawStack();
-      camera.canvas->get_graphics()->clear();
-      camera.fill(camera.bgColor & 0x00FFFFFFu, camera.useBgAlphaBlending, (camera.bgColor >> 24) / 255.0);
-    }
-  }
-  state.draw();
-  for (int32_t i = 0; i < cameras.length(); i++) {
-    if (CvxG::renderTile) cameras[i]->render();
-    cameras[i]->drawFX();
-    if (CvxG::renderBlit) cameras[i]->screen->dirty = true;
-  }
-}
-
 // The scene's game, made for one render mode and zoom and drawn once.
 class Scene {
 public:
@@ -107,7 +79,7 @@ public:
     fancy->flipX = true;
     harness_.game->_state->add(plain);
     harness_.game->_state->add(fancy);
-    drawFrame(*harness_.game->_state);
+    testing_support::drawFrame(*harness_.game->_state);
   }
 
   lumo::display::Stage& stage() { return *harness_.stage; }

@@ -1,10 +1,12 @@
 #include "lumo/utils/Assets.h"
 
+#include "kiln/text/Font.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/Sound.h"
+#include "lumo/text/Font.h"
 #include "runtime/Make.h"
 
 namespace lumo::utils {
@@ -56,6 +58,17 @@ std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCa
   }
   if (sound && useCache) cache().setSound(id, sound);
   return sound;
+}
+
+std::shared_ptr<text::Font> Assets::getFont(const std::string& id) {
+  auto library = libraryWith(id, AssetType::FONT);
+  if (!library) return nullptr;
+  if (library->getPath(id).empty()) return std::dynamic_pointer_cast<text::Font>(library->getObject(id));
+  auto decoded = runtime::make<kiln::text::Font>();
+  if (!decoded->__fromBytes(library->getBytes(id))) return nullptr;
+  auto font = runtime::make<text::Font>();
+  font->__fromKilnFont(decoded);
+  return font;
 }
 
 AssetCache& Assets::cache() {

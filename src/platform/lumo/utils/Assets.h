@@ -17,6 +17,10 @@ namespace lumo::media {
 class Sound;
 } // namespace lumo::media
 
+namespace lumo::text {
+class Font;
+} // namespace lumo::text
+
 namespace lumo::utils {
 
 class Assets {
@@ -28,6 +32,9 @@ public:
   // A SOUND or MUSIC asset, decoded whole; with the cache repeated calls give the same Sound. Null when
   // missing; a broken file gives an unloaded sound of length 0.
   static std::shared_ptr<media::Sound> getSound(const std::string& id, bool useCache = true);
+  // A FONT asset: the font its class builds, or the one decoded from its file under the name its
+  // name table gives. Null when missing or unreadable.
+  static std::shared_ptr<text::Font> getFont(const std::string& id);
 
   static AssetCache& cache();
 

@@ -3,7 +3,10 @@
 #include "kiln/utils/Assets.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/utils/Assets.h"
+#include "lumo/text/Font.h"
 #include "platform/kiln/utils/AssetFolder.h"
+#include "resources/EmbeddedResources.h"
+#include "runtime/Resource.h"
 
 namespace {
 
@@ -16,10 +19,16 @@ protected:
     folder.writePng("assets/images/ozmi.png", 3, 2, 0x11223380);
     folder.write("assets/images/bad.png", "not a picture");
     folder.write("assets/music/bgm.ogg", "ogg");
+    resources::registerEmbeddedResources();
+    auto font = runtime::Resource::getBytes("KILN_font___ASSET__corvexa_fonts_roundsans_ttf");
+    folder.write("assets/fonts/round.ttf", std::string(font->begin(), font->end()));
+    folder.write("assets/fonts/bad.ttf", "not a font");
     folder.writeManifest(R"({"assets": [
         {"id": "assets/images/ozmi.png", "path": "assets/images/ozmi.png", "type": "IMAGE", "preload": true},
         {"id": "assets/images/bad.png", "path": "assets/images/bad.png", "type": "IMAGE"},
-        {"id": "assets/music/bgm.ogg", "path": "assets/music/bgm.ogg", "type": "MUSIC"}]})");
+        {"id": "assets/music/bgm.ogg", "path": "assets/music/bgm.ogg", "type": "MUSIC"},
+        {"id": "assets/fonts/round.ttf", "path": "assets/fonts/round.ttf", "type": "FONT"},
+        {"id": "assets/fonts/bad.ttf", "path": "assets/fonts/bad.ttf", "type": "FONT"}]})");
     kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
     kiln::utils::Assets::loadLibrary("default");
   }
@@ -86,6 +95,17 @@ TEST_F(LumoAssets, ChangeListenersAreKeptAndRemoved) {
   EXPECT_TRUE(Assets::hasEventListener("change"));
   Assets::removeEventListener("change", listener);
   EXPECT_FALSE(Assets::hasEventListener("change"));
+}
+
+TEST_F(LumoAssets, AFontFileGivesTheFamilyNameOfItsNameTable) {
+  auto font = Assets::getFont("assets/fonts/round.ttf");
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->get_fontName().rfind("Quicksand", 0), 0u) << font->get_fontName();
+  EXPECT_TRUE(font->__face());
+  EXPECT_EQ(Assets::getFont("assets/images/ozmi.png"), nullptr);  // no font asset
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Assets::getFont("assets/fonts/bad.ttf"), nullptr);
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
 }
 
 } // namespace
