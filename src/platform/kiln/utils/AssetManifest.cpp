@@ -120,7 +120,7 @@ std::shared_ptr<AssetManifest> AssetManifest::parse(const std::string& text, con
   Json json;
   try {
     json = Json::parse(text);
-  } catch (const Json::parse_error& failure) {
+  } catch (const Json::exception& failure) {  // syntax, and numbers beyond a double (out_of_range)
     std::string why = failure.what();
     if (why.rfind("[json.exception.", 0) == 0 && why.find("] ") != std::string::npos) why = why.substr(why.find("] ") + 2);
     error = prefix + why;

@@ -39,10 +39,11 @@ public:
   bool get_visible() const { return visible_; }
   bool set_visible(bool value) { return visible_ = value; }
   // Bounds in the parent's space, scale included; a scroll-rect object measures as its rectangle.
-  double get_width() const;
-  double set_width(double value);  // scales to the value; ignored while the unscaled width is 0
-  double get_height() const;
-  double set_height(double value);
+  // Virtual: an object with a box of its own (a text field) resizes the box instead of scaling.
+  virtual double get_width() const;
+  virtual double set_width(double value);  // scales to the value; ignored while the unscaled width is 0
+  virtual double get_height() const;
+  virtual double set_height(double value);
   const std::string& get_name() const { return name_; }
   const std::string& set_name(const std::string& value) { return name_ = value; }
   std::shared_ptr<DisplayObjectContainer> get_parent() const;

@@ -39,9 +39,10 @@ std::shared_ptr<TextFormat> TextField::set_defaultTextFormat(const std::shared_p
 
 void TextField::setTextFormat(const std::shared_ptr<TextFormat>& format, int32_t beginIndex, int32_t endIndex) {
   if (!format) runtime::throwNullAccess();
-  const int32_t length = static_cast<int32_t>(units_.size());
-  int32_t begin = beginIndex;
-  int32_t end = endIndex;
+  // 64 bits: one past INT32_MAX must still reach the range check.
+  const int64_t length = static_cast<int64_t>(units_.size());
+  int64_t begin = beginIndex;
+  int64_t end = endIndex;
   if (begin == -1) {
     begin = 0;
     if (end == -1) end = length;
@@ -51,11 +52,11 @@ void TextField::setTextFormat(const std::shared_ptr<TextFormat>& format, int32_t
   if (begin == end) return;
   if (begin < 0 || end < 1 || end < begin || begin >= length || end > length)
     throw errors::RangeError("text range out of bounds");
-  for (int32_t i = begin; i < end; ++i) formats_[static_cast<size_t>(i)] = formats_[static_cast<size_t>(i)].with(*format);
+  for (int64_t i = begin; i < end; ++i) formats_[static_cast<size_t>(i)] = formats_[static_cast<size_t>(i)].with(*format);
   changed();
 }
 
-double TextField::get_width() const { return widthFollowsText() ? get_textWidth() + 4 : width_; }
+double TextField::get_width() const { return widthFollowsText() ? get_textWidth() + 4.0 : width_; }
 
 double TextField::set_width(double value) {
   width_ = value;
@@ -63,7 +64,7 @@ double TextField::set_width(double value) {
   return value;
 }
 
-double TextField::get_height() const { return autoSize_ != TextFieldAutoSize::NONE ? get_textHeight() + 4 : height_; }
+double TextField::get_height() const { return autoSize_ != TextFieldAutoSize::NONE ? get_textHeight() + 4.0 : height_; }
 
 double TextField::set_height(double value) {
   height_ = value;

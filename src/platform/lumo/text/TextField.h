@@ -30,10 +30,10 @@ public:
   void setTextFormat(const std::shared_ptr<TextFormat>& format, int32_t beginIndex = -1, int32_t endIndex = -1);
   // The box: with autoSize LEFT the height follows the text (textHeight + 4), and without word
   // wrap the width too (textWidth + 4); otherwise as written (100 × 100 at first).
-  double get_width() const;
-  double set_width(double value);
-  double get_height() const;
-  double set_height(double value);
+  double get_width() const override;
+  double set_width(double value) override;
+  double get_height() const override;
+  double set_height(double value) override;
   int32_t get_textWidth() const;
   int32_t get_textHeight() const;  // 0 for "", one line's height for " "
   int32_t get_numLines() const;  // at least 1

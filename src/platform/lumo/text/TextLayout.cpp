@@ -1,6 +1,8 @@
 #include "lumo/text/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "backend/freetype/FontFace.h"
 #include "runtime/Number.h"
@@ -25,6 +27,10 @@ namespace {
 bool isHighHalf(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool isLowHalf(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 bool isSpace(char16_t unit) { return unit == u' '; }
+
+int32_t saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 // Without a readable face, characters still take room so that texts keep their shape.
 constexpr double kNoFaceAdvance = 0.5;
@@ -58,7 +64,7 @@ TextLayout::TextLayout(const std::u16string& text, const std::vector<CharFormat>
   }
   // Heights and widths.
   double widest = 0;
-  int32_t top = 2;
+  int64_t top = 2;  // 64 bits with saturated lines: any leading stays within int32_t
   for (const Span& span : spans) {
     LayoutLine line;
     line.begin = span.begin;
@@ -74,15 +80,15 @@ TextLayout::TextLayout(const std::u16string& text, const std::vector<CharFormat>
       line.width += advance(i);
     }
     const CharFormat& first = span.begin < span.end ? formats_[span.begin] : defaults_;
-    line.top = top;
-    line.height = runtime::toInt(std::ceil(up + down)) + first.leading;
-    line.baseline = top + runtime::toInt(std::round(up));
-    top += line.height;
+    line.top = saturate(top);
+    line.height = saturate(int64_t{runtime::toInt(std::ceil(up + down))} + first.leading);
+    line.baseline = saturate(top + runtime::toInt(std::round(up)));
+    top = saturate(top + line.height);
     widest = std::max(widest, line.width);
     lines_.push_back(std::move(line));
   }
   textWidth_ = runtime::toInt(std::ceil(widest));
-  textHeight_ = length == 0 ? 0 : top - 2;
+  textHeight_ = length == 0 ? 0 : saturate(top - 2);
   // Alignment and pen positions.
   double alignWidth = options.widthFollowsText ? textWidth_ : available;
   for (size_t k = 0; k < lines_.size(); ++k) {

@@ -38,14 +38,15 @@ void paintText(TextLayout& layout, const std::vector<CharFormat>& formats, displ
       const backend::freetype::FontFace* face = layout.face(format.font);
       if (!face) continue;
       const backend::freetype::GlyphImage& glyph = face->glyph(placed.codePoint, format.size, format.bold, format.italic);
-      const int32_t left = runtime::toInt(std::round(placed.penX)) + glyph.left;
-      const int32_t top = line.baseline - glyph.top;
+      // 64 bits: saturated baselines and far pens still subtract safely.
+      const int64_t left = int64_t{runtime::toInt(std::round(placed.penX))} + glyph.left;
+      const int64_t top = int64_t{line.baseline} - glyph.top;
       const uint32_t rgb = format.color & 0xFFFFFFu;
       for (int32_t row = 0; row < glyph.height; ++row) {
-        int32_t y = top + row;
+        int64_t y = top + row;
         if (y < 0 || y >= height) continue;
         for (int32_t column = 0; column < glyph.width; ++column) {
-          int32_t x = left + column;
+          int64_t x = left + column;
           if (x < 0 || x >= width) continue;
           uint32_t coverage = glyph.coverage[static_cast<size_t>(row) * static_cast<size_t>(glyph.width) +
                                              static_cast<size_t>(column)];

@@ -53,6 +53,7 @@ TEST(AssetManifest, BrokenManifestsGiveOneMessageNamingTheFile) {
       {"[1, 2]", "the top level is not an object"},
       {"{\"name\": \"default\"}", "no \"assets\" list"},
       {"{\"assets\": {}}", "no \"assets\" list"},
+      {"{\"assets\": [], \"x\": 1e400}", "number overflow"},
       {"{\"name\": 5, \"assets\": []}", "\"name\" is not a text"},
       {"{\"assets\": [7]}", "asset 1 is not an object"},
       {"{\"assets\": [{\"path\": \"a.png\", \"type\": \"IMAGE\"}]}", "asset 1 has no \"id\""},

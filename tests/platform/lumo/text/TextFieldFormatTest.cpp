@@ -2,6 +2,7 @@
 // text write and the default format do to them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,8 @@ TEST(TextFieldFormatTest, SetTextFormatReachesTheCharactersOfItsIndexRules) {
       {6, 7, nullptr},     // start at the length
       {0, 7, nullptr},     // end past the length
       {-1, 7, nullptr},
+      {INT32_MAX, -1, nullptr},  // one character past the largest index
+      {INT32_MAX, INT32_MAX - 1, nullptr},
   };
   for (const RangeCase& c : cases) {
     auto field = runtime::make<TextField>();

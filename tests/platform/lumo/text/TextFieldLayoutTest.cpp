@@ -2,6 +2,7 @@
 // is 4 pixels wide and a line 8 pixels high (ascent 6.4, descent 1.6).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,40 @@ TEST_F(TextFieldLayoutTest, LinesTakeTheLargestSizeAndTheLeading) {
   spaced->leading = 3;
   f->setTextFormat(spaced);
   EXPECT_EQ(f->get_textHeight(), 19 + 11);
+}
+
+TEST_F(TextFieldLayoutTest, HugeLeadingSaturatesTheMetrics) {
+  auto f = field("ab\ncd\nef");
+  auto spaced = runtime::make<TextFormat>();
+  spaced->leading = INT32_MAX;
+  f->setTextFormat(spaced);
+  f->set_autoSize(TextFieldAutoSize::LEFT);
+  const auto& lines = f->__layout().lines();
+  EXPECT_EQ(lines[0].height, INT32_MAX);
+  EXPECT_EQ(lines[2].top, INT32_MAX);
+  EXPECT_EQ(f->get_textHeight(), INT32_MAX - 2);  // the bottom stops at INT32_MAX, below the gutter
+  EXPECT_EQ(f->get_height(), 2.0 + INT32_MAX);
+  spaced->leading = INT32_MIN;
+  f->setTextFormat(spaced);
+  EXPECT_EQ(f->get_textHeight(), INT32_MIN);
+  EXPECT_FALSE(f->__image());  // no box to draw
+}
+
+TEST_F(TextFieldLayoutTest, TheBoxIsTheFieldsOwnThroughTheBaseClass) {
+  auto f = field("Hello");
+  lumo::display::DisplayObject& object = *f;
+  object.set_width(200);
+  object.set_height(30);
+  EXPECT_EQ(f->get_width(), 200);
+  EXPECT_EQ(object.get_width(), 200);
+  EXPECT_EQ(object.get_height(), 30);
+  EXPECT_EQ(f->get_scaleX(), 1);
+  EXPECT_EQ(f->get_scaleY(), 1);
+  ASSERT_TRUE(f->__image());
+  EXPECT_EQ(f->__image()->get_width(), 200);
+  f->set_autoSize(TextFieldAutoSize::LEFT);
+  EXPECT_EQ(object.get_width(), 24);
+  EXPECT_EQ(object.get_height(), 12);
 }
 
 TEST_F(TextFieldLayoutTest, FractionalSizesStillGiveWholeMetrics) {
