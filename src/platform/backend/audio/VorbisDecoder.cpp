@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace backend::audio {
@@ -71,7 +72,8 @@ const char* describeError(int code) {
 
 } // namespace
 
-std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_t targetRate, std::string& reason) {
+std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_t targetRate, std::string& reason,
+                                        int32_t maxSeconds) {
   MemoryStream stream{data, data ? size : 0, 0};
   OggVorbis_File file;
   const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
@@ -80,11 +82,19 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
     return nullptr;
   }
   const vorbis_info* info = ov_info(&file, -1);
-  if (!info || info->channels < 1 || info->rate < 1 || info->rate > 1'000'000) {
+  if (!info || info->channels < 1) {
     ov_clear(&file);
     reason = "its Vorbis header is broken";
     return nullptr;
   }
+  if (info->rate < kMinRate || info->rate > kMaxRate) {
+    reason = "its sample rate of " + std::to_string(info->rate) + " Hz is outside " + std::to_string(kMinRate) +
+             " to " + std::to_string(kMaxRate) + " Hz";
+    ov_clear(&file);
+    return nullptr;
+  }
+  // A few bytes of packets can claim hours of silence: stop before the memory runs out.
+  const size_t maxSamples = static_cast<size_t>(info->rate) * static_cast<size_t>(std::max(maxSeconds, 0)) * 2;
   const int channels = info->channels;
   auto pcm = std::make_shared<PcmBuffer>();
   pcm->sourceRate = static_cast<int32_t>(info->rate);
@@ -107,6 +117,11 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
     // A chained stream may change its channel count from one section to the next.
     const vorbis_info* current = ov_info(&file, section);
     const int right = (current ? current->channels : channels) > 1 ? 1 : 0;
+    if (stereo.size() + static_cast<size_t>(got) * 2 > maxSamples) {
+      ov_clear(&file);
+      reason = "it lasts longer than " + std::to_string(maxSeconds) + " seconds";
+      return nullptr;
+    }
     for (long i = 0; i < got; ++i) {
       stereo.push_back(planes[0][i]);
       stereo.push_back(planes[right][i]);

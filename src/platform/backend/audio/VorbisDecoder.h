@@ -11,7 +11,14 @@
 
 namespace backend::audio {
 
-// Null and the reason when the bytes are not a readable Ogg Vorbis stream.
-std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_t targetRate, std::string& reason);
+// The sample rates SDL and Vorbis encoders really use, and the longest sound decoded whole.
+constexpr int32_t kMinRate = 8000;
+constexpr int32_t kMaxRate = 192000;
+constexpr int32_t kMaxSeconds = 10 * 60;
+
+// Null and the reason when the bytes are not a readable Ogg Vorbis stream, or one outside the
+// rates or the length above.
+std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_t targetRate, std::string& reason,
+                                        int32_t maxSeconds = kMaxSeconds);
 
 } // namespace backend::audio

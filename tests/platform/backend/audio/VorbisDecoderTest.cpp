@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include <ogg/ogg.h>
+
 #include "backend/audio/VorbisDecoder.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Resource.h"
@@ -81,6 +83,47 @@ TEST(VorbisDecoder, BrokenDataGivesNothingAndAReason) {
     EXPECT_FALSE(decodeVorbis(c.data, c.size, 44100, reason));
     EXPECT_FALSE(reason.empty());
   }
+}
+
+// The bytes with the sample rate in the identification header (the first page) replaced.
+runtime::Bytes withRate(runtime::Bytes bytes, uint32_t rate) {
+  const size_t headerSize = 27 + bytes[26];
+  size_t bodySize = 0;
+  for (size_t i = 0; i < bytes[26]; ++i) bodySize += bytes[27 + i];
+  for (int i = 0; i < 4; ++i) bytes[headerSize + 12 + i] = static_cast<uint8_t>(rate >> (8 * i));
+  ogg_page page{bytes.data(), static_cast<long>(headerSize), bytes.data() + headerSize, static_cast<long>(bodySize)};
+  ogg_page_checksum_set(&page);
+  return bytes;
+}
+
+TEST(VorbisDecoder, RefusesSampleRatesOutsideWhatSoundCardsUse) {
+  resources::registerEmbeddedResources();
+  auto beep = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_beep_ogg");
+  ASSERT_TRUE(beep);
+  for (uint32_t rate : {1u, 7999u, 192001u, 0x7FFFFFFFu}) {
+    const runtime::Bytes bytes = withRate(*beep, rate);
+    std::string reason;
+    EXPECT_FALSE(decodeVorbis(bytes.data(), bytes.size(), 44100, reason)) << rate;
+    EXPECT_EQ(reason, "its sample rate of " + std::to_string(rate) + " Hz is outside 8000 to 192000 Hz");
+  }
+  for (uint32_t rate : {8000u, 192000u}) {
+    const runtime::Bytes bytes = withRate(*beep, rate);
+    std::string reason;
+    auto pcm = decodeVorbis(bytes.data(), bytes.size(), 44100, reason);
+    ASSERT_TRUE(pcm) << rate << ": " << reason;
+    EXPECT_EQ(pcm->sourceRate, static_cast<int32_t>(rate));
+    EXPECT_EQ(pcm->frames(), pcm->sourceFrames * 44100 / rate);
+  }
+}
+
+TEST(VorbisDecoder, RefusesSoundsLongerThanTheLimit) {
+  resources::registerEmbeddedResources();
+  auto bytes = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_corvexa_ogg");  // 2.48 s
+  ASSERT_TRUE(bytes);
+  std::string reason;
+  EXPECT_FALSE(decodeVorbis(bytes->data(), bytes->size(), 44100, reason, 2));
+  EXPECT_EQ(reason, "it lasts longer than 2 seconds");
+  EXPECT_TRUE(decodeVorbis(bytes->data(), bytes->size(), 44100, reason, 3)) << reason;
 }
 
 } // namespace
