@@ -55,6 +55,8 @@ std::string sfntName(FT_Face face, FT_UShort nameId) {
   return mac;
 }
 
+size_t bytesOf(const GlyphImage& image) { return sizeof(GlyphImage) + image.coverage.size(); }
+
 } // namespace
 
 FontFace::~FontFace() = default;
@@ -119,10 +121,29 @@ int32_t FontFace::advanceUnits(char32_t codePoint) const {
 }
 
 const GlyphImage& FontFace::glyph(char32_t codePoint, double sizePx, bool bold, bool italic) const {
-  auto key = std::make_tuple(codePoint, sizePx, bold, italic);
-  auto found = glyphs_.find(key);
-  if (found != glyphs_.end()) return found->second;
-  GlyphImage& image = glyphs_[key];
+  const GlyphKey key{codePoint, sizePx, bold, italic};
+  if (auto found = recent_.find(key); found != recent_.end()) return found->second;
+  if (auto found = older_.find(key); found != older_.end()) {
+    auto node = older_.extract(found);
+    const size_t bytes = bytesOf(node.mapped());
+    olderBytes_ -= bytes;
+    recentBytes_ += bytes;
+    return recent_.insert(std::move(node)).position->second;
+  }
+  if (recentBytes_ >= kGlyphCacheBytes / 2) {
+    older_ = std::move(recent_);
+    recent_.clear();
+    olderBytes_ = recentBytes_;
+    recentBytes_ = 0;
+  }
+  GlyphImage& image = render(key);
+  recentBytes_ += bytesOf(image);
+  return image;
+}
+
+GlyphImage& FontFace::render(const GlyphKey& key) const {
+  const auto [codePoint, sizePx, bold, italic] = key;
+  GlyphImage& image = recent_[key];
   FT_Face face = native_->face;
   FT_F26Dot6 size = runtime::toInt(std::round(sizePx * 64));
   if (size <= 0 || FT_Set_Char_Size(face, 0, size, 72, 72) != 0) return image;

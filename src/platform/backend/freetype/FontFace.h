@@ -2,6 +2,7 @@
 // One font file opened by FreeType: its metrics in font units, unhinted advances and anti-aliased
 // grey glyph images, cached per size and style. Bad bytes give no face and a reason, never an
 // exception.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,12 +51,19 @@ public:
   // code points).
   int32_t advanceUnits(char32_t codePoint) const;
   // The glyph at an em size of sizePx pixels; bold thickens the outline by sizePx / 24, italic
-  // shears it by 0.2. Cached.
+  // shears it by 0.2. Cached; the reference holds until the next call.
   const GlyphImage& glyph(char32_t codePoint, double sizePx, bool bold, bool italic) const;
+
+  // The cache keeps the glyphs used lately, about this many bytes of them: texts that go through
+  // many sizes do not keep every size for ever.
+  static constexpr size_t kGlyphCacheBytes = 4 << 20;
+  size_t cachedGlyphBytes() const { return recentBytes_ + olderBytes_; }
 
 private:
   FontFace() = default;
   static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
+  using GlyphKey = std::tuple<char32_t, double, bool, bool>;
+  GlyphImage& render(const GlyphKey& key) const;  // into the recent generation
 
   struct Native;  // FreeType's library and face
   std::unique_ptr<Native> native_;
@@ -64,7 +72,13 @@ private:
   std::string familyName_;
   std::string fullName_;
   mutable std::unordered_map<char32_t, int32_t> advances_;
-  mutable std::map<std::tuple<char32_t, double, bool, bool>, GlyphImage> glyphs_;
+  using GlyphMap = std::map<GlyphKey, GlyphImage>;
+  // Two generations: when the recent one is full it becomes the older one and the older one goes;
+  // a glyph found among the older ones moves back to the recent ones.
+  mutable GlyphMap recent_;
+  mutable GlyphMap older_;
+  mutable size_t recentBytes_ = 0;
+  mutable size_t olderBytes_ = 0;
 };
 
 } // namespace backend::freetype
