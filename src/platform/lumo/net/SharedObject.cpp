@@ -11,6 +11,7 @@
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
 #include "runtime/Make.h"
+#include "runtime/Warning.h"
 
 namespace lumo::net {
 
@@ -107,6 +108,17 @@ fs::path filePathFor(const std::string& folder, const std::string& localPath, co
   return out;
 }
 
+// Whether the file and its temporary fit the limits of Linux file systems: 255 bytes a name,
+// 4095 a path. Checked when the object is made, so that no flush fails for it later.
+bool fitsTheFileSystem(const fs::path& file) {
+  fs::path temporary = file;
+  temporary += ".tmp";
+  if (temporary.native().size() > 4095) return false;
+  for (const fs::path& part : temporary)
+    if (part.native().size() > 255) return false;
+  return true;
+}
+
 const std::optional<std::string>& storageFolder() {
   Store& s = store();
   if (!s.folderAsked) {
@@ -137,6 +149,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
   checkName(name);
   const std::string path = localPath.value_or("");
   checkLocalPath(path);
+  const std::optional<std::string>& folder = storageFolder();
+  const fs::path file = filePathFor(folder.value_or(""), path, *name);
+  if (!fitsTheFileSystem(file)) refuse();
   listenForExit();
   const std::string key = path + "/" + *name;
   Store& s = store();
@@ -144,8 +159,8 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
   if (known != s.byKey.end()) return known->second;
 
   auto object = runtime::make<SharedObject>();
-  if (const std::optional<std::string>& folder = storageFolder()) {
-    object->file_ = filePathFor(*folder, path, *name);
+  if (folder) {
+    object->file_ = file;
     object->read();
   }
   s.byKey.emplace(key, object);
@@ -181,6 +196,10 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   std::optional<std::string> text = encodeTaggedText(*data_);
   if (!text) {
     std::cerr << "Saved data for " << file_.string() << " not written: a value has no saved form\n";
+    return 1;
+  }
+  if (text->size() > maxFileBytes) {  // the next start would refuse to read it
+    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: larger than 64 KiB");
     return 1;
   }
   std::string reason;

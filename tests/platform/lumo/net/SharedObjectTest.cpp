@@ -11,6 +11,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -66,6 +67,36 @@ TEST_F(SharedObjectTest, RefusesNamesAndLocalPathsThatCouldLeaveTheStorageFolder
   for (const char* path : {"/abs", "\\abs", "..", "a/../b", "a\\..\\b", "../x", "x/..", "C:x", "a\nb"})
     EXPECT_EQ(refusal("slot", std::string(path)), refused) << path;
   EXPECT_TRUE(fs::is_empty(storage.folder()));
+}
+
+TEST_F(SharedObjectTest, RefusesNamesTooLongForTheFileSystem) {
+  const std::string refused = "Error 0 Error #2134: Cannot create SharedObject.";
+  const std::string longest(255 - std::string(".sol.tmp").size(), 'n');
+  EXPECT_EQ(refusal(longest), "");
+  EXPECT_EQ(refusal(longest + "n"), refused);
+  EXPECT_EQ(refusal(std::string(255, 'f') + "/slot"), refused);  // "#" makes the folder one longer
+  EXPECT_EQ(refusal("slot", std::string(256, 'p')), refused);
+  std::string deep;
+  for (int i = 0; i < 20; ++i) deep += std::string(250, 'd') + "/";
+  EXPECT_EQ(refusal("slot", deep), refused);  // each part fits, the whole path does not
+  auto object = SharedObject::getLocal(longest);
+  object->get_data()->set("volume", 0.5);
+  EXPECT_EQ(object->flush(), 0);
+}
+
+TEST_F(SharedObjectTest, FlushRefusesARecordTooLargeToBeReadBack) {
+  write(file("slot.sol"), "oy6:volumezg");
+  auto object = SharedObject::getLocal("slot");
+  object->get_data()->set("notes", std::string(64 * 1024, 'x'));
+  testsupport::WarningRecorder warnings;
+  EXPECT_EQ(object->flush(), 1);
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data for " + file("slot.sol").string() +
+                                 " not written: larger than 64 KiB\n");
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
+  object->get_data()->set("notes", std::string(60 * 1024, 'x'));  // what fits is written and read back
+  EXPECT_EQ(object->flush(), 0);
+  SharedObject::__resetStore();
+  EXPECT_EQ(SharedObject::getLocal("slot")->get_data()->get("notes").asString().size(), 60u * 1024);
 }
 
 TEST_F(SharedObjectTest, NamesWithSlashesBecomeFoldersMarkedWithHash) {
