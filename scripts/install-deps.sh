@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libpcre2-dev                # manifest and records, regular expressions
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks
   fonts-dejavu-core                              # the fonts copied into the asset folder
+  fonts-3270                                     # the game's font (CheckboxFLF)
   fonts-atarismall fonts-quicksand               # the engine's embedded fonts (pixel and rounded sans)
   locales                                        # a German locale for the number-text tests
 )

@@ -1,0 +1,97 @@
+// The game's committed pictures and music, its font and its manifest, loaded as the game loads
+// them: through the manifest that the build puts beside this test program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/audio/VorbisDecoder.h"
+#include "game/ManifestResources.h"
+#include "kiln/utils/Assets.h"
+#include "lumo/text/Font.h"
+#include "resources/EmbeddedResources.h"
+
+namespace {
+
+using kiln::utils::Assets;
+
+class GameAssetsTest : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    resources::registerEmbeddedResources();
+    game::ManifestResources::init(nullptr);
+    library = Assets::loadLibrary("default");
+  }
+  static void TearDownTestSuite() {
+    Assets::registerLibrary("default", nullptr);
+    library = nullptr;
+  }
+  static inline std::shared_ptr<kiln::utils::AssetLibrary> library;
+};
+
+TEST_F(GameAssetsTest, EveryListedAssetLoads) {
+  const std::vector<std::string> ids = library->preloadIds();
+  EXPECT_EQ(ids.size(), 8u);
+  for (const std::string& id : ids) EXPECT_NO_THROW(library->preload(id)) << id;
+}
+
+// The lowest row of a frame with a clearly visible pixel, counted from the frame's top.
+int lowestRow(const kiln::graphics::Image& sheet, int frame) {
+  const int columns = sheet.width / 208;
+  const int left = frame % columns * 208;
+  const int top = frame / columns * 512;
+  for (int y = 511; y >= 0; --y)
+    for (int x = 0; x < 208; ++x)
+      if (sheet.buffer->data[(static_cast<size_t>(top + y) * sheet.width + left + x) * 4 + 3] > 0x40) return y;
+  return -1;
+}
+
+TEST_F(GameAssetsTest, TheCharacterRunsOnTheGroundAndJumpsClearOfIt) {
+  auto sheet = library->getImage("assets/images/ozmi.png");
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->width % 208, 0);
+  ASSERT_EQ(sheet->height % 512, 0);
+  ASSERT_GE((sheet->width / 208) * (sheet->height / 512), 23);
+  for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) EXPECT_GE(lowestRow(*sheet, frame), 500) << frame;
+  for (int frame = 13; frame <= 21; ++frame) EXPECT_LT(lowestRow(*sheet, frame), 480) << frame;
+}
+
+TEST_F(GameAssetsTest, TheBlockStandsOnTheGroundAndTheBarHoldsItsFullestFill) {
+  auto block = library->getImage("assets/images/block.png");
+  auto bar = library->getImage("assets/images/bar_back.png");
+  auto volume = library->getImage("assets/images/volume.png");
+  ASSERT_TRUE(block && bar && volume);
+  EXPECT_NEAR(440 + block->height, 540, 2);
+  EXPECT_GE(bar->width, 48 + 337);
+  EXPECT_GE(bar->height, 48 + 25);
+  EXPECT_EQ(volume->width, 160);
+  EXPECT_EQ(volume->height, 80);
+}
+
+TEST_F(GameAssetsTest, TheMusicLastsAMinuteAndLoopsWithoutASeam) {
+  auto bytes = library->getBytes("assets/music/bgm.ogg");
+  ASSERT_TRUE(bytes);
+  std::string reason;
+  auto pcm = backend::audio::decodeVorbis(bytes->data(), bytes->size(), 44100, reason);
+  ASSERT_TRUE(pcm) << reason;
+  EXPECT_NEAR(static_cast<double>(pcm->frames()) / 44100, 60.0, 0.05);
+  // The step from the last frame to the first is no bigger than the steps around it.
+  const auto& s = pcm->samples;
+  const size_t n = s.size();
+  double around = 0;
+  for (size_t i = 2; i < 400; i += 2) around = std::max({around, std::fabs(double{s[i]} - s[i - 2]), std::fabs(double{s[n - i]} - s[n - i - 2])});
+  for (size_t channel = 0; channel < 2; ++channel) EXPECT_LE(std::fabs(double{s[channel]} - s[n - 2 + channel]), around * 1.5);
+}
+
+TEST_F(GameAssetsTest, TextsFindTheThreeFontsByName) {
+  const auto fallback = lumo::text::Font::__faceFor("Pocket Pixel Small");
+  ASSERT_TRUE(fallback);
+  const auto game = lumo::text::Font::__faceFor("CheckboxFLF");
+  const auto debugger = lumo::text::Font::__faceFor("Roundsans");
+  ASSERT_TRUE(game && debugger);
+  EXPECT_NE(game, fallback);
+  EXPECT_NE(debugger, fallback);
+  EXPECT_NE(game, debugger);
+}
+
+} // namespace
