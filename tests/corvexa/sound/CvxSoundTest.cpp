@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "corvexa/CvxG.h"
 #include "corvexa/sound/CvxSound.h"
 #include "corvexa/sound/CvxSoundGroup.h"
 #include "corvexa/sound/SoundFixture.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
+#include "kiln/utils/Assets.h"
 #include "lumo/media/SoundMixer.h"
 #include "lumo/media/SoundTransform.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
+#include "runtime/Resource.h"
 
 namespace {
 
@@ -241,6 +247,46 @@ TEST_F(CvxSoundTest, WithoutAChannelTheSoundStopsExisting) {
   EXPECT_FALSE(sounds[32]->get_exists());  // the mixer has 32 channels
   EXPECT_FALSE(sounds[32]->get_active());
   EXPECT_TRUE(sounds[32]->get_sound());
+}
+
+} // namespace
+
+namespace {
+
+// A file under the asset root (the test program's folder), removed again afterwards.
+struct StreamFile {
+  std::string url = "ozmira-stream-" + std::to_string(::getpid()) + ".ogg";
+  std::filesystem::path path = kiln::utils::Assets::resolvePath(url);
+  StreamFile() {
+    auto bytes = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_beep_ogg");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()),
+                                                static_cast<std::streamsize>(bytes->size()));
+  }
+  ~StreamFile() { std::filesystem::remove(path); }
+};
+
+TEST_F(CvxSoundTest, AStreamExistsAtOnceAndCallsBackWhenLoaded) {
+  StreamFile file;
+  int loads = 0;
+  auto sound = runtime::make<CvxSound>()->loadStream(file.url, false, false, nullptr, [&] { loads++; });
+  EXPECT_TRUE(sound->get_exists());
+  EXPECT_EQ(loads, 0);  // the platform reads the file at once but reports it at the next tick
+  tick(10, {sound});
+  EXPECT_EQ(loads, 1);
+  EXPECT_GE(sound->get_length(), 70);
+  EXPECT_TRUE(sound->name.has_value());  // from the file's comments
+
+  // Loaded with something else before the stream completes: the stream is ignored.
+  auto replaced = runtime::make<CvxSound>()->loadStream(file.url, false, false, nullptr, [&] { loads++; });
+  replaced->loadEmbedded(beep());
+  tick(10, {replaced});
+  EXPECT_EQ(loads, 1);
+
+  // Through the front end with auto-play: it plays once loaded.
+  auto played = CvxG::sound->load(nullptr, 1, false, nullptr, false, true, file.url);
+  EXPECT_FALSE(played->get_playing());
+  tick(10, {played});
+  EXPECT_TRUE(played->get_playing());
 }
 
 } // namespace
