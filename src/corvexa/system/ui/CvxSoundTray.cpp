@@ -94,7 +94,7 @@ void CvxSoundTray::update(double elapsedMS) {
 // One sound object serves every press, so that a burst of presses does not grow the
 // front end's list; a state switch destroys it, and then a new one is loaded.
 void CvxSoundTray::beep() {
-  const std::string id = std::string("corvexa/sounds/beep") + ".ogg";
+  const std::string id = std::string(CvxAssets::SOUND_BEEP) + CvxAssets::SOUND_EXTENSION;
   if (!lumo::utils::Assets::exists(id)) return;
   auto sound = lumo::utils::Assets::getSound(id);
   // Recycled for another sound since: no longer ours.

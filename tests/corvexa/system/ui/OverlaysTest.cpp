@@ -14,6 +14,9 @@
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "lumo/display/Graphics.h"
 #include "lumo/display/Sprite.h"
+#include "lumo/text/TextField.h"
+#include "lumo/text/TextFormat.h"
+#include "lumo/text/TextFormatAlign.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -102,6 +105,17 @@ TEST_F(CvxSoundTrayTest, StartsHiddenAboveTheTopEdgeAndCentred) {
   EXPECT_EQ(tray->get_y(), -tray->get_height());
   EXPECT_EQ(tray->get_x(), 400);  // 0.5 * (960 - 160)
   EXPECT_EQ(tray->get_numChildren(), 12);  // background, caption and ten bars
+  auto caption = std::dynamic_pointer_cast<lumo::text::TextField>(tray->getChildAt(1));
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->get_text(), "VOLUME");
+  EXPECT_EQ(caption->get_y(), 16);
+  EXPECT_EQ(caption->get_width(), 80);
+  EXPECT_EQ(caption->get_height(), 30);
+  auto format = caption->get_defaultTextFormat();
+  EXPECT_EQ(format->font, corvexa::system::CvxAssets::FONT_DEFAULT);
+  EXPECT_EQ(format->size, 10);
+  EXPECT_EQ(format->color, 0xFFFFFFu);
+  EXPECT_EQ(format->align, lumo::text::TextFormatAlign::CENTER);
 }
 
 TEST_F(CvxSoundTrayTest, ShowLightsOneBarPerTenthOfTheVolume) {
