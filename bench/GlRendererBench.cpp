@@ -17,6 +17,7 @@
 #include "runtime/Make.h"
 
 using namespace lumo::display;
+using namespace render;
 using runtime::make;
 
 namespace {

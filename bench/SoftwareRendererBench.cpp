@@ -12,6 +12,7 @@
 #include "runtime/Make.h"
 
 using namespace lumo::display;
+using namespace render;
 using runtime::make;
 
 namespace {
@@ -25,7 +26,7 @@ void renderQuads(benchmark::State& state, size_t textureCount) {
   std::vector<std::shared_ptr<BitmapData>> textures;
   for (size_t i = 0; i < textureCount; ++i) textures.push_back(spriteTexture(0x102030u * static_cast<uint32_t>(i + 1)));
   auto graphics = recordQuads(state.range(0), textures);
-  backend::software::SoftwareSurface surface(kWidth, kHeight);
+  render::Surface surface(kWidth, kHeight);
   backend::software::SoftwareRenderer renderer(surface);
   RenderState base;
   base.clip = renderer.bounds();
@@ -50,7 +51,7 @@ void BM_RecordQuads(benchmark::State& state) {
 // A whole-frame bitmap: opaque texels are copied, translucent ones blended.
 void fillFrame(benchmark::State& state, uint32_t argb) {
   auto frameBitmap = make<BitmapData>(kWidth, kHeight, true, argb);
-  backend::software::SoftwareSurface surface(kWidth, kHeight);
+  render::Surface surface(kWidth, kHeight);
   backend::software::SoftwareRenderer renderer(surface);
   RenderState base;
   base.clip = renderer.bounds();
@@ -69,7 +70,7 @@ void BM_FillSolidRect(benchmark::State& state) {
   graphics->beginFill(0x336699, state.range(0) / 100.0);
   graphics->drawRect(0, 0, kWidth, kHeight);
   graphics->endFill();
-  backend::software::SoftwareSurface surface(kWidth, kHeight);
+  render::Surface surface(kWidth, kHeight);
   backend::software::SoftwareRenderer renderer(surface);
   RenderState base;
   base.clip = renderer.bounds();

@@ -141,8 +141,8 @@ TEST_F(CvxCameraDrawStackTest, RenderDrawsTheStackInOrderAndKeepsIt) {
   EXPECT_EQ(CvxDrawBaseItem::drawCalls, 2);
   const auto& commands = camera->canvas->get_graphics()->__commands();
   ASSERT_EQ(commands.size(), 2u);
-  EXPECT_EQ(std::get<lumo::display::QuadBatch>(commands[0].data).quads[0].width, 4);
-  EXPECT_EQ(std::get<lumo::display::QuadBatch>(commands[1].data).quads[0].width, 2);
+  EXPECT_EQ(std::get<render::QuadBatch>(commands[0].data).quads[0].width, 4);
+  EXPECT_EQ(std::get<render::QuadBatch>(commands[1].data).quads[0].width, 2);
   EXPECT_EQ(stack().size(), 3u);
 }
 

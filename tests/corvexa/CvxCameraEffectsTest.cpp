@@ -37,7 +37,7 @@ protected:
     return camera.canvas->get_graphics()->__commands();
   }
   static double fillAlpha(const lumo::display::Graphics::Command& command) {
-    return std::get<lumo::display::PathFill>(command.data).paint.alpha;
+    return std::get<render::PathFill>(command.data).paint.alpha;
   }
 
   corvexa::test::GameHarness harness{960, 540, "opengl"};
@@ -81,7 +81,7 @@ TEST_F(CvxCameraEffectsTest, AFlashFadesOutOverItsDurationAndReportsOnce) {
   EXPECT_EQ(camera->_fxFlashAlpha, 0.75);
   camera->drawFX();
   ASSERT_EQ(commands(*camera).size(), 1u);
-  EXPECT_EQ(std::get<lumo::display::PathFill>(commands(*camera)[0].data).paint.rgb, 0xFF0000u);
+  EXPECT_EQ(std::get<render::PathFill>(commands(*camera)[0].data).paint.rgb, 0xFF0000u);
   EXPECT_EQ(fillAlpha(commands(*camera)[0]), 0.75);
   camera->update(0.5);
   EXPECT_EQ(calls, 0);

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "backend/software/SoftwareRenderer.h"
-#include "backend/software/SoftwareSurface.h"
+#include "platform/support/SurfaceBitmap.h"
+#include "render/Surface.h"
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
@@ -85,10 +86,10 @@ public:
   lumo::display::Stage& stage() { return *harness_.stage; }
 
   Frame renderWithSoftware() {
-    backend::software::SoftwareSurface surface;
+    render::Surface surface;
     backend::software::SoftwareRenderer renderer(surface);
     harness_.stage->__render(renderer);
-    return surface.toBitmapData();
+    return support::bitmapOf(surface);
   }
 
 private:

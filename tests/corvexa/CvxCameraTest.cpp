@@ -187,7 +187,7 @@ TEST_F(CvxCameraTest, TileFillsReachOnePixelBeyondTheView) {
   camera->fill(0x123456, true, 128 / 255.0);
   const auto& commands = camera->canvas->get_graphics()->__commands();
   ASSERT_EQ(commands.size(), 1u);
-  const auto& path = std::get<lumo::display::PathFill>(commands[0].data);
+  const auto& path = std::get<render::PathFill>(commands[0].data);
   EXPECT_EQ(path.paint.rgb, 0x123456u);
   EXPECT_EQ(path.paint.alpha, 128 / 255.0);
   // view (50, 25, 100, 50), one pixel more on every side

@@ -13,7 +13,7 @@ namespace support {
 
 using lumo::display::Bitmap;
 using lumo::display::BitmapData;
-using lumo::display::BlendMode;
+using render::BlendMode;
 using lumo::display::Sprite;
 using lumo::display::Stage;
 using runtime::make;

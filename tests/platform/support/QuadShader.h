@@ -24,7 +24,4 @@ public:
                std::shared_ptr<runtime::Array<double>> offsets = nullptr);
 };
 
-extern const char* const kQuadVertexSource;
-extern const char* const kQuadFragmentSource;
-
 } // namespace support

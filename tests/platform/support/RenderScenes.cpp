@@ -1,4 +1,5 @@
 #include "platform/support/RenderScenes.h"
+#include "platform/support/SurfaceBitmap.h"
 
 #include "backend/software/SoftwareRenderer.h"
 #include "lumo/display/Bitmap.h"
@@ -180,10 +181,10 @@ std::vector<RenderScene> makeRenderScenes() {
 }
 
 std::shared_ptr<BitmapData> renderWithSoftware(Stage& stage) {
-  backend::software::SoftwareSurface surface;
+  render::Surface surface;
   backend::software::SoftwareRenderer renderer(surface);
   stage.__render(renderer);
-  return surface.toBitmapData();
+  return support::bitmapOf(surface);
 }
 
 } // namespace support

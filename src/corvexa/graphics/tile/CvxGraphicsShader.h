@@ -22,8 +22,8 @@ public:
   Parameter<bool> hasColorTransform;  // uniform: the batch carries colour data
   Parameter<bool> hasTransform;       // uniform: false returns the texel unchanged
 
-  static const char* const vertexSource;
-  static const char* const fragmentSource;
+  static constexpr const char* vertexSource = lumo::display::GraphicsShader::quadVertexSource;
+  static constexpr const char* fragmentSource = lumo::display::GraphicsShader::quadFragmentSource;
 
   // Program texts a subclass has set before init are kept.
   void init();

@@ -7,18 +7,18 @@
 #endif
 
 #include "backend/gl/ProgramSources.h"
-#include "backend/software/PixelMath.h"
-#include "backend/software/SoftwareRenderer.h"
-#include "lumo/display/BitmapData.h"
-#include "runtime/Make.h"
+#include "render/PixelMath.h"
+#include "render/QuadShaderSource.h"
+#include "render/StateShading.h"
+#include "render/TriangleWalk.h"
 
 namespace backend::gl {
 
-using lumo::display::Affine;
-using lumo::display::BlendMode;
-using lumo::display::FillRule;
-using lumo::display::PixelClip;
-using lumo::display::RenderState;
+using render::Affine;
+using render::BlendMode;
+using render::FillRule;
+using render::PixelClip;
+using render::RenderState;
 
 namespace {
 
@@ -91,8 +91,8 @@ bool GlRenderer::setUp(std::string* reason) {
   keepFreedHeap();
   textures_ = std::make_unique<TextureStore>(gl_);
   std::string log;
-  programs_.push_back(ProgramEntry{kQuadVertexSource, kQuadFragmentSource, {}, false});
-  if (!programs_[0].program.build(gl_, kQuadVertexSource, kQuadFragmentSource, &log) || !solid_.build(gl_, &log)) {
+  programs_.push_back(ProgramEntry{render::kQuadVertexSource, render::kQuadFragmentSource, {}, false});
+  if (!programs_[0].program.build(gl_, render::kQuadVertexSource, render::kQuadFragmentSource, &log) || !solid_.build(gl_, &log)) {
     if (reason) *reason = "the built-in shaders do not compile: " + log;
     return false;
   }
@@ -183,7 +183,7 @@ bool GlRenderer::applyClip(const PixelClip& clip) {
 }
 
 void GlRenderer::applyBlend(BlendMode mode) {
-  BlendMode drawn = lumo::display::drawnBlendMode(mode);
+  BlendMode drawn = render::drawnBlendMode(mode);
   if (currentBlend_ == static_cast<int32_t>(drawn)) return;
   currentBlend_ = static_cast<int32_t>(drawn);
   switch (drawn) {
@@ -251,7 +251,7 @@ void GlRenderer::setConstant(GLint location, float x, float y, float z, float w)
 }
 
 void GlRenderer::setOwnerInputs(QuadProgram& program, const RenderState& state) {
-  const lumo::display::ColorAdjust& color = state.color;
+  const render::ColorAdjust& color = state.color;
   program.lumoHasColorTransform.set(gl_, !color.isIdentity());
   setConstant(program.lumoAlpha, static_cast<float>(state.alpha), 0, 0, 1);
   setConstant(program.lumoColorMultiplier, static_cast<float>(color.mul[0]), static_cast<float>(color.mul[1]),
@@ -286,7 +286,7 @@ void GlRenderer::drawVertices(size_t quads) {
 
 // Programs: the built-in quad shader, or a batch's own texts, compiled once per context.
 
-QuadProgram& GlRenderer::programFor(const std::shared_ptr<const lumo::display::ShaderProgram>& source) {
+QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderProgram>& source) {
   if (!source || (source->vertexSource.empty() && source->fragmentSource.empty())) return programs_[0].program;
   if (source == lastSource_) return programs_[lastEntry_].program;
   size_t found = programs_.size();
@@ -313,7 +313,7 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const lumo::display::S
 
 // Quads.
 
-void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBatch& batch) {
+void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
   if (!batch.bitmap || batch.quads.empty() || !applyClip(state.clip)) return;
   const TextureStore::Texture* texture = textures_->bind(*batch.bitmap, batch.smooth, false);
   if (!texture) return;
@@ -325,7 +325,7 @@ void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBa
   double biasU = kTexelBias * textureWidth, biasV = kTexelBias * textureHeight;
   float* out = vertices_.data();
   size_t quads = 0;
-  for (const lumo::display::Quad& quad : batch.quads) {
+  for (const render::Quad& quad : batch.quads) {
     if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
     Affine full = quad.matrix.then(state.world);
     double det = full.determinant();
@@ -375,7 +375,7 @@ void GlRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBa
 // Bitmaps: one quad of the whole bitmap, shaded like a coloured quad with the object's colour
 // transform (all four multipliers) and alpha.
 
-void GlRenderer::drawBitmap(const RenderState& state, const lumo::display::BitmapData& bitmap, bool smoothing) {
+void GlRenderer::drawBitmap(const RenderState& state, const render::Texture& bitmap, bool smoothing) {
   if (!applyClip(state.clip)) return;
   Affine full = state.world;
   double det = full.determinant();
@@ -413,7 +413,7 @@ void GlRenderer::drawTextured(const RenderState& state, const TextureStore::Text
   program.hasColorTransform.set(gl_, coloured);
   program.setTextureSize(gl_, static_cast<float>(width), static_cast<float>(height));
   if (coloured) {
-    const lumo::display::ColorAdjust& color = state.color;
+    const render::ColorAdjust& color = state.color;
     setConstant(program.colorMultiplier, static_cast<float>(color.mul[0]), static_cast<float>(color.mul[1]),
                 static_cast<float>(color.mul[2]), static_cast<float>(color.mul[3]));
     setConstant(program.colorOffset, static_cast<float>(color.off[0]), static_cast<float>(color.off[1]),
@@ -476,7 +476,7 @@ void GlRenderer::appendTexturedRects(const Affine& windowToTexels, const Texture
 }
 
 void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha, size_t quads) {
-  software::Colour colour = software::solidColour(rgb, alpha, state);
+  render::Colour colour = render::solidColour(rgb, alpha, state);
   useProgram(solid_.id);
   float matrix[6];
   clipMatrix(Affine{}, matrix);
@@ -488,11 +488,11 @@ void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha,
   drawVertices(quads);
 }
 
-void GlRenderer::fillRasterized(const RenderState& state, const lumo::display::Paint& paint, FillRule rule) {
+void GlRenderer::fillRasterized(const RenderState& state, const render::Paint& paint, FillRule rule) {
   PixelClip clip = state.clip.intersect(bounds());
   quadsBuilt_ = 0;
   spans_.clear();
-  if (paint.kind == lumo::display::Paint::Kind::SOLID) {
+  if (paint.kind == render::Paint::Kind::SOLID) {
     collectSpans(rule, clip);
     appendSolidRects();
     if (quadsBuilt_ && applyClip(clip)) drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
@@ -510,8 +510,8 @@ void GlRenderer::fillRasterized(const RenderState& state, const lumo::display::P
   drawTextured(windowSpace, *texture, quadsBuilt_);
 }
 
-void GlRenderer::fillPath(const RenderState& state, const lumo::display::PathFill& path) {
-  if (path.paint.kind == lumo::display::Paint::Kind::SOLID && !(path.paint.alpha > 0)) return;
+void GlRenderer::fillPath(const RenderState& state, const render::PathFill& path) {
+  if (path.paint.kind == render::Paint::Kind::SOLID && !(path.paint.alpha > 0)) return;
   rasterizer_.clear();
   size_t start = 0;
   size_t total = path.points.size() / 2;
@@ -531,9 +531,9 @@ void GlRenderer::fillPath(const RenderState& state, const lumo::display::PathFil
   fillRasterized(state, path.paint, path.rule);
 }
 
-void GlRenderer::drawTriangles(const RenderState& state, const lumo::display::TriangleBatch& batch) {
-  const lumo::display::Paint& paint = batch.paint;
-  bool solid = paint.kind == lumo::display::Paint::Kind::SOLID;
+void GlRenderer::drawTriangles(const RenderState& state, const render::TriangleBatch& batch) {
+  const render::Paint& paint = batch.paint;
+  bool solid = paint.kind == render::Paint::Kind::SOLID;
   if (solid && !(paint.alpha > 0)) return;
   PixelClip clip = state.clip.intersect(bounds());
   const TextureStore::Texture* texture = nullptr;
@@ -542,49 +542,25 @@ void GlRenderer::drawTriangles(const RenderState& state, const lumo::display::Tr
     texture = textures_->bind(*paint.bitmap, paint.smooth || state.smoothing, paint.repeat);
     if (!texture) return;
   }
-  size_t vertexCount = batch.vertices.size() / 2;
-  size_t indexCount =
-      batch.indices.empty() ? vertexCount - vertexCount % 3 : batch.indices.size() - batch.indices.size() % 3;
-  bool useUvs = !batch.uvs.empty();
   Affine paintInverse = paint.matrix.then(state.world).inverse();
   quadsBuilt_ = 0;
   spans_.clear();
-  for (size_t t = 0; t < indexCount; t += 3) {
-    size_t index[3];
-    bool valid = true;
-    for (size_t k = 0; k < 3; ++k) {
-      int64_t i = batch.indices.empty() ? static_cast<int64_t>(t + k) : batch.indices[t + k];
-      valid = valid && i >= 0 && static_cast<size_t>(i) < vertexCount &&
-              (!useUvs || 2 * static_cast<size_t>(i) + 1 < batch.uvs.size());
-      index[k] = valid ? static_cast<size_t>(i) : 0;
-    }
-    if (!valid) continue;
-    double window[6];
-    for (int k = 0; k < 3; ++k) {
-      double x = batch.vertices[2 * index[k]], y = batch.vertices[2 * index[k] + 1];
-      window[2 * k] = state.world.mapX(x, y);
-      window[2 * k + 1] = state.world.mapY(x, y);
-    }
+  int32_t textureWidth = texture ? texture->width : 0, textureHeight = texture ? texture->height : 0;
+  render::forEachTriangle(batch, state.world, textureWidth, textureHeight,
+                          [&](const double window[6], const double* texels) {
     // Each triangle is covered on its own: overlapping triangles composite twice, as in software.
     rasterizer_.clear();
     rasterizer_.addContour(window, 3);
     if (solid) {
       collectSpans(FillRule::NON_ZERO, clip);
       appendSolidRects();
-      continue;
+      return;
     }
     Affine windowToTexels = paintInverse;
-    if (useUvs) {
-      double texels[6];
-      for (int k = 0; k < 3; ++k) {
-        texels[2 * k] = batch.uvs[2 * index[k]] * texture->width;
-        texels[2 * k + 1] = batch.uvs[2 * index[k] + 1] * texture->height;
-      }
-      if (!software::triangleWindowToTexels(window, texels, windowToTexels)) continue;
-    }
+    if (texels && !render::triangleWindowToTexels(window, texels, windowToTexels)) return;
     collectSpans(FillRule::NON_ZERO, clip);
     appendTexturedRects(windowToTexels, *texture);
-  }
+  });
   if (!quadsBuilt_ || !applyClip(clip)) return;
   if (solid) {
     drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
@@ -597,16 +573,14 @@ void GlRenderer::drawTriangles(const RenderState& state, const lumo::display::Tr
 
 // Reading back and errors.
 
-std::shared_ptr<lumo::display::BitmapData> GlRenderer::readFrame() {
-  auto frame = runtime::make<lumo::display::BitmapData>(frameWidth_, frameHeight_, true, 0u);
+render::Surface GlRenderer::readFrame() {
+  render::Surface frame(frameWidth_, frameHeight_);
   if (frameWidth_ == 0 || frameHeight_ == 0) return frame;
   std::vector<uint32_t> rows(static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_));
   gl_.ReadPixels(0, drawableHeight_ - frameHeight_, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  uint32_t* out = frame->__pixelsForWrite();
   for (int32_t y = 0; y < frameHeight_; ++y) {  // GL's rows run bottom to top
     const uint32_t* in = rows.data() + static_cast<size_t>(frameHeight_ - 1 - y) * static_cast<size_t>(frameWidth_);
-    uint32_t* row = out + static_cast<size_t>(y) * static_cast<size_t>(frameWidth_);
-    for (int32_t x = 0; x < frameWidth_; ++x) row[x] = software::unpremultiply(in[x]);
+    std::copy(in, in + frameWidth_, frame.row(y));
   }
   return frame;
 }

@@ -2,7 +2,7 @@
 // The drawing model of the software renderer on OpenGL 2.1. Quads, bitmaps and bitmap fills draw
 // through the quad shader, one draw call per drawQuads batch from client-side vertex arrays (the
 // driver streams them; a buffer store per small draw costs more);
-// fills and solid triangles are cut into the software renderer's own pixel spans, so coverage
+// fills and solid triangles are cut into the shared rasterizer's pixel spans, so coverage
 // is the same pixel for pixel. The frame sits at the top left of the framebuffer.
 #include <cstdint>
 #include <memory>
@@ -12,16 +12,13 @@
 #include "backend/gl/GlFunctions.h"
 #include "backend/gl/GlPrograms.h"
 #include "backend/gl/TextureStore.h"
-#include "backend/software/PolygonRasterizer.h"
-#include "lumo/display/Renderer.h"
-
-namespace lumo::display {
-class BitmapData;
-}
+#include "render/PolygonRasterizer.h"
+#include "render/Renderer.h"
+#include "render/Surface.h"
 
 namespace backend::gl {
 
-class GlRenderer : public lumo::display::Renderer {
+class GlRenderer : public render::Renderer {
 public:
   // Needs the window's context current; null and why when GL 2.1 with GLSL 1.20 cannot be had.
   static std::unique_ptr<GlRenderer> create(std::string* reason);
@@ -34,17 +31,17 @@ public:
   // top left, so only the height moves it.
   void setDrawableSize(int32_t width, int32_t height);
 
-  lumo::display::PixelClip bounds() const override;
+  render::PixelClip bounds() const override;
   void beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) override;
-  void drawBitmap(const lumo::display::RenderState& state, const lumo::display::BitmapData& bitmap,
+  void drawBitmap(const render::RenderState& state, const render::Texture& bitmap,
                   bool smoothing) override;
-  void fillPath(const lumo::display::RenderState& state, const lumo::display::PathFill& path) override;
-  void drawQuads(const lumo::display::RenderState& state, const lumo::display::QuadBatch& batch) override;
-  void drawTriangles(const lumo::display::RenderState& state, const lumo::display::TriangleBatch& batch) override;
+  void fillPath(const render::RenderState& state, const render::PathFill& path) override;
+  void drawQuads(const render::RenderState& state, const render::QuadBatch& batch) override;
+  void drawTriangles(const render::RenderState& state, const render::TriangleBatch& batch) override;
   void endFrame() override;
 
-  // The frame as drawn so far (before the swap), read back as a straight-alpha bitmap.
-  std::shared_ptr<lumo::display::BitmapData> readFrame();
+  // The frame as drawn so far (before the swap), read back premultiplied, top row first.
+  render::Surface readFrame();
   // Every GL call goes through this table; tests wrap entries to count calls.
   GlFunctions& functions() { return gl_; }
   const TextureStore& textures() const { return *textures_; }
@@ -68,33 +65,33 @@ private:
   GlRenderer() = default;
   bool setUp(std::string* reason);
 
-  QuadProgram& programFor(const std::shared_ptr<const lumo::display::ShaderProgram>& source);
+  QuadProgram& programFor(const std::shared_ptr<const render::ShaderProgram>& source);
   void useProgram(GLuint id);
-  bool applyClip(const lumo::display::PixelClip& clip);  // false: nothing can show
-  void applyBlend(lumo::display::BlendMode mode);
+  bool applyClip(const render::PixelClip& clip);  // false: nothing can show
+  void applyBlend(render::BlendMode mode);
   void applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
                    GLint colorMultiplier, GLint colorOffset);
   void enableArrays(uint32_t mask);
   void setConstant(GLint location, float x, float y, float z, float w);
-  void setOwnerInputs(QuadProgram& program, const lumo::display::RenderState& state);
+  void setOwnerInputs(QuadProgram& program, const render::RenderState& state);
   void ensureIndices(size_t quads);
   void drawVertices(size_t quads);
 
-  void collectSpans(lumo::display::FillRule rule, const lumo::display::PixelClip& clip);
+  void collectSpans(render::FillRule rule, const render::PixelClip& clip);
   void appendSolidRects();
-  void appendTexturedRects(const lumo::display::Affine& windowToTexels, const TextureStore::Texture& texture);
-  void drawSolid(const lumo::display::RenderState& state, uint32_t rgb, double alpha, size_t quads);
-  void drawTextured(const lumo::display::RenderState& state, const TextureStore::Texture& texture, size_t quads);
-  void fillRasterized(const lumo::display::RenderState& state, const lumo::display::Paint& paint,
-                      lumo::display::FillRule rule);
+  void appendTexturedRects(const render::Affine& windowToTexels, const TextureStore::Texture& texture);
+  void drawSolid(const render::RenderState& state, uint32_t rgb, double alpha, size_t quads);
+  void drawTextured(const render::RenderState& state, const TextureStore::Texture& texture, size_t quads);
+  void fillRasterized(const render::RenderState& state, const render::Paint& paint,
+                      render::FillRule rule);
 
   // Window pixels to clip space, with the top-left nudge; then through `world` first.
-  void clipMatrix(const lumo::display::Affine& world, float (&out)[6]) const;
+  void clipMatrix(const render::Affine& world, float (&out)[6]) const;
 
   GlFunctions gl_;
   std::unique_ptr<TextureStore> textures_;
   std::vector<ProgramEntry> programs_;  // [0] is the built-in quad shader
-  std::shared_ptr<const lumo::display::ShaderProgram> lastSource_;
+  std::shared_ptr<const render::ShaderProgram> lastSource_;
   size_t lastEntry_ = 0;
   SolidProgram solid_;
   GLuint indexBuffer_ = 0;
@@ -107,7 +104,7 @@ private:
   // What GL has now, so that unchanged state costs no call.
   GLuint currentProgram_ = ~GLuint(0);
   int32_t currentBlend_ = -1;
-  lumo::display::PixelClip currentScissor_{-1, -1, -1, -1};
+  render::PixelClip currentScissor_{-1, -1, -1, -1};
   Layout currentLayout_ = Layout::NONE;
   GLuint layoutProgram_ = 0;
   const float* layoutBase_ = nullptr;  // where the attribute pointers point: vertices_ as it was
@@ -119,7 +116,7 @@ private:
   std::vector<SpanRect> spans_;
   size_t quadsBuilt_ = 0;  // rectangles in vertices_ for the fill being built
   std::vector<double> windowPoints_;
-  software::PolygonRasterizer rasterizer_;
+  render::PolygonRasterizer rasterizer_;
 };
 
 } // namespace backend::gl

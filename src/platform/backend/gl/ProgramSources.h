@@ -1,10 +1,8 @@
 #pragma once
-// The GLSL 1.20 texts the GL back end compiles itself: the quad shader, which also draws bitmaps
-// and bitmap fills (and any quad batch whose shader brings no texts), and a flat colour for fills.
+// The GLSL 1.20 texts of the GL back end's own flat colour for fills; the quad shader's texts
+// are the ones in render/QuadShaderSource.h.
 namespace backend::gl {
 
-extern const char* const kQuadVertexSource;
-extern const char* const kQuadFragmentSource;
 extern const char* const kSolidVertexSource;
 extern const char* const kSolidFragmentSource;
 

@@ -1,15 +1,15 @@
 #include "backend/gl/TextureStore.h"
 
-#include <cstdio>
+#include <string>
 
-#include "lumo/display/BitmapData.h"
+#include "runtime/Warning.h"
 
 namespace backend::gl {
 
 namespace {
 
 // Lives in the bitmap; gives its name back to the store that made it, if that store still exists.
-struct CachedTexture : lumo::display::BitmapData::RendererCache {
+struct CachedTexture : render::Texture::RendererCache {
   std::weak_ptr<ReleasedTextures> owner;
   TextureStore::Texture texture;
   uint32_t version = 0;
@@ -36,16 +36,17 @@ void TextureStore::bindName(GLuint name) {
   gl_.BindTexture(GL_TEXTURE_2D, name);
 }
 
-const TextureStore::Texture* TextureStore::bind(const lumo::display::BitmapData& bitmap, bool smooth, bool repeat) {
-  if (bitmap.__isDisposed() || bitmap.get_width() <= 0 || bitmap.get_height() <= 0) return nullptr;
-  if (bitmap.get_width() > maxSide_ || bitmap.get_height() > maxSide_) {
+const TextureStore::Texture* TextureStore::bind(const render::Texture& bitmap, bool smooth, bool repeat) {
+  if (bitmap.textureWidth() <= 0 || bitmap.textureHeight() <= 0) return nullptr;
+  if (bitmap.textureWidth() > maxSide_ || bitmap.textureHeight() > maxSide_) {
     if (!warnedTooLarge_)
-      std::fprintf(stderr, "gl: a %d x %d bitmap is larger than the largest texture (%d); it is not drawn\n",
-                   bitmap.get_width(), bitmap.get_height(), maxSide_);
+      runtime::warn("gl", "a " + std::to_string(bitmap.textureWidth()) + " x " + std::to_string(bitmap.textureHeight()) +
+                              " bitmap is larger than the largest texture (" + std::to_string(maxSide_) +
+                              "); it is not drawn");
     warnedTooLarge_ = true;
     return nullptr;
   }
-  auto& slot = bitmap.__rendererCache();
+  auto& slot = bitmap.rendererCache();
   auto* cached = dynamic_cast<CachedTexture*>(slot.get());
   if (cached && cached->owner.lock() != released_) cached = nullptr;
   bool upload = false;
@@ -64,21 +65,21 @@ const TextureStore::Texture* TextureStore::bind(const lumo::display::BitmapData&
     upload = true;
   } else {
     bindName(cached->texture.name);
-    upload = cached->version != bitmap.__version();
+    upload = cached->version != bitmap.textureVersion();
   }
   Texture& texture = cached->texture;
   if (upload) {
-    const std::vector<uint32_t>& texels = bitmap.__premultiplied();
-    if (texture.width == bitmap.get_width() && texture.height == bitmap.get_height()) {
+    const std::vector<uint32_t>& texels = bitmap.premultipliedTexels();
+    if (texture.width == bitmap.textureWidth() && texture.height == bitmap.textureHeight()) {
       gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         texels.data());
     } else {
-      texture.width = bitmap.get_width();
-      texture.height = bitmap.get_height();
+      texture.width = bitmap.textureWidth();
+      texture.height = bitmap.textureHeight();
       gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texels.data());
     }
-    cached->version = bitmap.__version();
+    cached->version = bitmap.textureVersion();
     ++uploads_;
   }
   if (texture.smooth != smooth) {

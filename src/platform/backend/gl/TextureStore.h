@@ -1,5 +1,5 @@
 #pragma once
-// Textures of bitmaps, one per BitmapData, kept in the bitmap's renderer cache. A texture is
+// Textures of bitmaps, one per bitmap, kept in the bitmap's renderer cache. A texture is
 // uploaded from the bitmap's premultiplied copy when first drawn and again only when the bitmap's
 // version has changed. A bitmap that is disposed or destroyed hands its texture name back; the
 // store deletes it at the next collect(), when the context is current.
@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "backend/gl/GlFunctions.h"
-
-namespace lumo::display {
-class BitmapData;
-}
+#include "render/Texture.h"
 
 namespace backend::gl {
 
@@ -38,7 +35,7 @@ public:
 
   // Binds the bitmap's texture on unit 0, uploaded as its current version, sampled as asked.
   // Null for a disposed, empty or too large bitmap (nothing to draw).
-  const Texture* bind(const lumo::display::BitmapData& bitmap, bool smooth, bool repeat);
+  const Texture* bind(const render::Texture& bitmap, bool smooth, bool repeat);
   // Deletes the textures given back since the last call.
   void collect();
   // Forgets which texture is bound (someone else may have bound another).

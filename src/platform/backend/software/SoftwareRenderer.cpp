@@ -3,23 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/software/OpaqueRuns.h"
-#include "lumo/display/BitmapData.h"
+#include "render/OpaqueRuns.h"
+#include "render/StateShading.h"
+#include "render/TriangleWalk.h"
+
+namespace render {
+
+std::unique_ptr<CpuRenderer> makeCpuRenderer(Surface& surface) {
+  return std::make_unique<backend::software::SoftwareRenderer>(surface);
+}
+
+} // namespace render
 
 namespace backend::software {
 
-using lumo::display::Affine;
-using lumo::display::BlendMode;
-using lumo::display::FillRule;
-using lumo::display::PixelClip;
-using lumo::display::RenderState;
+// The pixel maths, sampling and shading of the drawing model.
+using namespace render;
 
 namespace {
 
 // Runs fn.template operator()<Mode>() for the drawn form of the mode.
 template <class Fn>
 void withBlend(BlendMode mode, Fn&& fn) {
-  switch (lumo::display::drawnBlendMode(mode)) {
+  switch (drawnBlendMode(mode)) {
   case BlendMode::ADD: fn.template operator()<BlendMode::ADD>(); break;
   case BlendMode::MULTIPLY: fn.template operator()<BlendMode::MULTIPLY>(); break;
   case BlendMode::SCREEN: fn.template operator()<BlendMode::SCREEN>(); break;
@@ -83,48 +89,6 @@ void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, Blen
 }
 
 } // namespace
-
-Shading bitmapShading(const RenderState& state) {
-  Shading s;
-  s.alpha = static_cast<float>(state.alpha);
-  s.colored = !state.color.isIdentity();
-  for (int i = 0; i < 4; ++i) {
-    s.mul[i] = static_cast<float>(state.color.mul[i]);
-    s.off[i] = static_cast<float>(state.color.off[i]) / 255.0f;
-  }
-  return s;
-}
-
-Colour solidColour(uint32_t rgb, double alpha, const RenderState& state) {
-  float r = kUnit.value[rgb >> 16 & 0xFF], g = kUnit.value[rgb >> 8 & 0xFF], b = kUnit.value[rgb & 0xFF];
-  float a = clampUnit(static_cast<float>(alpha));
-  if (!state.color.isIdentity()) {
-    Shading s = bitmapShading(state);
-    r = clampUnit(r * s.mul[0] + s.off[0]);
-    g = clampUnit(g * s.mul[1] + s.off[1]);
-    b = clampUnit(b * s.mul[2] + s.off[2]);
-    a = clampUnit(a * s.mul[3] + s.off[3]);
-  }
-  float worldAlpha = static_cast<float>(state.alpha);
-  if (!(a > 0.0f)) return {};
-  return {r * a * worldAlpha, g * a * worldAlpha, b * a * worldAlpha, a * worldAlpha};
-}
-
-bool triangleWindowToTexels(const double window[6], const double texels[6], Affine& out) {
-  Affine edges{window[2] - window[0], window[3] - window[1], window[4] - window[0], window[5] - window[1],
-               window[0], window[1]};
-  Affine toTexels{texels[2] - texels[0], texels[3] - texels[1], texels[4] - texels[0], texels[5] - texels[1],
-                  texels[0], texels[1]};
-  Affine toBarycentric = edges.inverse();
-  if (toBarycentric.determinant() == 0) return false;
-  out = toBarycentric.then(toTexels);
-  return true;
-}
-
-TextureView textureOf(const lumo::display::BitmapData* bitmap) {
-  if (!bitmap || bitmap->__isDisposed() || bitmap->get_width() <= 0 || bitmap->get_height() <= 0) return {};
-  return {bitmap->__premultiplied().data(), bitmap->get_width(), bitmap->get_height()};
-}
 
 PixelClip SoftwareRenderer::bounds() const { return {0, 0, surface_.width(), surface_.height()}; }
 
@@ -214,7 +178,7 @@ void SoftwareRenderer::drawTexturedSpans(FillRule rule, const TexturedDraw& draw
 }
 
 void SoftwareRenderer::fillSolidSpans(FillRule rule, const Colour& source, BlendMode blend, const PixelClip& clip) {
-  BlendMode mode = lumo::display::drawnBlendMode(blend);
+  BlendMode mode = render::drawnBlendMode(blend);
   rasterizer_.forEachSpan(rule, clip,
                           [&](int32_t y, int32_t x0, int32_t x1) {
                             touch(y, x0, x1);
@@ -231,9 +195,9 @@ void SoftwareRenderer::addWindowContour(const Affine& world, const double* xy, s
   rasterizer_.addContour(windowPoints_.data(), count);
 }
 
-void SoftwareRenderer::fillWithPaint(FillRule rule, const RenderState& state, const lumo::display::Paint& paint) {
+void SoftwareRenderer::fillWithPaint(FillRule rule, const RenderState& state, const render::Paint& paint) {
   PixelClip clip = state.clip.intersect(bounds());
-  if (paint.kind == lumo::display::Paint::Kind::SOLID) {
+  if (paint.kind == render::Paint::Kind::SOLID) {
     if (!(paint.alpha > 0)) return;  // an alpha-0 fill leaves the pixels as they are
     Colour source = solidColour(paint.rgb, paint.alpha, state);
     fillSolidSpans(rule, source, state.blend, clip);
@@ -249,7 +213,7 @@ void SoftwareRenderer::fillWithPaint(FillRule rule, const RenderState& state, co
   drawTexturedSpans(rule, draw, clip);
 }
 
-void SoftwareRenderer::drawBitmap(const RenderState& state, const lumo::display::BitmapData& bitmap, bool smoothing) {
+void SoftwareRenderer::drawBitmap(const RenderState& state, const Texture& bitmap, bool smoothing) {
   TexturedDraw draw;
   draw.texture = textureOf(&bitmap);
   if (!draw.texture.texels) return;
@@ -260,7 +224,7 @@ void SoftwareRenderer::drawBitmap(const RenderState& state, const lumo::display:
   drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
 }
 
-void SoftwareRenderer::fillPath(const RenderState& state, const lumo::display::PathFill& path) {
+void SoftwareRenderer::fillPath(const RenderState& state, const render::PathFill& path) {
   rasterizer_.clear();
   size_t start = 0;
   size_t total = path.points.size() / 2;
@@ -272,7 +236,7 @@ void SoftwareRenderer::fillPath(const RenderState& state, const lumo::display::P
   fillWithPaint(path.rule, state, path.paint);
 }
 
-void SoftwareRenderer::drawQuads(const RenderState& state, const lumo::display::QuadBatch& batch) {
+void SoftwareRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
   TexturedDraw draw;
   draw.texture = textureOf(batch.bitmap.get());
   if (!draw.texture.texels) return;
@@ -281,7 +245,7 @@ void SoftwareRenderer::drawQuads(const RenderState& state, const lumo::display::
   draw.shading.passThrough = !batch.hasTransform;
   draw.shading.colored = batch.hasColorTransform;
   float ownerAlpha = static_cast<float>(state.alpha);
-  for (const lumo::display::Quad& quad : batch.quads) {
+  for (const render::Quad& quad : batch.quads) {
     Affine full = quad.matrix.then(state.world);
     draw.windowToLocal = full.inverse();
     if (draw.windowToLocal.determinant() == 0) continue;
@@ -297,12 +261,10 @@ void SoftwareRenderer::drawQuads(const RenderState& state, const lumo::display::
   }
 }
 
-void SoftwareRenderer::drawTriangles(const RenderState& state, const lumo::display::TriangleBatch& batch) {
-  size_t vertexCount = batch.vertices.size() / 2;
-  size_t indexCount = batch.indices.empty() ? vertexCount - vertexCount % 3 : batch.indices.size() - batch.indices.size() % 3;
+void SoftwareRenderer::drawTriangles(const RenderState& state, const render::TriangleBatch& batch) {
   PixelClip clip = state.clip.intersect(bounds());
-  const lumo::display::Paint& paint = batch.paint;
-  bool solid = paint.kind == lumo::display::Paint::Kind::SOLID;
+  const render::Paint& paint = batch.paint;
+  bool solid = paint.kind == render::Paint::Kind::SOLID;
   if (solid && !(paint.alpha > 0)) return;
   Colour source = solid ? solidColour(paint.rgb, paint.alpha, state) : Colour{};
   TexturedDraw draw;
@@ -314,41 +276,22 @@ void SoftwareRenderer::drawTriangles(const RenderState& state, const lumo::displ
     draw.shading = bitmapShading(state);
     draw.blend = state.blend;
   }
-  bool useUvs = !batch.uvs.empty();
   Affine paintToWindowInverse = paint.matrix.then(state.world).inverse();
-  for (size_t t = 0; t < indexCount; t += 3) {
-    size_t index[3];
-    bool valid = true;
-    for (int k = 0; k < 3; ++k) {
-      int64_t i = batch.indices.empty() ? static_cast<int64_t>(t + k) : batch.indices[t + k];
-      valid = valid && i >= 0 && static_cast<size_t>(i) < vertexCount && (!useUvs || 2 * static_cast<size_t>(i) + 1 < batch.uvs.size());
-      index[k] = valid ? static_cast<size_t>(i) : 0;
-    }
-    if (!valid) continue;
-    double window[6];
-    for (int k = 0; k < 3; ++k) {
-      double x = batch.vertices[2 * index[k]], y = batch.vertices[2 * index[k] + 1];
-      window[2 * k] = state.world.mapX(x, y);
-      window[2 * k + 1] = state.world.mapY(x, y);
-    }
+  forEachTriangle(batch, state.world, draw.texture.width, draw.texture.height,
+                  [&](const double window[6], const double* texels) {
     rasterizer_.clear();
     rasterizer_.addContour(window, 3);
     if (solid) {
       fillSolidSpans(FillRule::NON_ZERO, source, state.blend, clip);
-      continue;
+      return;
     }
-    if (useUvs) {
-      double texels[6];
-      for (int k = 0; k < 3; ++k) {
-        texels[2 * k] = batch.uvs[2 * index[k]] * draw.texture.width;
-        texels[2 * k + 1] = batch.uvs[2 * index[k] + 1] * draw.texture.height;
-      }
-      if (!triangleWindowToTexels(window, texels, draw.windowToLocal)) continue;
+    if (texels) {
+      if (!triangleWindowToTexels(window, texels, draw.windowToLocal)) return;
     } else {
       draw.windowToLocal = paintToWindowInverse;
     }
     drawTexturedSpans(FillRule::NON_ZERO, draw, clip);
-  }
+  });
 }
 
 } // namespace backend::software

@@ -4,7 +4,7 @@
 
 #include "backend/gl/GlRenderer.h"
 #include "backend/software/SoftwareRenderer.h"
-#include "backend/software/SoftwareSurface.h"
+#include "render/Surface.h"
 #include "lumo/Lib.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
@@ -106,7 +106,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     if (!glRenderer_) std::fprintf(stderr, "lumo: the OpenGL renderer cannot start (%s); drawing on the CPU\n", reason.c_str());
   }
   if (!glRenderer_) {
-    surface_ = std::make_unique<backend::software::SoftwareSurface>();
+    surface_ = std::make_unique<render::Surface>();
     renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
   }
 }

@@ -14,8 +14,11 @@ class GlRenderer;
 
 namespace backend::software {
 class SoftwareRenderer;
-class SoftwareSurface;
 } // namespace backend::software
+
+namespace render {
+class Surface;
+} // namespace render
 
 namespace lumo::display {
 
@@ -43,7 +46,7 @@ private:
   // An "opengl" window draws through the GL renderer; a "software" window, or
   // an OpenGL context without GLSL 1.20, draws on the CPU.
   std::unique_ptr<backend::gl::GlRenderer> glRenderer_;
-  std::unique_ptr<backend::software::SoftwareSurface> surface_;
+  std::unique_ptr<render::Surface> surface_;
   std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
 };
 

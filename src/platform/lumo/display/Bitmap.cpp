@@ -1,6 +1,6 @@
 #include "lumo/display/Bitmap.h"
 
-#include "lumo/display/Renderer.h"
+#include "render/Renderer.h"
 
 namespace lumo::display {
 
@@ -16,7 +16,7 @@ geom::Rectangle Bitmap::__contentBounds() const {
   return geom::Rectangle(0, 0, bitmapData_->get_width(), bitmapData_->get_height());
 }
 
-void Bitmap::__renderContent(Renderer& renderer, const RenderState& state) {
+void Bitmap::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
   if (!bitmapData_ || bitmapData_->__isDisposed()) return;
   renderer.drawBitmap(state, *bitmapData_, smoothing_);
 }

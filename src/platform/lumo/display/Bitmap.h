@@ -24,7 +24,7 @@ public:
   geom::Rectangle __contentBounds() const override;
 
 protected:
-  void __renderContent(Renderer& renderer, const RenderState& state) override;
+  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
 
 private:
   std::shared_ptr<BitmapData> bitmapData_;

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/software/OpaqueRuns.h"
-#include "backend/software/PixelMath.h"
-#include "backend/software/SoftwareRenderer.h"
-#include "backend/software/SoftwareSurface.h"
 #include "kiln/graphics/Image.h"
 #include "lumo/display/DisplayObject.h"
-#include "lumo/display/RenderTypes.h"
+#include "render/CpuRenderer.h"
+#include "render/OpaqueRuns.h"
+#include "render/PixelMath.h"
+#include "render/RenderTypes.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
 
 namespace lumo::display {
 
-using backend::software::premultiply;
-using backend::software::unpremultiply;
+using render::premultiply;
+using render::unpremultiply;
 
 namespace {
 
@@ -46,7 +45,7 @@ uint32_t mergeOver(uint32_t source, uint32_t dest) {
   uint32_t sourceAlpha = source >> 24;
   if (sourceAlpha == 255) return source;
   if (sourceAlpha == 0) return dest;
-  using namespace backend::software;
+  using namespace render;
   uint32_t destPremultiplied = premultiply(dest);
   uint32_t result = store(blend<BlendMode::NORMAL>(load(premultiply(source)), load(destPremultiplied)));
   return result == destPremultiplied ? dest : unpremultiply(result);
@@ -59,13 +58,13 @@ uint8_t transformedChannel(uint32_t value, double multiplier, double offset) {
   return static_cast<uint8_t>(runtime::toInt(c));
 }
 
-Affine affineOf(const geom::Matrix* matrix) {
+render::Affine affineOf(const geom::Matrix* matrix) {
   if (!matrix) return {};
   return {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
 }
 
-ColorAdjust adjustOf(const geom::ColorTransform* ct) {
-  ColorAdjust adjust;
+render::ColorAdjust adjustOf(const geom::ColorTransform* ct) {
+  render::ColorAdjust adjust;
   if (!ct) return adjust;
   adjust.mul[0] = ct->redMultiplier;
   adjust.mul[1] = ct->greenMultiplier;
@@ -124,7 +123,7 @@ void BitmapData::changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 void BitmapData::patchPremultiplied(const PixelSpan& span) const {
   for (int32_t y = span.y0; y < span.y1; ++y) {
     size_t row = static_cast<size_t>(y) * static_cast<size_t>(width_);
-    backend::software::premultiplyRun(premultiplied_.data() + row + span.x0, pixels_.data() + row + span.x0,
+    render::premultiplyRun(premultiplied_.data() + row + span.x0, pixels_.data() + row + span.x0,
                                       static_cast<size_t>(span.x1 - span.x0));
   }
 }
@@ -185,7 +184,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     overlapCopy = pixels_;
     from = overlapCopy.data();
   } else if (mergeAlpha) {
-    fromPremultiplied = source.__premultiplied().data();
+    fromPremultiplied = source.premultipliedTexels().data();
   }
   for (int64_t y = 0; y < h; ++y) {
     const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
@@ -200,13 +199,13 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
           fromPremultiplied + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
       // mergeOver on the source's cached premultiplied texels, which alone are read: an opaque
       // one gives its straight value back exactly (R G B A bytes back to 0xAARRGGBB).
-      backend::software::overRun(
+      render::overRun(
           out, premultipliedIn, static_cast<size_t>(w),
           [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); },
           [this](uint32_t& pixel, uint32_t texel) {
-            uint32_t destPremultiplied = backend::software::premultiply(pixel);
-            uint32_t result = backend::software::overNormal(backend::software::loadVec(texel), destPremultiplied);
-            if (result != destPremultiplied) pixel = stored(backend::software::unpremultiply(result));
+            uint32_t destPremultiplied = render::premultiply(pixel);
+            uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
+            if (result != destPremultiplied) pixel = stored(render::unpremultiply(result));
           });
     } else {
       for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
@@ -217,21 +216,21 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
 }
 
 template <class DrawFn>
-void BitmapData::drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& drawFn) {
+void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn) {
   if (disposed_ || width_ == 0 || height_ == 0) return;
-  __premultiplied();
-  backend::software::SoftwareSurface surface;
+  premultipliedTexels();
+  render::Surface surface;
   surface.adopt(width_, height_, std::move(premultiplied_));
   // A source that samples this very bitmap reads its pixels as they were before the call.
   premultipliedValid_ = false;
-  backend::software::SoftwareRenderer renderer(surface);
-  RenderState state;
-  state.clip = renderer.bounds();
+  std::unique_ptr<render::CpuRenderer> renderer = render::makeCpuRenderer(surface);
+  render::RenderState state;
+  state.clip = renderer->bounds();
   if (clipRect)
-    state.clip = state.clip.intersect(pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
+    state.clip = state.clip.intersect(render::pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
                                                   clipRect->y + clipRect->height));
-  drawFn(renderer, state);
-  PixelClip touched = renderer.touched().intersect(renderer.bounds());
+  drawFn(*renderer, state);
+  render::PixelClip touched = renderer->touched().intersect(renderer->bounds());
   std::vector<uint32_t> drawn = surface.release();
   bool anyChange = false;
   for (int32_t y = touched.top; y < touched.bottom; ++y) {
@@ -254,10 +253,10 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source || source->disposed_) return;
-  drawThroughSoftware(clipRect, [&](backend::software::SoftwareRenderer& renderer, RenderState& state) {
+  drawOnCpu(clipRect, [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = affineOf(matrix);
     state.color = adjustOf(colorTransform);
-    state.blend = blendModeOrNormal(blendMode);
+    state.blend = render::blendModeOrNormal(blendMode);
     renderer.drawBitmap(state, *source, smoothing);
   });
 }
@@ -266,10 +265,10 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source) return;
-  drawThroughSoftware(clipRect, [&](backend::software::SoftwareRenderer& renderer, RenderState& state) {
+  drawOnCpu(clipRect, [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = affineOf(matrix);
     state.color = adjustOf(colorTransform);
-    state.blend = blendModeOrNormal(blendMode);
+    state.blend = render::blendModeOrNormal(blendMode);
     state.smoothing = smoothing;
     source->__renderAsRoot(renderer, state);
   });
@@ -331,7 +330,7 @@ void BitmapData::dispose() {
   std::vector<uint32_t>().swap(pixels_);
   std::vector<uint32_t>().swap(premultiplied_);
   premultipliedValid_ = false;
-  rendererCache_.reset();
+  rendererCache().reset();
   changed();
 }
 
@@ -372,14 +371,14 @@ uint32_t* BitmapData::__pixelsForWrite() {
   return pixels_.data();
 }
 
-const std::vector<uint32_t>& BitmapData::__premultiplied() const {
+const std::vector<uint32_t>& BitmapData::premultipliedTexels() const {
   if (premultipliedValid_ && premultipliedVersion_ == version_) {
     if (pendingArea_ > 0) patchPendingPremultiplied();
     return premultiplied_;
   }
   dropPendingPremultiplied();
   premultiplied_.resize(pixels_.size());
-  backend::software::premultiplyRun(premultiplied_.data(), pixels_.data(), pixels_.size());
+  render::premultiplyRun(premultiplied_.data(), pixels_.data(), pixels_.size());
   premultipliedValid_ = true;
   premultipliedVersion_ = version_;
   return premultiplied_;

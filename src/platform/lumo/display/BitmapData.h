@@ -11,6 +11,7 @@
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
+#include "render/Texture.h"
 #include "runtime/Object.h"
 
 namespace kiln::graphics {
@@ -21,7 +22,7 @@ namespace lumo::display {
 
 class DisplayObject;
 
-class BitmapData : public runtime::Object {
+class BitmapData : public runtime::Object, public render::Texture {
 public:
   static constexpr int32_t MAX_SIDE = 16384;
 
@@ -65,18 +66,15 @@ public:
   // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
   void __fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
   bool __isDisposed() const { return disposed_; }
-  uint32_t __version() const { return version_; }
   const uint32_t* __pixels() const { return pixels_.data(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
   uint32_t* __pixelsForWrite();
-  // The premultiplied RGBA8 copy of the current version.
-  const std::vector<uint32_t>& __premultiplied() const;
 
-  // A back end's per-bitmap data (a texture); dropped on dispose and with the bitmap.
-  struct RendererCache {
-    virtual ~RendererCache() = default;
-  };
-  std::unique_ptr<RendererCache>& __rendererCache() const { return rendererCache_; }
+  // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
+  int32_t textureWidth() const override { return width_; }
+  int32_t textureHeight() const override { return height_; }
+  uint32_t textureVersion() const override { return version_; }
+  const std::vector<uint32_t>& premultipliedTexels() const override;
 
 private:
   void changed() { ++version_; }
@@ -92,8 +90,8 @@ private:
   void patchPendingPremultiplied() const;
   void dropPendingPremultiplied() const;
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
-  // Composites into this bitmap through the software renderer, then keeps what changed.
-  template <class DrawFn> void drawThroughSoftware(const geom::Rectangle* clipRect, DrawFn&& drawFn);
+  // Composites into this bitmap through a CPU renderer, then keeps what changed.
+  template <class DrawFn> void drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn);
 
   int32_t width_ = 0;
   int32_t height_ = 0;
@@ -110,7 +108,6 @@ private:
   mutable PixelSpan pendingBounds_;
   mutable int64_t pendingArea_ = 0;  // pixels written, overlaps counted again
   mutable bool pendingBoundsOnly_ = false;
-  mutable std::unique_ptr<RendererCache> rendererCache_;
 };
 
 } // namespace lumo::display

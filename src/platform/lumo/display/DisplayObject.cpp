@@ -29,8 +29,8 @@ uint32_t nextInstanceNumber() {
   return ++next;
 }
 
-ColorAdjust adjustOf(const geom::ColorTransform& ct) {
-  ColorAdjust adjust;
+render::ColorAdjust adjustOf(const geom::ColorTransform& ct) {
+  render::ColorAdjust adjust;
   adjust.mul[0] = ct.redMultiplier;
   adjust.mul[1] = ct.greenMultiplier;
   adjust.mul[2] = ct.blueMultiplier;
@@ -42,7 +42,7 @@ ColorAdjust adjustOf(const geom::ColorTransform& ct) {
   return adjust;
 }
 
-geom::Rectangle mappedBounds(const geom::Rectangle& r, const Affine& m) {
+geom::Rectangle mappedBounds(const geom::Rectangle& r, const render::Affine& m) {
   double xs[4] = {m.mapX(r.x, r.y), m.mapX(r.x + r.width, r.y), m.mapX(r.x, r.y + r.height),
                   m.mapX(r.x + r.width, r.y + r.height)};
   double ys[4] = {m.mapY(r.x, r.y), m.mapY(r.x + r.width, r.y), m.mapY(r.x, r.y + r.height),
@@ -67,7 +67,7 @@ geom::Rectangle DisplayObject::__boundsInParent() const {
   geom::Rectangle local = hasScrollRect_ ? geom::Rectangle(0, 0, scrollRect_.width, scrollRect_.height)
                                          : __contentBounds();
   if (local.width == 0 && local.height == 0 && local.x == 0 && local.y == 0) return geom::Rectangle();
-  return mappedBounds(local, Affine{scaleX_, 0, 0, scaleY_, x_, y_});
+  return mappedBounds(local, render::Affine{scaleX_, 0, 0, scaleY_, x_, y_});
 }
 
 double DisplayObject::get_width() const { return __boundsInParent().width; }
@@ -99,12 +99,12 @@ std::shared_ptr<Stage> DisplayObject::get_stage() const {
 }
 
 double DisplayObject::get_mouseX() const {
-  Affine inverse = __worldTransform().inverse();
+  render::Affine inverse = __worldTransform().inverse();
   return inverse.mapX(Stage::__pointerX(), Stage::__pointerY());
 }
 
 double DisplayObject::get_mouseY() const {
-  Affine inverse = __worldTransform().inverse();
+  render::Affine inverse = __worldTransform().inverse();
   return inverse.mapY(Stage::__pointerX(), Stage::__pointerY());
 }
 
@@ -131,30 +131,30 @@ void DisplayObject::set_scrollRect(const geom::Rectangle* value) {
 geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetCoordinateSpace) const {
   if (!targetCoordinateSpace) return __boundsInParent();
   geom::Rectangle local = __contentBounds();
-  Affine toTarget = __worldTransform().then(targetCoordinateSpace->__worldTransform().inverse());
+  render::Affine toTarget = __worldTransform().then(targetCoordinateSpace->__worldTransform().inverse());
   return mappedBounds(local, toTarget);
 }
 
-Affine DisplayObject::__localTransform() const {
-  Affine local{scaleX_, 0, 0, scaleY_, x_, y_};
+render::Affine DisplayObject::__localTransform() const {
+  render::Affine local{scaleX_, 0, 0, scaleY_, x_, y_};
   if (!hasScrollRect_) return local;
-  return Affine{1, 0, 0, 1, -scrollRect_.x, -scrollRect_.y}.then(local);
+  return render::Affine{1, 0, 0, 1, -scrollRect_.x, -scrollRect_.y}.then(local);
 }
 
-Affine DisplayObject::__worldTransform() const {
-  Affine world = __localTransform();
+render::Affine DisplayObject::__worldTransform() const {
+  render::Affine world = __localTransform();
   for (const DisplayObject* up = parent_; up; up = up->parent_) world = world.then(up->__localTransform());
   return world;
 }
 
-void DisplayObject::__render(Renderer& renderer, const RenderState& parentState) {
+void DisplayObject::__render(render::Renderer& renderer, const render::RenderState& parentState) {
   if (!visible_) return;
-  RenderState state = parentState;
+  render::RenderState state = parentState;
   if (hasScrollRect_) {
-    Affine objectToWindow = Affine{scaleX_, 0, 0, scaleY_, x_, y_}.then(parentState.world);
+    render::Affine objectToWindow = render::Affine{scaleX_, 0, 0, scaleY_, x_, y_}.then(parentState.world);
     geom::Rectangle window = mappedBounds(geom::Rectangle(0, 0, scrollRect_.width, scrollRect_.height), objectToWindow);
     state.clip = state.clip.intersect(
-        pixelClipOf(window.x, window.y, window.x + window.width, window.y + window.height));
+        render::pixelClipOf(window.x, window.y, window.x + window.width, window.y + window.height));
   }
   state.world = __localTransform().then(parentState.world);
   state.alpha = parentState.alpha * alpha_;
@@ -165,7 +165,7 @@ void DisplayObject::__render(Renderer& renderer, const RenderState& parentState)
   __renderContent(renderer, state);
 }
 
-void DisplayObject::__renderAsRoot(Renderer& renderer, const RenderState& state) { __renderContent(renderer, state); }
+void DisplayObject::__renderAsRoot(render::Renderer& renderer, const render::RenderState& state) { __renderContent(renderer, state); }
 
 events::EventDispatcher* DisplayObject::__bubbleParent() const { return parent_; }
 

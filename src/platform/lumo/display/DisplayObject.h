@@ -8,17 +8,20 @@
 #include <string>
 
 #include "lumo/display/BlendMode.h"
-#include "lumo/display/RenderTypes.h"
+#include "render/RenderTypes.h"
 #include "lumo/display/Transform.h"
 #include "lumo/events/EventDispatcher.h"
 #include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Rectangle.h"
 #include "runtime/Array.h"
 
+namespace render {
+class Renderer;
+}
+
 namespace lumo::display {
 
 class DisplayObjectContainer;
-class Renderer;
 class Stage;
 
 class DisplayObject : public events::EventDispatcher {
@@ -71,24 +74,24 @@ public:
   void __setColorTransform(const geom::ColorTransform& value) { colorTransform_.copyFrom(value); }
   const geom::Rectangle* __scrollRect() const { return hasScrollRect_ ? &scrollRect_ : nullptr; }
   // Content space to parent space: translate(x, y) · scale · the scroll shift −(scrollRect x, y).
-  Affine __localTransform() const;
+  render::Affine __localTransform() const;
   // Content space to the root's space (the stage's, on the display list).
-  Affine __worldTransform() const;
+  render::Affine __worldTransform() const;
   // Own content (and children, for containers) in content space; empty when there is none.
   virtual geom::Rectangle __contentBounds() const { return geom::Rectangle(); }
   // The area this object covers in its parent's space.
   geom::Rectangle __boundsInParent() const;
   // Draws this object and its subtree below the parent's state; invisible objects draw nothing.
-  void __render(Renderer& renderer, const RenderState& parentState);
+  void __render(render::Renderer& renderer, const render::RenderState& parentState);
   // Draws the subtree as BitmapData.draw does: this object's own transform, colour transform,
   // alpha, blend mode, scroll rectangle and visibility are left out.
-  void __renderAsRoot(Renderer& renderer, const RenderState& state);
+  void __renderAsRoot(render::Renderer& renderer, const render::RenderState& state);
   // Sends "enterFrame" to every display object with a listener, on the list or not, in the order
   // in which they got their first listener.
   static void __broadcastEnterFrame();
 
 protected:
-  virtual void __renderContent(Renderer& renderer, const RenderState& state) {}
+  virtual void __renderContent(render::Renderer& renderer, const render::RenderState& state) {}
   events::EventDispatcher* __bubbleParent() const override;
   void __listenersChanged(const std::string& type, bool hasListeners) override;
 

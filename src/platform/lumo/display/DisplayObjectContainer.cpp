@@ -101,11 +101,11 @@ geom::Rectangle DisplayObjectContainer::__contentBounds() const {
   return bounds;
 }
 
-void DisplayObjectContainer::renderChildren(Renderer& renderer, const RenderState& state) {
+void DisplayObjectContainer::renderChildren(render::Renderer& renderer, const render::RenderState& state) {
   for (const auto& child : children_) child->__render(renderer, state);
 }
 
-void DisplayObjectContainer::__renderContent(Renderer& renderer, const RenderState& state) {
+void DisplayObjectContainer::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
   renderChildren(renderer, state);
 }
 

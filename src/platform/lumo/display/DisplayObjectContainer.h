@@ -33,8 +33,8 @@ public:
   geom::Rectangle __contentBounds() const override;
 
 protected:
-  void __renderContent(Renderer& renderer, const RenderState& state) override;
-  void renderChildren(Renderer& renderer, const RenderState& state);
+  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
+  void renderChildren(render::Renderer& renderer, const render::RenderState& state);
 
 private:
   void insert(const std::shared_ptr<DisplayObject>& child, size_t index);

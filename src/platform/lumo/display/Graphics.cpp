@@ -6,7 +6,7 @@
 
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/GraphicsShader.h"
-#include "lumo/display/Renderer.h"
+#include "render/Renderer.h"
 
 namespace lumo::display {
 
@@ -16,7 +16,7 @@ constexpr int kCircleSegments = 64;
 
 // Appends a contour turned so that its signed area is positive: outlines overlap without
 // cancelling under the non-zero rule.
-void addOrientedContour(PathFill& fill, std::initializer_list<double> xy) {
+void addOrientedContour(render::PathFill& fill, std::initializer_list<double> xy) {
   std::vector<double> pts(xy);
   size_t n = pts.size() / 2;
   double area = 0;
@@ -48,13 +48,13 @@ void Graphics::push(Command command) { commands_.push_back(std::move(command)); 
 
 void Graphics::clear() {
   for (auto& command : commands_)
-    if (auto* batch = std::get_if<QuadBatch>(&command.data)) {
+    if (auto* batch = std::get_if<render::QuadBatch>(&command.data)) {
       batch->quads.clear();
       spareQuads_.push_back(std::move(batch->quads));
     }
   commands_.clear();
   fillKind_ = FillKind::NONE;
-  fillPath_ = PathFill{};
+  fillPath_ = render::PathFill{};
   contourOpen_ = false;
   shader_.reset();
   lineStyle_.reset();
@@ -69,7 +69,7 @@ void Graphics::beginFill(uint32_t color, double alpha) {
   endFill();
   fillKind_ = FillKind::SOLID;
   fillBlend_ = blendOverride_;
-  fillPath_ = PathFill{};
+  fillPath_ = render::PathFill{};
   fillPath_.paint.rgb = color & 0xFFFFFFu;
   fillPath_.paint.alpha = alpha;
 }
@@ -79,8 +79,8 @@ void Graphics::beginBitmapFill(const std::shared_ptr<BitmapData>& bitmap, const 
   endFill();
   fillKind_ = FillKind::BITMAP;
   fillBlend_ = blendOverride_;
-  fillPath_ = PathFill{};
-  fillPath_.paint.kind = Paint::Kind::BITMAP;
+  fillPath_ = render::PathFill{};
+  fillPath_.paint.kind = render::Paint::Kind::BITMAP;
   fillPath_.paint.bitmap = bitmap;
   if (matrix) fillPath_.paint.matrix = {matrix->a, matrix->b, matrix->c, matrix->d, matrix->tx, matrix->ty};
   fillPath_.paint.repeat = repeat;
@@ -212,7 +212,7 @@ void Graphics::commitFill() {
 void Graphics::commitLines() {
   endPolyline();
   for (const Polyline& line : lines_) {
-    PathFill fill = outline(line);
+    render::PathFill fill = outline(line);
     if (!fill.contourEnds.empty()) push(Command{blendOverride_, std::move(fill)});
   }
   lines_.clear();
@@ -232,7 +232,7 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
                          const std::shared_ptr<runtime::Array<double>>& transforms) {
   if (fillKind_ != FillKind::SHADER || !shader_ || !rects) return;
   commitLines();
-  QuadBatch batch;
+  render::QuadBatch batch;
   const GraphicsShader& shader = *shader_;
   if (shader.bitmap) {
     batch.bitmap = shader.bitmap->input;
@@ -254,7 +254,7 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
   int32_t count = indices ? indices->length() : rects->length() / 4;
   batch.quads.resize(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) {
-    Quad& quad = batch.quads[static_cast<size_t>(k)];
+    render::Quad& quad = batch.quads[static_cast<size_t>(k)];
     int32_t region = indices ? indices->get(k) : k;
     quad.x = valueOr(rects, 4 * region, 0);
     quad.y = valueOr(rects, 4 * region + 1, 0);
@@ -269,7 +269,7 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
     quad.alpha = static_cast<float>(valueOr(alphas, 4 * k, 1));
     for (int i = 0; i < 3; ++i) quad.multiplier[i] = static_cast<float>(valueOr(multipliers, 16 * k + i, 1));
     for (int i = 0; i < 4; ++i) quad.offset[i] = static_cast<float>(valueOr(offsets, 16 * k + i, 0));
-    const Affine& m = quad.matrix;
+    const render::Affine& m = quad.matrix;
     includeInBounds(m.tx, m.ty);
     includeInBounds(m.mapX(quad.width, 0), m.mapY(quad.width, 0));
     includeInBounds(m.mapX(0, quad.height), m.mapY(0, quad.height));
@@ -283,7 +283,7 @@ void Graphics::drawTriangles(const std::shared_ptr<runtime::Array<double>>& vert
                              const std::shared_ptr<runtime::Array<double>>& uvtData, TriangleCulling culling) {
   if ((fillKind_ != FillKind::SOLID && fillKind_ != FillKind::BITMAP) || !vertices) return;
   commitLines();
-  TriangleBatch batch;
+  render::TriangleBatch batch;
   batch.paint = fillPath_.paint;
   batch.vertices.assign(vertices->begin(), vertices->end());
   if (batch.vertices.size() % 2) batch.vertices.pop_back();
@@ -301,9 +301,9 @@ void Graphics::drawTriangles(const std::shared_ptr<runtime::Array<double>>& vert
   push(Command{fillBlend_, std::move(batch)});
 }
 
-PathFill Graphics::outline(const Polyline& line) const {
-  PathFill fill;
-  fill.rule = FillRule::NON_ZERO;
+render::PathFill Graphics::outline(const Polyline& line) const {
+  render::PathFill fill;
+  fill.rule = render::FillRule::NON_ZERO;
   fill.paint.rgb = line.style.rgb;
   fill.paint.alpha = line.style.alpha;
   // Points without repeats.
@@ -369,16 +369,16 @@ PathFill Graphics::outline(const Polyline& line) const {
   return fill;
 }
 
-void Graphics::__render(Renderer& renderer, const RenderState& state) const {
+void Graphics::__render(render::Renderer& renderer, const render::RenderState& state) const {
   auto drawCommand = [&](const Command& command) {
-    RenderState own = state;
+    render::RenderState own = state;
     if (command.blend) own.blend = *command.blend;
     std::visit(
         [&](const auto& data) {
           using T = std::decay_t<decltype(data)>;
-          if constexpr (std::is_same_v<T, PathFill>)
+          if constexpr (std::is_same_v<T, render::PathFill>)
             renderer.fillPath(own, data);
-          else if constexpr (std::is_same_v<T, QuadBatch>)
+          else if constexpr (std::is_same_v<T, render::QuadBatch>)
             renderer.drawQuads(own, data);
           else
             renderer.drawTriangles(own, data);
@@ -387,12 +387,12 @@ void Graphics::__render(Renderer& renderer, const RenderState& state) const {
   };
   for (const Command& command : commands_) drawCommand(command);
   if ((fillKind_ == FillKind::SOLID || fillKind_ == FillKind::BITMAP) && !fillPath_.points.empty()) {
-    PathFill open = fillPath_;
+    render::PathFill open = fillPath_;
     if (contourOpen_) open.contourEnds.push_back(static_cast<uint32_t>(open.points.size() / 2));
     drawCommand(Command{fillBlend_, std::move(open)});
   }
   for (const Polyline& line : lines_) {
-    PathFill fill = outline(line);
+    render::PathFill fill = outline(line);
     if (!fill.contourEnds.empty()) drawCommand(Command{blendOverride_, std::move(fill)});
   }
 }

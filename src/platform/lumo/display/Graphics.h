@@ -9,18 +9,21 @@
 #include <vector>
 
 #include "lumo/display/BlendMode.h"
-#include "lumo/display/GraphicsData.h"
+#include "render/GraphicsData.h"
 #include "lumo/display/GraphicsStyles.h"
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Rectangle.h"
 #include "runtime/Array.h"
 #include "runtime/Object.h"
 
+namespace render {
+class Renderer;
+}
+
 namespace lumo::display {
 
 class BitmapData;
 class GraphicsShader;
-class Renderer;
 
 class Graphics : public runtime::Object {
 public:
@@ -57,11 +60,11 @@ public:
   // Platform side.
   struct Command {
     std::optional<BlendMode> blend;  // null: the owner's blend mode
-    std::variant<PathFill, QuadBatch, TriangleBatch> data;
+    std::variant<render::PathFill, render::QuadBatch, render::TriangleBatch> data;
   };
   const std::vector<Command>& __commands() const { return commands_; }
   // Draws every command, then an open fill and lines not yet ended, as if ended now.
-  void __render(Renderer& renderer, const RenderState& state) const;
+  void __render(render::Renderer& renderer, const render::RenderState& state) const;
   // Union of path points, lines widened by half their width, quad corners and triangle vertices.
   geom::Rectangle __bounds() const;
 
@@ -87,15 +90,15 @@ private:
   void commitLines();
   void includeInBounds(double x, double y, double margin = 0);
   void addClosedShape(const double* xy, size_t count);
-  PathFill outline(const Polyline& line) const;
+  render::PathFill outline(const Polyline& line) const;
   void push(Command command);
 
   std::vector<Command> commands_;
-  std::vector<std::vector<Quad>> spareQuads_;  // quad storage kept across clear()
+  std::vector<std::vector<render::Quad>> spareQuads_;  // quad storage kept across clear()
 
   FillKind fillKind_ = FillKind::NONE;
   std::optional<BlendMode> fillBlend_;
-  PathFill fillPath_;
+  render::PathFill fillPath_;
   bool contourOpen_ = false;
   std::shared_ptr<GraphicsShader> shader_;
 

@@ -7,7 +7,7 @@ namespace lumo::display {
 void GraphicsShader::init() {
   runtime::Object::init();
   bitmap = runtime::make<ShaderInput>("bitmap");
-  program_ = std::make_shared<const ShaderProgram>(ShaderProgram{glVertexSource, glFragmentSource});
+  program_ = std::make_shared<const render::ShaderProgram>(render::ShaderProgram{glVertexSource, glFragmentSource});
 }
 
 void GraphicsShader::__declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {

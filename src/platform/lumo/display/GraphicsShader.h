@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "lumo/display/GraphicsData.h"
 #include "lumo/display/ShaderInput.h"
 #include "lumo/display/ShaderParameter.h"
+#include "render/GraphicsData.h"
+#include "render/QuadShaderSource.h"
 #include "runtime/Object.h"
 
 namespace lumo::display {
@@ -20,6 +21,10 @@ public:
   std::string glVertexSource;
   std::string glFragmentSource;
   std::shared_ptr<ShaderInput> bitmap;  // the fill's texture
+
+  // The quad shader's texts, which the GL back end also draws bitmaps with.
+  static constexpr const char* quadVertexSource = render::kQuadVertexSource;
+  static constexpr const char* quadFragmentSource = render::kQuadFragmentSource;
 
   // Makes `bitmap` and fixes the program texts as they are now.
   void init();
@@ -33,11 +38,11 @@ public:
       if (p->name == name) return std::dynamic_pointer_cast<ShaderParameter<T>>(p);
     return nullptr;
   }
-  const std::shared_ptr<const ShaderProgram>& __program() const { return program_; }
+  const std::shared_ptr<const render::ShaderProgram>& __program() const { return program_; }
 
 private:
   std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
-  std::shared_ptr<const ShaderProgram> program_;
+  std::shared_ptr<const render::ShaderProgram> program_;
 };
 
 } // namespace lumo::display

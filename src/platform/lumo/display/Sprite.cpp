@@ -10,7 +10,7 @@ geom::Rectangle Sprite::__contentBounds() const {
   return graphics_->__bounds().unionWith(DisplayObjectContainer::__contentBounds());
 }
 
-void Sprite::__renderContent(Renderer& renderer, const RenderState& state) {
+void Sprite::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
   graphics_->__render(renderer, state);
   renderChildren(renderer, state);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lumo/display/Renderer.h"
+#include "render/Renderer.h"
 #include "lumo/events/FullScreenEvent.h"
 #include "runtime/Make.h"
 
@@ -41,9 +41,9 @@ StageDisplayState Stage::set_displayState(StageDisplayState value) {
 
 void Stage::__dispatchFrame() { DisplayObject::__broadcastEnterFrame(); }
 
-void Stage::__render(Renderer& renderer) {
+void Stage::__render(render::Renderer& renderer) {
   renderer.beginFrame(stageWidth_, stageHeight_, color_);
-  RenderState state;
+  render::RenderState state;
   state.clip = renderer.bounds();
   DisplayObject::__render(renderer, state);
   renderer.endFrame();

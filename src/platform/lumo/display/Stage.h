@@ -36,7 +36,7 @@ public:
   // One frame: "enterFrame" to every display object with a listener.
   void __dispatchFrame();
   // Clears to `color` at the stage's size and draws the tree.
-  void __render(Renderer& renderer);
+  void __render(render::Renderer& renderer);
   // Sets the size, then sends "resize".
   void __resize(int32_t width, int32_t height);
   // Sends "activate" (true) or "deactivate" (false).

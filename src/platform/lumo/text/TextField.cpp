@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "lumo/display/Renderer.h"
+#include "render/Renderer.h"
 #include "lumo/errors/RangeError.h"
 #include "lumo/text/TextPainter.h"
 #include "runtime/Exception.h"
@@ -142,7 +142,7 @@ std::shared_ptr<display::BitmapData> TextField::__image() const {
   return image_;
 }
 
-void TextField::__renderContent(display::Renderer& renderer, const display::RenderState& state) {
+void TextField::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
   auto image = __image();
   if (image) renderer.drawBitmap(state, *image, false);
 }

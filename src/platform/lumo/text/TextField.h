@@ -64,7 +64,7 @@ public:
   std::shared_ptr<display::BitmapData> __image() const;
 
 protected:
-  void __renderContent(display::Renderer& renderer, const display::RenderState& state) override;
+  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
 
 private:
   void changed();

@@ -77,7 +77,7 @@ TEST_F(CvxDrawQuadsItemTest, RendersThroughTheGraphicsShaderWithOneQuadCall) {
   EXPECT_EQ(shader.colorMultiplier->value, nullptr);  // an uncoloured batch leaves them as they were
   ASSERT_EQ(commands().size(), 1u);
   EXPECT_EQ(commands()[0].blend, lumo::display::BlendMode::ADD);
-  const auto& batch = std::get<lumo::display::QuadBatch>(commands()[0].data);
+  const auto& batch = std::get<render::QuadBatch>(commands()[0].data);
   ASSERT_EQ(batch.quads.size(), 2u);
   EXPECT_EQ(batch.quads[0].alpha, 0.5f);
   EXPECT_EQ(batch.quads[1].matrix.tx, 5);
@@ -113,7 +113,7 @@ TEST_F(CvxDrawQuadsItemTest, ABatchShaderReplacesTheGraphicsAndColourDataReachIt
   EXPECT_EQ(item->shader->colorOffset->value, item->colorOffsets);
   EXPECT_TRUE(item->shader->hasColorTransform->value->get(0));
   EXPECT_EQ(graphic->shader->alpha->value, nullptr);
-  EXPECT_EQ(std::get<lumo::display::QuadBatch>(commands()[0].data).program, item->shader->__program());
+  EXPECT_EQ(std::get<render::QuadBatch>(commands()[0].data).program, item->shader->__program());
 }
 
 TEST_F(CvxDrawQuadsItemTest, ResetEmptiesInPlaceAndKeepsWhatTheCameraSetsAgain) {

@@ -49,8 +49,8 @@ TEST_F(CvxDrawTrianglesItemTest, DrawsItsTrianglesWithTheGraphicAsABitmapFill) {
   item->render(*camera);
   EXPECT_EQ(CvxDrawBaseItem::drawCalls, 1);
   ASSERT_EQ(commands(), 1u);
-  const auto& batch = std::get<lumo::display::TriangleBatch>(camera->canvas->get_graphics()->__commands()[0].data);
-  EXPECT_EQ(batch.paint.kind, lumo::display::Paint::Kind::BITMAP);
+  const auto& batch = std::get<render::TriangleBatch>(camera->canvas->get_graphics()->__commands()[0].data);
+  EXPECT_EQ(batch.paint.kind, render::Paint::Kind::BITMAP);
   EXPECT_EQ(batch.paint.bitmap, item->graphics->get_bitmap());
   EXPECT_TRUE(batch.paint.smooth);
   EXPECT_TRUE(batch.paint.repeat);

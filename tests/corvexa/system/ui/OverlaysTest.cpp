@@ -25,7 +25,7 @@ using corvexa::CvxG;
 using corvexa::test::GameHarness;
 
 std::vector<double> polygonPoints(const lumo::display::Graphics& graphics, size_t command) {
-  return std::get<lumo::display::PathFill>(graphics.__commands().at(command).data).points;
+  return std::get<render::PathFill>(graphics.__commands().at(command).data).points;
 }
 
 TEST(CvxFocusLostScreen, DrawsABackdropAndAPlaySymbolForTheStageSize) {

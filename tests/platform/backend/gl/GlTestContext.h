@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/gl/GlRenderer.h"
+#include "platform/support/SurfaceBitmap.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "lumo/display/BitmapData.h"
@@ -60,7 +61,7 @@ public:
   // The stage drawn by the GL renderer and read back.
   std::shared_ptr<lumo::display::BitmapData> render(lumo::display::Stage& stage) {
     stage.__render(*renderer_);
-    return renderer_->readFrame();
+    return support::bitmapOf(renderer_->readFrame());
   }
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/software/SoftwareRenderer.h"
+#include "platform/support/SurfaceBitmap.h"
 #include "lumo/display/Bitmap.h"
 #include "lumo/display/Stage.h"
 #include "runtime/Make.h"
@@ -14,10 +15,10 @@ TEST(SoftwareRenderer, DrawsAScaledBitmapOverTheStageColour) {
   bitmap->set_x(1);
   bitmap->set_scaleX(2);
   stage->addChild(bitmap);
-  backend::software::SoftwareSurface surface;
+  render::Surface surface;
   backend::software::SoftwareRenderer renderer(surface);
   stage->__render(renderer);
-  auto frame = surface.toBitmapData();
+  auto frame = support::bitmapOf(surface);
   EXPECT_EQ(frame->getPixel32(0, 0), 0xFF000080u);
   EXPECT_EQ(frame->getPixel32(1, 0), 0xFFFF0000u);
   EXPECT_EQ(frame->getPixel32(2, 0), 0xFFFF0000u);

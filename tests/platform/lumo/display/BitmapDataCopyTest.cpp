@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backend/software/PixelMath.h"
+#include "render/PixelMath.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
@@ -33,17 +33,17 @@ std::shared_ptr<BitmapData> mixed(int32_t width, int32_t height, uint32_t seed) 
 }
 
 void expectCopyMatchesPixels(const BitmapData& bitmap) {
-  const std::vector<uint32_t>& copy = bitmap.__premultiplied();
+  const std::vector<uint32_t>& copy = bitmap.premultipliedTexels();
   for (int32_t y = 0; y < bitmap.get_height(); y++)
     for (int32_t x = 0; x < bitmap.get_width(); x++)
       ASSERT_EQ(copy[static_cast<size_t>(y * bitmap.get_width() + x)],
-                backend::software::premultiply(bitmap.getPixel32(x, y)))
+                render::premultiply(bitmap.getPixel32(x, y)))
           << x << ", " << y;
 }
 
 TEST(BitmapDataCopy, ThePremultipliedCopyFollowsManyOverlappingCopies) {
   auto target = make<BitmapData>(64, 48, true, 0xFF102030u);
-  target->__premultiplied();  // valid from here on: later writes are patched, not rebuilt
+  target->premultipliedTexels();  // valid from here on: later writes are patched, not rebuilt
   auto sprite = mixed(8, 8, 1);
   for (int32_t i = 0; i < 200; i++)
     target->copyPixels(sprite, Rectangle(0, 0, 8, 8), Point((i * 7) % 60 - 2, (i * 5) % 44 - 2), nullptr, nullptr,
@@ -55,7 +55,7 @@ TEST(BitmapDataCopy, ThePremultipliedCopyFollowsManyOverlappingCopies) {
 
 TEST(BitmapDataCopy, ThePremultipliedCopyFollowsManySmallCopiesFarApart) {
   auto target = make<BitmapData>(200, 200, true, 0u);
-  target->__premultiplied();
+  target->premultipliedTexels();
   auto dot = mixed(1, 1, 7);
   for (int32_t i = 0; i < 40; i++)  // more rectangles than are kept, covering far less than their bounds
     target->copyPixels(dot, Rectangle(0, 0, 1, 1), Point(i % 2 ? 199 - i : i, i * 5), nullptr, nullptr, true);

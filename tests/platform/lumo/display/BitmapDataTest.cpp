@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "backend/software/PixelMath.h"
+#include "render/PixelMath.h"
 #include "lumo/display/Bitmap.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Sprite.h"
@@ -11,7 +11,7 @@
 #include "runtime/Make.h"
 
 using lumo::display::BitmapData;
-using lumo::display::BlendMode;
+using render::BlendMode;
 using lumo::geom::ColorTransform;
 using lumo::geom::Matrix;
 using lumo::geom::Point;
@@ -190,10 +190,10 @@ TEST(BitmapData, SetPixelKeepsAlphaAndIgnoresOutsideWrites) {
   bitmap->setPixel(0, 0, 0xAA112233u);
   EXPECT_EQ(bitmap->getPixel32(0, 0), 0x40112233u);
   EXPECT_EQ(bitmap->getPixel(0, 0), 0x112233u);
-  uint32_t version = bitmap->__version();
+  uint32_t version = bitmap->textureVersion();
   bitmap->setPixel32(2, 0, 0xFFFFFFFFu);
   bitmap->setPixel(-1, 0, 0xFFFFFFu);
-  EXPECT_EQ(bitmap->__version(), version);
+  EXPECT_EQ(bitmap->textureVersion(), version);
   EXPECT_EQ(bitmap->getPixel32(5, 5), 0u);
   EXPECT_EQ(bitmap->getPixel(-1, 0), 0u);
 }
@@ -228,37 +228,37 @@ TEST(BitmapData, EveryPixelChangeBumpsTheVersionAndReadsDoNot) {
       [&] { bitmap->__pixelsForWrite(); },
   };
   for (auto& change : changes) {
-    uint32_t before = bitmap->__version();
+    uint32_t before = bitmap->textureVersion();
     change();
-    EXPECT_NE(bitmap->__version(), before);
+    EXPECT_NE(bitmap->textureVersion(), before);
   }
-  uint32_t before = bitmap->__version();
+  uint32_t before = bitmap->textureVersion();
   bitmap->lock();
   bitmap->unlock();
   bitmap->getPixel32(0, 0);
-  bitmap->__premultiplied();
-  EXPECT_EQ(bitmap->__version(), before);
+  bitmap->premultipliedTexels();
+  EXPECT_EQ(bitmap->textureVersion(), before);
 }
 
 TEST(BitmapData, PremultipliedCopyFollowsEveryVersion) {
-  using backend::software::packRGBA;
+  using render::packRGBA;
   auto bitmap = bitmapOf(4, 1, {0x00FFFFFF, 0xFFFF8000, 0x80FF0000, 0x01C80000});
-  const auto& copy = bitmap->__premultiplied();
+  const auto& copy = bitmap->premultipliedTexels();
   EXPECT_EQ(copy[0], 0u);                            // alpha 0: nothing of the colour survives
   EXPECT_EQ(copy[1], packRGBA(255, 128, 0, 255));   // alpha 255: unchanged
   EXPECT_EQ(copy[2], packRGBA(128, 0, 0, 128));     // (255 × 128 + 127) / 255
   EXPECT_EQ(copy[3], packRGBA(1, 0, 0, 1));
-  EXPECT_EQ(&bitmap->__premultiplied(), &copy);
+  EXPECT_EQ(&bitmap->premultipliedTexels(), &copy);
   bitmap->setPixel32(0, 0, 0x80808080u);
   bitmap->fillRect(Rectangle(3, 0, 1, 1), 0xFF0000FFu);
-  EXPECT_EQ(bitmap->__premultiplied()[0], packRGBA(64, 64, 64, 128));
-  EXPECT_EQ(bitmap->__premultiplied()[3], packRGBA(0, 0, 255, 255));
+  EXPECT_EQ(bitmap->premultipliedTexels()[0], packRGBA(64, 64, 64, 128));
+  EXPECT_EQ(bitmap->premultipliedTexels()[3], packRGBA(0, 0, 255, 255));
   bitmap->__pixelsForWrite()[1] = 0u;
-  EXPECT_EQ(bitmap->__premultiplied()[1], 0u);
+  EXPECT_EQ(bitmap->premultipliedTexels()[1], 0u);
 }
 
 TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
-  using namespace backend::software;
+  using namespace render;
   for (uint32_t a = 0; a < 256; ++a)
     for (uint32_t p = 0; p <= a; ++p) {
       uint32_t premultiplied = packRGBA(p, p, 0, a);
@@ -267,7 +267,7 @@ TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
 }
 
 TEST(BitmapData, QuantizeOfEveryByteGivesItBack) {
-  using namespace backend::software;
+  using namespace render;
   for (uint32_t b = 0; b < 256; ++b) ASSERT_EQ(quantize(kUnit.value[b]), b);
 }
 

@@ -89,10 +89,10 @@ TEST(TextFieldPixelTest, TheBoxImageIsMadeAgainOnlyAfterAChange) {
   field->set_text("abc");
   auto first = field->__image();
   ASSERT_TRUE(first);
-  uint32_t version = first->__version();
-  EXPECT_EQ(field->__image()->__version(), version);
+  uint32_t version = first->textureVersion();
+  EXPECT_EQ(field->__image()->textureVersion(), version);
   field->set_text("abd");
-  EXPECT_NE(field->__image()->__version(), version);
+  EXPECT_NE(field->__image()->textureVersion(), version);
   EXPECT_EQ(field->__image()->get_width(), 100);
   field->set_width(0);
   EXPECT_FALSE(field->__image());  // an empty box draws nothing

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "lumo/display/RenderTypes.h"
+#include "render/RenderTypes.h"
+#include "render/Texture.h"
 
-namespace lumo::display {
-
-class BitmapData;
+namespace render {
 
 enum class FillRule { EVEN_ODD, NON_ZERO };
 
@@ -20,7 +19,7 @@ struct Paint {
   Kind kind = Kind::SOLID;
   uint32_t rgb = 0;  // SOLID: 0xRRGGBB
   double alpha = 1;  // SOLID
-  std::shared_ptr<BitmapData> bitmap;  // BITMAP
+  std::shared_ptr<const Texture> bitmap;  // BITMAP
   Affine matrix;  // BITMAP: bitmap pixels to object space
   bool repeat = true;  // BITMAP: wrap outside the bitmap, else clamp to its edge
   bool smooth = false;  // BITMAP: bilinear, else nearest
@@ -51,7 +50,7 @@ struct ShaderProgram {
 
 // A drawQuads call: the shader's input and parameters as they were at the call.
 struct QuadBatch {
-  std::shared_ptr<BitmapData> bitmap;
+  std::shared_ptr<const Texture> bitmap;
   bool smooth = false;  // input filter LINEAR, else NEAREST
   bool hasTransform = false;  // false: texels are drawn unchanged
   bool hasColorTransform = false;
@@ -67,4 +66,4 @@ struct TriangleBatch {
   std::vector<double> uvs;  // u, v pairs on 0…1 per vertex; empty: the paint's matrix maps the bitmap
 };
 
-} // namespace lumo::display
+} // namespace render

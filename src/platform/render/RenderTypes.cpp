@@ -1,8 +1,8 @@
-#include "lumo/display/RenderTypes.h"
+#include "render/RenderTypes.h"
 
 #include "runtime/Number.h"
 
-namespace lumo::display {
+namespace render {
 
 namespace {
 
@@ -23,4 +23,4 @@ PixelClip pixelClipOf(double left, double top, double right, double bottom) {
   return clip;
 }
 
-} // namespace lumo::display
+} // namespace render

@@ -1,6 +1,6 @@
-#include "backend/software/PolygonRasterizer.h"
+#include "render/PolygonRasterizer.h"
 
-namespace backend::software {
+namespace render {
 
 void PolygonRasterizer::addContour(const double* xy, size_t count) {
   if (count < 3) return;
@@ -16,4 +16,4 @@ void PolygonRasterizer::addContour(const double* xy, size_t count) {
   }
 }
 
-} // namespace backend::software
+} // namespace render

@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "backend/software/PixelMath.h"
+#include "render/PixelMath.h"
 
-namespace backend::software {
+namespace render {
 
 typedef uint32_t Lanes4 __attribute__((vector_size(16)));
 
@@ -81,4 +81,4 @@ inline void premultiplyRun(uint32_t* out, const uint32_t* in, size_t count) {
   for (; i < count; ++i) out[i] = premultiply(in[i]);
 }
 
-} // namespace backend::software
+} // namespace render

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstdint>
 
-#include "lumo/display/BlendMode.h"
+#include "render/BlendMode.h"
 
-namespace backend::software {
+namespace render {
 
 static_assert(std::endian::native == std::endian::little, "pixels are packed for little-endian machines");
 
@@ -92,9 +92,9 @@ inline uint32_t overNormal(Vec4 s, uint32_t dest) { return storeVec(s + loadVec(
 inline float clampUnit(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
 // The blend equations of the drawn modes, on premultiplied colours (GL factors in brackets).
-template <lumo::display::BlendMode Mode>
+template <render::BlendMode Mode>
 inline Colour blend(const Colour& s, const Colour& d) {
-  using lumo::display::BlendMode;
+  using render::BlendMode;
   if constexpr (Mode == BlendMode::ADD) {  // ONE, ONE
     return {s.r + d.r, s.g + d.g, s.b + d.b, s.a + d.a};
   } else if constexpr (Mode == BlendMode::MULTIPLY) {  // DST_COLOR, ONE_MINUS_SRC_ALPHA
@@ -130,4 +130,4 @@ inline Colour shade(const Colour& texel, const Shading& s) {
   return {r * a * s.alpha, g * a * s.alpha, b * a * s.alpha, a * s.alpha};
 }
 
-} // namespace backend::software
+} // namespace render

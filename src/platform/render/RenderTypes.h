@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lumo/display/BlendMode.h"
+#include "render/BlendMode.h"
 
-namespace lumo::display {
+namespace render {
 
 // 2-D affine map: (x, y) -> (a·x + c·y + tx, b·x + d·y + ty), in doubles.
 struct Affine {
@@ -76,4 +76,4 @@ struct RenderState {
   bool smoothing = false;  // forces bilinear sampling of bitmaps (BitmapData.draw's flag)
 };
 
-} // namespace lumo::display
+} // namespace render

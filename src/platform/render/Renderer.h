@@ -3,12 +3,10 @@
 // each call carries the object's inherited state. Back ends: software (reference) and OpenGL.
 #include <cstdint>
 
-#include "lumo/display/GraphicsData.h"
-#include "lumo/display/RenderTypes.h"
+#include "render/GraphicsData.h"
+#include "render/RenderTypes.h"
 
-namespace lumo::display {
-
-class BitmapData;
+namespace render {
 
 class Renderer {
 public:
@@ -19,7 +17,7 @@ public:
   // A new frame of the given size, cleared to the opaque colour 0xRRGGBB.
   virtual void beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) = 0;
   // The bitmap's rectangle (0, 0)…(width, height) through state.world.
-  virtual void drawBitmap(const RenderState& state, const BitmapData& bitmap, bool smoothing) = 0;
+  virtual void drawBitmap(const RenderState& state, const Texture& bitmap, bool smoothing) = 0;
   virtual void fillPath(const RenderState& state, const PathFill& path) = 0;
   // Quads take only state.world, state.alpha, state.blend and state.clip from the owner.
   virtual void drawQuads(const RenderState& state, const QuadBatch& batch) = 0;
@@ -27,4 +25,4 @@ public:
   virtual void endFrame() = 0;
 };
 
-} // namespace lumo::display
+} // namespace render

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "lumo/display/GraphicsData.h"
-#include "lumo/display/RenderTypes.h"
+#include "render/GraphicsData.h"
+#include "render/RenderTypes.h"
 
-namespace backend::software {
+namespace render {
 
 class PolygonRasterizer {
 public:
@@ -21,7 +21,7 @@ public:
 
   // Calls spanFn(y, x0, x1) for each run of covered pixels [x0, x1) of row y, inside clip.
   template <class SpanFn>
-  void forEachSpan(lumo::display::FillRule rule, const lumo::display::PixelClip& clip, SpanFn&& spanFn);
+  void forEachSpan(render::FillRule rule, const render::PixelClip& clip, SpanFn&& spanFn);
 
 private:
   struct Edge {
@@ -47,7 +47,7 @@ inline int32_t firstCentreAtOrAfter(double edge, int32_t low, int32_t high) {
 }
 
 template <class SpanFn>
-void PolygonRasterizer::forEachSpan(lumo::display::FillRule rule, const lumo::display::PixelClip& clip,
+void PolygonRasterizer::forEachSpan(render::FillRule rule, const render::PixelClip& clip,
                                     SpanFn&& spanFn) {
   if (edges_.empty() || clip.isEmpty()) return;
   double top = edges_[0].y0, bottom = edges_[0].y1;
@@ -66,8 +66,8 @@ void PolygonRasterizer::forEachSpan(lumo::display::FillRule rule, const lumo::di
     std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     int winding = 0;
     for (size_t i = 0; i + 1 < crossings_.size(); ++i) {
-      winding += rule == lumo::display::FillRule::EVEN_ODD ? 1 : crossings_[i].winding;
-      bool inside = rule == lumo::display::FillRule::EVEN_ODD ? (winding & 1) != 0 : winding != 0;
+      winding += rule == render::FillRule::EVEN_ODD ? 1 : crossings_[i].winding;
+      bool inside = rule == render::FillRule::EVEN_ODD ? (winding & 1) != 0 : winding != 0;
       if (!inside) continue;
       int32_t x0 = firstCentreAtOrAfter(crossings_[i].x, clip.left, clip.right);
       int32_t x1 = firstCentreAtOrAfter(crossings_[i + 1].x, clip.left, clip.right);
@@ -76,4 +76,4 @@ void PolygonRasterizer::forEachSpan(lumo::display::FillRule rule, const lumo::di
   }
 }
 
-} // namespace backend::software
+} // namespace render

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "backend/software/PixelMath.h"
+#include "render/PixelMath.h"
 
-using namespace backend::software;
+using namespace render;
 
 namespace {
 
@@ -14,7 +14,7 @@ TEST(PixelMath, TheFourLaneSourceOverMatchesTheScalarSteps) {
   for (int i = 0; i < 200000; ++i) {
     uint32_t a = next() >> 24, d = next();
     uint32_t s = packRGBA((next() >> 24) * a / 255, (next() >> 24) * a / 255, (next() >> 24) * a / 255, a);
-    ASSERT_EQ(overNormal(loadVec(s), d), store(blend<lumo::display::BlendMode::NORMAL>(load(s), load(d))))
+    ASSERT_EQ(overNormal(loadVec(s), d), store(blend<render::BlendMode::NORMAL>(load(s), load(d))))
         << std::hex << s << " over " << d;
   }
 }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "backend/software/OpaqueRuns.h"
+#include "render/OpaqueRuns.h"
 
-using namespace backend::software;
+using namespace render;
 
 namespace {
 

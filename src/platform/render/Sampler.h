@@ -3,15 +3,22 @@
 #include <cmath>
 #include <cstdint>
 
-#include "backend/software/PixelMath.h"
+#include "render/PixelMath.h"
+#include "render/Texture.h"
 
-namespace backend::software {
+namespace render {
 
 struct TextureView {
   const uint32_t* texels = nullptr;
   int32_t width = 0;
   int32_t height = 0;
 };
+
+// The premultiplied texels of a bitmap as a texture; empty for a null, disposed or 0 × 0 bitmap.
+inline TextureView textureOf(const Texture* bitmap) {
+  if (!bitmap || bitmap->textureWidth() <= 0 || bitmap->textureHeight() <= 0) return {};
+  return {bitmap->premultipliedTexels().data(), bitmap->textureWidth(), bitmap->textureHeight()};
+}
 
 // floor(s) held to 0…size−1 (the image's edge), or wrapped into it.
 inline int32_t clampedTexel(double floored, int32_t size) {
@@ -52,4 +59,4 @@ inline Colour sampleLinear(const TextureView& t, double sx, double sy, bool repe
   return lerp(top, bottom, fy);
 }
 
-} // namespace backend::software
+} // namespace render

@@ -1,20 +1,16 @@
 #pragma once
-// A premultiplied RGBA8 image that the software renderer draws into (a window's frame, a
-// BitmapData being drawn into, a headless test frame).
+// A premultiplied RGBA8 image that a CPU renderer draws into (a window's frame, a bitmap being
+// drawn into, a headless test frame), or that a GPU frame is read back into.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-namespace lumo::display {
-class BitmapData;
-}
+namespace render {
 
-namespace backend::software {
-
-class SoftwareSurface {
+class Surface {
 public:
-  SoftwareSurface() = default;
-  SoftwareSurface(int32_t width, int32_t height) { resize(width, height); }
+  Surface() = default;
+  Surface(int32_t width, int32_t height) { resize(width, height); }
 
   void resize(int32_t width, int32_t height);  // the pixels become transparent black
   void clear(uint32_t rgba);
@@ -29,13 +25,10 @@ public:
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   uint32_t pixel(int32_t x, int32_t y) const;  // premultiplied RGBA8; 0 outside
 
-  // The frame as a new straight-alpha BitmapData of the same size.
-  std::shared_ptr<lumo::display::BitmapData> toBitmapData() const;
-
 private:
   int32_t width_ = 0;
   int32_t height_ = 0;
   std::vector<uint32_t> pixels_;
 };
 
-} // namespace backend::software
+} // namespace render

@@ -1,0 +1,33 @@
+#include "render/Surface.h"
+
+#include <algorithm>
+
+namespace render {
+
+void Surface::resize(int32_t width, int32_t height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+}
+
+void Surface::adopt(int32_t width, int32_t height, std::vector<uint32_t>&& pixels) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  pixels_ = std::move(pixels);
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+}
+
+std::vector<uint32_t> Surface::release() {
+  width_ = 0;
+  height_ = 0;
+  return std::move(pixels_);
+}
+
+void Surface::clear(uint32_t rgba) { std::fill(pixels_.begin(), pixels_.end(), rgba); }
+
+uint32_t Surface::pixel(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return row(y)[x];
+}
+
+} // namespace render

@@ -1,0 +1,35 @@
+#pragma once
+// What a renderer reads of a bitmap: its size and its premultiplied RGBA8 texels (bytes R, G, B, A,
+// row-major) at a version that changes with every change of the pixels. A disposed bitmap has
+// no texels (0 × 0).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace render {
+
+class Texture {
+public:
+  virtual ~Texture() = default;
+
+  virtual int32_t textureWidth() const = 0;
+  virtual int32_t textureHeight() const = 0;
+  virtual uint32_t textureVersion() const = 0;
+  virtual const std::vector<uint32_t>& premultipliedTexels() const = 0;
+
+  // A back end's per-bitmap data (a GL texture); dropped with the texels and with the bitmap.
+  struct RendererCache {
+    virtual ~RendererCache() = default;
+  };
+  std::unique_ptr<RendererCache>& rendererCache() const { return rendererCache_; }
+
+protected:
+  Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+private:
+  mutable std::unique_ptr<RendererCache> rendererCache_;
+};
+
+} // namespace render
