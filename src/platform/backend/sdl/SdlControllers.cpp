@@ -51,7 +51,7 @@ double controlValue(int32_t control, int32_t raw) {
   return std::clamp(value, low, 1.0);
 }
 
-bool openController(Event& added) {
+bool openController(input::Event& added) {
   if (!controllersHeld() || !SDL_IsGameController(added.controller)) return false;
   SDL_GameController* controller = SDL_GameControllerOpen(added.controller);
   if (!controller) return false;
@@ -64,7 +64,7 @@ bool openController(Event& added) {
   for (int32_t axis = 0; axis < axisCount; ++axis)
     added.values[axis] =
         controlValue(axis, SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis)));
-  for (int32_t button = 0; axisCount + button < controllerControlCount; ++button)
+  for (int32_t button = 0; axisCount + button < input::controllerControlCount; ++button)
     added.values[axisCount + button] = controlValue(
         axisCount + button, SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)));
   return true;

@@ -2,9 +2,9 @@
 // Open game controllers by SDL instance id, and the normalised value of a control.
 #include <cstdint>
 
-namespace backend::sdl {
+#include "input/InputEvent.h"
 
-struct Event;
+namespace backend::sdl {
 
 // Starts SDL's game-controller subsystem once for the process; false when it cannot run
 // (said once on standard error, and not tried again).
@@ -14,7 +14,7 @@ void releaseControllers();
 
 // Opens the controller that a raw ControllerAdded event names by device index and fills in its
 // instance id, name and control values; false when it cannot be opened.
-bool openController(Event& added);
+bool openController(input::Event& added);
 // Closes a controller opened by openController; an unknown id is left alone.
 void closeController(int32_t instanceId);
 

@@ -9,28 +9,28 @@ namespace backend::sdl {
 
 namespace {
 
-void translateWindow(const SDL_WindowEvent& raw, Event& event) {
+void translateWindow(const SDL_WindowEvent& raw, input::Event& event) {
   event.windowId = raw.windowID;
   switch (raw.event) {
-  case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = Event::Kind::FocusGained; break;
-  case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = Event::Kind::FocusLost; break;
+  case SDL_WINDOWEVENT_FOCUS_GAINED: event.kind = input::Event::Kind::FocusGained; break;
+  case SDL_WINDOWEVENT_FOCUS_LOST: event.kind = input::Event::Kind::FocusLost; break;
   case SDL_WINDOWEVENT_SIZE_CHANGED:
-    event.kind = Event::Kind::SizeChanged;
+    event.kind = input::Event::Kind::SizeChanged;
     event.width = raw.data1;
     event.height = raw.data2;
     break;
-  case SDL_WINDOWEVENT_CLOSE: event.kind = Event::Kind::Close; break;
-  case SDL_WINDOWEVENT_LEAVE: event.kind = Event::Kind::Leave; break;
+  case SDL_WINDOWEVENT_CLOSE: event.kind = input::Event::Kind::Close; break;
+  case SDL_WINDOWEVENT_LEAVE: event.kind = input::Event::Kind::Leave; break;
   default: break;
   }
 }
 
-void translateKey(const SDL_KeyboardEvent& raw, Event& event) {
+void translateKey(const SDL_KeyboardEvent& raw, input::Event& event) {
   const Uint16 mod = raw.keysym.mod;
   if (!keyCodesOf(raw.keysym.scancode, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CAPS) != 0, event.keyCode,
                   event.charCode))
     return;
-  event.kind = raw.type == SDL_KEYDOWN ? Event::Kind::KeyDown : Event::Kind::KeyUp;
+  event.kind = raw.type == SDL_KEYDOWN ? input::Event::Kind::KeyDown : input::Event::Kind::KeyUp;
   event.windowId = raw.windowID;
   event.shift = (mod & KMOD_SHIFT) != 0;
   event.ctrl = (mod & KMOD_CTRL) != 0;
@@ -38,32 +38,32 @@ void translateKey(const SDL_KeyboardEvent& raw, Event& event) {
   event.repeat = raw.repeat != 0;
 }
 
-void translateButton(const SDL_MouseButtonEvent& raw, Event& event) {
+void translateButton(const SDL_MouseButtonEvent& raw, input::Event& event) {
   switch (raw.button) {
-  case SDL_BUTTON_LEFT: event.button = Event::Button::Left; break;
-  case SDL_BUTTON_MIDDLE: event.button = Event::Button::Middle; break;
-  case SDL_BUTTON_RIGHT: event.button = Event::Button::Right; break;
+  case SDL_BUTTON_LEFT: event.button = input::Event::Button::Left; break;
+  case SDL_BUTTON_MIDDLE: event.button = input::Event::Button::Middle; break;
+  case SDL_BUTTON_RIGHT: event.button = input::Event::Button::Right; break;
   default: return;  // X1, X2
   }
-  event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? Event::Kind::MouseDown : Event::Kind::MouseUp;
+  event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? input::Event::Kind::MouseDown : input::Event::Kind::MouseUp;
   event.windowId = raw.windowID;
   event.hasPosition = true;
   event.x = raw.x;
   event.y = raw.y;
 }
 
-void translateControllerAxis(const SDL_ControllerAxisEvent& raw, Event& event) {
+void translateControllerAxis(const SDL_ControllerAxisEvent& raw, input::Event& event) {
   if (raw.axis >= SDL_CONTROLLER_AXIS_MAX) return;
-  event.kind = Event::Kind::ControllerControl;
+  event.kind = input::Event::Kind::ControllerControl;
   event.controller = raw.which;
   event.control = raw.axis;
   event.value = controlValue(event.control, raw.value);
 }
 
-void translateControllerButton(const SDL_ControllerButtonEvent& raw, Event& event) {
+void translateControllerButton(const SDL_ControllerButtonEvent& raw, input::Event& event) {
   const int32_t control = 6 + raw.button;
-  if (control >= controllerControlCount) return;  // paddles, touchpad and the like
-  event.kind = Event::Kind::ControllerControl;
+  if (control >= input::controllerControlCount) return;  // paddles, touchpad and the like
+  event.kind = input::Event::Kind::ControllerControl;
   event.controller = raw.which;
   event.control = control;
   event.value = raw.state == SDL_PRESSED ? 1 : 0;
@@ -71,17 +71,17 @@ void translateControllerButton(const SDL_ControllerButtonEvent& raw, Event& even
 
 } // namespace
 
-Event translate(const SDL_Event& raw) {
-  Event event;
+input::Event translate(const SDL_Event& raw) {
+  input::Event event;
   switch (raw.type) {
-  case SDL_QUIT: event.kind = Event::Kind::Quit; break;
+  case SDL_QUIT: event.kind = input::Event::Kind::Quit; break;
   case SDL_WINDOWEVENT: translateWindow(raw.window, event); break;
   case SDL_KEYDOWN:
   case SDL_KEYUP: translateKey(raw.key, event); break;
   case SDL_MOUSEBUTTONDOWN:
   case SDL_MOUSEBUTTONUP: translateButton(raw.button, event); break;
   case SDL_MOUSEMOTION:
-    event.kind = Event::Kind::MouseMove;
+    event.kind = input::Event::Kind::MouseMove;
     event.windowId = raw.motion.windowID;
     event.hasPosition = true;
     event.x = raw.motion.x;
@@ -89,16 +89,16 @@ Event translate(const SDL_Event& raw) {
     break;
   case SDL_MOUSEWHEEL:
     if (raw.wheel.y == 0) break;  // sideways only
-    event.kind = Event::Kind::MouseWheel;
+    event.kind = input::Event::Kind::MouseWheel;
     event.windowId = raw.wheel.windowID;
     event.delta = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
     break;
   case SDL_CONTROLLERDEVICEADDED:
-    event.kind = Event::Kind::ControllerAdded;
+    event.kind = input::Event::Kind::ControllerAdded;
     event.controller = raw.cdevice.which;
     break;
   case SDL_CONTROLLERDEVICEREMOVED:
-    event.kind = Event::Kind::ControllerRemoved;
+    event.kind = input::Event::Kind::ControllerRemoved;
     event.controller = raw.cdevice.which;
     break;
   case SDL_CONTROLLERAXISMOTION: translateControllerAxis(raw.caxis, event); break;
@@ -113,13 +113,13 @@ void pumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
 }
 
-bool pollEvent(Event& event) {
+bool pollEvent(input::Event& event) {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event raw;
   // SDL_PollEvent would pump the window system once per event.
   if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   event = translate(raw);
-  if (event.kind == Event::Kind::ControllerAdded && !openController(event)) event = Event();
+  if (event.kind == input::Event::Kind::ControllerAdded && !openController(event)) event = input::Event();
   return true;
 }
 

@@ -48,7 +48,7 @@ int32_t Application::exec() {
 }
 
 void Application::tick() {
-  backend::sdl::Event event;
+  input::Event event;
   backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
@@ -63,8 +63,8 @@ void Application::quit(int32_t code) {
   exitCode_ = code;
 }
 
-void Application::handleEvent(const backend::sdl::Event& event) {
-  using Kind = backend::sdl::Event::Kind;
+void Application::handleEvent(const input::Event& event) {
+  using Kind = input::Event::Kind;
   if (event.kind == Kind::Quit || event.kind == Kind::Close) {
     quit(0);
     return;

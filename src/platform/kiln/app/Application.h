@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "input/InputEvent.h"
 #include "kiln/app/MetaData.h"
 #include "kiln/app/Signal.h"
 #include "kiln/app/Window.h"
@@ -13,9 +14,6 @@
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
-namespace backend::sdl {
-struct Event;
-} // namespace backend::sdl
 
 namespace kiln::app {
 
@@ -54,7 +52,7 @@ protected:
   virtual void deliverQueuedEvents() {}
 
 private:
-  void handleEvent(const backend::sdl::Event& event);
+  void handleEvent(const input::Event& event);
   bool frameDue(double now);
   void shutdown();
 

@@ -21,8 +21,8 @@ int32_t GameDevices::slotOf(int32_t instanceId) const {
   return -1;
 }
 
-void GameDevices::__dispatch(const backend::sdl::Event& event) {
-  using Kind = backend::sdl::Event::Kind;
+void GameDevices::__dispatch(const input::Event& event) {
+  using Kind = input::Event::Kind;
   switch (event.kind) {
   case Kind::ControllerAdded: {
     // SDL reports controllers present at start once more when the subsystem starts.

@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "input/InputEvent.h"
 #include "kiln/app/Signal.h"
-
-namespace backend::sdl {
-struct Event;
-} // namespace backend::sdl
 
 namespace kiln::app {
 
 // A connected controller's state; the loop's event pass keeps the values current.
 struct GameDevice {
-  static constexpr int32_t controlCount = 21;  // six axes, then fifteen buttons
+  static constexpr int32_t controlCount = input::controllerControlCount;  // six axes, then fifteen buttons
   int32_t instanceId = -1;
   std::optional<std::string> name;
   std::array<double, controlCount> values{};
@@ -37,7 +34,7 @@ public:
   Signal<int32_t> onRemoved;  // the slot just left; at(slot) is already null
 
   // Controller events from the loop; others, and ones for unknown controllers, are ignored.
-  void __dispatch(const backend::sdl::Event& event);
+  void __dispatch(const input::Event& event);
 
 private:
   int32_t slotOf(int32_t instanceId) const;  // −1 when not connected

@@ -159,8 +159,8 @@ void Window::close() {
   }
 }
 
-void Window::__dispatch(const backend::sdl::Event& event) {
-  using Kind = backend::sdl::Event::Kind;
+void Window::__dispatch(const input::Event& event) {
+  using Kind = input::Event::Kind;
   switch (event.kind) {
   case Kind::FocusGained:
     if (focused_) return;
@@ -194,7 +194,7 @@ void Window::__dispatch(const backend::sdl::Event& event) {
                                                         : buttonsHeld_;
     if ((held != 0) != (buttonsHeld_ != 0)) backend::sdl::captureMouse(held != 0);
     buttonsHeld_ = held;
-    backend::sdl::Event scaled = event;
+    input::Event scaled = event;
     toClientPixels(scaled.x, scaled.y);
     onInput.dispatch(scaled);
     return;

@@ -7,18 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "input/InputEvent.h"
 #include "kiln/app/Signal.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
 namespace backend::sdl {
 class NativeWindow;
-struct Event;
 } // namespace backend::sdl
-
-namespace lumo::display {
-class Stage;
-} // namespace lumo::display
 
 namespace kiln::app {
 
@@ -34,7 +30,6 @@ public:
   Application* application = nullptr;          // not owned
   runtime::Dyn attributes;                      // the attributes it was made from
   runtime::Dyn context;                         // the render-context attributes, "type" filled in
-  std::shared_ptr<lumo::display::Stage> stage;  // set by the display list's application
   double frameRate = 0;                         // the attributes' frame rate
 
   int32_t get_width() const { return width_; }    // client size in window pixels
@@ -56,7 +51,7 @@ public:
   Signal<> onLeave;                   // the pointer left the window
   Signal<> onClose;                   // just before the context and the window go; the context is current
   // Keys and mouse buttons, motion and wheel; positions in client pixels (the stage's).
-  Signal<const backend::sdl::Event&> onInput;
+  Signal<const input::Event&> onInput;
 
   // The pointer in client pixels, as SDL last saw it; false when it is not over this window.
   bool pointer(double& x, double& y) const;
@@ -72,7 +67,7 @@ public:
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
   void close();  // destroys the context and the window; safe twice
-  void __dispatch(const backend::sdl::Event& event);
+  void __dispatch(const input::Event& event);
 
 private:
   void toClientPixels(double& x, double& y) const;

@@ -74,7 +74,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   stage->set_frameRate(window->frameRate);
   if (window->get_fullscreen()) stage->__syncDisplayState(StageDisplayState::FULL_SCREEN);
   stage->__setWindow(std::make_shared<KilnStageWindow>(window));
-  window->stage = stage;
+  stage_ = stage;
 
   std::weak_ptr<Stage> weakStage = stage;
   window->onActivate.add([weakStage] {
@@ -89,7 +89,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   window->onLeave.add([weakStage] {
     if (auto target = weakStage.lock()) target->dispatchEvent(runtime::make<events::Event>(events::Event::MOUSE_LEAVE));
   });
-  window->onInput.add([weakStage](const backend::sdl::Event& event) {
+  window->onInput.add([weakStage](const input::Event& event) {
     if (auto target = weakStage.lock()) dispatchStageInput(*target, event);
   });
   double pointerX = 0, pointerY = 0;
@@ -111,7 +111,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   }
 }
 
-std::shared_ptr<Stage> Application::stage() const { return window ? window->stage : nullptr; }
+std::shared_ptr<Stage> Application::stage() const { return window ? stage_ : nullptr; }
 
 double Application::frameRate() const {
   auto current = stage();

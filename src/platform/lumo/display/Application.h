@@ -41,7 +41,9 @@ protected:
   void deliverQueuedEvents() override;  // "soundComplete" and finished sound loads
 
 private:
-  void releaseRenderers();  // the GL renderer needs its context current when it goes
+  void releaseRenderers();
+
+  std::shared_ptr<Stage> stage_;  // shown in the window  // the GL renderer needs its context current when it goes
 
   // An "opengl" window draws through the GL renderer; a "software" window, or
   // an OpenGL context without GLSL 1.20, draws on the CPU.

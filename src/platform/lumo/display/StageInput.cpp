@@ -10,11 +10,11 @@ namespace lumo::display {
 
 namespace {
 
-using Kind = backend::sdl::Event::Kind;
-using Button = backend::sdl::Event::Button;
+using Kind = input::Event::Kind;
+using Button = input::Event::Button;
 using events::MouseEvent;
 
-const char* mouseType(const backend::sdl::Event& event) {
+const char* mouseType(const input::Event& event) {
   const bool down = event.kind == Kind::MouseDown;
   switch (event.kind) {
   case Kind::MouseMove: return MouseEvent::MOUSE_MOVE;
@@ -33,7 +33,7 @@ const char* mouseType(const backend::sdl::Event& event) {
 
 } // namespace
 
-void dispatchStageInput(Stage& stage, const backend::sdl::Event& event) {
+void dispatchStageInput(Stage& stage, const input::Event& event) {
   if (event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) {
     const char* type = event.kind == Kind::KeyDown ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP;
     stage.dispatchEvent(runtime::make<events::KeyboardEvent>(type, true, false, event.charCode, event.keyCode,

@@ -8,7 +8,7 @@
 
 namespace {
 
-using backend::sdl::Event;
+using input::Event;
 using backend::sdl::translate;
 using Kind = Event::Kind;
 

@@ -66,7 +66,6 @@ protected:
 
 TEST_F(DisplayApplication, CreateWindowMakesTheStageAndLibCurrentAsItsFirstChild) {
   open();
-  EXPECT_EQ(app->window->stage, stage);
   EXPECT_EQ(stage->get_stageWidth(), 960);
   EXPECT_EQ(stage->get_stageHeight(), 540);
   EXPECT_EQ(stage->get_frameRate(), 60);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using backend::sdl::Event;
+using input::Event;
 using kiln::app::GameDevices;
 using lumo::ui::GameInput;
 using lumo::ui::GameInputDevice;
