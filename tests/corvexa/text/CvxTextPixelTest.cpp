@@ -8,7 +8,7 @@
 #include <string>
 
 #include "backend/software/SoftwareRenderer.h"
-#include "backend/software/SoftwareSurface.h"
+#include "render/Surface.h"
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxState.h"
@@ -18,6 +18,7 @@
 #include "lumo/display/BitmapData.h"
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ReferenceImages.h"
+#include "platform/support/SurfaceBitmap.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
@@ -47,10 +48,10 @@ public:
   lumo::display::Stage& stage() { return *harness_.stage; }
 
   Frame renderWithSoftware() {
-    backend::software::SoftwareSurface surface;
+    render::Surface surface;
     backend::software::SoftwareRenderer renderer(surface);
     harness_.stage->__render(renderer);
-    return surface.toBitmapData();
+    return support::bitmapOf(surface);
   }
 
 private:

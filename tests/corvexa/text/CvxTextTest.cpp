@@ -99,13 +99,13 @@ TEST_F(CvxTextTest, ARebuildKeepsTheGraphicUntilTheSizeChanges) {
   t->set_text("abc");  // the same text: nothing to rebuild
   EXPECT_FALSE(t->_regen);
 
-  const uint32_t version = first->get_bitmap()->__version();
+  const uint32_t version = first->get_bitmap()->textureVersion();
   t->set_text("xyz");
   EXPECT_TRUE(t->_regen);
   t->get_height();
   EXPECT_EQ(t->get_graphic(), first);
   EXPECT_EQ(*t->get_graphic()->key, "text");
-  EXPECT_NE(first->get_bitmap()->__version(), version);
+  EXPECT_NE(first->get_bitmap()->textureVersion(), version);
 
   t->set_text("two\nlines");
   t->draw();

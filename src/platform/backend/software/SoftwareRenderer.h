@@ -1,5 +1,5 @@
 #pragma once
-// The whole drawing model on the CPU, into a SoftwareSurface. It is the reference the GL back
+// The whole drawing model on the CPU, into a render::Surface. It is the reference the GL back
 // end is compared with: coverage at pixel centres (top-left rule), colour maths in 32-bit floats
 // in the quad shader's order, results rounded half up to 8 bits.
 #include <cstdint>
