@@ -6,27 +6,15 @@
 #include <cmath>
 
 #include "backend/audio/VorbisDecoder.h"
-#include "game/ManifestResources.h"
-#include "kiln/utils/Assets.h"
+#include "game/support/GameFiles.h"
 #include "lumo/text/Font.h"
-#include "resources/EmbeddedResources.h"
 
 namespace {
 
-using kiln::utils::Assets;
-
 class GameAssetsTest : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    resources::registerEmbeddedResources();
-    game::ManifestResources::init(nullptr);
-    library = Assets::loadLibrary("default");
-  }
-  static void TearDownTestSuite() {
-    Assets::registerLibrary("default", nullptr);
-    library = nullptr;
-  }
-  static inline std::shared_ptr<kiln::utils::AssetLibrary> library;
+  void SetUp() override { library = game_test::gameFiles(); }
+  std::shared_ptr<kiln::utils::AssetLibrary> library;
 };
 
 TEST_F(GameAssetsTest, EveryListedAssetLoads) {

@@ -18,7 +18,6 @@ class ManifestResourcesTest : public testing::Test {
 protected:
   static void SetUpTestSuite() { resources::registerEmbeddedResources(); }
   ~ManifestResourcesTest() override {
-    Assets::libraryPaths().erase("default");
     Assets::registerLibrary("default", nullptr);
     ManifestResources::init(nullptr);
   }
