@@ -9,7 +9,7 @@ if(NOT OZMIRA_GAME_FONT)
   message(FATAL_ERROR "Font 3270-Regular.ttf not found: install the Debian package fonts-3270 (scripts/install-deps.sh)")
 endif()
 
-# id, type; every asset is preloaded. The font is built by the game's font class from its file.
+# id, type; every asset is preloaded.
 set(OZMIRA_GAME_ASSETS
   assets/images/ozmi.png IMAGE
   assets/images/block.png IMAGE
@@ -25,10 +25,13 @@ function(ozmira_write_manifest file)
   set(list ${OZMIRA_GAME_ASSETS})
   while(list)
     list(POP_FRONT list id type)
-    set(entry "    {\"id\": \"${id}\", \"path\": \"${id}\", \"type\": \"${type}\", \"preload\": true")
     if(type STREQUAL "FONT")
-      string(APPEND entry ", \"className\": \"__ASSET__LUMO__assets_fonts_checkboxflf_ttf\"")
+      # Built by its class, which reads the file and names the font "CheckboxFLF".
+      set(entry "    {\"id\": \"${id}\", \"className\": \"__ASSET__LUMO__assets_fonts_checkboxflf_ttf\"")
+    else()
+      set(entry "    {\"id\": \"${id}\", \"path\": \"${id}\"")
     endif()
+    string(APPEND entry ", \"type\": \"${type}\", \"preload\": true")
     list(APPEND entries "${entry}}")
   endwhile()
   list(JOIN entries ",\n" body)
