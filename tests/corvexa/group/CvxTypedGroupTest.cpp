@@ -153,7 +153,8 @@ TEST_F(CvxTypedGroupTest, RecycleInAnUnlimitedGroupReusesADeadMemberOfTheClassAn
   EXPECT_EQ(forced, dead);
   auto created = group->recycle(kMember, nullptr, true);
   ASSERT_TRUE(created);
-  EXPECT_EQ(typeid(*created), typeid(Member));
+  const CvxBasic& made = *created;
+  EXPECT_EQ(typeid(made), typeid(Member));
   EXPECT_EQ(group->length, 4);
   EXPECT_EQ(group->members->get(3), created);
   EXPECT_EQ(group->recycle(nullptr, nullptr, true), nullptr);  // force without a class: nothing qualifies

@@ -217,7 +217,10 @@ Dyn WindowAttributes::defaults() {
 void WindowAttributes::applyConfiguration(const Dyn& attributes, const Dyn& configuration) {
   auto fields = configuration.asRecord();
   if (!fields) return;
-  for (const auto& [field, value] : fields->fields()) {
+  for (const auto& entry : fields->fields()) {
+    // Named references: Clang 14 cannot capture structured bindings in a lambda.
+    const std::string& field = entry.first;
+    const Dyn& value = entry.second;
     if (!holderOf(attributes, field)) continue;
     const std::string why = assign(attributes, field, [&](const FieldRule& rule) { return checkValue(field, rule, value); });
     if (!why.empty()) report("configuration field \"" + field + "\"", why);
