@@ -1,9 +1,12 @@
 #include "corvexa/math/CvxRandom.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/Math.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace corvexa::math {
 
@@ -41,7 +44,30 @@ int32_t CvxRandom::int_(int32_t min, int32_t max, const runtime::Array<int32_t>&
     int32_t value = drawInt(lo, span);
     if (!contains(excludes, value)) return value;
   }
-  return lo;
+  return pickAllowed(lo, hi, excludes);
+}
+
+// After the draws gave up: one more draw, among the values that are not excluded.
+int32_t CvxRandom::pickAllowed(int32_t lo, int32_t hi, const runtime::Array<int32_t>& excludes) {
+  std::vector<int32_t> inRange;
+  for (int32_t value : excludes)
+    if (value >= lo && value <= hi) inRange.push_back(value);
+  std::sort(inRange.begin(), inRange.end());
+  inRange.erase(std::unique(inRange.begin(), inRange.end()), inRange.end());
+  const int64_t allowed = static_cast<int64_t>(hi) - lo + 1 - static_cast<int64_t>(inRange.size());
+  if (allowed == 0) {
+    if (!_reportedFullExclusion)
+      runtime::warn("CvxRandom", "every value from " + runtime::formatInt(lo) + " to " + runtime::formatInt(hi) +
+                                     " is excluded; answering " + runtime::formatInt(lo));
+    _reportedFullExclusion = true;
+    return lo;
+  }
+  // The index-th allowed value: step over each excluded value at or below it.
+  nextSeed();
+  int64_t value = lo + static_cast<int64_t>(std::floor(internalSeed / MODULUS * static_cast<double>(allowed)));
+  for (int32_t excluded : inRange)
+    if (excluded <= value) value++;
+  return static_cast<int32_t>(value);
 }
 
 double CvxRandom::float_(double min, double max) {

@@ -17,7 +17,7 @@ public:
   static constexpr double MODULUS = 2147483647;
   static constexpr int32_t LOWEST_SEED = 1;
   static constexpr int32_t HIGHEST_SEED = 2147483646;
-  // Draws a range with exclusions makes before giving up on finding an allowed value.
+  // Draws a range with exclusions makes before it picks among the allowed values directly.
   static constexpr int32_t MAX_EXCLUDED_DRAWS = 10000;
 
   // The weights slice the last getObject call built; null until then.
@@ -48,6 +48,8 @@ public:
 private:
   void nextSeed();
   int32_t drawInt(int32_t lo, double span);
+  int32_t pickAllowed(int32_t lo, int32_t hi, const runtime::Array<int32_t>& excludes);
+  bool _reportedFullExclusion = false;  // said once per generator
   static int32_t boundSeed(int32_t seed);
   template <class T>
   static bool contains(const runtime::Array<T>& values, T value);

@@ -9,6 +9,7 @@
 #include "runtime/Make.h"
 #include "runtime/Math.h"
 #include "runtime/Number.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -74,12 +75,22 @@ TEST(CvxRandom, EqualBoundsGiveThatValueWithoutADraw) {
   EXPECT_EQ(random->internalSeed, 7);
 }
 
-TEST(CvxRandom, AnExclusionListCoveringTheRangeGivesUpWithTheLowerBound) {
+TEST(CvxRandom, WhenTheDrawsGiveUpTheAnswerIsAnAllowedValue) {
+  Array<int32_t> allButOne{0, 20001, 7};  // values outside the range and repeats do not count against it
+  for (int32_t value = 1; value <= 20000; value++)
+    if (value != 12345) allButOne.push(value);
+  for (int32_t seed = 1; seed <= 10; seed++) EXPECT_EQ(seeded(seed)->int_(1, 20000, allButOne), 12345) << seed;
+}
+
+TEST(CvxRandom, AnExclusionListCoveringTheRangeGivesUpWithTheLowerBoundAndSaysSoOnce) {
+  testsupport::WarningRecorder warnings;
   auto random = seeded(1);
   auto reference = seeded(1);
   EXPECT_EQ(random->int_(3, 1, Array<int32_t>{1, 2, 3}), 1);
   for (int32_t i = 0; i < CvxRandom::MAX_EXCLUDED_DRAWS; i++) reference->int_();
   EXPECT_EQ(random->internalSeed, reference->internalSeed);
+  EXPECT_EQ(random->int_(1, 3, Array<int32_t>{3, 2, 1}), 1);
+  EXPECT_EQ(warnings.text(), "CvxRandom: every value from 1 to 3 is excluded; answering 1\n");
   // A float range one step wide has two values only.
   double next = std::nextafter(1.0, 2.0);
   EXPECT_EQ(random->float_(next, 1.0, Array<double>{1.0, next}), 1.0);
