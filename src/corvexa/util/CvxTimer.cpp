@@ -39,13 +39,18 @@ void CvxTimer::cancel() {
 void CvxTimer::update(double elapsed) {
   _timeCounter += elapsed;
   double loopTime = time;
-  while (_timeCounter >= loopTime && active && !finished) {
+  for (int32_t counted = 0; _timeCounter >= loopTime && active && !finished; counted++) {
+    // A loop of no length (0, or too short to change the counter) would never
+    // let the step end: it counts once per step. Very short loops count up to
+    // the bound, and the time beyond it is dropped.
+    if (counted == MAX_LOOPS_PER_UPDATE) {
+      _timeCounter = std::fmod(_timeCounter, loopTime);
+      break;
+    }
     double before = _timeCounter;
     _timeCounter -= loopTime;
     _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
     if (loops > 0 && _loopsCounter >= loops) finished = true;
-    // A loop of no length (0, or too short to change the counter) would never
-    // let the step end: it counts once per step.
     if (!(_timeCounter < before)) break;
   }
 }

@@ -18,6 +18,8 @@ public:
   using Callback = runtime::Callback<void(const Ptr&)>;
 
   static inline std::shared_ptr<CvxTimerManager> globalManager;  // set by the plugin front end
+  // Loops one update counts at most, so that a tiny loop time cannot stall the frame.
+  static constexpr int32_t MAX_LOOPS_PER_UPDATE = 1000;
 
   std::weak_ptr<CvxTimerManager> manager;  // advances this timer; none when empty
   double time = 0;          // seconds of one loop

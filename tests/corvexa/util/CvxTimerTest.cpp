@@ -165,6 +165,19 @@ TEST_F(CvxTimerTest, ATimerWithoutLengthCountsAtMostOneLoopPerStep) {
   EXPECT_EQ(tiny->_loopsCounter, 3);
 }
 
+TEST_F(CvxTimerTest, AVeryShortLoopCountsABoundedNumberOfLoopsPerStep) {
+  auto t = timer()->start(1e-10, nullptr, 0);
+  steps(1, 1.0 / 60);
+  EXPECT_EQ(t->_loopsCounter, CvxTimer::MAX_LOOPS_PER_UPDATE);
+  EXPECT_LT(t->_timeCounter, 1e-10);  // the rest is dropped, not carried into the next step
+  steps(1, 1.0 / 60);
+  EXPECT_EQ(t->_loopsCounter, 2 * CvxTimer::MAX_LOOPS_PER_UPDATE);
+  auto counted = timer()->start(1e-10, nullptr, 1500);  // more loops than the bound: done in the second step
+  steps(2, 1.0 / 60);
+  EXPECT_TRUE(counted->finished);
+  EXPECT_EQ(counted->_loopsCounter, 1500);
+}
+
 TEST_F(CvxTimerTest, AStateSwitchEmptiesTheManagerAndItsTimersCanStartAgain) {
   auto t = timer()->start(1, note("t"), 0);
   timer()->start(2);
