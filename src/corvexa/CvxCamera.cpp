@@ -476,12 +476,16 @@ void CvxCamera::copyPixels(const Frame& frame, const Bitmap& pixels, const lumo:
                            const lumo::geom::Point& destPoint, const ColorTransform& transform, Blend blend,
                            bool smoothing, const Shader& shader) {
   if (CvxG::renderBlit) {
-    if (pixels && _useBlitMatrix) {
+    if ((pixels || frame) && _useBlitMatrix) {
+      // A frame without pixels of its own is painted out first, so that it
+      // goes through the blit matrix as its pixels would.
+      Bitmap source = pixels ? pixels : frame->paint();
       math::CvxMatrix& drawMatrix = need(_helperMatrix);
       drawMatrix.identity();
       drawMatrix.translate(destPoint.x, destPoint.y);
       drawMatrix.concat(*_blitMatrix);
-      need(buffer).draw(pixels, &drawMatrix, nullptr, std::nullopt, nullptr, smoothing || antialiasing);
+      need(buffer).draw(source, &drawMatrix, nullptr, std::nullopt, nullptr, smoothing || antialiasing);
+      if (!pixels) source->dispose();
     } else if (pixels || frame) {
       // A frame without pixels of its own lands where a copy of its pixels would.
       _helperPoint->x = destPoint.x - runtime::toInt(viewOffsetX);

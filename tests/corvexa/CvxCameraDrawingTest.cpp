@@ -187,21 +187,27 @@ TEST_F(CvxCameraBlitTest, AtOrAboveItCopiesCutByTheSourceAtWholePixels) {
   EXPECT_EQ(camera->buffer->getPixel32(12, 12), 0u);
 }
 
-TEST_F(CvxCameraBlitTest, AFrameWithoutPixelsLandsWhereItsPixelsWould) {
-  auto camera = make<CvxCamera>(0, 0, 100, 100);
-  camera->set_zoom(2);  // view offset 25
-  camera->checkResize();
-  auto frame = frameOf(3, 3, 0xFFFF0000u);
-  camera->copyPixels(nullptr, solid(3, 3, 0xFFFF0000u), Rectangle(0, 0, 3, 3), Point(40, 40));
-  auto withPixels = camera->buffer->clone();
-  camera->fill(0, false);
-  camera->copyPixels(frame, nullptr, Rectangle(0, 0, 3, 3), Point(40, 40));
-  EXPECT_EQ(camera->buffer->getPixel32(15, 15), 0xFFFF0000u);
-  EXPECT_EQ(camera->buffer->getPixel32(40, 40), 0u);
-  for (int32_t y = 0; y < 100; y++)
-    for (int32_t x = 0; x < 100; x++)
-      ASSERT_EQ(camera->buffer->getPixel32(x, y), withPixels->getPixel32(x, y)) << x << ", " << y;
-  camera->copyPixels(nullptr, nullptr, Rectangle(0, 0, 3, 3), Point(0, 0));  // neither: nothing
+TEST_F(CvxCameraBlitTest, AFrameWithoutPixelsLandsWhereItsPixelsWouldAtEveryZoom) {
+  struct Case {
+    double zoom;
+    int32_t at;  // where the 3 x 3 frame at (40, 40) lands
+  };
+  for (const Case& c : {Case{0.5, 45}, Case{1, 40}, Case{2, 15}}) {
+    auto camera = make<CvxCamera>(0, 0, 100, 100);
+    camera->set_zoom(c.zoom);
+    camera->checkResize();
+    auto frame = frameOf(3, 3, 0xFFFF0000u);
+    camera->copyPixels(nullptr, solid(3, 3, 0xFFFF0000u), Rectangle(0, 0, 3, 3), Point(40, 40));
+    auto withPixels = camera->buffer->clone();
+    camera->fill(0, false);
+    camera->copyPixels(frame, nullptr, Rectangle(0, 0, 3, 3), Point(40, 40));
+    EXPECT_EQ(camera->buffer->getPixel32(c.at, c.at), 0xFFFF0000u) << c.zoom;
+    EXPECT_EQ(camera->buffer->getPixel32(c.at - 1, c.at - 1), 0u) << c.zoom;
+    for (int32_t y = 0; y < 100; y++)
+      for (int32_t x = 0; x < 100; x++)
+        ASSERT_EQ(camera->buffer->getPixel32(x, y), withPixels->getPixel32(x, y)) << c.zoom << ": " << x << ", " << y;
+    camera->copyPixels(nullptr, nullptr, Rectangle(0, 0, 3, 3), Point(0, 0));  // neither: nothing
+  }
 }
 
 TEST_F(CvxCameraBlitTest, DrawPixelsShiftsByTheViewOffset) {
