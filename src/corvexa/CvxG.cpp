@@ -5,6 +5,7 @@
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxGame.h"
 #include "corvexa/CvxObject.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/EngineClasses.h"
 #include "corvexa/graphics/CvxGraphic.h"
 #include "corvexa/input/CvxSwipe.h"
@@ -34,8 +35,10 @@
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "runtime/Dyn.h"
+#include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace corvexa {
 
@@ -55,6 +58,7 @@ void CvxG::resetStatics() {
   CvxCamera::defaultZoom = 1.0;
   CvxObject::defaultPixelPerfectPosition = false;
   graphics::CvxGraphic::defaultPersist = false;
+  CvxSprite::defaultImageFailed = false;
   util::CvxTimer::globalManager = nullptr;  // made again with the plugin front end
   tweens::CvxTween::globalManager = nullptr;
 
@@ -158,6 +162,11 @@ std::shared_ptr<input::mouse::CvxMouse> CvxG::set_mouse(const std::shared_ptr<in
 }
 
 int32_t CvxG::set_updateFramerate(int32_t rate) {
+  // A rate of 0 would make the step endless; the game keeps the rate it has.
+  if (rate == 0) {
+    runtime::warn("CvxG", "ignoring an update rate of 0; keeping " + runtime::formatInt(updateFramerate));
+    return updateFramerate;
+  }
   updateFramerate = rate;
   game->_stepMS = std::fabs(1000.0 / rate);
   game->_stepSeconds = game->_stepMS / 1000;
@@ -166,6 +175,11 @@ int32_t CvxG::set_updateFramerate(int32_t rate) {
 }
 
 int32_t CvxG::set_drawFramerate(int32_t rate) {
+  // A rate of 0 would stop the frames; the game keeps the rate it has.
+  if (rate == 0) {
+    runtime::warn("CvxG", "ignoring a draw rate of 0; keeping " + runtime::formatInt(drawFramerate));
+    return drawFramerate;
+  }
   drawFramerate = runtime::toInt(std::fabs(static_cast<double>(rate)));
   if (game->get_stage()) game->get_stage()->set_frameRate(drawFramerate);
   game->_maxAccumulation = 2000.0 / drawFramerate - 1;
@@ -187,14 +201,24 @@ bool CvxG::overlap(const std::shared_ptr<CvxBasic>& first, const std::shared_ptr
     tested = game->_state;
   }
   std::shared_ptr<CvxBasic> against = second == tested ? nullptr : second;
+  // The quad tree's working state is class-wide: a test started from a callback
+  // of a running one would overwrite it under the running test's feet.
+  static bool testing = false;
+  if (testing)
+    throw runtime::Exception(runtime::Dyn(std::string(
+        "CvxG.overlap: an overlap test cannot start inside the callback of another; test after it ends")));
   system::CvxQuadTree::divisions = worldDivisions;
   const math::CvxRect& bounds = *worldBounds;
   std::shared_ptr<system::CvxQuadTree> tree =
       system::CvxQuadTree::recycle(bounds.x, bounds.y, bounds.width, bounds.height, nullptr);
   // The tree goes back to its pool also when a callback throws.
+  testing = true;
   struct Release {
     system::CvxQuadTree& tree;
-    ~Release() { tree.destroy(); }
+    ~Release() {
+      tree.destroy();
+      testing = false;
+    }
   } release{*tree};
   tree->load(tested, against, notify, process);
   return tree->execute();

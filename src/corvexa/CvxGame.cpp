@@ -51,13 +51,14 @@ void CvxGame::init(int32_t gameWidth, int32_t gameHeight, runtime::ClassValue in
   if (updateFramerate <= 0) refuse("the update rate must be above 0, not " + runtime::formatInt(updateFramerate));
   if (drawFramerate <= 0) refuse("the draw rate must be above 0, not " + runtime::formatInt(drawFramerate));
   runtime::ClassValue stateClass = classOf(initialState, runtime::ClassRegistry::of<CvxState>(), "the initial state");
+  std::shared_ptr<lumo::display::Stage> stage = lumo::Lib::current ? lumo::Lib::current->get_stage() : nullptr;
+  if (!stage) runtime::throwNullAccess();
 
   _customFocusLostScreen = runtime::ClassRegistry::of<system::ui::CvxFocusLostScreen>();
   _customSoundTray = runtime::ClassRegistry::of<system::ui::CvxSoundTray>();
   getTimer = &lumo::Lib::getTimer;
   _startFullscreen = startFullscreen;
   _inputContainer = runtime::make<lumo::display::Sprite>();
-  auto stage = lumo::Lib::current->get_stage();
   if (gameWidth == 0) gameWidth = stage->get_stageWidth();
   if (gameHeight == 0) gameHeight = stage->get_stageHeight();
   CvxG::init(sharedAs<CvxGame>(), gameWidth, gameHeight, zoom);
@@ -194,7 +195,8 @@ void CvxGame::draw() {
       camera->canvas->get_graphics()->clear();
       camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending, ((camera->bgColor >> 24) & 0xFF) / 255.0);
     } else {
-      // Buffer locking does nothing on this platform; the buffer's resize check comes with blit rendering.
+      // Buffer locking does nothing on this platform.
+      camera->checkResize();
       camera->fill(camera->bgColor, camera->useBgAlphaBlending, 1.0);
       camera->screen->dirty = true;
     }

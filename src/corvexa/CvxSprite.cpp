@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
@@ -17,6 +16,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace corvexa {
 
@@ -194,12 +194,11 @@ void CvxSprite::updateHitbox() {
 }
 
 void CvxSprite::checkEmptyFrame() {
-  if (_frame) return;
+  if (_frame || defaultImageFailed) return;
   loadGraphic(std::string(DEFAULT_IMAGE));
   if (!_frame) {
-    static bool reported = false;  // once per run, not once per frame
-    if (!reported) std::fprintf(stderr, "corvexa: the default sprite image \"%s\" cannot be loaded\n", DEFAULT_IMAGE);
-    reported = true;
+    defaultImageFailed = true;
+    runtime::warn("corvexa", "the default sprite image \"" + std::string(DEFAULT_IMAGE) + "\" cannot be loaded");
   }
 }
 

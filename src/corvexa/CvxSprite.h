@@ -43,6 +43,8 @@ public:
   using Shader = std::shared_ptr<graphics::tile::CvxGraphicsShader>;
 
   static constexpr const char* DEFAULT_IMAGE = system::CvxAssets::DEFAULT_IMAGE;
+  // Set once the default image failed to load: not tried again in this run.
+  static inline bool defaultImageFailed = false;
 
   std::shared_ptr<animation::CvxAnimationController> animation;
   Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels

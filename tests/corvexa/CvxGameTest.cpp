@@ -19,6 +19,7 @@
 #include "corvexa/support/Trace.h"
 #include "corvexa/graphics/CvxGraphic.h"
 #include "corvexa/graphics/tile/CvxDrawBaseItem.h"
+#include "lumo/display/BitmapData.h"
 #include "lumo/display/Graphics.h"
 #include "lumo/display/Sprite.h"
 #include "corvexa/system/CvxSplash.h"
@@ -35,6 +36,7 @@
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -197,6 +199,22 @@ TEST_F(CvxGameTest, UpdateAndDrawRatesOfZeroOrLessAreRefused) {
   }
 }
 
+TEST_F(CvxGameTest, AGameWithoutAStageIsANullAccessError) {
+  for (bool currentExists : {false, true}) {
+    harness.stage->removeChild(lumo::Lib::current);
+    if (!currentExists) lumo::Lib::current = nullptr;
+    try {
+      makeGame();
+      ADD_FAILURE() << "made a game without a stage";
+    } catch (const runtime::Exception& error) {
+      EXPECT_EQ(error.value().toString(), "Null access");
+    }
+    EXPECT_EQ(CvxG::game, nullptr);
+    lumo::Lib::current = make<lumo::display::MovieClip>();
+    harness.stage->addChild(lumo::Lib::current);
+  }
+}
+
 TEST_F(CvxGameTest, AnInitialStateClassThatIsNoStateIsRefused) {
   runtime::ClassValue notAState = runtime::ClassRegistry::add<corvexa::CvxBasic>("corvexa.CvxBasic");
   EXPECT_THROW(harness.make(1920, 1080, notAState), runtime::Exception);
@@ -232,6 +250,23 @@ TEST_F(CvxGameTest, FrameRateSettersKeepTheStepAndTheCapConsistent) {
   EXPECT_EQ(game->_stepMS, 16.666666666666668);
   EXPECT_EQ(CvxG::set_drawFramerate(-60), -60);
   EXPECT_EQ(CvxG::get_drawFramerate(), 60);
+}
+
+TEST_F(CvxGameTest, RatesOfZeroAreRefusedByTheSettersAndTheGameKeepsRunning) {
+  auto game = startGame();
+  traceSignals();
+  testsupport::WarningRecorder warnings;
+  EXPECT_EQ(CvxG::set_updateFramerate(0), 60);
+  EXPECT_EQ(CvxG::set_drawFramerate(0), 60);
+  EXPECT_EQ(CvxG::get_updateFramerate(), 60);
+  EXPECT_EQ(CvxG::get_drawFramerate(), 60);
+  EXPECT_EQ(game->_stepMS, 16.666666666666668);
+  EXPECT_EQ(game->_maxAccumulation, 32.333333333333336);
+  EXPECT_EQ(harness.stage->get_frameRate(), 60);
+  EXPECT_EQ(warnings.text(), "CvxG: ignoring an update rate of 0; keeping 60\n"
+                             "CvxG: ignoring a draw rate of 0; keeping 60\n");
+  harness.frameAt(17);
+  EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(CvxGameTest, TheDrawRateReachesTheStageOnlyOnceTheGameIsOnIt) {
@@ -432,6 +467,20 @@ TEST_F(CvxGameTest, EveryDrawClearsTheCamerasToTheirColourFirst) {
   camera->bgColor = 0x00102030;  // a transparent colour fills nothing
   harness.frameAt(51);
   EXPECT_TRUE(camera->canvas->get_graphics()->__commands().empty());
+}
+
+TEST_F(CvxGameTest, InBlitModeEveryDrawFitsTheCameraBuffersToTheirCamerasFirst) {
+  GameHarness software(960, 540, std::string("software"));
+  software.start(1920, 1080, tracedStateClass(), 1.0, 60, 60, true);
+  auto camera = CvxG::camera;
+  ASSERT_TRUE(camera && camera->buffer);
+  camera->set_width(800);
+  camera->set_height(600);
+  camera->bgColor = 0xFF102030;
+  software.frameAt(17);
+  EXPECT_EQ(camera->buffer->get_width(), 800);
+  EXPECT_EQ(camera->buffer->get_height(), 600);
+  EXPECT_EQ(camera->buffer->getPixel32(799, 599), 0xFF102030u);  // cleared at its new size
 }
 
 // --- state switches --------------------------------------------------------------------------

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "corvexa/animation/CvxAnimationController.h"
 #include "corvexa/graphics/CvxGraphic.h"
 #include "corvexa/graphics/frames/CvxImageFrame.h"
 #include "corvexa/graphics/frames/CvxTileFrames.h"
 #include "corvexa/support/GraphicsFixture.h"
+#include "support/WarningRecorder.h"
 #include "corvexa/support/RecordingCamera.h"
 #include "kiln/utils/AssetLibrary.h"
 #include "kiln/utils/Assets.h"
@@ -185,24 +189,33 @@ TEST_F(CvxSpriteTest, ASpriteWithoutAGraphicShowsTheDefaultImageFromItsFirstDraw
   EXPECT_EQ(camera->draws.size(), 1u);
 }
 
-TEST_F(CvxSpriteTest, ASpriteWhoseDefaultImageCannotBeLoadedDrawsNothing) {
+TEST_F(CvxSpriteTest, ADefaultImageThatCannotLoadIsTriedOnceAndReportedOnceInTheRun) {
   // A game library that names the default image but whose file is missing.
   auto manifest = std::make_shared<kiln::utils::AssetManifest>();
   manifest->rootPath = "/nonexistent-ozmira-assets/";
   manifest->assets.push_back({CvxSprite::DEFAULT_IMAGE, "IMAGE", "missing.png", "", false});
   kiln::utils::Assets::registerLibrary("default", make<kiln::utils::AssetLibrary>(manifest));
   auto camera = make<RecordingCamera>();
-  auto s = sprite();
-  s->set_cameras(std::make_shared<corvexa::CvxCameraList>(corvexa::CvxCameraList{camera}));
-  testing::internal::CaptureStderr();
-  s->draw();
-  s->draw();
-  s->drawFrame(true);
-  const std::string errors = testing::internal::GetCapturedStderr();
-  kiln::utils::Assets::registerLibrary("default", nullptr);
+  auto cameras = std::make_shared<corvexa::CvxCameraList>(corvexa::CvxCameraList{camera});
+  auto first = sprite();
+  auto second = sprite();
+  first->set_cameras(cameras);
+  second->set_cameras(cameras);
+  testsupport::WarningRecorder warnings;
+  first->draw();
+  first->draw();
+  first->drawFrame(true);
+  kiln::utils::Assets::registerLibrary("default", nullptr);  // loadable again, but not tried again
+  second->draw();
   EXPECT_TRUE(camera->draws.empty());
-  EXPECT_EQ(s->_frame, nullptr);
-  EXPECT_NE(errors.find("default sprite image"), std::string::npos);
+  EXPECT_EQ(first->_frame, nullptr);
+  EXPECT_EQ(second->_frame, nullptr);
+  std::vector<std::string> own;  // the asset library may say why as well, once
+  for (const std::string& line : warnings.lines())
+    if (line.rfind("corvexa: ", 0) == 0) own.push_back(line);
+  EXPECT_EQ(own, (std::vector<std::string>{
+                     "corvexa: the default sprite image \"corvexa/images/logo/default.png\" cannot be loaded"}));
+  EXPECT_LE(warnings.lines().size(), 2u);
 }
 
 TEST_F(CvxSpriteTest, DestroyReleasesItsPointsAndFrames) {

@@ -10,6 +10,7 @@
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxObject.h"
+#include "corvexa/CvxSprite.h"
 #include "corvexa/system/scaleModes/BaseScaleMode.h"
 
 namespace testing_support {
@@ -38,6 +39,7 @@ protected:
     corvexa::CvxCamera::_defaultCameras = saved.defaultCameras;
     corvexa::CvxCamera::defaultZoom = saved.defaultZoom;
     corvexa::CvxObject::defaultPixelPerfectPosition = saved.pixelPerfect;
+    corvexa::CvxSprite::defaultImageFailed = false;
   }
 
 private:

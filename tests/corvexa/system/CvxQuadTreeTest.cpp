@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -334,6 +335,36 @@ TEST_F(CvxQuadTreeTest, TheOverlapTestDropsASecondArgumentThatIsTheFirst) {
   EXPECT_THROW(CvxG::overlap(scene, nullptr, [](const Object&, const Object&) { throw runtime::Exception(1); }),
                runtime::Exception);
   EXPECT_EQ(CvxQuadTree::_NUM_CACHED_QUAD_TREES, pooled);  // the tree went back all the same
+}
+
+TEST_F(CvxQuadTreeTest, AnOverlapTestInsideAnotherOnesCallbackIsRefusedAndTheOuterTestGoesOn) {
+  CvxG::worldBounds->x = -10;
+  CvxG::worldBounds->y = -10;
+  CvxG::worldBounds->width = 1940;
+  CvxG::worldBounds->height = 1100;
+  Object a = object(20, 20, 30, 30);
+  Object b = object(30, 30, 30, 30);
+  Object c = object(900, 500, 10, 10);
+  Object d = object(905, 505, 10, 10);
+  auto scene = group({a, b, c, d});
+  std::vector<std::string> refusals;
+  int notified = 0;
+  auto nested = [&](const Object& first, const Object& second) {
+    notified++;
+    try {
+      CvxG::overlap(first, second);
+    } catch (const runtime::Exception& error) {
+      refusals.push_back(error.value().toString());
+    }
+    EXPECT_TRUE(first && second);  // the outer test's pair is intact
+  };
+  int32_t pooled = CvxQuadTree::_NUM_CACHED_QUAD_TREES;
+  EXPECT_TRUE(CvxG::overlap(scene, nullptr, nested));
+  EXPECT_EQ(notified, 2);
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_EQ(refusals[0], "CvxG.overlap: an overlap test cannot start inside the callback of another; test after it ends");
+  EXPECT_EQ(CvxQuadTree::_NUM_CACHED_QUAD_TREES, pooled);
+  EXPECT_TRUE(CvxG::overlap(a, b));  // and once it is over, tests run again
 }
 
 } // namespace
