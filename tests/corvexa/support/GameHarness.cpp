@@ -1,4 +1,5 @@
 #include "corvexa/support/GameHarness.h"
+#include "resources/EmbeddedResources.h"
 
 namespace corvexa::test {
 
@@ -9,6 +10,7 @@ runtime::Dyn FakeStageWindow::get_context() const {
 }
 
 GameHarness::GameHarness(int32_t stageWidth, int32_t stageHeight, std::optional<std::string> contextType) {
+  resources::registerEmbeddedResources();  // as the program does first: the engine's cursor and pictures
   CvxG::initStatics();
   CvxG::resetStatics();
   stage = runtime::make<lumo::display::Stage>(stageWidth, stageHeight);

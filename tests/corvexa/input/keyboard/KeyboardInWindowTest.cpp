@@ -19,6 +19,7 @@
 #include "lumo/Lib.h"
 #include "lumo/display/Application.h"
 #include "lumo/display/MovieClip.h"
+#include "resources/EmbeddedResources.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -32,6 +33,7 @@ using corvexa::input::keyboard::CvxKey;
 class KeyboardInWindow : public testing::Test {
 protected:
   void SetUp() override {
+    resources::registerEmbeddedResources();
     CvxG::initStatics();
     CvxG::resetStatics();
     app = runtime::make<lumo::display::Application>();
