@@ -1,6 +1,7 @@
 #pragma once
-// A started game on the harness's stage whose frames each run exactly one
-// update step, with helpers that send key and mouse events to the stage.
+// A started game on the harness's stage, drawn 50 times a second (one update
+// step per frame unless asked for more), with helpers that send key and mouse
+// events to the stage.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,9 +19,11 @@ class InputGame {
 public:
   GameHarness harness;
 
-  InputGame() { harness.start(1920, 1080, runtime::ClassRegistry::find("corvexa.CvxState"), 1.0, 50, 50, true); }
+  explicit InputGame(int32_t updateRate = 50) {
+    harness.start(1920, 1080, runtime::ClassRegistry::find("corvexa.CvxState"), 1.0, updateRate, 50, true);
+  }
 
-  void step() { harness.frameAt(now_ += 20); }  // one 20 ms frame: one update step
+  void step() { harness.frameAt(now_ += 20); }  // one 20 ms frame
 
   // The event as the platform sends it; answers it so tests can see whether it was stopped.
   std::shared_ptr<lumo::events::KeyboardEvent> key(const char* type, int32_t keyCode, int32_t charCode = 0) {
