@@ -16,7 +16,6 @@
 #include "render/Surface.h"
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
-#include "corvexa/input/mouse/CvxMouse.h"
 #include "corvexa/CvxGame.h"
 #include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
@@ -67,7 +66,6 @@ public:
   Scene(bool tiles, double zoom)
       : harness_(960, 540, tiles ? std::optional<std::string>("opengl") : std::nullopt) {
     harness_.start(1920, 1080, runtime::ClassRegistry::find("corvexa.CvxState"), 1.0, 60, 60, true);
-    CvxG::get_mouse()->set_useSystemCursor(true);  // as the game does: no engine cursor in the picture
     CvxG::camera->bgColor = kBackground;
     CvxG::camera->set_zoom(zoom);
     auto plain = runtime::make<CvxSprite>(760, 440);

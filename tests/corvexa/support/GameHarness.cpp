@@ -1,4 +1,5 @@
 #include "corvexa/support/GameHarness.h"
+#include "corvexa/input/mouse/CvxMouse.h"
 #include "resources/EmbeddedResources.h"
 
 namespace corvexa::test {
@@ -32,7 +33,12 @@ GameHarness::~GameHarness() {
   stage = nullptr;
 }
 
-void GameHarness::addToStage() { lumo::Lib::current->addChild(game); }
+void GameHarness::addToStage() {
+  lumo::Lib::current->addChild(game);
+  // As the game's entry does right after adding it: the system cursor, so no
+  // engine cursor shows in the pictures.
+  CvxG::get_mouse()->set_useSystemCursor(true);
+}
 
 void GameHarness::frameAt(int32_t ms) {
   clock.set(ms);

@@ -53,7 +53,8 @@ public:
     game = runtime::make<CvxGame>(std::forward<Args>(args)...);
     return game;
   }
-  // Puts the game on the stage, which starts it, at the clock's current time.
+  // Puts the game on the stage, which starts it, at the clock's current time, then
+  // switches to the system cursor as the game does.
   void addToStage();
   // make, then addToStage.
   template <class... Args>

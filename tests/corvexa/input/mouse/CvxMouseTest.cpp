@@ -100,7 +100,7 @@ TEST_F(MouseTest, PositionsFollowThePointerDividedByTheScale) {
   EXPECT_EQ(mouse()._globalScreenY, 20);
   EXPECT_EQ(mouse().x, 150);
   EXPECT_EQ(mouse().screenX, 150);
-  EXPECT_EQ(mouse().cursorContainer->get_x(), 301);  // the cursor is not divided
+  EXPECT_EQ(mouse().cursorContainer->get_x(), 301);  // the cursor container is not divided
   pointAt(341, 41);
   game.step();
   EXPECT_EQ(mouse().x - mouse()._prevX, 20);  // the movement of the latest step
@@ -115,8 +115,10 @@ TEST_F(MouseTest, DisabledButtonsIgnoreTheirEvents) {
 }
 
 TEST_F(MouseTest, FocusShowsTheSystemCursorAndComesBackToTheMode) {
-  // The game has started: the engine cursor is loaded and shown, the system one hidden.
+  // The game start loaded the engine cursor; back from the system cursor, it shows again.
   ASSERT_TRUE(mouse()._cursor);
+  EXPECT_TRUE(systemCursorShown());
+  mouse().set_useSystemCursor(false);
   EXPECT_TRUE(mouse().cursorContainer->get_visible());
   EXPECT_FALSE(systemCursorShown());
   game.mouse(MouseEvent::MOUSE_DOWN);
