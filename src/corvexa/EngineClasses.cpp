@@ -5,6 +5,7 @@
 #include "corvexa/CvxSprite.h"
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
+#include "corvexa/addons/text/CvxTypeText.h"
 #include "corvexa/sound/CvxSound.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/EmbeddedGraphics.h"
@@ -37,6 +38,7 @@ void registerEngineClasses() {
   ClassRegistry::add<tile::CvxBaseTilemap, CvxObject>("corvexa.tile.CvxBaseTilemap");
   ClassRegistry::add<tile::CvxTileblock, CvxSprite>("corvexa.tile.CvxTileblock");
   ClassRegistry::add<text::CvxText, CvxSprite>("corvexa.text.CvxText");
+  ClassRegistry::add<addons::text::CvxTypeText, text::CvxText>("corvexa.addons.text.CvxTypeText");
 }
 
 } // namespace corvexa

@@ -1,0 +1,20 @@
+#include "corvexa/addons/text/TypeSound.h"
+
+#include <cstdint>
+
+#include "runtime/Resource.h"
+#include "runtime/Warning.h"
+
+namespace corvexa::addons::text {
+
+void TypeSound::init() {
+  Sound::init();
+  auto bytes = runtime::Resource::getBytes(resourceName);
+  if (!bytes) {
+    runtime::warn("corvexa.addons.text.TypeSound", std::string("the embedded sound \"") + resourceName + "\" is missing");
+    return;
+  }
+  loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));
+}
+
+} // namespace corvexa::addons::text
