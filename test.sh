@@ -20,4 +20,9 @@ echo "== normal build"
 run_suite build/release
 echo "== sanitizer build"
 run_suite build/sanitize -DOZMIRA_SANITIZE=ON
-echo "== all tests passed in both builds"
+echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITIZE=ON \
+  -DOZMIRA_FUZZ=ON -DOZMIRA_FUZZ_SECONDS="${OZMIRA_FUZZ_SECONDS:-20}" > /dev/null
+cmake --build build/fuzz -j "$jobs" --target fuzz_targets
+ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
+echo "== all tests passed in both builds, and no fuzz target crashed"

@@ -17,6 +17,15 @@ if(OZMIRA_SANITIZE)
   target_link_options(ozmira_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(OZMIRA_FUZZ)
+  if(NOT OZMIRA_SANITIZE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "OZMIRA_FUZZ needs Clang (CXX=clang++) and OZMIRA_SANITIZE=ON")
+  endif()
+  # Coverage for libFuzzer in every library; only the fuzz targets link its main.
+  target_compile_options(ozmira_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(ozmira_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # Adds a library for one layer from every .cpp below its folder; the
 # remaining arguments are the layers and libraries it stands on.
 function(ozmira_layer name dir)

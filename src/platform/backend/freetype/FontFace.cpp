@@ -156,6 +156,11 @@ GlyphImage& FontFace::render(const GlyphKey& key) const {
     FT_Matrix shear{0x10000, runtime::toInt(std::round(0.2 * 0x10000)), 0, 0x10000};
     FT_Outline_Transform(&slot->outline, &shear);
   }
+  // A broken font can stretch one glyph over hundreds of ems, a bitmap of gigabytes: it stays empty.
+  FT_BBox box;
+  FT_Outline_Get_CBox(&slot->outline, &box);
+  const double largest = (kMaxGlyphEms * sizePx + 64) * 64;  // in 26.6 pixels
+  if (double(box.xMax) - double(box.xMin) > largest || double(box.yMax) - double(box.yMin) > largest) return image;
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return image;
   const FT_Bitmap& bitmap = slot->bitmap;
   image.width = static_cast<int32_t>(bitmap.width);

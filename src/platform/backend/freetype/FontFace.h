@@ -54,6 +54,9 @@ public:
   // shears it by 0.2. Cached; the reference holds until the next call.
   const GlyphImage& glyph(char32_t codePoint, double sizePx, bool bold, bool italic) const;
 
+  // A glyph wider or taller than this many ems (and 64 pixels) is drawn as nothing.
+  static constexpr int32_t kMaxGlyphEms = 8;
+
   // The cache keeps the glyphs used lately, about this many bytes of them: texts that go through
   // many sizes do not keep every size for ever.
   static constexpr size_t kGlyphCacheBytes = 4 << 20;

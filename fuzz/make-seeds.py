@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the small seed corpus of every fuzz target into fuzz/corpus/<target>/.
+Everything is made here, except the Ogg Vorbis seed: the engine's own beep."""
+import os
+import struct
+import zlib
+
+here = os.path.dirname(os.path.abspath(__file__))
+
+
+def put(target, name, data):
+    folder = os.path.join(here, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data.encode() if isinstance(data, str) else data)
+
+
+def png(width, height, rgba_rows):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    raw = b"".join(b"\0" + row for row in rgba_rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def font():
+    """A TrueType font of three glyphs: .notdef (a box), "A" (a triangle) and the space."""
+    def glyph(contours):
+        points = [p for c in contours for p in c]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        out = struct.pack(">hhhhh", len(contours), min(xs), min(ys), max(xs), max(ys))
+        end = -1
+        for c in contours:
+            end += len(c)
+            out += struct.pack(">H", end)
+        out += struct.pack(">H", 0) + bytes([1] * len(points))  # no instructions; on-curve, long deltas
+        px = py = 0
+        for x, _ in points:
+            out += struct.pack(">h", x - px)
+            px = x
+        for _, y in points:
+            out += struct.pack(">h", y - py)
+            py = y
+        return out + b"\0" * (-len(out) % 4)
+    glyphs = [glyph([[(50, 0), (50, 700), (450, 700), (450, 0)]]), glyph([[(0, 0), (250, 700), (500, 0)]]), b""]
+    loca, offset = [], 0
+    for g in glyphs:
+        loca.append(offset // 2)
+        offset += len(g)
+    loca.append(offset // 2)
+    name = "Seed Sans".encode("utf-16-be")
+    segments = [(0x20, 2), (0x41, 1), (0xFFFF, 1)]
+    seg2 = len(segments) * 2
+    cmap4 = struct.pack(">HHHHHHH", 4, 16 + len(segments) * 8, 0, seg2, 4, 1, seg2 - 4)
+    cmap4 += b"".join(struct.pack(">H", c) for c, _ in segments) + b"\0\0"
+    cmap4 += b"".join(struct.pack(">H", c) for c, _ in segments)
+    cmap4 += b"".join(struct.pack(">H", (g - c) % 65536) for c, g in segments)
+    cmap4 += b"\0\0" * len(segments)
+    tables = {
+        b"cmap": struct.pack(">HHHHI", 0, 1, 3, 1, 12) + cmap4,
+        b"glyf": b"".join(glyphs),
+        b"head": struct.pack(">IIIIHHqqhhhhHHhhh", 0x10000, 0x10000, 0, 0x5F0F3CF5, 0x000B, 1000, 0, 0,
+                             0, 0, 500, 700, 0, 8, 2, 0, 0),
+        b"hhea": struct.pack(">IhhhHhhhhhhhhhhhH", 0x10000, 800, -200, 0, 600, 0, 0, 500, 1, 0, 0, 0, 0, 0, 0, 0,
+                             len(glyphs)),
+        b"hmtx": struct.pack(">HhHhHh", 500, 50, 500, 0, 250, 0),
+        b"loca": b"".join(struct.pack(">H", o) for o in loca),
+        b"maxp": struct.pack(">IHHHHHHHHHHHHHH", 0x10000, len(glyphs), 4, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0),
+        b"name": struct.pack(">HHHHHHHHH", 0, 1, 18, 3, 1, 0x409, 4, len(name), 0) + name,
+    }
+    header = struct.pack(">IHHHH", 0x10000, len(tables), 128, 3, len(tables) * 16 - 128)
+    directory, body = b"", b""
+    offset = 12 + 16 * len(tables)
+    for tag, data in tables.items():
+        padded = data + b"\0" * (-len(data) % 4)
+        checksum = sum(struct.unpack(">%dI" % (len(padded) // 4), padded)) % 2**32
+        directory += tag + struct.pack(">III", checksum, offset + len(body), len(data))
+        body += padded
+    return header + directory + body
+
+
+put("save_decoder", "settings", "oy6:volumed0.5y4:mutefg")
+put("save_decoder", "nested", "oy6:volumei1y4:mutety5:scoresoy4:besti1200y4:lastd-3.5gy4:nameR2y3:keynkpmg")
+put("store_names", "plain", b"\0slot")
+put("store_names", "folders", b"\1saves/ozmira\0corvexa/settings")
+put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
+put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path": "assets/images/ozmi.png", '
+    '"type": "IMAGE", "preload": true}, {"id": "Font", "className": "game.Font", "type": "FONT"}]}')
+put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
+    "--window-frameRate=30\n--window-fullscreen\n--other")
+with open(os.path.join(here, "..", "resources", "corvexa", "sounds", "beep.ogg"), "rb") as beep:
+    put("vorbis", "beep.ogg", beep.read())
+put("font", "seed-sans.ttf", font())
+put("text_field", "wrapped", b"\1\1\0\0\x08\0\x08" + b"\x18\0\0\0\0\2\0\0" + b"\1\0\0\0\3\0\0\0\x20\0\0\0\0" +
+    b"Hello world, a wrapped line\nand A second")
+put("text_field", "autosize", b"\0\0\1\0\0\0\0\1\x10\3\0\0\0\1\1\1\xff\xff\xff\xff\xff\xff\xff\xff\x08\0\0\0\0AAA  A")
