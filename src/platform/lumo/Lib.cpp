@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace lumo {
 
@@ -30,12 +30,12 @@ bool Lib::isSafeUrl(const std::string& url) {
 void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::string& target) {
   const std::string url = request ? request->url : "";
   if (!isSafeUrl(url)) {
-    std::fprintf(stderr, "lumo: not opening \"%s\": only absolute http and https addresses are opened\n", url.c_str());
+    runtime::warn("lumo", "not opening \"" + url + "\": only absolute http and https addresses are opened");
     return;
   }
   std::string reason;
   if (!backend::sdl::openUrl(url, &reason))
-    std::fprintf(stderr, "lumo: cannot open \"%s\": %s\n", url.c_str(), reason.c_str());
+    runtime::warn("lumo", "cannot open \"" + url + "\": " + reason);
 }
 
 } // namespace lumo

@@ -15,6 +15,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -85,9 +86,8 @@ TEST_F(CvxSaveTest, AnUnwritableFileReportsFalseAndKeepsTheRecord) {
   ASSERT_TRUE(save->bind("corvexa"));
   save->data->set("volume", 0.5);
   fs::create_directories(storage.folder() / "corvexa.sol.tmp" / "blocker");
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_FALSE(save->flush(0, report));
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(reported, std::vector<bool>{false});
   EXPECT_EQ(save->data->get("volume").asNumber(), 0.5);
   EXPECT_FALSE(fs::exists(storage.folder() / "corvexa.sol"));
@@ -142,9 +142,9 @@ TEST(CvxSaveInTheEngine, ARunWithoutVolumeChangesLeavesNoFileEvenAtExit) {
 TEST(CvxSaveInTheEngine, AMalformedFileGivesTheDefaultSettings) {
   corvexa::test::GameHarness harness;
   write(harness.storage.folder() / "corvexa.sol", "oy40:volumei1g");
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(warnings.text(), "");
   EXPECT_EQ(CvxG::sound->get_volume(), 1.0);
   EXPECT_FALSE(CvxG::sound->muted);
   EXPECT_EQ(CvxG::save->data->size(), 0u);

@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/TopLevel.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ TEST(Lib, OnlyAbsoluteWebAddressesAreOpened) {
   };
   for (const Case& test : cases) EXPECT_EQ(Lib::isSafeUrl(test.url), test.safe) << test.url;
 
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   Lib::getURL(runtime::make<lumo::net::URLRequest>("file:///etc/passwd"), "_blank");
   Lib::getURL(nullptr);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = warnings.text();
   EXPECT_EQ(errors,
             "lumo: not opening \"file:///etc/passwd\": only absolute http and https addresses are opened\n"
             "lumo: not opening \"\": only absolute http and https addresses are opened\n");

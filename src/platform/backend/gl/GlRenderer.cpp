@@ -11,6 +11,7 @@
 #include "render/QuadShaderSource.h"
 #include "render/StateShading.h"
 #include "render/TriangleWalk.h"
+#include "runtime/Warning.h"
 
 namespace backend::gl {
 
@@ -149,7 +150,7 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
 void GlRenderer::endFrame() {
 #ifndef NDEBUG
   std::string errors = takeErrors();
-  if (!errors.empty()) std::fprintf(stderr, "gl: errors in the frame: %s\n", errors.c_str());
+  if (!errors.empty()) runtime::warn("gl", "errors in the frame: " + errors);
 #endif
 }
 
@@ -301,7 +302,7 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderPr
     ProgramEntry& entry = programs_.back();
     std::string log;
     if (!entry.program.build(gl_, entry.vertexSource, entry.fragmentSource, &log)) {
-      std::fprintf(stderr, "gl: a shader does not compile, drawing with the quad shader instead: %s\n", log.c_str());
+      runtime::warn("gl", "a shader does not compile, drawing with the quad shader instead: " + log);
       entry.failed = true;
     }
     currentProgram_ = ~GLuint(0);  // building uses the program

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "backend/sdl/SdlEvents.h"
+#include "runtime/Warning.h"
 
 namespace backend::sdl {
 
@@ -31,7 +31,7 @@ bool acquireControllers() {
   if (controllersHeld() || failed) return !failed;
   failed = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0;
   // Without controllers the program still runs; no gamepad ever arrives then.
-  if (failed) std::fprintf(stderr, "kiln: no game controllers (%s)\n", SDL_GetError());
+  if (failed) runtime::warn("kiln", std::string("no game controllers (") + SDL_GetError() + ")");
   controllersHeld() = !failed;
   return !failed;
 }

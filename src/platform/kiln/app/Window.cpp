@@ -1,6 +1,5 @@
 #include "kiln/app/Window.h"
 
-#include <cstdio>
 
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlMouse.h"
@@ -10,6 +9,7 @@
 #include "kiln/system/System.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace kiln::app {
 
@@ -74,7 +74,7 @@ void Window::init(Application* owner, const Dyn& given) {
   backend::sdl::WindowSpec spec = specFrom(given, context);
   if (spec.opengl) {
     native_ = backend::sdl::NativeWindow::create(spec, &reason);
-    if (!native_) std::fprintf(stderr, "kiln: no OpenGL 2.1 context (%s); drawing in software instead\n", reason.c_str());
+    if (!native_) runtime::warn("kiln", "no OpenGL 2.1 context (" + reason + "); drawing in software instead");
   }
   if (!native_) {
     spec.opengl = false;
@@ -97,7 +97,7 @@ bool Window::get_fullscreen() const { return native_ && native_->isFullscreen();
 
 void Window::set_fullscreen(bool fullscreen) {
   if (native_ && !native_->setFullscreen(fullscreen))
-    std::fprintf(stderr, "kiln: the window cannot %s full screen\n", fullscreen ? "enter" : "leave");
+    runtime::warn("kiln", std::string("the window cannot ") + (fullscreen ? "enter" : "leave") + " full screen");
 }
 
 bool Window::isOpenGL() const { return native_ && native_->isOpenGL(); }

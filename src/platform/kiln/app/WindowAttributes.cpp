@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace kiln::app {
 
@@ -146,8 +147,7 @@ std::string printable(const std::string& text) {
 }
 
 void report(const std::string& what, const std::string& why) {
-  std::fprintf(stderr, "kiln: ignoring %s: %s\n", printable(what).c_str(), why.c_str());
-  std::fflush(stderr);
+  runtime::warn("kiln", "ignoring " + printable(what) + ": " + why);
 }
 
 // The record that holds a field: the window attributes first, then the context.

@@ -1,8 +1,8 @@
 #include "kiln/text/Font.h"
 
-#include <cstdio>
 
 #include "backend/freetype/FontFace.h"
+#include "runtime/Warning.h"
 
 namespace kiln::text {
 
@@ -24,7 +24,7 @@ bool Font::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
 void Font::adopt(std::shared_ptr<backend::freetype::FontFace> face, const std::string& source,
                  const std::string& reason) {
   if (!face) {
-    std::fprintf(stderr, "kiln.text.Font: cannot load %s: %s\n", source.c_str(), reason.c_str());
+    runtime::warn("kiln.text.Font", "cannot load " + source + ": " + reason);
     return;
   }
   face_ = std::move(face);

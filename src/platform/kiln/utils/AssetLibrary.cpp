@@ -1,17 +1,16 @@
 #include "kiln/utils/AssetLibrary.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
+#include "runtime/Warning.h"
 
 namespace kiln::utils {
 
 namespace {
 void reportFailure(const std::string& what, const std::string& reason) {
-  std::fprintf(stderr, "kiln: cannot load %s: %s\n", what.c_str(), reason.c_str());
-  std::fflush(stderr);
+  runtime::warn("kiln", "cannot load " + what + ": " + reason);
 }
 } // namespace
 

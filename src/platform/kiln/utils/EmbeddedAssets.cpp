@@ -1,11 +1,11 @@
 #include "kiln/utils/EmbeddedAssets.h"
 
-#include <cstdio>
 
 #include "kiln/graphics/Image.h"
 #include "kiln/utils/Assets.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
+#include "runtime/Warning.h"
 
 namespace kiln::utils {
 
@@ -19,7 +19,7 @@ public:
     graphics::Image::init();
     auto bytes = runtime::Resource::getBytes(ResourceName);
     if (!bytes || !__fromBytes(bytes))
-      std::fprintf(stderr, "kiln: the embedded image \"%s\" is missing or broken\n", ResourceName);
+      runtime::warn("kiln", std::string("the embedded image \"") + ResourceName + "\" is missing or broken");
   }
 };
 

@@ -1,6 +1,5 @@
 #include "lumo/display/Application.h"
 
-#include <cstdio>
 
 #include "backend/gl/GlRenderer.h"
 #include "backend/software/SoftwareRenderer.h"
@@ -14,6 +13,7 @@
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/SoundMixer.h"
 #include "runtime/Make.h"
+#include "runtime/Warning.h"
 
 namespace lumo::display {
 
@@ -103,7 +103,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     window->makeCurrent();
     std::string reason;
     glRenderer_ = backend::gl::GlRenderer::create(&reason);
-    if (!glRenderer_) std::fprintf(stderr, "lumo: the OpenGL renderer cannot start (%s); drawing on the CPU\n", reason.c_str());
+    if (!glRenderer_) runtime::warn("lumo", "the OpenGL renderer cannot start (" + reason + "); drawing on the CPU");
   }
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();

@@ -1,9 +1,9 @@
 #include "lumo/media/EmbeddedSounds.h"
 
-#include <cstdio>
 
 #include "lumo/media/Sound.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Warning.h"
 
 namespace lumo::media {
 
@@ -17,7 +17,7 @@ public:
     Sound::init();
     auto bytes = runtime::Resource::getBytes(ResourceName);
     if (!bytes) {
-      std::fprintf(stderr, "lumo: the embedded sound \"%s\" is missing\n", ResourceName);
+      runtime::warn("lumo", std::string("the embedded sound \"") + ResourceName + "\" is missing");
       return;
     }
     loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));

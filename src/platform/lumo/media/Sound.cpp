@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +15,7 @@
 #include "lumo/net/URLRequest.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace lumo::media {
 
@@ -47,13 +47,12 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
   pcm_ = nullptr;
   const std::string path = request ? request->url : "";
   if (!isAssetPath(path)) {
-    std::fprintf(stderr, "lumo: not loading the sound \"%s\": only files under the asset folder load\n",
-                 path.c_str());
+    runtime::warn("lumo", "not loading the sound \"" + path + "\": only files under the asset folder load");
     return;
   }
   std::ifstream file(kiln::utils::Assets::resolvePath(path), std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "lumo: the sound \"%s\" cannot be read\n", path.c_str());
+    runtime::warn("lumo", "the sound \"" + path + "\" cannot be read");
     return;
   }
   const runtime::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -67,7 +66,7 @@ bool Sound::decode(const uint8_t* data, size_t size, const std::string& what) {
   std::string reason;
   auto pcm = backend::audio::decodeVorbis(data, size, backend::audio::Mixer::kRate, reason);
   if (!pcm) {
-    std::fprintf(stderr, "lumo: %s is not playable: %s\n", what.c_str(), reason.c_str());
+    runtime::warn("lumo", what + " is not playable: " + reason);
     id3_ = {};
     return false;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "lumo/media/SoundTransform.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
+#include "runtime/Warning.h"
 
 namespace lumo::media {
 
@@ -52,7 +52,7 @@ void openOnce(Output& out) {
   out.opened = true;
   std::string reason;
   if (out.device.open(reason)) return;
-  std::fprintf(stderr, "lumo: no audio device (%s); sounds play silently\n", reason.c_str());
+  runtime::warn("lumo", "no audio device (" + reason + "); sounds play silently");
   out.silent = true;
   out.silentLastMs = kiln::Clock::nowMs();
 }

@@ -1,6 +1,5 @@
 #include "lumo/net/SharedObject.h"
 
-#include <iostream>
 #include <map>
 #include <vector>
 
@@ -139,7 +138,7 @@ void listenForExit() {
 }
 
 void ignoreFile(const fs::path& file, const std::string& why) {
-  std::cerr << "Saved data in " << file.string() << " ignored: " << why << "\n";
+  runtime::warn("lumo.net", "Saved data in " + file.string() + " ignored: " + why);
 }
 
 } // namespace
@@ -195,7 +194,7 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (file_.empty()) return 1;
   std::optional<std::string> text = encodeTaggedText(*data_);
   if (!text) {
-    std::cerr << "Saved data for " << file_.string() << " not written: a value has no saved form\n";
+    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: a value has no saved form");
     return 1;
   }
   if (text->size() > maxFileBytes) {  // the next start would refuse to read it
@@ -204,7 +203,7 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   }
   std::string reason;
   if (!kiln::system::replaceFile(file_, *text, &reason)) {
-    std::cerr << "Saved data not written: " << reason << "\n";
+    runtime::warn("lumo.net", "Saved data not written: " + reason);
     return 1;
   }
   return 0;

@@ -1,12 +1,12 @@
 #include "lumo/text/Font.h"
 
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "kiln/text/Font.h"
 #include "lumo/text/EmbeddedFonts.h"
 #include "runtime/Make.h"
+#include "runtime/Warning.h"
 
 namespace lumo::text {
 
@@ -24,8 +24,8 @@ std::shared_ptr<backend::freetype::FontFace> builtInFace() {
   if (!font || !font->__face()) font = runtime::make<PocketPixelFont>();  // the table may come later
   if (!font->__face() && !reported) {
     reported = true;
-    std::fprintf(stderr, "lumo.text: the built-in font \"%s\" cannot be read; texts draw no glyphs\n",
-                 Font::DEFAULT_FONT);
+    runtime::warn("lumo.text", std::string("the built-in font \"") + Font::DEFAULT_FONT +
+                                  "\" cannot be read; texts draw no glyphs");
   }
   return font->__face();
 }
@@ -35,8 +35,7 @@ std::shared_ptr<backend::freetype::FontFace> builtInFace() {
 void Font::registerFont(runtime::ClassValue fontClass) {
   std::shared_ptr<Font> font = fontClass ? fontClass->createAs<Font>() : nullptr;
   if (!font) {
-    std::fprintf(stderr, "lumo.text.Font.registerFont: %s is no font class\n",
-                 fontClass ? fontClass->name.c_str() : "null");
+    runtime::warn("lumo.text.Font.registerFont", (fontClass ? fontClass->name : std::string("null")) + " is no font class");
     return;
   }
   registered()[font->fontName_] = font;
@@ -54,7 +53,7 @@ std::shared_ptr<backend::freetype::FontFace> Font::__faceFor(const std::string& 
   if (name != DEFAULT_FONT) {
     static std::set<std::string> reported;
     if (reported.insert(name).second)
-      std::fprintf(stderr, "lumo.text: no readable font \"%s\"; using \"%s\"\n", name.c_str(), DEFAULT_FONT);
+      runtime::warn("lumo.text", "no readable font \"" + name + "\"; using \"" + DEFAULT_FONT + "\"");
     auto fallback = registered().find(DEFAULT_FONT);
     if (fallback != registered().end() && fallback->second->face_) return fallback->second->face_;
   }

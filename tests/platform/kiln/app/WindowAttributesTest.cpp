@@ -4,6 +4,7 @@
 
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/system/System.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ using runtime::Dyn;
 // Runs body and answers what it wrote to standard error.
 template <class Body>
 std::string stderrOf(Body body) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   body();
-  return testing::internal::GetCapturedStderr();
+  return warnings.text();
 }
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }

@@ -4,6 +4,7 @@
 #include "kiln/utils/Assets.h"
 #include "kiln/system/System.h"
 #include "runtime/Exception.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -146,11 +147,11 @@ TEST_F(AssetLibraryTest, ExistsKnowsIdsAndTypes) {
 }
 
 TEST_F(AssetLibraryTest, UnknownIdsAreNotFoundWithoutAWord) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(library->getImage("assets/images/nothing.png"), nullptr);
   EXPECT_EQ(library->getBytes("nothing"), nullptr);
   EXPECT_EQ(library->getPath("nothing"), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(warnings.text(), "");
 }
 
 TEST_F(AssetLibraryTest, MissingOrCorruptFilesGiveNullAndOneLineNamingTheFile) {
@@ -164,9 +165,9 @@ TEST_F(AssetLibraryTest, MissingOrCorruptFilesGiveNullAndOneLineNamingTheFile) {
       {"notes", "not an image"},
   };
   for (const Case& test : cases) {
-    testing::internal::CaptureStderr();
+    testsupport::WarningRecorder warnings;
     EXPECT_EQ(library->getImage(test.id), nullptr) << test.id;
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = warnings.text();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("kiln: cannot load the asset \"" + std::string(test.id) + "\""), std::string::npos) << errors;
     EXPECT_NE(errors.find(test.says), std::string::npos) << errors;

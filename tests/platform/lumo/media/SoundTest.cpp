@@ -19,6 +19,7 @@
 #include "runtime/Make.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Resource.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -42,10 +43,10 @@ protected:
     resources::registerEmbeddedResources();
     setenv("SDL_AUDIODRIVER", "ozmira-no-such-driver", 1);
     kiln::ManualClock clock;
-    testing::internal::CaptureStderr();
+    testsupport::WarningRecorder warnings;
     auto first = beep()->play();
     auto second = beep()->play();
-    firstPlayMessage() = testing::internal::GetCapturedStderr();
+    firstPlayMessage() = warnings.text();
     SoundMixer::stopAll();
   }
   static std::string& firstPlayMessage() {
@@ -86,9 +87,9 @@ TEST_F(SoundLayer, TheEmbeddedBeepHasItsLengthInWholeMilliseconds) {
 
 TEST_F(SoundLayer, BrokenDataLeavesAnUnloadedSoundAfterOneLine) {
   auto sound = runtime::make<Sound>();
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   sound->loadCompressedDataFromByteArray(std::make_shared<runtime::Bytes>(runtime::Bytes{'O', 'g', 'g', 'S', 0, 1}), 6);
-  const std::string text = testing::internal::GetCapturedStderr();
+  const std::string text = warnings.text();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_FALSE(sound->isLoaded());
   EXPECT_EQ(sound->get_length(), 0);
@@ -96,9 +97,9 @@ TEST_F(SoundLayer, BrokenDataLeavesAnUnloadedSoundAfterOneLine) {
 
   // A good sound loaded again with broken data is unloaded again; null bytes are broken too.
   auto reused = beep();
-  testing::internal::CaptureStderr();
+  warnings.clear();
   reused->loadCompressedDataFromByteArray(nullptr, 10);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(warnings.text(), "");
   EXPECT_EQ(reused->get_length(), 0);
 }
 

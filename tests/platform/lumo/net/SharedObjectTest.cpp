@@ -39,9 +39,9 @@ protected:
   // The record read for a file holding the content, with what the store printed.
   std::shared_ptr<runtime::DynRecord> readBack(const std::string& content, std::string* printed) {
     write(file("slot.sol"), content);
-    testing::internal::CaptureStderr();
+    testsupport::WarningRecorder warnings;
     auto object = SharedObject::getLocal("slot");
-    *printed = testing::internal::GetCapturedStderr();
+    *printed = warnings.text();
     return object->get_data();
   }
 };
@@ -145,11 +145,11 @@ TEST_F(SharedObjectTest, ABadFileGivesAnEmptyRecordAndOneLineAndStaysAsItIs) {
 }
 
 TEST_F(SharedObjectTest, AMissingOrEmptyFileGivesAnEmptyRecordSilently) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(SharedObject::getLocal("missing")->get_data()->size(), 0u);
   write(file("empty.sol"), "");
   EXPECT_EQ(SharedObject::getLocal("empty")->get_data()->size(), 0u);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(warnings.text(), "");
 }
 
 TEST_F(SharedObjectTest, FlushWritesNothingForAnEmptyRecord) {
@@ -176,17 +176,16 @@ TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
   auto object = SharedObject::getLocal("slot");
   object->get_data()->set("volume", 0.5);
   fs::create_directories(file("slot.sol.tmp/blocker"));  // the temporary file cannot be made
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(object->flush(), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(warnings.text(), "");
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
   EXPECT_EQ(object->get_data()->get("volume").asNumber(), 0.5);  // kept for the next try
 
   fs::remove_all(file("slot.sol.tmp"));
   object->get_data()->set("list", runtime::Dyn::array());  // a value with no saved form
-  testing::internal::CaptureStderr();
+  warnings.clear();
   EXPECT_EQ(object->flush(), 1);
-  testing::internal::GetCapturedStderr();
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
   EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
 }

@@ -15,6 +15,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
 #include "runtime/Resource.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -73,19 +74,19 @@ TEST_F(FontTest, ANameTableNameIsUsedOnlyWithoutAGivenName) {
 }
 
 TEST_F(FontTest, ABrokenFontReportsOnceAndItsTextsUseTheDefaultFont) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   auto broken = runtime::make<kiln::text::Font>("Broken Sans");
   EXPECT_FALSE(broken->__fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{1, 2, 3})));
-  std::string message = testing::internal::GetCapturedStderr();
+  std::string message = warnings.text();
   EXPECT_EQ(message.rfind("kiln.text.Font: cannot load Broken Sans: ", 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_FALSE(broken->__face());
   EXPECT_EQ(broken->unitsPerEm, 0);
 
-  testing::internal::CaptureStderr();
+  warnings.clear();
   Font::registerFont(runtime::ClassRegistry::find("test.BrokenFont"));
   int32_t width = widthIn("Broken Sans", "abc");
-  message = testing::internal::GetCapturedStderr();
+  message = warnings.text();
   EXPECT_EQ(width, widthIn(Font::DEFAULT_FONT, "abc"));
   EXPECT_NE(message.find("no readable font \"Broken Sans\"; using \"Pocket Pixel Small\""), std::string::npos)
       << message;
@@ -97,9 +98,9 @@ TEST_F(FontTest, ABrokenFontReportsOnceAndItsTextsUseTheDefaultFont) {
 }
 
 TEST_F(FontTest, AMissingFontFileGivesNoFace) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   auto missing = runtime::make<kiln::text::Font>("CheckboxFLF", "/nonexistent/CheckboxFLF.ttf");
-  std::string message = testing::internal::GetCapturedStderr();
+  std::string message = warnings.text();
   EXPECT_EQ(missing->name, "CheckboxFLF");
   EXPECT_EQ(missing->__fontPath, "/nonexistent/CheckboxFLF.ttf");
   EXPECT_FALSE(missing->__face());
@@ -107,17 +108,17 @@ TEST_F(FontTest, AMissingFontFileGivesNoFace) {
 }
 
 TEST_F(FontTest, UnknownNamesFallBackWithoutAnyRegistration) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(widthIn("_sans", "abcd", 8), 16);
   EXPECT_EQ(widthIn("_sans", "abcd", 8), 16);
-  std::string message = testing::internal::GetCapturedStderr();
+  std::string message = warnings.text();
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;  // said once per name
 }
 
 TEST_F(FontTest, RegisteringSomethingThatIsNoFontIsReported) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   Font::registerFont(nullptr);
-  std::string message = testing::internal::GetCapturedStderr();
+  std::string message = warnings.text();
   EXPECT_NE(message.find("is no font class"), std::string::npos) << message;
 }
 

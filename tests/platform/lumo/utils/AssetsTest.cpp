@@ -7,6 +7,7 @@
 #include "platform/kiln/utils/AssetFolder.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Resource.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -76,13 +77,13 @@ TEST_F(LumoAssets, BitmapsAreSharedThroughTheCacheOrFreshWithoutIt) {
 }
 
 TEST_F(LumoAssets, MissingAndBrokenBitmapsAreNull) {
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(Assets::getBitmapData("assets/images/none.png"), nullptr);
-  const std::string quiet = testing::internal::GetCapturedStderr();
+  const std::string quiet = warnings.text();
   EXPECT_EQ(quiet, "");
-  testing::internal::CaptureStderr();
+  warnings.clear();
   EXPECT_EQ(Assets::getBitmapData("assets/images/bad.png"), nullptr);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  const std::string errors = warnings.text();
   EXPECT_EQ(errors, "kiln: cannot load the asset \"assets/images/bad.png\" (" + folder.root() +
                         "assets/images/bad.png): not a PNG file\n");
   EXPECT_FALSE(Assets::cache().hasBitmapData("assets/images/bad.png"));
@@ -103,9 +104,9 @@ TEST_F(LumoAssets, AFontFileGivesTheFamilyNameOfItsNameTable) {
   EXPECT_EQ(font->get_fontName().rfind("Quicksand", 0), 0u) << font->get_fontName();
   EXPECT_TRUE(font->__face());
   EXPECT_EQ(Assets::getFont("assets/images/ozmi.png"), nullptr);  // no font asset
-  testing::internal::CaptureStderr();
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(Assets::getFont("assets/fonts/bad.ttf"), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(warnings.text(), "");
 }
 
 } // namespace
