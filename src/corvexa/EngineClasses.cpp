@@ -7,6 +7,8 @@
 #include "corvexa/CvxSubState.h"
 #include "corvexa/addons/text/CvxTypeText.h"
 #include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxBasePreloader.h"
+#include "corvexa/system/CvxPreloader.h"
 #include "corvexa/system/CvxSplash.h"
 #include "corvexa/system/EmbeddedGraphics.h"
 #include "corvexa/system/ui/CvxFocusLostScreen.h"
@@ -33,6 +35,9 @@ void registerEngineClasses() {
   ClassRegistry::add<system::GraphicLogoCorners>("corvexa.system._CvxPreloader.GraphicLogoCorners");
   ClassRegistry::add<system::GraphicVirtualInput>("corvexa.system.GraphicVirtualInput");
   ClassRegistry::add<system::VirtualInputData>("corvexa.system.VirtualInputData");
+  ClassRegistry::add<system::DefaultPreloader>("corvexa.system._CvxBasePreloader.DefaultPreloader");
+  ClassRegistry::add<system::CvxBasePreloader, system::DefaultPreloader>("corvexa.system.CvxBasePreloader");
+  ClassRegistry::add<system::CvxPreloader, system::CvxBasePreloader>("corvexa.system.CvxPreloader");
   ClassRegistry::add<CvxObject, CvxBasic>("corvexa.CvxObject");
   ClassRegistry::add<CvxSprite, CvxObject>("corvexa.CvxSprite");
   ClassRegistry::add<tile::CvxBaseTilemap, CvxObject>("corvexa.tile.CvxBaseTilemap");

@@ -4,6 +4,15 @@
 
 namespace lumo::display {
 
-class MovieClip : public Sprite {};
+// What the application's root has loaded. The program is not streamed, so nothing is counted.
+struct LoaderInfo {
+  double bytesLoaded = 0;
+  double bytesTotal = 0;
+};
+
+class MovieClip : public Sprite {
+public:
+  LoaderInfo loaderInfo;
+};
 
 } // namespace lumo::display

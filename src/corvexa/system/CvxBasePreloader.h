@@ -1,0 +1,54 @@
+#pragma once
+// The start-up screen's skeleton. DefaultPreloader turns the platform preloader's events into
+// hooks; CvxBasePreloader adds a least display time, the percent and the per-frame test that
+// ends the screen.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "lumo/display/Bitmap.h"
+#include "lumo/display/Sprite.h"
+#include "lumo/events/Event.h"
+#include "runtime/ClassRegistry.h"
+
+namespace corvexa::system {
+
+class DefaultPreloader : public lumo::display::Sprite {
+public:
+  void init();
+
+  virtual void onInit() {}
+  virtual void onLoaded();  // sends "unload" on itself
+  virtual void onUpdate(int32_t bytesLoaded, int32_t bytesTotal) {}
+
+  void onAddedToStage(lumo::events::Event& event);
+  void onProgress(lumo::events::Event& event);
+  void onComplete(lumo::events::Event& event);  // holds the platform back until "unload"
+};
+
+class CvxBasePreloader : public DefaultPreloader {
+public:
+  double minDisplayTime = 0;  // seconds; 0 or less: none
+  double _percent = 0;        // 0 … 1
+  int32_t _width = 0;         // the drawing buffer's size, in buffer pixels
+  int32_t _height = 0;
+  bool _loaded = false;
+  bool _destroyed = false;
+  double _startTime = 0;      // milliseconds since the epoch
+
+  // Loading counts as complete at once: the game's assets are loaded by the platform.
+  void init(double minDisplayTime = 0);
+
+  void onInit() override;
+  void onLoaded() override;
+  virtual void create() {}
+  virtual void destroy() {}
+  virtual void update(double percent) {}
+
+  void onEnterFrame(lumo::events::Event& event);
+  // An instance of the bitmap class in a Bitmap, handed to setUp before it is returned.
+  std::shared_ptr<lumo::display::Bitmap> createBitmap(runtime::ClassValue bitmapClass,
+                                                      const std::function<void(lumo::display::Bitmap&)>& setUp);
+};
+
+} // namespace corvexa::system
