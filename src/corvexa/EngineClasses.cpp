@@ -6,7 +6,7 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/CvxSubState.h"
 #include "corvexa/addons/text/CvxTypeText.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "corvexa/system/CvxBasePreloader.h"
 #include "corvexa/system/CvxPreloader.h"
 #include "corvexa/system/CvxSplash.h"
@@ -27,7 +27,7 @@ void registerEngineClasses() {
   ClassRegistry::add<CvxState, group::CvxTypedGroup<CvxBasic>>("corvexa.CvxState");
   ClassRegistry::add<CvxSubState, CvxState>("corvexa.CvxSubState");
   ClassRegistry::add<system::CvxSplash, CvxState>("corvexa.system.CvxSplash");
-  ClassRegistry::add<sound::CvxSound, CvxBasic>("corvexa.sound.CvxSound");
+  ClassRegistry::add<system::CvxSound, CvxBasic>("corvexa.system.CvxSound");
   ClassRegistry::add<system::ui::CvxSoundTray>("corvexa.system.ui.CvxSoundTray");
   ClassRegistry::add<system::ui::CvxFocusLostScreen>("corvexa.system.ui.CvxFocusLostScreen");
   ClassRegistry::add<system::GraphicLogo>("corvexa.system.GraphicLogo");

@@ -9,7 +9,7 @@
 #include "corvexa/input/CvxInput.h"
 #include "corvexa/input/keyboard/CvxKeyboard.h"
 #include "corvexa/math/CvxRandom.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
@@ -166,7 +166,7 @@ void CvxTypeText::loadDefaultSound() {
 }
 
 void CvxTypeText::playSound() {
-  auto play = [this](const std::shared_ptr<sound::CvxSound>& sound) {
+  auto play = [this](const std::shared_ptr<system::CvxSound>& sound) {
     if (!sound) return;  // nothing to play: typing goes on silently
     sound->play(!finishSounds);
   };
@@ -180,7 +180,7 @@ void CvxTypeText::playSound() {
 }
 
 void CvxTypeText::stopSounds() {
-  auto stop = [](const std::shared_ptr<sound::CvxSound>& sound) {
+  auto stop = [](const std::shared_ptr<system::CvxSound>& sound) {
     if (sound) sound->cleanup(sound->autoDestroy, true);
   };
   if (useDefaultSound) {

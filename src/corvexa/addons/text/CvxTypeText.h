@@ -12,7 +12,7 @@
 #include "runtime/Array.h"
 #include "runtime/Callback.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 class CvxSound;
 }
 
@@ -21,7 +21,7 @@ namespace corvexa::addons::text {
 class CvxTypeText : public corvexa::text::CvxText {
 public:
   using Callback = runtime::Callback<void()>;
-  using Sounds = std::shared_ptr<runtime::Array<std::shared_ptr<sound::CvxSound>>>;
+  using Sounds = std::shared_ptr<runtime::Array<std::shared_ptr<system::CvxSound>>>;
   using Keys = std::shared_ptr<runtime::Array<int32_t>>;
 
   double delay = 0.05;             // seconds per typed character
@@ -50,7 +50,7 @@ public:
   double _cursorTimer = 0;
   bool _typingVariation = false;
   double _typeVarPercent = 0.5;
-  std::shared_ptr<sound::CvxSound> _sound;  // the built-in click, once loaded
+  std::shared_ptr<system::CvxSound> _sound;  // the built-in click, once loaded
 
   static inline std::string helperString;  // built by the latest update of any typewriter
 

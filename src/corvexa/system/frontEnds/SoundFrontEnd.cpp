@@ -7,7 +7,7 @@
 #include "corvexa/input/CvxInput.h"
 #include "corvexa/input/keyboard/CvxKey.h"
 #include "corvexa/input/keyboard/CvxKeyboard.h"
-#include "corvexa/sound/CvxSoundGroup.h"
+#include "corvexa/system/CvxSoundGroup.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
 #include "corvexa/util/CvxSave.h"
 #include "runtime/ClassRegistry.h"
@@ -17,8 +17,8 @@
 namespace corvexa::system::frontEnds {
 
 using runtime::make;
-using sound::CvxSound;
-using sound::CvxSoundGroup;
+using system::CvxSound;
+using system::CvxSoundGroup;
 
 void SoundFrontEnd::init() {
   volume = 1.0;
@@ -85,7 +85,7 @@ void SoundFrontEnd::keepChoice() {
   CvxG::save->data->set("volume", volume);
 }
 
-SoundFrontEnd::Sound SoundFrontEnd::load(const sound::CvxSoundAsset& embeddedSound, double volume, bool looped,
+SoundFrontEnd::Sound SoundFrontEnd::load(const system::CvxSoundAsset& embeddedSound, double volume, bool looped,
                                          const Group& group, bool autoDestroy, bool autoPlay,
                                          const std::optional<std::string>& url, Callback onComplete, Callback onLoad) {
   const bool hasEmbedded = !std::holds_alternative<std::nullptr_t>(embeddedSound);
@@ -117,7 +117,7 @@ SoundFrontEnd::Sound SoundFrontEnd::loadHelper(const Sound& sound, double volume
   return sound;
 }
 
-void SoundFrontEnd::playMusic(const sound::CvxSoundAsset& musicAsset, double volume, bool looped, const Group& group) {
+void SoundFrontEnd::playMusic(const system::CvxSoundAsset& musicAsset, double volume, bool looped, const Group& group) {
   if (!music) {
     music = make<CvxSound>();
   } else if (music->get_active()) {

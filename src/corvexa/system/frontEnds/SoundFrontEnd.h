@@ -8,12 +8,12 @@
 #include <string>
 
 #include "corvexa/group/CvxTypedGroup.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "runtime/Array.h"
 #include "runtime/Callback.h"
 #include "runtime/Object.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 class CvxSoundGroup;
 }
 
@@ -21,9 +21,9 @@ namespace corvexa::system::frontEnds {
 
 class SoundFrontEnd : public runtime::Object {
 public:
-  using Sound = std::shared_ptr<sound::CvxSound>;
-  using Group = std::shared_ptr<sound::CvxSoundGroup>;
-  using Callback = sound::CvxSound::Callback;
+  using Sound = std::shared_ptr<system::CvxSound>;
+  using Group = std::shared_ptr<system::CvxSoundGroup>;
+  using Callback = system::CvxSound::Callback;
 
   Sound music;  // not a member of list
   bool muted = false;
@@ -34,7 +34,7 @@ public:
   bool soundTrayEnabled = true;  // changes show the volume overlay
   Group defaultMusicGroup;
   Group defaultSoundGroup;
-  std::shared_ptr<group::CvxTypedGroup<sound::CvxSound>> list;  // destroyed members stay, for recycling
+  std::shared_ptr<group::CvxTypedGroup<system::CvxSound>> list;  // destroyed members stay, for recycling
 
   void init();
 
@@ -46,13 +46,13 @@ public:
   void showSoundTray();  // the game object's volume overlay, when there is one and it is enabled
 
   // A sound from the embedded asset, else from the url; null with neither. Recycles a destroyed one.
-  Sound load(const sound::CvxSoundAsset& embeddedSound = nullptr, double volume = 1, bool looped = false,
+  Sound load(const system::CvxSoundAsset& embeddedSound = nullptr, double volume = 1, bool looped = false,
              const Group& group = nullptr, bool autoDestroy = false, bool autoPlay = false,
              const std::optional<std::string>& url = std::nullopt, Callback onComplete = nullptr,
              Callback onLoad = nullptr);
   Sound loadHelper(const Sound& sound, double volume, const Group& group, bool autoPlay = false);
   // Stops any music playing and starts this one, persisting, in the music group by default.
-  void playMusic(const sound::CvxSoundAsset& music, double volume = 1, bool looped = true, const Group& group = nullptr);
+  void playMusic(const system::CvxSoundAsset& music, double volume = 1, bool looped = true, const Group& group = nullptr);
   void destroy(bool force = false);  // the sounds that do not persist; all of them with force
   void destroySound(const Sound& sound);
   void onFocusLost();

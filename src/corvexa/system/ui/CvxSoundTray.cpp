@@ -4,7 +4,7 @@
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "corvexa/system/CvxAssets.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/util/CvxSave.h"

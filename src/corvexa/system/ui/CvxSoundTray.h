@@ -10,7 +10,7 @@
 #include "lumo/display/Sprite.h"
 #include "runtime/Array.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 class CvxSound;
 }
 
@@ -34,7 +34,7 @@ private:
   runtime::Array<std::shared_ptr<lumo::display::Bitmap>> _bars;  // shortest first
   int32_t _width = 80;  // of the background, unscaled
   double _defaultScale = 2.0;
-  std::shared_ptr<sound::CvxSound> _beep;  // reused by every show
+  std::shared_ptr<system::CvxSound> _beep;  // reused by every show
 };
 
 } // namespace corvexa::system::ui

@@ -11,7 +11,7 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/input/InputGame.h"
 #include "corvexa/math/CvxRandom.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "lumo/media/SoundMixer.h"
 #include "lumo/utils/Assets.h"
 #include "resources/EmbeddedResources.h"
@@ -33,8 +33,8 @@ protected:
     made->eraseCallback = [this] { erasures++; };
     return made;
   }
-  std::shared_ptr<corvexa::sound::CvxSound> beep() {
-    return make<corvexa::sound::CvxSound>()->loadEmbedded(lumo::utils::Assets::getSound("corvexa/sounds/beep.ogg"));
+  std::shared_ptr<corvexa::system::CvxSound> beep() {
+    return make<corvexa::system::CvxSound>()->loadEmbedded(lumo::utils::Assets::getSound("corvexa/sounds/beep.ogg"));
   }
 
   corvexa::test::InputGame game;
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(CvxTypeTextTest, OneLongStepTypesSeveralCharactersWithOneSound) {
   auto t = typer("Hello world");
-  t->sounds = std::make_shared<runtime::Array<std::shared_ptr<corvexa::sound::CvxSound>>>();
+  t->sounds = std::make_shared<runtime::Array<std::shared_ptr<corvexa::system::CvxSound>>>();
   t->sounds->push(beep());
   t->sounds->push(beep());
   t->start(std::nullopt, false, false, nullptr, done);  // delay 0.05

@@ -10,9 +10,9 @@
 #include "corvexa/CvxGame.h"
 #include "corvexa/input/InputGame.h"
 #include "corvexa/input/keyboard/CvxKey.h"
-#include "corvexa/sound/CvxSound.h"
-#include "corvexa/sound/CvxSoundGroup.h"
-#include "corvexa/sound/SoundFixture.h"
+#include "corvexa/system/CvxSound.h"
+#include "corvexa/system/CvxSoundGroup.h"
+#include "corvexa/system/SoundFixture.h"
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/system/ui/CvxSoundTray.h"
@@ -129,7 +129,7 @@ TEST(SoundFrontEnd, ChangesShowTheVolumeOverlayWhileItIsEnabled) {
 
 namespace {
 
-using corvexa::sound::CvxSound;
+using corvexa::system::CvxSound;
 using SoundFrontEndSounds = corvexa::test::SoundFixture;
 
 TEST_F(SoundFrontEndSounds, LoadPutsTheSoundInItsGroupAndRecyclesDestroyedOnes) {

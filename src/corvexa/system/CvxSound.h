@@ -23,7 +23,7 @@ namespace corvexa {
 class CvxObject;
 }
 
-namespace corvexa::sound {
+namespace corvexa::system {
 
 class CvxSoundGroup;
 
@@ -111,4 +111,4 @@ private:
   Callback _onLoad;  // of the stream being loaded
 };
 
-} // namespace corvexa::sound
+} // namespace corvexa::system

@@ -6,7 +6,7 @@
 #include "runtime/Array.h"
 #include "runtime/Object.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 
 class CvxSound;
 
@@ -29,4 +29,4 @@ private:
   double volume = 1.0;
 };
 
-} // namespace corvexa::sound
+} // namespace corvexa::system

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "corvexa/CvxG.h"
-#include "corvexa/sound/CvxSound.h"
-#include "corvexa/sound/CvxSoundGroup.h"
-#include "corvexa/sound/SoundFixture.h"
+#include "corvexa/system/CvxSound.h"
+#include "corvexa/system/CvxSoundGroup.h"
+#include "corvexa/system/SoundFixture.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "kiln/utils/Assets.h"
 #include "lumo/media/SoundMixer.h"
@@ -21,8 +21,8 @@
 namespace {
 
 using corvexa::CvxG;
-using corvexa::sound::CvxSound;
-using corvexa::sound::CvxSoundGroup;
+using corvexa::system::CvxSound;
+using corvexa::system::CvxSoundGroup;
 using CvxSoundTest = corvexa::test::SoundFixture;
 
 TEST_F(CvxSoundTest, StartsEmptyAndExistsOnceLoaded) {
@@ -48,8 +48,8 @@ TEST_F(CvxSoundTest, LoadsFromAnIdAClassOrNothingAtAll) {
   ASSERT_TRUE(fromClass->get_sound());
   EXPECT_GT(fromClass->get_length(), 0);
   // Neither a sound nor a sound class: it exists, silent, of length 0.
-  for (const corvexa::sound::CvxSoundAsset& asset :
-       {corvexa::sound::CvxSoundAsset(std::string("no/such.ogg")), corvexa::sound::CvxSoundAsset(runtime::ClassRegistry::of<CvxSound>())}) {
+  for (const corvexa::system::CvxSoundAsset& asset :
+       {corvexa::system::CvxSoundAsset(std::string("no/such.ogg")), corvexa::system::CvxSoundAsset(runtime::ClassRegistry::of<CvxSound>())}) {
     auto sound = runtime::make<CvxSound>()->loadEmbedded(asset);
     EXPECT_TRUE(sound->get_exists());
     EXPECT_EQ(sound->get_length(), 0);

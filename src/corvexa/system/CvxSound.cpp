@@ -1,11 +1,11 @@
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxObject.h"
-#include "corvexa/sound/CvxSoundGroup.h"
+#include "corvexa/system/CvxSoundGroup.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "lumo/media/Sound.h"
 #include "lumo/media/SoundChannel.h"
@@ -15,7 +15,7 @@
 #include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 
 using lumo::events::Event;
 using lumo::events::Listener;
@@ -274,4 +274,4 @@ void CvxSound::destroy() {
   CvxBasic::destroy();
 }
 
-} // namespace corvexa::sound
+} // namespace corvexa::system

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "corvexa/CvxG.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 
@@ -28,7 +28,7 @@ void playTwoBeepsToDisk(const fs::path& file) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   corvexa::CvxG::initStatics();
-  auto sound = runtime::make<corvexa::sound::CvxSound>()->loadEmbedded(
+  auto sound = runtime::make<corvexa::system::CvxSound>()->loadEmbedded(
       lumo::utils::Assets::getSound("corvexa/sounds/beep.ogg"));
   sound->play();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

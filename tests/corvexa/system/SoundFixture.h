@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "corvexa/CvxG.h"
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "kiln/Clock.h"
 #include "lumo/media/Sound.h"
@@ -31,13 +31,13 @@ protected:
   }
 
   static std::shared_ptr<lumo::media::Sound> beep() { return lumo::utils::Assets::getSound("corvexa/sounds/beep.ogg"); }
-  std::shared_ptr<sound::CvxSound> loadedBeep(bool looped = false, bool autoDestroy = false,
-                                              sound::CvxSound::Callback onComplete = nullptr) {
-    return runtime::make<sound::CvxSound>()->loadEmbedded(beep(), looped, autoDestroy, std::move(onComplete));
+  std::shared_ptr<system::CvxSound> loadedBeep(bool looped = false, bool autoDestroy = false,
+                                              system::CvxSound::Callback onComplete = nullptr) {
+    return runtime::make<system::CvxSound>()->loadEmbedded(beep(), looped, autoDestroy, std::move(onComplete));
   }
 
   // ms on the clock, the platform's tick, then an update of each sound.
-  void tick(double ms, std::initializer_list<std::shared_ptr<sound::CvxSound>> sounds) {
+  void tick(double ms, std::initializer_list<std::shared_ptr<system::CvxSound>> sounds) {
     clock.advance(ms);
     lumo::media::SoundMixer::__deliverEvents();
     for (const auto& sound : sounds)

@@ -1,8 +1,8 @@
-#include "corvexa/sound/CvxSoundGroup.h"
+#include "corvexa/system/CvxSoundGroup.h"
 
-#include "corvexa/sound/CvxSound.h"
+#include "corvexa/system/CvxSound.h"
 
-namespace corvexa::sound {
+namespace corvexa::system {
 
 void CvxSoundGroup::init(double volume) {
   sounds.clear();
@@ -40,4 +40,4 @@ double CvxSoundGroup::set_volume(double value) {
   return value;
 }
 
-} // namespace corvexa::sound
+} // namespace corvexa::system
