@@ -127,7 +127,7 @@ CvxText::Ptr CvxText::removeFormat(const CvxTextFormat::Ptr& format, std::option
   for (int32_t i = static_cast<int32_t>(_formatRanges.size()) - 1; i >= 0; i--) {
     const CvxTextFormatRange::Ptr formatRange = _formatRanges[static_cast<size_t>(i)];
     if (formatRange->format != format) continue;
-    util::CvxRange<int32_t>& range = *formatRange->range;
+    util::helpers::CvxRange<int32_t>& range = *formatRange->range;
     bool remove = true;
     if (start && end) {
       if (*start >= range.end || *end <= range.start) {
@@ -432,7 +432,7 @@ void CvxText::applyFormats(const Format& formatAdjusted, bool useBorderColor) {
   textField->setTextFormat(formatAdjusted);
   const int32_t length = runtime::utf16::length(textField->get_text());
   for (const CvxTextFormatRange::Ptr& formatRange : _formatRanges) {
-    const util::CvxRange<int32_t>& range = *formatRange->range;
+    const util::helpers::CvxRange<int32_t>& range = *formatRange->range;
     if (range.start > length - 1) break;
     const lumo::text::TextFormat& format = *formatRange->format->format;
     formatAdjusted->font = format.font;

@@ -14,7 +14,7 @@ void CvxTextFormat::init(std::optional<uint32_t> fontColor, std::optional<bool> 
 
 void CvxTextFormatRange::init(CvxTextFormat::Ptr format, int32_t start, int32_t end) {
   this->format = std::move(format);
-  range = runtime::make<util::CvxRange<int32_t>>(start, end);
+  range = runtime::make<util::helpers::CvxRange<int32_t>>(start, end);
 }
 
 } // namespace corvexa::text

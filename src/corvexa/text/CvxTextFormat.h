@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "corvexa/util/CvxRange.h"
+#include "corvexa/util/helpers/CvxRange.h"
 #include "lumo/text/TextFormat.h"
 #include "runtime/Object.h"
 
@@ -28,7 +28,7 @@ class CvxTextFormatRange : public runtime::Object {
 public:
   using Ptr = std::shared_ptr<CvxTextFormatRange>;
 
-  std::shared_ptr<util::CvxRange<int32_t>> range;
+  std::shared_ptr<util::helpers::CvxRange<int32_t>> range;
   CvxTextFormat::Ptr format;  // shared with the caller
 
   void init(CvxTextFormat::Ptr format, int32_t start, int32_t end);

@@ -2,7 +2,7 @@
 
 #include "corvexa/CvxBasic.h"
 #include "corvexa/util/CvxArrayUtil.h"
-#include "corvexa/util/CvxRange.h"
+#include "corvexa/util/helpers/CvxRange.h"
 #include "corvexa/util/CvxStringUtil.h"
 #include "corvexa/util/LabelValuePair.h"
 #include "runtime/Make.h"
@@ -86,10 +86,10 @@ TEST(CvxStringUtil, GetClassNameGivesTheSameTextForAnObjectAndItsClass) {
 }
 
 TEST(CvxRangeAndLabelValuePair, DefaultsAndRelease) {
-  auto range = runtime::make<corvexa::util::CvxRange<double>>(1.5);
+  auto range = runtime::make<corvexa::util::helpers::CvxRange<double>>(1.5);
   EXPECT_EQ(range->start, 1.5);
   EXPECT_EQ(range->end, 1.5);
-  auto span = runtime::make<corvexa::util::CvxRange<int>>(1, 4);
+  auto span = runtime::make<corvexa::util::helpers::CvxRange<int>>(1, 4);
   EXPECT_EQ(span->end, 4);
   auto pair = runtime::make<corvexa::util::LabelValuePair>();
   EXPECT_EQ(pair->label, std::nullopt);

@@ -4,7 +4,7 @@
 
 #include "runtime/Object.h"
 
-namespace corvexa::util {
+namespace corvexa::util::helpers {
 
 template <class T>
 class CvxRange : public runtime::Object {
@@ -18,4 +18,4 @@ public:
   }
 };
 
-} // namespace corvexa::util
+} // namespace corvexa::util::helpers
