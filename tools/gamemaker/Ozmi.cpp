@@ -23,7 +23,6 @@ constexpr double kShin = 68;
 constexpr double kUpperArm = 46;
 constexpr double kForearm = 42;
 constexpr double kTorso = 82;
-constexpr double kHeadRadius = 46;
 constexpr double kJumpHeight = 150;
 
 const Color kInkColor = media::rgb(0x1E1533);
