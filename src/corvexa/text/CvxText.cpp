@@ -12,6 +12,7 @@
 #include "lumo/text/Font.h"
 #include "lumo/text/TextFieldAutoSize.h"
 #include "lumo/utils/Assets.h"
+#include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
 #include "runtime/Utf16.h"
@@ -256,12 +257,14 @@ bool CvxText::set_wordWrap(bool value) {
 }
 
 int32_t CvxText::set_size(int32_t value) {
+  requireField();
   _defaultFormat->size = value;
   refreshDefaultFormat();
   return value;
 }
 
 uint32_t CvxText::set_color(uint32_t value) {
+  requireField();
   const uint32_t rgb = value & 0xFFFFFFu;
   if (_defaultFormat->color && *_defaultFormat->color == rgb) return value;
   _defaultFormat->color = rgb;
@@ -271,6 +274,7 @@ uint32_t CvxText::set_color(uint32_t value) {
 }
 
 std::optional<std::string> CvxText::set_font(std::optional<std::string> name) {
+  requireField();
   textField->set_embedFonts(true);
   std::string family = system::CvxAssets::FONT_DEFAULT;
   if (name) {
@@ -285,6 +289,7 @@ std::optional<std::string> CvxText::set_font(std::optional<std::string> name) {
 }
 
 std::string CvxText::set_systemFont(std::string name) {
+  requireField();
   textField->set_embedFonts(false);
   _defaultFormat->font = name;
   refreshDefaultFormat();
@@ -292,6 +297,7 @@ std::string CvxText::set_systemFont(std::string name) {
 }
 
 CvxTextAlign CvxText::set_alignment(CvxTextAlign alignment) {
+  requireField();
   _defaultFormat->align = CvxTextAlign_Impl_::toLumo(alignment);
   refreshDefaultFormat();
   return alignment;
@@ -321,6 +327,10 @@ double CvxText::set_borderQuality(double value) {
   if (value != borderQuality && borderStyle != CvxTextBorderStyle::NONE) _regen = true;
   borderQuality = value;
   return value;
+}
+
+void CvxText::requireField() const {
+  if (!textField || !_defaultFormat) runtime::throwNullAccess();  // destroyed
 }
 
 void CvxText::refreshDefaultFormat() {

@@ -90,6 +90,7 @@ public:
   void drawTextFieldTo(const Bitmap& bitmap);
 
 private:
+  void requireField() const;
   void refreshDefaultFormat();
   void drawBorderCopy(const Bitmap& target, double dx, double dy);
 

@@ -14,6 +14,7 @@
 #include "lumo/text/TextFieldAutoSize.h"
 #include "runtime/ClassRegistry.h"
 #include "platform/kiln/utils/AssetFolder.h"
+#include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Resource.h"
 #include "support/WarningRecorder.h"
@@ -315,6 +316,7 @@ TEST_F(CvxTextTest, DestroyDropsTheFieldAndTheGraphic) {
   t->set_text("still safe");
   t->calcFrame(true);
   EXPECT_EQ(t->get_text(), "still safe");
+  EXPECT_THROW(t->set_size(12), runtime::Exception);  // a null access, not a crash
 }
 
 } // namespace
