@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
-
 namespace runtime::utf16 {
+
+// Well-formed UTF-8: no stray or overlong sequences, no surrogates, nothing past U+10FFFF.
+bool isWellFormedUtf8(std::string_view text);
 
 std::u16string fromUtf8(std::string_view text);
 std::string toUtf8(std::u16string_view text);

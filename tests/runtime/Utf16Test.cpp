@@ -40,4 +40,25 @@ TEST(Utf16, SubstringsClampAndKeepPairsWhole) {
   EXPECT_EQ(utf16::toUtf8(utf16::fromUtf8(kMixed)), kMixed);
 }
 
+TEST(Utf16, WellFormedUtf8RejectsStrayOverlongSurrogateAndOutOfRangeSequences) {
+  struct Case {
+    const char* text;
+    bool wellFormed;
+  } cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xC3\xA9", true},                  // é
+      {"\xF0\x9F\x98\x80", true},          // U+1F600
+      {"\xF4\x8F\xBF\xBF", true},          // U+10FFFF
+      {"\x80", false},                     // stray continuation
+      {"\xC3", false},                     // cut short
+      {"\xC0\xAF", false},                 // overlong '/'
+      {"\xE0\x80\xAF", false},             // overlong, three bytes
+      {"\xED\xA0\x80", false},             // a surrogate
+      {"\xF4\x90\x80\x80", false},         // past U+10FFFF
+      {"\xE2\x82", false},                 // cut short at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf16::isWellFormedUtf8(c.text), c.wellFormed) << c.text;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/Number.h"
+#include "runtime/Utf16.h"
 #include "runtime/Warning.h"
 
 namespace kiln::app {
@@ -49,28 +50,11 @@ std::string expected(const std::string& field, const FieldRule& rule) {
   return field + " cannot be set";
 }
 
+// Well-formed and free of control characters (C0, DEL and C1).
 bool isCleanUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    uint32_t code = 0;
-    size_t extra = 0;
-    if (lead < 0x80) code = lead;
-    else if ((lead & 0xE0) == 0xC0) code = lead & 0x1F, extra = 1;
-    else if ((lead & 0xF0) == 0xE0) code = lead & 0x0F, extra = 2;
-    else if ((lead & 0xF8) == 0xF0) code = lead & 0x07, extra = 3;
-    else return false;
-    if (extra > 0 && i + extra >= text.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr uint32_t smallest[4] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;  // control characters
-    i += extra + 1;
-  }
+  if (!runtime::utf16::isWellFormedUtf8(text)) return false;
+  for (char16_t unit : runtime::utf16::fromUtf8(text))
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F)) return false;
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "lumo/net/TaggedTextEncoder.h"
 #include "runtime/Number.h"
+#include "runtime/Utf16.h"
 
 namespace lumo::net {
 
@@ -25,32 +26,6 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-// Well-formed UTF-8: no stray or overlong sequences, no surrogates, nothing past U+10FFFF.
-bool isUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) { ++i; continue; }
-    if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; code = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; code = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; code = lead & 0x07; }
-    else return false;
-    if (text.size() - i <= extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 class Decoder {
@@ -121,7 +96,7 @@ private:
         text += escaped[i];
       }
     }
-    if (!isUtf8(text)) throw Malformed("Invalid UTF-8 in a string");
+    if (!runtime::utf16::isWellFormedUtf8(text)) throw Malformed("Invalid UTF-8 in a string");
     strings_.push_back(text);
     return Dyn(std::move(text));
   }
