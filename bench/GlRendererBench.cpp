@@ -66,11 +66,11 @@ void renderQuads(benchmark::State& state, size_t textureCount) {
   RenderState base;
   renderer.beginFrame(kWidth, kHeight, 0x000000u);  // textures uploaded before timing
   base.clip = renderer.bounds();
-  graphics->__render(renderer, base);
+  graphics->_render(renderer, base);
   renderer.functions().Finish();
   for (auto _ : state) {
     renderer.beginFrame(kWidth, kHeight, 0x000000u);
-    graphics->__render(renderer, base);
+    graphics->_render(renderer, base);
     renderer.endFrame();
     renderer.functions().Finish();
   }
@@ -97,7 +97,7 @@ void BM_GlReuploadEveryFrame(benchmark::State& state) {
     texture->setPixel32(0, 0, 0xFF000000u | ++colour);
     renderer.beginFrame(kWidth, kHeight, 0x000000u);
     base.clip = renderer.bounds();
-    graphics->__render(renderer, base);
+    graphics->_render(renderer, base);
     renderer.functions().Finish();
   }
   state.SetItemsProcessed(state.iterations());

@@ -22,7 +22,7 @@ namespace {
 // Frames that draw nothing.
 class BareLoop : public lumo::display::Application {
 protected:
-  void onFrame() override { stage()->__dispatchFrame(); }
+  void onFrame() override { stage()->_dispatchFrame(); }
 };
 
 double cpuMs() {

@@ -16,8 +16,8 @@ struct Shader : GraphicsShader {
   std::shared_ptr<ShaderParameter<bool>> hasTransform = make<ShaderParameter<bool>>("hasTransform");
   void init() {
     GraphicsShader::init();
-    __declareParameter(alpha);
-    __declareParameter(hasTransform);
+    _declareParameter(alpha);
+    _declareParameter(hasTransform);
     hasTransform->value = std::make_shared<runtime::Array<bool>>(runtime::Array<bool>{true});
   }
 };

@@ -32,7 +32,7 @@ void renderQuads(benchmark::State& state, size_t textureCount) {
   base.clip = renderer.bounds();
   for (auto _ : state) {
     renderer.beginFrame(kWidth, kHeight, 0x000000u);
-    graphics->__render(renderer, base);
+    graphics->_render(renderer, base);
     benchmark::DoNotOptimize(surface.pixels().data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -75,7 +75,7 @@ void BM_FillSolidRect(benchmark::State& state) {
   RenderState base;
   base.clip = renderer.bounds();
   for (auto _ : state) {
-    graphics->__render(renderer, base);
+    graphics->_render(renderer, base);
     benchmark::DoNotOptimize(surface.pixels().data());
   }
   state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight * 4);

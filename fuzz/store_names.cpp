@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool withPath = input.flag();
   const std::string name = input.text();
   const std::string localPath = input.text();
-  lumo::net::SharedObject::__resetStore();
+  lumo::net::SharedObject::_resetStore();
   std::shared_ptr<lumo::net::SharedObject> object;
   try {
     object = lumo::net::SharedObject::getLocal(name, withPath ? std::optional(localPath) : std::nullopt);
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!object->filePath().lexically_normal().string().starts_with(folder.string())) std::abort();
   object->get_data()->set("volume", 0.5);
   if (object->flush() != 0) std::abort();  // accepted names must be writable
-  lumo::net::SharedObject::__resetStore();
+  lumo::net::SharedObject::_resetStore();
   auto again = lumo::net::SharedObject::getLocal(name, withPath ? std::optional(localPath) : std::nullopt);
   if (again->get_data()->get("volume").asNumber() != 0.5) std::abort();
   std::error_code ignored;

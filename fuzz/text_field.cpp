@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   field->get_textWidth();
   field->get_numLines();
-  if (field->get_width() * field->get_height() <= 1e6) field->__image();  // pixels cost time, not coverage
+  if (field->get_width() * field->get_height() <= 1e6) field->_image();  // pixels cost time, not coverage
   return 0;
 }

@@ -16,12 +16,12 @@ const std::string RoundsansKilnFont::resourceName = "KILN_font___ASSET__corvexa_
 
 void PocketPixelKilnFont::init() {
   kiln::text::Font::init();
-  __fromBytes(runtime::Resource::getBytes(resourceName));
+  _fromBytes(runtime::Resource::getBytes(resourceName));
 }
 
 void RoundsansKilnFont::init() {
   kiln::text::Font::init();
-  __fromBytes(runtime::Resource::getBytes(resourceName));
+  _fromBytes(runtime::Resource::getBytes(resourceName));
 }
 
 namespace {
@@ -39,7 +39,7 @@ void CheckboxKilnFont::init() { kiln::text::Font::init(GAME_FONT_NAME, gameFontP
 void CheckboxFont::init() {
   lumo::text::Font::init();
   fontPath_ = gameFontPath();
-  __fromKilnFont(runtime::make<kiln::text::Font>(GAME_FONT_NAME, fontPath_));
+  _fromKilnFont(runtime::make<kiln::text::Font>(GAME_FONT_NAME, fontPath_));
 }
 
 void registerGameFontClasses() {

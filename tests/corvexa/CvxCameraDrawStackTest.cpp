@@ -139,7 +139,7 @@ TEST_F(CvxCameraDrawStackTest, RenderDrawsTheStackInOrderAndKeepsIt) {
   CvxDrawBaseItem::drawCalls = 0;
   camera->render();
   EXPECT_EQ(CvxDrawBaseItem::drawCalls, 2);
-  const auto& commands = camera->canvas->get_graphics()->__commands();
+  const auto& commands = camera->canvas->get_graphics()->_commands();
   ASSERT_EQ(commands.size(), 2u);
   EXPECT_EQ(std::get<render::QuadBatch>(commands[0].data).quads[0].width, 4);
   EXPECT_EQ(std::get<render::QuadBatch>(commands[1].data).quads[0].width, 2);

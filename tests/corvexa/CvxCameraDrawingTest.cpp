@@ -124,7 +124,7 @@ TEST_F(CvxCameraDrawingTest, AFrameDrawsTheQuadsOfTheSameGraphicOnce) {
   corvexa::graphics::tile::CvxDrawBaseItem::drawCalls = 0;
   camera->render();
   EXPECT_EQ(corvexa::graphics::tile::CvxDrawBaseItem::drawCalls, 3);
-  EXPECT_EQ(camera->canvas->get_graphics()->__commands().size(), 3u);
+  EXPECT_EQ(camera->canvas->get_graphics()->_commands().size(), 3u);
 }
 
 // Blit mode.

@@ -34,7 +34,7 @@ protected:
     return make<CvxCamera>(0, 0, width, height);
   }
   static const std::vector<lumo::display::Graphics::Command>& commands(const CvxCamera& camera) {
-    return camera.canvas->get_graphics()->__commands();
+    return camera.canvas->get_graphics()->_commands();
   }
   static double fillAlpha(const lumo::display::Graphics::Command& command) {
     return std::get<render::PathFill>(command.data).paint.alpha;

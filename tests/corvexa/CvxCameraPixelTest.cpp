@@ -88,7 +88,7 @@ public:
   Frame renderWithSoftware() {
     render::Surface surface;
     backend::software::SoftwareRenderer renderer(surface);
-    harness_.stage->__render(renderer);
+    harness_.stage->_render(renderer);
     return support::bitmapOf(surface);
   }
 

@@ -185,7 +185,7 @@ TEST_F(CvxCameraTest, TileFillsReachOnePixelBeyondTheView) {
   auto camera = make<CvxCamera>(0, 0, 200, 100);
   camera->set_zoom(2);
   camera->fill(0x123456, true, 128 / 255.0);
-  const auto& commands = camera->canvas->get_graphics()->__commands();
+  const auto& commands = camera->canvas->get_graphics()->_commands();
   ASSERT_EQ(commands.size(), 1u);
   const auto& path = std::get<render::PathFill>(commands[0].data);
   EXPECT_EQ(path.paint.rgb, 0x123456u);
@@ -197,11 +197,11 @@ TEST_F(CvxCameraTest, TileFillsReachOnePixelBeyondTheView) {
 TEST_F(CvxCameraTest, ATileFillAtEffectAlphaZeroDrawsNothing) {
   auto camera = make<CvxCamera>(0, 0, 200, 100);
   camera->fill(0x123456, true, 0);
-  EXPECT_TRUE(camera->canvas->get_graphics()->__commands().empty());
+  EXPECT_TRUE(camera->canvas->get_graphics()->_commands().empty());
   auto other = make<lumo::display::Sprite>();
   camera->fill(0x123456, false, 1, other->get_graphics());
-  EXPECT_TRUE(camera->canvas->get_graphics()->__commands().empty());
-  EXPECT_EQ(other->get_graphics()->__commands().size(), 1u);
+  EXPECT_TRUE(camera->canvas->get_graphics()->_commands().empty());
+  EXPECT_EQ(other->get_graphics()->_commands().size(), 1u);
 }
 
 TEST_F(CvxCameraTest, DestroyTakesTheDisplayObjectsApart) {

@@ -461,12 +461,12 @@ TEST_F(CvxGameTest, EveryDrawClearsTheCamerasToTheirColourFirst) {
   camera->bgColor = 0xFF102030;
   harness.frameAt(17);
   EXPECT_EQ(corvexa::graphics::tile::CvxDrawBaseItem::drawCalls, 0);  // nothing was batched
-  EXPECT_EQ(camera->canvas->get_graphics()->__commands().size(), 1u);  // the background, cleared and filled again
+  EXPECT_EQ(camera->canvas->get_graphics()->_commands().size(), 1u);  // the background, cleared and filled again
   harness.frameAt(34);
-  EXPECT_EQ(camera->canvas->get_graphics()->__commands().size(), 1u);
+  EXPECT_EQ(camera->canvas->get_graphics()->_commands().size(), 1u);
   camera->bgColor = 0x00102030;  // a transparent colour fills nothing
   harness.frameAt(51);
-  EXPECT_TRUE(camera->canvas->get_graphics()->__commands().empty());
+  EXPECT_TRUE(camera->canvas->get_graphics()->_commands().empty());
 }
 
 TEST_F(CvxGameTest, InBlitModeEveryDrawFitsTheCameraBuffersToTheirCamerasFirst) {

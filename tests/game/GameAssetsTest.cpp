@@ -72,10 +72,10 @@ TEST_F(GameAssetsTest, TheMusicLastsAMinuteAndLoopsWithoutASeam) {
 }
 
 TEST_F(GameAssetsTest, TextsFindTheThreeFontsByName) {
-  const auto fallback = lumo::text::Font::__faceFor("Pocket Pixel Small");
+  const auto fallback = lumo::text::Font::_faceFor("Pocket Pixel Small");
   ASSERT_TRUE(fallback);
-  const auto game = lumo::text::Font::__faceFor("CheckboxFLF");
-  const auto debugger = lumo::text::Font::__faceFor("Roundsans");
+  const auto game = lumo::text::Font::_faceFor("CheckboxFLF");
+  const auto debugger = lumo::text::Font::_faceFor("Roundsans");
   ASSERT_TRUE(game && debugger);
   EXPECT_NE(game, fallback);
   EXPECT_NE(debugger, fallback);

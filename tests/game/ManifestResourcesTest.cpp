@@ -66,12 +66,12 @@ TEST_F(ManifestResourcesTest, BothGameFontClassesReadTheFontBelowTheRoot) {
   auto lumo = runtime::ClassRegistry::find("__ASSET__LUMO__assets_fonts_checkboxflf_ttf")->createAs<game::CheckboxFont>();
   ASSERT_TRUE(kiln && lumo);
   const std::string expected = root + "assets/fonts/CheckboxFLF.ttf";
-  EXPECT_EQ(kiln->__fontPath, expected);
+  EXPECT_EQ(kiln->_fontPath, expected);
   EXPECT_EQ(lumo->fontPath(), expected);
   EXPECT_EQ(kiln->name, "CheckboxFLF");
   EXPECT_EQ(lumo->get_fontName(), "CheckboxFLF");
-  EXPECT_TRUE(kiln->__face());
-  EXPECT_TRUE(lumo->__face());
+  EXPECT_TRUE(kiln->_face());
+  EXPECT_TRUE(lumo->_face());
 }
 
 TEST_F(ManifestResourcesTest, TheEngineFontsAreNamedByTheirData) {
@@ -79,7 +79,7 @@ TEST_F(ManifestResourcesTest, TheEngineFontsAreNamedByTheirData) {
   for (const char* name : {"__ASSET__corvexa_fonts_pocketpixel_ttf", "__ASSET__corvexa_fonts_roundsans_ttf"}) {
     auto font = runtime::ClassRegistry::find(name)->createAs<kiln::text::Font>();
     ASSERT_TRUE(font) << name;
-    EXPECT_TRUE(font->__face()) << name;
+    EXPECT_TRUE(font->_face()) << name;
     EXPECT_FALSE(font->name.empty()) << name;
     EXPECT_GT(font->numGlyphs, 0) << name;
   }

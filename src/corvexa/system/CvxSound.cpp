@@ -242,8 +242,8 @@ std::shared_ptr<CvxSoundGroup> CvxSound::set_group(const std::shared_ptr<CvxSoun
   if (value == old) return value;
   group = value;
   auto self = sharedAs<CvxSound>();
-  if (old) old->__detach(self);
-  if (value) value->__attach(self);
+  if (old) old->_detach(self);
+  if (value) value->_attach(self);
   updateTransform();
   return value;
 }

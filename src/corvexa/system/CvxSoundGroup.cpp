@@ -18,16 +18,16 @@ bool CvxSoundGroup::add(const std::shared_ptr<CvxSound>& sound) {
 
 bool CvxSoundGroup::remove(const std::shared_ptr<CvxSound>& sound) {
   if (sounds.indexOf(sound) < 0) return false;
-  __detach(sound);
+  _detach(sound);
   sound->set_group(nullptr);
   return true;
 }
 
-void CvxSoundGroup::__attach(const std::shared_ptr<CvxSound>& sound) {
+void CvxSoundGroup::_attach(const std::shared_ptr<CvxSound>& sound) {
   if (sounds.indexOf(sound) < 0) sounds.push(sound);
 }
 
-void CvxSoundGroup::__detach(const std::shared_ptr<CvxSound>& sound) {
+void CvxSoundGroup::_detach(const std::shared_ptr<CvxSound>& sound) {
   const int32_t index = sounds.indexOf(sound);
   if (index >= 0) sounds.vector().erase(sounds.vector().begin() + index);
 }

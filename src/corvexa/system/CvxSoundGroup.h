@@ -22,8 +22,8 @@ public:
   double set_volume(double value);  // not clamped: above 1 amplifies; re-applied to every member
 
   // The list side of CvxSound::set_group, which keeps both sides in step.
-  void __attach(const std::shared_ptr<CvxSound>& sound);
-  void __detach(const std::shared_ptr<CvxSound>& sound);
+  void _attach(const std::shared_ptr<CvxSound>& sound);
+  void _detach(const std::shared_ptr<CvxSound>& sound);
 
 private:
   double volume = 1.0;

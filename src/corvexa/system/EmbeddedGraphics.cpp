@@ -14,14 +14,14 @@ void EmbeddedBitmap::initFrom(const std::string& resourceName, bool transparent,
     runtime::warn("embedded bitmap", "\"" + resourceName + "\" is " + (bytes ? "no image" : "missing"));
     return;
   }
-  __fromImage(image);
+  _fromImage(image);
 }
 
 void VirtualInputData::init(uint32_t) {
   ByteArray::init();
   auto bytes = runtime::Resource::getBytes(resourceName);
   if (!bytes) runtime::warn("embedded data", "\"" + resourceName + "\" is missing");
-  __fromBytes(bytes);
+  _fromBytes(bytes);
 }
 
 } // namespace corvexa::system

@@ -18,7 +18,7 @@ GameHarness::GameHarness(int32_t stageWidth, int32_t stageHeight, std::optional<
   if (contextType) {
     window = runtime::make<FakeStageWindow>();
     window->contextType = contextType;
-    stage->__setWindow(window);
+    stage->_setWindow(window);
   }
   lumo::Lib::current = runtime::make<lumo::display::MovieClip>();
   stage->addChild(lumo::Lib::current);
@@ -42,11 +42,11 @@ void GameHarness::addToStage() {
 
 void GameHarness::frameAt(int32_t ms) {
   clock.set(ms);
-  stage->__dispatchFrame();
+  stage->_dispatchFrame();
 }
 
-void GameHarness::activate() { stage->__setFocus(true); }
-void GameHarness::deactivate() { stage->__setFocus(false); }
-void GameHarness::resize(int32_t width, int32_t height) { stage->__resize(width, height); }
+void GameHarness::activate() { stage->_setFocus(true); }
+void GameHarness::deactivate() { stage->_setFocus(false); }
+void GameHarness::resize(int32_t width, int32_t height) { stage->_resize(width, height); }
 
 } // namespace corvexa::test

@@ -27,7 +27,7 @@ public:
   std::optional<std::string> contextType;  // none: the context has no "type"
   int32_t fullscreenRequests = 0;
 
-  void __setFullscreen(bool fullscreen) override { fullscreenRequests++; }
+  void _setFullscreen(bool fullscreen) override { fullscreenRequests++; }
   runtime::Dyn get_context() const override;
 };
 

@@ -41,14 +41,14 @@ TEST_F(EmbeddedGraphics, TwoInstancesShareNoPixels) {
   EXPECT_EQ(centre & 0xFFFFFFu, 0x006EA1u);
   first->setPixel32(32, 32, 0xFF123456u);
   EXPECT_EQ(second->getPixel32(32, 32), centre);
-  EXPECT_NE(first->__pixels(), second->__pixels());
+  EXPECT_NE(first->_pixels(), second->_pixels());
 }
 
 TEST_F(EmbeddedGraphics, VirtualInputDataHoldsTheFrameListWhateverLengthIsAsked) {
   auto data = runtime::make<VirtualInputData>(5u);
   ASSERT_EQ(data->get_length(), 206u);
   EXPECT_EQ(data->position, 0u);
-  const std::string text(data->__bytes().begin(), data->__bytes().end());
+  const std::string text(data->_bytes().begin(), data->_bytes().end());
   EXPECT_EQ(text.substr(0, text.find('\n') + 1), "base = 266 46 84 84\n");
 }
 

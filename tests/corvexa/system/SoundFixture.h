@@ -39,7 +39,7 @@ protected:
   // ms on the clock, the platform's tick, then an update of each sound.
   void tick(double ms, std::initializer_list<std::shared_ptr<system::CvxSound>> sounds) {
     clock.advance(ms);
-    lumo::media::SoundMixer::__deliverEvents();
+    lumo::media::SoundMixer::_deliverEvents();
     for (const auto& sound : sounds)
       if (sound->get_active()) sound->update(ms / 1000);
   }

@@ -46,7 +46,7 @@ protected:
     text.get_width();
     std::vector<uint32_t> result;
     for (int32_t i = 0; i < static_cast<int32_t>(text.textField->get_text().size()); i++)
-      result.push_back(text.textField->__charFormat(i).color & 0xFFFFFFu);
+      result.push_back(text.textField->_charFormat(i).color & 0xFFFFFFu);
     return result;
   }
   std::vector<std::shared_ptr<CvxText>> texts;

@@ -13,11 +13,11 @@ void QuadShader::init() {
   colorOffset = runtime::make<lumo::display::ShaderParameter<double>>("colorOffset");
   hasColorTransform = runtime::make<lumo::display::ShaderParameter<bool>>("hasColorTransform");
   hasTransform = runtime::make<lumo::display::ShaderParameter<bool>>("hasTransform");
-  __declareParameter(alpha);
-  __declareParameter(colorMultiplier);
-  __declareParameter(colorOffset);
-  __declareParameter(hasColorTransform);
-  __declareParameter(hasTransform);
+  _declareParameter(alpha);
+  _declareParameter(colorMultiplier);
+  _declareParameter(colorOffset);
+  _declareParameter(hasColorTransform);
+  _declareParameter(hasTransform);
 }
 
 void QuadShader::prepare(const std::shared_ptr<lumo::display::BitmapData>& bitmapData, bool linear,

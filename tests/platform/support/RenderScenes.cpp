@@ -183,7 +183,7 @@ std::vector<RenderScene> makeRenderScenes() {
 std::shared_ptr<BitmapData> renderWithSoftware(Stage& stage) {
   render::Surface surface;
   backend::software::SoftwareRenderer renderer(surface);
-  stage.__render(renderer);
+  stage._render(renderer);
   return support::bitmapOf(surface);
 }
 

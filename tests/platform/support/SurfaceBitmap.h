@@ -11,7 +11,7 @@ namespace support {
 
 inline std::shared_ptr<lumo::display::BitmapData> bitmapOf(const render::Surface& surface) {
   auto bitmap = runtime::make<lumo::display::BitmapData>(surface.width(), surface.height(), true, 0u);
-  uint32_t* out = bitmap->__pixelsForWrite();
+  uint32_t* out = bitmap->_pixelsForWrite();
   const std::vector<uint32_t>& pixels = surface.pixels();
   for (size_t i = 0; i < pixels.size(); ++i) out[i] = render::unpremultiply(pixels[i]);
   return bitmap;

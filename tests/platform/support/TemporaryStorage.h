@@ -23,12 +23,12 @@ public:
     outer_ = innermost();
     innermost() = this;
     kiln::system::System::setStorageDirectory(folder_.string());
-    lumo::net::SharedObject::__resetStore();
+    lumo::net::SharedObject::_resetStore();
   }
   // The folder of the one it stood in for is the store's folder again.
   ~TemporaryStorage() {
     innermost() = outer_;
-    lumo::net::SharedObject::__resetStore();
+    lumo::net::SharedObject::_resetStore();
     if (outer_) kiln::system::System::setStorageDirectory(outer_->folder_.string());
     else kiln::system::System::setStorageDirectory(std::nullopt);
     std::error_code ignored;

@@ -71,11 +71,11 @@ void Application::handleEvent(const input::Event& event) {
   }
   if (event.kind == Kind::ControllerAdded || event.kind == Kind::ControllerRemoved ||
       event.kind == Kind::ControllerControl) {
-    GameDevices::instance().__dispatch(event);
+    GameDevices::instance()._dispatch(event);
     return;
   }
   // Events for a window that has gone are dropped.
-  if (window && event.windowId != 0 && event.windowId == window->id()) window->__dispatch(event);
+  if (window && event.windowId != 0 && event.windowId == window->id()) window->_dispatch(event);
 }
 
 double Application::frameRate() const { return window ? window->frameRate : 0; }

@@ -21,7 +21,7 @@ int32_t GameDevices::slotOf(int32_t instanceId) const {
   return -1;
 }
 
-void GameDevices::__dispatch(const input::Event& event) {
+void GameDevices::_dispatch(const input::Event& event) {
   using Kind = input::Event::Kind;
   switch (event.kind) {
   case Kind::ControllerAdded: {

@@ -34,7 +34,7 @@ public:
   Signal<int32_t> onRemoved;  // the slot just left; at(slot) is already null
 
   // Controller events from the loop; others, and ones for unknown controllers, are ignored.
-  void __dispatch(const input::Event& event);
+  void _dispatch(const input::Event& event);
 
 private:
   int32_t slotOf(int32_t instanceId) const;  // −1 when not connected

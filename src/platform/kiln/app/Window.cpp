@@ -159,7 +159,7 @@ void Window::close() {
   }
 }
 
-void Window::__dispatch(const input::Event& event) {
+void Window::_dispatch(const input::Event& event) {
   using Kind = input::Event::Kind;
   switch (event.kind) {
   case Kind::FocusGained:

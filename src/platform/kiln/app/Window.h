@@ -67,7 +67,7 @@ public:
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
   void close();  // destroys the context and the window; safe twice
-  void __dispatch(const input::Event& event);
+  void _dispatch(const input::Event& event);
 
 private:
   void toClientPixels(double& x, double& y) const;

@@ -36,7 +36,7 @@ void Image::init(std::shared_ptr<ImageBuffer> givenBuffer, int32_t givenOffsetX,
   for (size_t i = 0; i < buffer->data.size(); ++i) buffer->data[i] = channels[i % 4];
 }
 
-bool Image::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
+bool Image::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
                         const runtime::Callback<void(std::shared_ptr<Image>)>& onComplete) {
   if (!bytes) {
     errorText() = "no bytes";
@@ -55,7 +55,7 @@ bool Image::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
 
 std::shared_ptr<Image> Image::fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
   auto image = runtime::make<Image>();
-  if (!image->__fromBytes(bytes)) return nullptr;
+  if (!image->_fromBytes(bytes)) return nullptr;
   return image;
 }
 

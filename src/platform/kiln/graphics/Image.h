@@ -34,7 +34,7 @@ public:
 
   // Decodes PNG bytes into this image at once; onComplete runs with it on success.
   // False (and the image unchanged) for null or undecodable bytes.
-  bool __fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
+  bool _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
                    const runtime::Callback<void(std::shared_ptr<Image>)>& onComplete = nullptr);
   // A new image from PNG bytes, or null.
   static std::shared_ptr<Image> fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);

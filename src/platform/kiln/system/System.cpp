@@ -25,7 +25,7 @@ State& state() {
 }
 } // namespace
 
-void System::__registerEntryPoint(const std::string& name, EntryPoint entry) {
+void System::_registerEntryPoint(const std::string& name, EntryPoint entry) {
   state().entryName = name;
   state().entry = std::move(entry);
 }
@@ -45,7 +45,7 @@ void System::setArguments(std::vector<std::string> arguments) { state().argument
 
 const std::vector<std::string>& System::arguments() { return state().arguments; }
 
-void System::__parseArguments(const runtime::Dyn& attributes) {
+void System::_parseArguments(const runtime::Dyn& attributes) {
   app::WindowAttributes::applyArguments(attributes, state().arguments);
 }
 

@@ -16,7 +16,7 @@ public:
   using EntryPoint = std::function<void(const runtime::Dyn& configuration)>;
 
   // Stores the name and the function; nothing is called.
-  static void __registerEntryPoint(const std::string& name, EntryPoint entry);
+  static void _registerEntryPoint(const std::string& name, EntryPoint entry);
   static const std::string& entryPointName();
   static const EntryPoint& entryPoint();
 
@@ -25,7 +25,7 @@ public:
   static void setArguments(std::vector<std::string> arguments);
   static const std::vector<std::string>& arguments();
   // Applies the "--window-" options among the arguments to the window attributes in place.
-  static void __parseArguments(const runtime::Dyn& attributes);
+  static void _parseArguments(const runtime::Dyn& attributes);
 
   // The executable's folder, ending in a separator.
   static const std::string& applicationDirectory();

@@ -9,13 +9,13 @@ namespace kiln::text {
 void Font::init(const std::string& name, const std::string& fontPath) {
   Object::init();
   this->name = name;
-  __fontPath = fontPath;
+  _fontPath = fontPath;
   if (fontPath.empty()) return;
   std::string reason;
   adopt(backend::freetype::FontFace::fromFile(fontPath, &reason), fontPath, reason);
 }
 
-bool Font::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
+bool Font::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
   std::string reason;
   adopt(backend::freetype::FontFace::fromBytes(bytes, &reason), name.empty() ? "font bytes" : name, reason);
   return face_ != nullptr;

@@ -20,7 +20,7 @@ public:
   void init(const std::string& name = "", const std::string& fontPath = "");
 
   std::string name;
-  std::string __fontPath;
+  std::string _fontPath;
   int32_t numGlyphs = 0;
   int32_t unitsPerEm = 0;
   int32_t ascender = 0;
@@ -30,8 +30,8 @@ public:
   int32_t underlineThickness = 0;
 
   // Decodes the bytes (kept alive by the face). An empty name becomes the name table's full name.
-  bool __fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);
-  const std::shared_ptr<backend::freetype::FontFace>& __face() const { return face_; }
+  bool _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);
+  const std::shared_ptr<backend::freetype::FontFace>& _face() const { return face_; }
 
 private:
   void adopt(std::shared_ptr<backend::freetype::FontFace> face, const std::string& source, const std::string& reason);

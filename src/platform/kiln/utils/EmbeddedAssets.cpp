@@ -18,7 +18,7 @@ public:
   void init() {
     graphics::Image::init();
     auto bytes = runtime::Resource::getBytes(ResourceName);
-    if (!bytes || !__fromBytes(bytes))
+    if (!bytes || !_fromBytes(bytes))
       runtime::warn("kiln", std::string("the embedded image \"") + ResourceName + "\" is missing or broken");
   }
 };

@@ -23,7 +23,7 @@ class KilnStageWindow : public StageWindow {
 public:
   explicit KilnStageWindow(const std::shared_ptr<kiln::app::Window>& window) : window_(window) {}
 
-  void __setFullscreen(bool fullscreen) override {
+  void _setFullscreen(bool fullscreen) override {
     if (auto window = window_.lock()) window->set_fullscreen(fullscreen);
   }
   bool get_fullscreen() const override {
@@ -72,19 +72,19 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   kiln::app::Application::createWindow(attributes);
   auto stage = runtime::make<Stage>(window->get_width(), window->get_height(), window->background());
   stage->set_frameRate(window->frameRate);
-  if (window->get_fullscreen()) stage->__syncDisplayState(StageDisplayState::FULL_SCREEN);
-  stage->__setWindow(std::make_shared<KilnStageWindow>(window));
+  if (window->get_fullscreen()) stage->_syncDisplayState(StageDisplayState::FULL_SCREEN);
+  stage->_setWindow(std::make_shared<KilnStageWindow>(window));
   stage_ = stage;
 
   std::weak_ptr<Stage> weakStage = stage;
   window->onActivate.add([weakStage] {
-    if (auto target = weakStage.lock()) target->__setFocus(true);
+    if (auto target = weakStage.lock()) target->_setFocus(true);
   });
   window->onDeactivate.add([weakStage] {
-    if (auto target = weakStage.lock()) target->__setFocus(false);
+    if (auto target = weakStage.lock()) target->_setFocus(false);
   });
   window->onResize.add([weakStage](int32_t width, int32_t height) {
-    if (auto target = weakStage.lock()) target->__resize(width, height);
+    if (auto target = weakStage.lock()) target->_resize(width, height);
   });
   window->onLeave.add([weakStage] {
     if (auto target = weakStage.lock()) target->dispatchEvent(runtime::make<events::Event>(events::Event::MOUSE_LEAVE));
@@ -93,7 +93,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     if (auto target = weakStage.lock()) dispatchStageInput(*target, event);
   });
   double pointerX = 0, pointerY = 0;
-  if (window->pointer(pointerX, pointerY)) Stage::__setPointer(pointerX, pointerY);
+  if (window->pointer(pointerX, pointerY)) Stage::_setPointer(pointerX, pointerY);
 
   Lib::current = runtime::make<MovieClip>();
   stage->addChild(Lib::current);
@@ -118,7 +118,7 @@ double Application::frameRate() const {
   return current ? current->get_frameRate() : kiln::app::Application::frameRate();
 }
 
-void Application::deliverQueuedEvents() { media::SoundMixer::__deliverEvents(); }
+void Application::deliverQueuedEvents() { media::SoundMixer::_deliverEvents(); }
 
 void Application::onFrame() {
   auto current = stage();
@@ -126,7 +126,7 @@ void Application::onFrame() {
     kiln::app::Application::onFrame();
     return;
   }
-  current->__dispatchFrame();
+  current->_dispatchFrame();
   // A listener may have ended the program or closed the window.
   if (isQuitting() || !window || window->id() == 0) return;
   if (glRenderer_) {
@@ -134,12 +134,12 @@ void Application::onFrame() {
     int32_t width = 0, height = 0;
     window->drawableSize(width, height);
     glRenderer_->setDrawableSize(width, height);
-    current->__render(*glRenderer_);
+    current->_render(*glRenderer_);
     window->swapBuffers();
     return;
   }
   if (!renderer_) return;
-  current->__render(*renderer_);
+  current->_render(*renderer_);
   window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
 }
 

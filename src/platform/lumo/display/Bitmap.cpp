@@ -11,13 +11,13 @@ void Bitmap::init(const std::shared_ptr<BitmapData>& bitmapData, PixelSnapping p
   smoothing_ = smoothing;
 }
 
-geom::Rectangle Bitmap::__contentBounds() const {
-  if (!bitmapData_ || bitmapData_->__isDisposed()) return geom::Rectangle();
+geom::Rectangle Bitmap::_contentBounds() const {
+  if (!bitmapData_ || bitmapData_->_isDisposed()) return geom::Rectangle();
   return geom::Rectangle(0, 0, bitmapData_->get_width(), bitmapData_->get_height());
 }
 
-void Bitmap::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
-  if (!bitmapData_ || bitmapData_->__isDisposed()) return;
+void Bitmap::_renderContent(render::Renderer& renderer, const render::RenderState& state) {
+  if (!bitmapData_ || bitmapData_->_isDisposed()) return;
   renderer.drawBitmap(state, *bitmapData_, smoothing_);
 }
 

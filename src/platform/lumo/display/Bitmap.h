@@ -21,10 +21,10 @@ public:
   bool get_smoothing() const { return smoothing_; }  // bilinear, else nearest
   bool set_smoothing(bool value) { return smoothing_ = value; }
 
-  geom::Rectangle __contentBounds() const override;
+  geom::Rectangle _contentBounds() const override;
 
 protected:
-  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
+  void _renderContent(render::Renderer& renderer, const render::RenderState& state) override;
 
 private:
   std::shared_ptr<BitmapData> bitmapData_;

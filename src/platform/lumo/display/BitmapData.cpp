@@ -270,7 +270,7 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
     state.smoothing = smoothing;
-    source->__renderAsRoot(renderer, state);
+    source->_renderAsRoot(renderer, state);
   });
 }
 
@@ -334,7 +334,7 @@ void BitmapData::dispose() {
   changed();
 }
 
-void BitmapData::__fromImage(const std::shared_ptr<kiln::graphics::Image>& image) {
+void BitmapData::_fromImage(const std::shared_ptr<kiln::graphics::Image>& image) {
   if (!image || !image->buffer) return;
   const kiln::graphics::ImageBuffer& buffer = *image->buffer;
   int32_t width = image->width, height = image->height;
@@ -348,10 +348,10 @@ void BitmapData::__fromImage(const std::shared_ptr<kiln::graphics::Image>& image
     const uint8_t* from = buffer.data.data() + (size_t(image->offsetY + y) * size_t(buffer.width) + size_t(image->offsetX)) * 4;
     std::copy(from, from + size_t(width) * 4, rgba.begin() + std::ptrdiff_t(size_t(y) * size_t(width) * 4));
   }
-  __fromRGBA(width, height, rgba.data());
+  _fromRGBA(width, height, rgba.data());
 }
 
-void BitmapData::__fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
+void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
   if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE || (!rgba && width * height > 0)) return;
   width_ = width;
   height_ = height;
@@ -365,7 +365,7 @@ void BitmapData::__fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) 
   changed();
 }
 
-uint32_t* BitmapData::__pixelsForWrite() {
+uint32_t* BitmapData::_pixelsForWrite() {
   premultipliedValid_ = false;
   changed();
   return pixels_.data();

@@ -62,13 +62,13 @@ public:
 
   // Platform side.
   // Adopts the image's size and pixels (a copy), alpha included; null leaves the bitmap unchanged.
-  void __fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
+  void _fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
   // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
-  void __fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
-  bool __isDisposed() const { return disposed_; }
-  const uint32_t* __pixels() const { return pixels_.data(); }  // straight ARGB, row-major
+  void _fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
+  bool _isDisposed() const { return disposed_; }
+  const uint32_t* _pixels() const { return pixels_.data(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
-  uint32_t* __pixelsForWrite();
+  uint32_t* _pixelsForWrite();
 
   // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
   int32_t textureWidth() const override { return width_; }

@@ -63,24 +63,24 @@ double DisplayObject::set_alpha(double value) {
   return alpha_;
 }
 
-geom::Rectangle DisplayObject::__boundsInParent() const {
+geom::Rectangle DisplayObject::_boundsInParent() const {
   geom::Rectangle local = hasScrollRect_ ? geom::Rectangle(0, 0, scrollRect_.width, scrollRect_.height)
-                                         : __contentBounds();
+                                         : _contentBounds();
   if (local.width == 0 && local.height == 0 && local.x == 0 && local.y == 0) return geom::Rectangle();
   return mappedBounds(local, render::Affine{scaleX_, 0, 0, scaleY_, x_, y_});
 }
 
-double DisplayObject::get_width() const { return __boundsInParent().width; }
-double DisplayObject::get_height() const { return __boundsInParent().height; }
+double DisplayObject::get_width() const { return _boundsInParent().width; }
+double DisplayObject::get_height() const { return _boundsInParent().height; }
 
 double DisplayObject::set_width(double value) {
-  double unscaled = hasScrollRect_ ? scrollRect_.width : __contentBounds().width;
+  double unscaled = hasScrollRect_ ? scrollRect_.width : _contentBounds().width;
   if (unscaled != 0) set_scaleX(value / unscaled);
   return value;
 }
 
 double DisplayObject::set_height(double value) {
-  double unscaled = hasScrollRect_ ? scrollRect_.height : __contentBounds().height;
+  double unscaled = hasScrollRect_ ? scrollRect_.height : _contentBounds().height;
   if (unscaled != 0) set_scaleY(value / unscaled);
   return value;
 }
@@ -99,13 +99,13 @@ std::shared_ptr<Stage> DisplayObject::get_stage() const {
 }
 
 double DisplayObject::get_mouseX() const {
-  render::Affine inverse = __worldTransform().inverse();
-  return inverse.mapX(Stage::__pointerX(), Stage::__pointerY());
+  render::Affine inverse = _worldTransform().inverse();
+  return inverse.mapX(Stage::_pointerX(), Stage::_pointerY());
 }
 
 double DisplayObject::get_mouseY() const {
-  render::Affine inverse = __worldTransform().inverse();
-  return inverse.mapY(Stage::__pointerX(), Stage::__pointerY());
+  render::Affine inverse = _worldTransform().inverse();
+  return inverse.mapY(Stage::_pointerX(), Stage::_pointerY());
 }
 
 BlendMode DisplayObject::set_blendMode(std::optional<BlendMode> value) { return blendMode_ = blendModeOrNormal(value); }
@@ -129,25 +129,25 @@ void DisplayObject::set_scrollRect(const geom::Rectangle* value) {
 }
 
 geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetCoordinateSpace) const {
-  if (!targetCoordinateSpace) return __boundsInParent();
-  geom::Rectangle local = __contentBounds();
-  render::Affine toTarget = __worldTransform().then(targetCoordinateSpace->__worldTransform().inverse());
+  if (!targetCoordinateSpace) return _boundsInParent();
+  geom::Rectangle local = _contentBounds();
+  render::Affine toTarget = _worldTransform().then(targetCoordinateSpace->_worldTransform().inverse());
   return mappedBounds(local, toTarget);
 }
 
-render::Affine DisplayObject::__localTransform() const {
+render::Affine DisplayObject::_localTransform() const {
   render::Affine local{scaleX_, 0, 0, scaleY_, x_, y_};
   if (!hasScrollRect_) return local;
   return render::Affine{1, 0, 0, 1, -scrollRect_.x, -scrollRect_.y}.then(local);
 }
 
-render::Affine DisplayObject::__worldTransform() const {
-  render::Affine world = __localTransform();
-  for (const DisplayObject* up = parent_; up; up = up->parent_) world = world.then(up->__localTransform());
+render::Affine DisplayObject::_worldTransform() const {
+  render::Affine world = _localTransform();
+  for (const DisplayObject* up = parent_; up; up = up->parent_) world = world.then(up->_localTransform());
   return world;
 }
 
-void DisplayObject::__render(render::Renderer& renderer, const render::RenderState& parentState) {
+void DisplayObject::_render(render::Renderer& renderer, const render::RenderState& parentState) {
   if (!visible_) return;
   render::RenderState state = parentState;
   if (hasScrollRect_) {
@@ -156,20 +156,20 @@ void DisplayObject::__render(render::Renderer& renderer, const render::RenderSta
     state.clip = state.clip.intersect(
         render::pixelClipOf(window.x, window.y, window.x + window.width, window.y + window.height));
   }
-  state.world = __localTransform().then(parentState.world);
+  state.world = _localTransform().then(parentState.world);
   state.alpha = parentState.alpha * alpha_;
   state.color = parentState.color.after(adjustOf(colorTransform_));
   if (blendMode_ != BlendMode::NORMAL) state.blend = blendMode_;
   // Nothing of the subtree can show.
   if (state.alpha == 0 || state.clip.isEmpty()) return;
-  __renderContent(renderer, state);
+  _renderContent(renderer, state);
 }
 
-void DisplayObject::__renderAsRoot(render::Renderer& renderer, const render::RenderState& state) { __renderContent(renderer, state); }
+void DisplayObject::_renderAsRoot(render::Renderer& renderer, const render::RenderState& state) { _renderContent(renderer, state); }
 
-events::EventDispatcher* DisplayObject::__bubbleParent() const { return parent_; }
+events::EventDispatcher* DisplayObject::_bubbleParent() const { return parent_; }
 
-void DisplayObject::__listenersChanged(const std::string& type, bool hasListeners) {
+void DisplayObject::_listenersChanged(const std::string& type, bool hasListeners) {
   if (type != events::Event::ENTER_FRAME) return;
   std::weak_ptr<runtime::Object> self = weak_from_this();
   if (self.expired()) throw std::logic_error("a display object with \"enterFrame\" listeners must be made with make<T>()");
@@ -178,7 +178,7 @@ void DisplayObject::__listenersChanged(const std::string& type, bool hasListener
   if (hasListeners) list.push_back(self);
 }
 
-void DisplayObject::__broadcastEnterFrame() {
+void DisplayObject::_broadcastEnterFrame() {
   auto& list = frameListeners();
   std::erase_if(list, [](const std::weak_ptr<runtime::Object>& w) { return w.expired(); });
   std::vector<std::weak_ptr<runtime::Object>> snapshot = list;

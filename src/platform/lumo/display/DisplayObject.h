@@ -68,32 +68,32 @@ public:
   geom::Rectangle getBounds(const DisplayObject* targetCoordinateSpace) const;
 
   // Platform side.
-  DisplayObjectContainer* __parent() const { return parent_; }
-  void __setParent(DisplayObjectContainer* parent) { parent_ = parent; }
-  const geom::ColorTransform& __colorTransform() const { return colorTransform_; }
-  void __setColorTransform(const geom::ColorTransform& value) { colorTransform_.copyFrom(value); }
-  const geom::Rectangle* __scrollRect() const { return hasScrollRect_ ? &scrollRect_ : nullptr; }
+  DisplayObjectContainer* _parent() const { return parent_; }
+  void _setParent(DisplayObjectContainer* parent) { parent_ = parent; }
+  const geom::ColorTransform& _colorTransform() const { return colorTransform_; }
+  void _setColorTransform(const geom::ColorTransform& value) { colorTransform_.copyFrom(value); }
+  const geom::Rectangle* _scrollRect() const { return hasScrollRect_ ? &scrollRect_ : nullptr; }
   // Content space to parent space: translate(x, y) · scale · the scroll shift −(scrollRect x, y).
-  render::Affine __localTransform() const;
+  render::Affine _localTransform() const;
   // Content space to the root's space (the stage's, on the display list).
-  render::Affine __worldTransform() const;
+  render::Affine _worldTransform() const;
   // Own content (and children, for containers) in content space; empty when there is none.
-  virtual geom::Rectangle __contentBounds() const { return geom::Rectangle(); }
+  virtual geom::Rectangle _contentBounds() const { return geom::Rectangle(); }
   // The area this object covers in its parent's space.
-  geom::Rectangle __boundsInParent() const;
+  geom::Rectangle _boundsInParent() const;
   // Draws this object and its subtree below the parent's state; invisible objects draw nothing.
-  void __render(render::Renderer& renderer, const render::RenderState& parentState);
+  void _render(render::Renderer& renderer, const render::RenderState& parentState);
   // Draws the subtree as BitmapData.draw does: this object's own transform, colour transform,
   // alpha, blend mode, scroll rectangle and visibility are left out.
-  void __renderAsRoot(render::Renderer& renderer, const render::RenderState& state);
+  void _renderAsRoot(render::Renderer& renderer, const render::RenderState& state);
   // Sends "enterFrame" to every display object with a listener, on the list or not, in the order
   // in which they got their first listener.
-  static void __broadcastEnterFrame();
+  static void _broadcastEnterFrame();
 
 protected:
-  virtual void __renderContent(render::Renderer& renderer, const render::RenderState& state) {}
-  events::EventDispatcher* __bubbleParent() const override;
-  void __listenersChanged(const std::string& type, bool hasListeners) override;
+  virtual void _renderContent(render::Renderer& renderer, const render::RenderState& state) {}
+  events::EventDispatcher* _bubbleParent() const override;
+  void _listenersChanged(const std::string& type, bool hasListeners) override;
 
 private:
   double x_ = 0;

@@ -16,28 +16,28 @@ void dispatchToSubtree(const std::shared_ptr<DisplayObject>& object, const char*
   object->dispatchEvent(runtime::make<events::Event>(type));
   auto* container = dynamic_cast<DisplayObjectContainer*>(object.get());
   if (!container) return;
-  std::vector<std::shared_ptr<DisplayObject>> children = container->__children();
+  std::vector<std::shared_ptr<DisplayObject>> children = container->_children();
   for (const auto& child : children)
-    if (child->__parent() == container) dispatchToSubtree(child, type);
+    if (child->_parent() == container) dispatchToSubtree(child, type);
 }
 
 } // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-  for (auto& child : children_) child->__setParent(nullptr);
+  for (auto& child : children_) child->_setParent(nullptr);
 }
 
 void DisplayObjectContainer::insert(const std::shared_ptr<DisplayObject>& child, size_t index) {
   if (!child) runtime::throwNullAccess();
-  for (const DisplayObject* up = this; up; up = up->__parent())
+  for (const DisplayObject* up = this; up; up = up->_parent())
     if (up == child.get())
       throw runtime::Exception(runtime::Dyn("ArgumentError: a display object cannot be its own descendant"));
-  if (auto* oldParent = child->__parent()) oldParent->removeChild(child);
+  if (auto* oldParent = child->_parent()) oldParent->removeChild(child);
   // A listener of "removedFromStage" may have put it somewhere else.
-  if (auto* stillParent = child->__parent()) stillParent->removeChild(child);
+  if (auto* stillParent = child->_parent()) stillParent->removeChild(child);
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-  child->__setParent(this);
+  child->_setParent(this);
   dispatchToSubtree(child, events::Event::ADDED_TO_STAGE);
 }
 
@@ -61,7 +61,7 @@ void DisplayObjectContainer::detach(size_t index) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it == children_.end()) return;
   children_.erase(it);
-  child->__setParent(nullptr);
+  child->_setParent(nullptr);
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const std::shared_ptr<DisplayObject>& child) {
@@ -79,7 +79,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int32_t ind
 }
 
 int32_t DisplayObjectContainer::getChildIndex(const std::shared_ptr<DisplayObject>& child) const {
-  if (!child || child->__parent() != this) return -1;
+  if (!child || child->_parent() != this) return -1;
   auto it = std::find(children_.begin(), children_.end(), child);
   return it == children_.end() ? -1 : static_cast<int32_t>(it - children_.begin());
 }
@@ -90,22 +90,22 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int32_t index)
 }
 
 bool DisplayObjectContainer::contains(const std::shared_ptr<DisplayObject>& object) const {
-  for (const DisplayObject* up = object.get(); up; up = up->__parent())
+  for (const DisplayObject* up = object.get(); up; up = up->_parent())
     if (up == this) return true;
   return false;
 }
 
-geom::Rectangle DisplayObjectContainer::__contentBounds() const {
+geom::Rectangle DisplayObjectContainer::_contentBounds() const {
   geom::Rectangle bounds;
-  for (const auto& child : children_) bounds = bounds.unionWith(child->__boundsInParent());
+  for (const auto& child : children_) bounds = bounds.unionWith(child->_boundsInParent());
   return bounds;
 }
 
 void DisplayObjectContainer::renderChildren(render::Renderer& renderer, const render::RenderState& state) {
-  for (const auto& child : children_) child->__render(renderer, state);
+  for (const auto& child : children_) child->_render(renderer, state);
 }
 
-void DisplayObjectContainer::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
+void DisplayObjectContainer::_renderContent(render::Renderer& renderer, const render::RenderState& state) {
   renderChildren(renderer, state);
 }
 

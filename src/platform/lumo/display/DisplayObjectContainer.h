@@ -29,11 +29,11 @@ public:
   bool set_mouseChildren(bool value) { return mouseChildren_ = value; }
 
   // Platform side.
-  const std::vector<std::shared_ptr<DisplayObject>>& __children() const { return children_; }
-  geom::Rectangle __contentBounds() const override;
+  const std::vector<std::shared_ptr<DisplayObject>>& _children() const { return children_; }
+  geom::Rectangle _contentBounds() const override;
 
 protected:
-  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
+  void _renderContent(render::Renderer& renderer, const render::RenderState& state) override;
   void renderChildren(render::Renderer& renderer, const render::RenderState& state);
 
 private:

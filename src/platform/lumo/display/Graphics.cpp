@@ -238,14 +238,14 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
     batch.bitmap = shader.bitmap->input;
     batch.smooth = shader.bitmap->filter == ShaderFilter::LINEAR;
   }
-  batch.hasTransform = uniformTrue(shader.__parameter<bool>("hasTransform"));
-  batch.hasColorTransform = uniformTrue(shader.__parameter<bool>("hasColorTransform"));
-  batch.program = shader.__program();
+  batch.hasTransform = uniformTrue(shader._parameter<bool>("hasTransform"));
+  batch.hasColorTransform = uniformTrue(shader._parameter<bool>("hasColorTransform"));
+  batch.program = shader._program();
   std::shared_ptr<runtime::Array<double>> alphas, multipliers, offsets;
-  if (auto p = shader.__parameter<double>("alpha")) alphas = p->value;
+  if (auto p = shader._parameter<double>("alpha")) alphas = p->value;
   if (batch.hasColorTransform) {
-    if (auto p = shader.__parameter<double>("colorMultiplier")) multipliers = p->value;
-    if (auto p = shader.__parameter<double>("colorOffset")) offsets = p->value;
+    if (auto p = shader._parameter<double>("colorMultiplier")) multipliers = p->value;
+    if (auto p = shader._parameter<double>("colorOffset")) offsets = p->value;
   }
   if (!spareQuads_.empty()) {
     batch.quads = std::move(spareQuads_.back());
@@ -369,7 +369,7 @@ render::PathFill Graphics::outline(const Polyline& line) const {
   return fill;
 }
 
-void Graphics::__render(render::Renderer& renderer, const render::RenderState& state) const {
+void Graphics::_render(render::Renderer& renderer, const render::RenderState& state) const {
   auto drawCommand = [&](const Command& command) {
     render::RenderState own = state;
     if (command.blend) own.blend = *command.blend;
@@ -397,7 +397,7 @@ void Graphics::__render(render::Renderer& renderer, const render::RenderState& s
   }
 }
 
-geom::Rectangle Graphics::__bounds() const {
+geom::Rectangle Graphics::_bounds() const {
   if (!hasBounds_) return geom::Rectangle();
   return geom::Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
 }

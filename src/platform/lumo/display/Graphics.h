@@ -62,11 +62,11 @@ public:
     std::optional<BlendMode> blend;  // null: the owner's blend mode
     std::variant<render::PathFill, render::QuadBatch, render::TriangleBatch> data;
   };
-  const std::vector<Command>& __commands() const { return commands_; }
+  const std::vector<Command>& _commands() const { return commands_; }
   // Draws every command, then an open fill and lines not yet ended, as if ended now.
-  void __render(render::Renderer& renderer, const render::RenderState& state) const;
+  void _render(render::Renderer& renderer, const render::RenderState& state) const;
   // Union of path points, lines widened by half their width, quad corners and triangle vertices.
-  geom::Rectangle __bounds() const;
+  geom::Rectangle _bounds() const;
 
 private:
   enum class FillKind { NONE, SOLID, BITMAP, SHADER };

@@ -10,7 +10,7 @@ void GraphicsShader::init() {
   program_ = std::make_shared<const render::ShaderProgram>(render::ShaderProgram{glVertexSource, glFragmentSource});
 }
 
-void GraphicsShader::__declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {
+void GraphicsShader::_declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {
   if (!parameter) return;
   for (auto& p : parameters_) {
     if (p->name == parameter->name) {

@@ -30,15 +30,15 @@ public:
   void init();
 
   // A parameter declared under a name; a second declaration of the name replaces the first.
-  void __declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter);
+  void _declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter);
   // The parameter of that name and value type, or null.
   template <class T>
-  std::shared_ptr<ShaderParameter<T>> __parameter(const std::string& name) const {
+  std::shared_ptr<ShaderParameter<T>> _parameter(const std::string& name) const {
     for (const auto& p : parameters_)
       if (p->name == name) return std::dynamic_pointer_cast<ShaderParameter<T>>(p);
     return nullptr;
   }
-  const std::shared_ptr<const render::ShaderProgram>& __program() const { return program_; }
+  const std::shared_ptr<const render::ShaderProgram>& _program() const { return program_; }
 
 private:
   std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;

@@ -6,12 +6,12 @@ namespace lumo::display {
 
 Sprite::Sprite() : graphics_(runtime::make<Graphics>()) {}
 
-geom::Rectangle Sprite::__contentBounds() const {
-  return graphics_->__bounds().unionWith(DisplayObjectContainer::__contentBounds());
+geom::Rectangle Sprite::_contentBounds() const {
+  return graphics_->_bounds().unionWith(DisplayObjectContainer::_contentBounds());
 }
 
-void Sprite::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
-  graphics_->__render(renderer, state);
+void Sprite::_renderContent(render::Renderer& renderer, const render::RenderState& state) {
+  graphics_->_render(renderer, state);
   renderChildren(renderer, state);
 }
 

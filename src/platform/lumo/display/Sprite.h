@@ -14,10 +14,10 @@ public:
 
   const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
 
-  geom::Rectangle __contentBounds() const override;
+  geom::Rectangle _contentBounds() const override;
 
 protected:
-  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
+  void _renderContent(render::Renderer& renderer, const render::RenderState& state) override;
 
 private:
   std::shared_ptr<Graphics> graphics_;

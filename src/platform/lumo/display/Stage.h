@@ -30,21 +30,21 @@ public:
   const std::shared_ptr<StageWindow>& get_window() const { return window_; }
 
   // Platform side, called by the application's loop.
-  void __setWindow(const std::shared_ptr<StageWindow>& window) { window_ = window; }
+  void _setWindow(const std::shared_ptr<StageWindow>& window) { window_ = window; }
   // The window's state as it is (at start), without telling the window or the listeners.
-  void __syncDisplayState(StageDisplayState value) { displayState_ = value; }
+  void _syncDisplayState(StageDisplayState value) { displayState_ = value; }
   // One frame: "enterFrame" to every display object with a listener.
-  void __dispatchFrame();
+  void _dispatchFrame();
   // Clears to `color` at the stage's size and draws the tree.
-  void __render(render::Renderer& renderer);
+  void _render(render::Renderer& renderer);
   // Sets the size, then sends "resize".
-  void __resize(int32_t width, int32_t height);
+  void _resize(int32_t width, int32_t height);
   // Sends "activate" (true) or "deactivate" (false).
-  void __setFocus(bool focused);
+  void _setFocus(bool focused);
   // The last pointer position in stage pixels, shared by every display object's mouseX/mouseY.
-  static void __setPointer(double x, double y);
-  static double __pointerX();
-  static double __pointerY();
+  static void _setPointer(double x, double y);
+  static double _pointerX();
+  static double _pointerY();
 
 private:
   int32_t stageWidth_ = 0;

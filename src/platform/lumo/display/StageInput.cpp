@@ -42,9 +42,9 @@ void dispatchStageInput(Stage& stage, const input::Event& event) {
   }
   const char* type = mouseType(event);
   if (!type) return;
-  if (event.hasPosition) Stage::__setPointer(event.x, event.y);
-  const double x = Stage::__pointerX();
-  const double y = Stage::__pointerY();
+  if (event.hasPosition) Stage::_setPointer(event.x, event.y);
+  const double x = Stage::_pointerX();
+  const double y = Stage::_pointerY();
   // The stage is the target: its own space is stage space.
   stage.dispatchEvent(runtime::make<MouseEvent>(type, true, false, x, y, x, y, event.delta));
 }

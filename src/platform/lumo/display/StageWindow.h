@@ -11,7 +11,7 @@ namespace lumo::display {
 class StageWindow : public runtime::Object {
 public:
   // Desktop full screen or back to a normal window.
-  virtual void __setFullscreen(bool fullscreen) = 0;
+  virtual void _setFullscreen(bool fullscreen) = 0;
   // What the engine reads of the window: its state, client size, title and the
   // render-context attributes, whose "type" ("opengl" or "software") picks the render method.
   virtual bool get_fullscreen() const { return false; }

@@ -12,12 +12,12 @@ void Transform::init(const std::shared_ptr<DisplayObject>& owner) {
 
 std::shared_ptr<geom::ColorTransform> Transform::get_colorTransform() const {
   auto copy = runtime::make<geom::ColorTransform>();
-  if (auto owner = owner_.lock()) copy->copyFrom(owner->__colorTransform());
+  if (auto owner = owner_.lock()) copy->copyFrom(owner->_colorTransform());
   return copy;
 }
 
 void Transform::set_colorTransform(const geom::ColorTransform& value) {
-  if (auto owner = owner_.lock()) owner->__setColorTransform(value);
+  if (auto owner = owner_.lock()) owner->_setColorTransform(value);
 }
 
 std::shared_ptr<geom::Matrix> Transform::get_matrix() const {

@@ -43,7 +43,7 @@ std::string Event::toString() const {
          " cancelable=" + (cancelable_ ? "true" : "false") + "]";
 }
 
-void Event::__setTarget(EventDispatcher* target) { target_ = weakOf(target); }
-void Event::__setCurrentTarget(EventDispatcher* target) { currentTarget_ = weakOf(target); }
+void Event::_setTarget(EventDispatcher* target) { target_ = weakOf(target); }
+void Event::_setCurrentTarget(EventDispatcher* target) { currentTarget_ = weakOf(target); }
 
 } // namespace lumo::events

@@ -43,10 +43,10 @@ public:
   std::string toString() const override;
 
   // Dispatch bookkeeping, used by EventDispatcher.
-  void __setTarget(EventDispatcher* target);
-  void __setCurrentTarget(EventDispatcher* target);
-  bool __propagationStopped() const { return propagationStopped_; }
-  bool __immediatePropagationStopped() const { return immediatePropagationStopped_; }
+  void _setTarget(EventDispatcher* target);
+  void _setCurrentTarget(EventDispatcher* target);
+  bool _propagationStopped() const { return propagationStopped_; }
+  bool _immediatePropagationStopped() const { return immediatePropagationStopped_; }
 
 private:
   std::string type_;

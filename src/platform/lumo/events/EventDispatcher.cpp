@@ -37,7 +37,7 @@ void EventDispatcher::addEventListener(const std::string& type, const Listener& 
   auto position = std::find_if(entries.begin(), entries.end(),
                                [priority](const std::shared_ptr<Entry>& e) { return e->priority < priority; });
   entries.insert(position, std::move(entry));
-  if (wasEmpty) __listenersChanged(type, true);
+  if (wasEmpty) _listenersChanged(type, true);
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
@@ -48,7 +48,7 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     if ((*it)->capture != useCapture || !((*it)->listener == listener)) continue;
     (*it)->removed = true;
     entries.erase(it);
-    if (entries.empty()) __listenersChanged(type, false);
+    if (entries.empty()) _listenersChanged(type, false);
     return;
   }
 }
@@ -61,13 +61,13 @@ bool EventDispatcher::hasEventListener(const std::string& type) const {
 void EventDispatcher::callListeners(Event& event) {
   TypeListeners* typeListeners = find(event.get_type());
   if (!typeListeners || typeListeners->entries.empty()) return;
-  event.__setCurrentTarget(this);
+  event._setCurrentTarget(this);
   // A snapshot: listeners added meanwhile wait for the next dispatch.
   std::vector<std::shared_ptr<Entry>> snapshot = typeListeners->entries;
   for (const auto& entry : snapshot) {
     if (entry->removed || entry->capture) continue;
     entry->listener(event);
-    if (event.__immediatePropagationStopped()) return;
+    if (event._immediatePropagationStopped()) return;
   }
 }
 
@@ -75,18 +75,18 @@ bool EventDispatcher::dispatchEvent(const std::shared_ptr<Event>& event) {
   if (!event) return true;
   // Keeps this object alive while its own listeners may drop the last other reference.
   auto self = weak_from_this().lock();
-  event->__setTarget(this);
+  event->_setTarget(this);
   callListeners(*event);
   if (event->get_bubbles()) {
     std::vector<std::shared_ptr<runtime::Object>> ancestors;
-    for (EventDispatcher* ancestor = __bubbleParent(); ancestor; ancestor = ancestor->__bubbleParent())
+    for (EventDispatcher* ancestor = _bubbleParent(); ancestor; ancestor = ancestor->_bubbleParent())
       ancestors.push_back(ancestor->weak_from_this().lock());
     for (const auto& ancestor : ancestors) {
-      if (event->__propagationStopped() || !ancestor) break;
+      if (event->_propagationStopped() || !ancestor) break;
       static_cast<EventDispatcher*>(ancestor.get())->callListeners(*event);
     }
   }
-  event->__setCurrentTarget(nullptr);
+  event->_setCurrentTarget(nullptr);
   return !event->isDefaultPrevented();
 }
 

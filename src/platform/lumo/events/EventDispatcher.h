@@ -29,9 +29,9 @@ public:
 
 protected:
   // The next object a bubbling event visits; display objects give their parent.
-  virtual EventDispatcher* __bubbleParent() const { return nullptr; }
+  virtual EventDispatcher* _bubbleParent() const { return nullptr; }
   // Called when a type gains its first listener or loses its last one.
-  virtual void __listenersChanged(const std::string& type, bool hasListeners) {}
+  virtual void _listenersChanged(const std::string& type, bool hasListeners) {}
 
 private:
   struct Entry {

@@ -58,8 +58,8 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
   const runtime::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (!decode(bytes.data(), bytes.size(), "the sound \"" + path + "\"")) return;
   auto self = sharedAs<Sound>();
-  SoundMixer::__queueEvent(self, events::Event::ID3);
-  SoundMixer::__queueEvent(self, events::Event::COMPLETE);
+  SoundMixer::_queueEvent(self, events::Event::ID3);
+  SoundMixer::_queueEvent(self, events::Event::COMPLETE);
 }
 
 bool Sound::decode(const uint8_t* data, size_t size, const std::string& what) {
@@ -86,7 +86,7 @@ std::shared_ptr<SoundChannel> Sound::play(double startTime, int32_t loops,
   if (!pcm_) return nullptr;
   auto channel = runtime::make<SoundChannel>();
   const auto applied = transform ? transform : runtime::make<SoundTransform>();
-  if (!SoundMixer::__play(channel, pcm_, startTime, loops, *applied)) return nullptr;
+  if (!SoundMixer::_play(channel, pcm_, startTime, loops, *applied)) return nullptr;
   return channel;
 }
 

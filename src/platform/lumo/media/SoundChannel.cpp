@@ -12,7 +12,7 @@ void SoundChannel::init() { EventDispatcher::init(); }
 
 void SoundChannel::stop() {
   if (voice_ == 0) return;
-  SoundMixer::__stop(voice_);
+  SoundMixer::_stop(voice_);
   voice_ = 0;
   leftPeak_ = rightPeak_ = 0;
 }
@@ -25,10 +25,10 @@ void SoundChannel::set_soundTransform(const std::shared_ptr<SoundTransform>& tra
   if (!transform) return;
   volume_ = transform->volume;
   pan_ = transform->pan;
-  if (voice_ != 0) SoundMixer::__applyTransform(voice_, *transform);
+  if (voice_ != 0) SoundMixer::_applyTransform(voice_, *transform);
 }
 
-void SoundChannel::__started(uint64_t voice, double startMs, const std::shared_ptr<SoundTransform>& transform) {
+void SoundChannel::_started(uint64_t voice, double startMs, const std::shared_ptr<SoundTransform>& transform) {
   voice_ = voice;
   position_ = startMs;
   leftPeak_ = rightPeak_ = 0;
@@ -36,13 +36,13 @@ void SoundChannel::__started(uint64_t voice, double startMs, const std::shared_p
   pan_ = transform->pan;
 }
 
-void SoundChannel::__sample(double positionMs, double leftPeak, double rightPeak) {
+void SoundChannel::_sample(double positionMs, double leftPeak, double rightPeak) {
   position_ = positionMs;
   leftPeak_ = std::min(leftPeak, 1.0);
   rightPeak_ = std::min(rightPeak, 1.0);
 }
 
-void SoundChannel::__ended(double positionMs) {
+void SoundChannel::_ended(double positionMs) {
   voice_ = 0;
   position_ = positionMs;
   leftPeak_ = rightPeak_ = 0;

@@ -23,10 +23,10 @@ public:
   double get_rightPeak() const { return rightPeak_; }
 
   // The mixer's side, used by Sound and SoundMixer.
-  void __started(uint64_t voice, double startMs, const std::shared_ptr<SoundTransform>& transform);
-  uint64_t __voice() const { return voice_; }
-  void __sample(double positionMs, double leftPeak, double rightPeak);
-  void __ended(double positionMs);
+  void _started(uint64_t voice, double startMs, const std::shared_ptr<SoundTransform>& transform);
+  uint64_t _voice() const { return voice_; }
+  void _sample(double positionMs, double leftPeak, double rightPeak);
+  void _ended(double positionMs);
 
 private:
   uint64_t voice_ = 0;  // 0 once stopped or ended

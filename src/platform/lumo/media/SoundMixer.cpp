@@ -84,13 +84,13 @@ void SoundMixer::stopAll() {
   Output& out = output();
   for (auto& [voice, entry] : out.playing) {
     out.mixer.stop(voice);
-    entry.channel->__ended(entry.channel->get_position());
+    entry.channel->_ended(entry.channel->get_position());
   }
   out.playing.clear();
   out.queued.clear();
 }
 
-bool SoundMixer::__play(const std::shared_ptr<SoundChannel>& channel,
+bool SoundMixer::_play(const std::shared_ptr<SoundChannel>& channel,
                         std::shared_ptr<const backend::audio::PcmBuffer> pcm, double startMs, int32_t loops,
                         const SoundTransform& transform) {
   Output& out = output();
@@ -102,38 +102,38 @@ bool SoundMixer::__play(const std::shared_ptr<SoundChannel>& channel,
   const uint64_t voice = out.mixer.start(std::move(pcm), startFrame, loops, transform.leftGain(), transform.rightGain());
   if (voice == 0) return false;
   out.playing[voice] = {channel, endMs};
-  channel->__started(voice, start, runtime::make<SoundTransform>(transform.volume, transform.pan));
+  channel->_started(voice, start, runtime::make<SoundTransform>(transform.volume, transform.pan));
   return true;
 }
 
-void SoundMixer::__stop(uint64_t voice) {
+void SoundMixer::_stop(uint64_t voice) {
   Output& out = output();
   out.mixer.stop(voice);
   out.playing.erase(voice);
 }
 
-void SoundMixer::__applyTransform(uint64_t voice, const SoundTransform& transform) {
+void SoundMixer::_applyTransform(uint64_t voice, const SoundTransform& transform) {
   output().mixer.setGains(voice, transform.leftGain(), transform.rightGain());
 }
 
-void SoundMixer::__queueEvent(const std::shared_ptr<events::EventDispatcher>& target, const std::string& type) {
+void SoundMixer::_queueEvent(const std::shared_ptr<events::EventDispatcher>& target, const std::string& type) {
   output().queued.emplace_back(target, type);
 }
 
-void SoundMixer::__deliverEvents() {
+void SoundMixer::_deliverEvents() {
   Output& out = output();
   catchUp(out);
   std::vector<std::shared_ptr<SoundChannel>> completed;
   for (uint64_t voice : out.mixer.takeCompleted()) {
     auto at = out.playing.find(voice);
     if (at == out.playing.end()) continue;
-    at->second.channel->__ended(std::max(at->second.endMs, at->second.channel->get_position()));
+    at->second.channel->_ended(std::max(at->second.endMs, at->second.channel->get_position()));
     completed.push_back(std::move(at->second.channel));
     out.playing.erase(at);
   }
   for (auto& [voice, entry] : out.playing) {
     const Mixer::VoiceState state = out.mixer.state(voice);
-    if (state.playing) entry.channel->__sample(framesToMs(state.frame), state.leftPeak, state.rightPeak);
+    if (state.playing) entry.channel->_sample(framesToMs(state.frame), state.leftPeak, state.rightPeak);
   }
   // Listeners may play, stop or load: they work on the live tables, these lists are ours.
   auto queued = std::move(out.queued);
@@ -143,8 +143,8 @@ void SoundMixer::__deliverEvents() {
   for (const auto& [target, type] : queued) target->dispatchEvent(runtime::make<events::Event>(type));
 }
 
-bool SoundMixer::__hasDevice() { return output().device.isOpen(); }
+bool SoundMixer::_hasDevice() { return output().device.isOpen(); }
 
-backend::audio::Mixer& SoundMixer::__mixer() { return output().mixer; }
+backend::audio::Mixer& SoundMixer::_mixer() { return output().mixer; }
 
 } // namespace lumo::media

@@ -29,16 +29,16 @@ public:
   static void stopAll();
 
   // Plays pcm on the channel from startMs; false when every channel is in use.
-  static bool __play(const std::shared_ptr<SoundChannel>& channel, std::shared_ptr<const backend::audio::PcmBuffer> pcm,
+  static bool _play(const std::shared_ptr<SoundChannel>& channel, std::shared_ptr<const backend::audio::PcmBuffer> pcm,
                      double startMs, int32_t loops, const SoundTransform& transform);
-  static void __stop(uint64_t voice);
-  static void __applyTransform(uint64_t voice, const SoundTransform& transform);
+  static void _stop(uint64_t voice);
+  static void _applyTransform(uint64_t voice, const SoundTransform& transform);
   // An event for the next tick (a finished load).
-  static void __queueEvent(const std::shared_ptr<events::EventDispatcher>& target, const std::string& type);
+  static void _queueEvent(const std::shared_ptr<events::EventDispatcher>& target, const std::string& type);
   // Tick step 1: samples positions and peaks, then dispatches "soundComplete" and queued events.
-  static void __deliverEvents();
-  static bool __hasDevice();  // false until a play has opened one
-  static backend::audio::Mixer& __mixer();
+  static void _deliverEvents();
+  static bool _hasDevice();  // false until a play has opened one
+  static backend::audio::Mixer& _mixer();
 };
 
 } // namespace lumo::media

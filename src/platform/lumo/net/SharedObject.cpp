@@ -213,7 +213,7 @@ void SharedObject::flushAll(int32_t /*exitCode*/) {
   for (const std::shared_ptr<SharedObject>& object : store().inOrder) object->flush();
 }
 
-void SharedObject::__resetStore() {
+void SharedObject::_resetStore() {
   Store& s = store();
   s.byKey.clear();
   s.inOrder.clear();

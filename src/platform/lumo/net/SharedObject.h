@@ -36,7 +36,7 @@ public:
 
   // Forgets every object and the storage folder, so the next getLocal reads
   // again from the folder the system gives now (tests).
-  static void __resetStore();
+  static void _resetStore();
 
 private:
   std::shared_ptr<runtime::DynRecord> data_ = std::make_shared<runtime::DynRecord>();

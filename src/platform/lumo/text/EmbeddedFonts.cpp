@@ -10,8 +10,8 @@ namespace {
 
 void loadEmbedded(Font& font, const char* name, const char* resource) {
   auto kilnFont = runtime::make<kiln::text::Font>(name);
-  kilnFont->__fromBytes(runtime::Resource::getBytes(resource));
-  font.__fromKilnFont(kilnFont);
+  kilnFont->_fromBytes(runtime::Resource::getBytes(resource));
+  font._fromKilnFont(kilnFont);
 }
 
 } // namespace

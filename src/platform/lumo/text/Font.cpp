@@ -21,13 +21,13 @@ std::map<std::string, std::shared_ptr<Font>>& registered() {
 std::shared_ptr<backend::freetype::FontFace> builtInFace() {
   static std::shared_ptr<Font> font;
   static bool reported = false;
-  if (!font || !font->__face()) font = runtime::make<PocketPixelFont>();  // the table may come later
-  if (!font->__face() && !reported) {
+  if (!font || !font->_face()) font = runtime::make<PocketPixelFont>();  // the table may come later
+  if (!font->_face() && !reported) {
     reported = true;
     runtime::warn("lumo.text", std::string("the built-in font \"") + Font::DEFAULT_FONT +
                                   "\" cannot be read; texts draw no glyphs");
   }
-  return font->__face();
+  return font->_face();
 }
 
 } // namespace
@@ -41,13 +41,13 @@ void Font::registerFont(runtime::ClassValue fontClass) {
   registered()[font->fontName_] = font;
 }
 
-void Font::__fromKilnFont(const std::shared_ptr<kiln::text::Font>& font) {
+void Font::_fromKilnFont(const std::shared_ptr<kiln::text::Font>& font) {
   if (!font) return;
   fontName_ = font->name;
-  face_ = font->__face();
+  face_ = font->_face();
 }
 
-std::shared_ptr<backend::freetype::FontFace> Font::__faceFor(const std::string& name) {
+std::shared_ptr<backend::freetype::FontFace> Font::_faceFor(const std::string& name) {
   auto found = registered().find(name);
   if (found != registered().end() && found->second->face_) return found->second->face_;
   if (name != DEFAULT_FONT) {
@@ -60,6 +60,6 @@ std::shared_ptr<backend::freetype::FontFace> Font::__faceFor(const std::string& 
   return builtInFace();
 }
 
-void Font::__clearRegistered() { registered().clear(); }
+void Font::_clearRegistered() { registered().clear(); }
 
 } // namespace lumo::text

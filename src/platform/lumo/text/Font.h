@@ -28,13 +28,13 @@ public:
 
   // Platform side.
   // Takes over the decoded font's name and face.
-  void __fromKilnFont(const std::shared_ptr<kiln::text::Font>& font);
-  const std::shared_ptr<backend::freetype::FontFace>& __face() const { return face_; }
+  void _fromKilnFont(const std::shared_ptr<kiln::text::Font>& font);
+  const std::shared_ptr<backend::freetype::FontFace>& _face() const { return face_; }
   // The face for a name: the registered font's, else DEFAULT_FONT's (one line on standard error
   // the first time a name falls back). Null only when not even the built-in font can be read.
-  static std::shared_ptr<backend::freetype::FontFace> __faceFor(const std::string& name);
+  static std::shared_ptr<backend::freetype::FontFace> _faceFor(const std::string& name);
   // Forgets every registration (tests).
-  static void __clearRegistered();
+  static void _clearRegistered();
 
 protected:
   std::string fontName_;

@@ -25,13 +25,13 @@ const std::string& TextField::set_text(const std::string& value) {
 
 std::shared_ptr<TextFormat> TextField::get_defaultTextFormat() const {
   auto copy = runtime::make<TextFormat>();
-  copy->__copyFrom(defaultTextFormat_);
+  copy->_copyFrom(defaultTextFormat_);
   return copy;
 }
 
 std::shared_ptr<TextFormat> TextField::set_defaultTextFormat(const std::shared_ptr<TextFormat>& value) {
   if (!value) runtime::throwNullAccess();
-  defaultTextFormat_.__copyFrom(*value);
+  defaultTextFormat_._copyFrom(*value);
   defaultFormat_ = CharFormat().with(defaultTextFormat_);
   changed();
   return value;
@@ -72,11 +72,11 @@ double TextField::set_height(double value) {
   return value;
 }
 
-int32_t TextField::get_textWidth() const { return __layout().textWidth(); }
+int32_t TextField::get_textWidth() const { return _layout().textWidth(); }
 
-int32_t TextField::get_textHeight() const { return __layout().textHeight(); }
+int32_t TextField::get_textHeight() const { return _layout().textHeight(); }
 
-int32_t TextField::get_numLines() const { return static_cast<int32_t>(__layout().lines().size()); }
+int32_t TextField::get_numLines() const { return static_cast<int32_t>(_layout().lines().size()); }
 
 bool TextField::set_wordWrap(bool value) {
   wordWrap_ = value;
@@ -104,9 +104,9 @@ uint32_t TextField::set_textColor(uint32_t value) {
   return value;
 }
 
-geom::Rectangle TextField::__contentBounds() const { return geom::Rectangle(0, 0, get_width(), get_height()); }
+geom::Rectangle TextField::_contentBounds() const { return geom::Rectangle(0, 0, get_width(), get_height()); }
 
-const TextLayout& TextField::__layout() const {
+const TextLayout& TextField::_layout() const {
   if (!layout_) {
     LayoutOptions options;
     options.multiline = multiline_;
@@ -118,7 +118,7 @@ const TextLayout& TextField::__layout() const {
   return *layout_;
 }
 
-std::shared_ptr<display::BitmapData> TextField::__image() const {
+std::shared_ptr<display::BitmapData> TextField::_image() const {
   if (imageValid_) return image_;
   imageValid_ = true;
   auto side = [](double value) {
@@ -137,13 +137,13 @@ std::shared_ptr<display::BitmapData> TextField::__image() const {
   } else {
     image_ = runtime::make<display::BitmapData>(width, height, true, 0u);
   }
-  __layout();
+  _layout();
   paintText(*layout_, formats_, *image_);
   return image_;
 }
 
-void TextField::__renderContent(render::Renderer& renderer, const render::RenderState& state) {
-  auto image = __image();
+void TextField::_renderContent(render::Renderer& renderer, const render::RenderState& state) {
+  auto image = _image();
   if (image) renderer.drawBitmap(state, *image, false);
 }
 

@@ -56,15 +56,15 @@ public:
   uint32_t set_textColor(uint32_t value);
 
   // Platform side.
-  geom::Rectangle __contentBounds() const override;
+  geom::Rectangle _contentBounds() const override;
   // The attributes of the character at a UTF-16 index (index within the text).
-  const CharFormat& __charFormat(int32_t index) const { return formats_[static_cast<size_t>(index)]; }
-  const TextLayout& __layout() const;
+  const CharFormat& _charFormat(int32_t index) const { return formats_[static_cast<size_t>(index)]; }
+  const TextLayout& _layout() const;
   // The box's pixels (null for an empty box), made again after a change.
-  std::shared_ptr<display::BitmapData> __image() const;
+  std::shared_ptr<display::BitmapData> _image() const;
 
 protected:
-  void __renderContent(render::Renderer& renderer, const render::RenderState& state) override;
+  void _renderContent(render::Renderer& renderer, const render::RenderState& state) override;
 
 private:
   void changed();

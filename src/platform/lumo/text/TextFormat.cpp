@@ -30,7 +30,7 @@ template <class T> void take(std::optional<T>& to, const std::optional<T>& from)
 }
 } // namespace
 
-void TextFormat::__merge(const TextFormat& other) {
+void TextFormat::_merge(const TextFormat& other) {
   take(font, other.font);
   take(size, other.size);
   take(color, other.color);
@@ -46,7 +46,7 @@ void TextFormat::__merge(const TextFormat& other) {
   take(leading, other.leading);
 }
 
-void TextFormat::__copyFrom(const TextFormat& other) {
+void TextFormat::_copyFrom(const TextFormat& other) {
   font = other.font;
   size = other.size;
   color = other.color;

@@ -34,8 +34,8 @@ public:
   std::optional<int32_t> leading;  // extra pixels below each line
 
   // The set attributes of other replace these.
-  void __merge(const TextFormat& other);
-  void __copyFrom(const TextFormat& other);
+  void _merge(const TextFormat& other);
+  void _copyFrom(const TextFormat& other);
 };
 
 } // namespace lumo::text

@@ -164,7 +164,7 @@ void TextLayout::wrapParagraph(int32_t begin, int32_t end, double available, std
 
 const backend::freetype::FontFace* TextLayout::face(const std::string& fontName) {
   auto found = faces_.find(fontName);
-  if (found == faces_.end()) found = faces_.emplace(fontName, Font::__faceFor(fontName)).first;
+  if (found == faces_.end()) found = faces_.emplace(fontName, Font::_faceFor(fontName)).first;
   return found->second.get();
 }
 

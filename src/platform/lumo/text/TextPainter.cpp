@@ -31,7 +31,7 @@ void paintText(TextLayout& layout, const std::vector<CharFormat>& formats, displ
   const int32_t width = target.get_width();
   const int32_t height = target.get_height();
   if (width <= 0 || height <= 0) return;
-  uint32_t* pixels = target.__pixelsForWrite();
+  uint32_t* pixels = target._pixelsForWrite();
   for (const LayoutLine& line : layout.lines()) {
     for (const LayoutGlyph& placed : line.glyphs) {
       const CharFormat& format = formats[static_cast<size_t>(placed.index)];

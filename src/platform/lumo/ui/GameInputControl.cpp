@@ -22,7 +22,7 @@ void GameInputControl::init(const std::shared_ptr<GameInputDevice>& device, int3
 
 double GameInputControl::get_value() const {
   auto device = device_.lock();
-  return device ? device->__controlValue(index_) : 0;
+  return device ? device->_controlValue(index_) : 0;
 }
 
 } // namespace lumo::ui

@@ -24,7 +24,7 @@ std::shared_ptr<GameInputControl> GameInputDevice::getControlAt(int32_t index) c
   return controls_[static_cast<size_t>(index)];
 }
 
-double GameInputDevice::__controlValue(int32_t index) const {
+double GameInputDevice::_controlValue(int32_t index) const {
   if (!enabled_ || !state_ || !state_->connected || index < 0 || index >= controlCount) return 0;
   return state_->values[static_cast<size_t>(index)];
 }

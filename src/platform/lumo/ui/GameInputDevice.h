@@ -29,7 +29,7 @@ public:
   int32_t get_numControls() const { return controlCount; }
   std::shared_ptr<GameInputControl> getControlAt(int32_t index) const;  // null outside 0…20
 
-  double __controlValue(int32_t index) const;
+  double _controlValue(int32_t index) const;
 
 private:
   std::shared_ptr<kiln::app::GameDevice> state_;

@@ -37,7 +37,7 @@ std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id
   auto image = library ? library->getImage(id) : nullptr;
   if (!image || !image->buffer) return nullptr;
   auto bitmap = runtime::make<display::BitmapData>();
-  bitmap->__fromRGBA(image->buffer->width, image->buffer->height, image->buffer->data.data());
+  bitmap->_fromRGBA(image->buffer->width, image->buffer->height, image->buffer->data.data());
   if (useCache) cache().setBitmapData(id, bitmap);
   return bitmap;
 }
@@ -65,9 +65,9 @@ std::shared_ptr<text::Font> Assets::getFont(const std::string& id) {
   if (!library) return nullptr;
   if (library->getPath(id).empty()) return std::dynamic_pointer_cast<text::Font>(library->getObject(id));
   auto decoded = runtime::make<kiln::text::Font>();
-  if (!decoded->__fromBytes(library->getBytes(id))) return nullptr;
+  if (!decoded->_fromBytes(library->getBytes(id))) return nullptr;
   auto font = runtime::make<text::Font>();
-  font->__fromKilnFont(decoded);
+  font->_fromKilnFont(decoded);
   return font;
 }
 

@@ -12,11 +12,11 @@ void ByteArray::init(uint32_t length) {
 std::shared_ptr<ByteArray> ByteArray::fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
   if (!bytes) return nullptr;
   auto array = runtime::make<ByteArray>();
-  array->__fromBytes(bytes);
+  array->_fromBytes(bytes);
   return array;
 }
 
-void ByteArray::__fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
+void ByteArray::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
   bytes_ = bytes ? bytes : std::make_shared<runtime::Bytes>();
   position = 0;
 }

@@ -39,7 +39,7 @@ protected:
     for (int i = 0; i < 4; i++) item->alphas->push(alpha);
   }
   const std::vector<lumo::display::Graphics::Command>& commands() const {
-    return camera->canvas->get_graphics()->__commands();
+    return camera->canvas->get_graphics()->_commands();
   }
 
   std::shared_ptr<corvexa::CvxCamera> camera;
@@ -83,7 +83,7 @@ TEST_F(CvxDrawQuadsItemTest, RendersThroughTheGraphicsShaderWithOneQuadCall) {
   EXPECT_EQ(batch.quads[1].matrix.tx, 5);
   EXPECT_TRUE(batch.hasTransform);
   EXPECT_FALSE(batch.hasColorTransform);
-  EXPECT_EQ(batch.program, shader.__program());
+  EXPECT_EQ(batch.program, shader._program());
 }
 
 TEST_F(CvxDrawQuadsItemTest, SmoothsWhenTheCameraOrTheBatchAsks) {
@@ -113,7 +113,7 @@ TEST_F(CvxDrawQuadsItemTest, ABatchShaderReplacesTheGraphicsAndColourDataReachIt
   EXPECT_EQ(item->shader->colorOffset->value, item->colorOffsets);
   EXPECT_TRUE(item->shader->hasColorTransform->value->get(0));
   EXPECT_EQ(graphic->shader->alpha->value, nullptr);
-  EXPECT_EQ(std::get<render::QuadBatch>(commands()[0].data).program, item->shader->__program());
+  EXPECT_EQ(std::get<render::QuadBatch>(commands()[0].data).program, item->shader->_program());
 }
 
 TEST_F(CvxDrawQuadsItemTest, ResetEmptiesInPlaceAndKeepsWhatTheCameraSetsAgain) {

@@ -30,7 +30,7 @@ protected:
     for (double v : {0.0, 0.0, 1.0, 0.0, 0.0, 1.0}) item->uvtData->push(v);
     CvxDrawBaseItem::drawCalls = 0;
   }
-  size_t commands() const { return camera->canvas->get_graphics()->__commands().size(); }
+  size_t commands() const { return camera->canvas->get_graphics()->_commands().size(); }
 
   std::shared_ptr<corvexa::CvxCamera> camera;
   std::shared_ptr<CvxDrawTrianglesItem> item;
@@ -49,7 +49,7 @@ TEST_F(CvxDrawTrianglesItemTest, DrawsItsTrianglesWithTheGraphicAsABitmapFill) {
   item->render(*camera);
   EXPECT_EQ(CvxDrawBaseItem::drawCalls, 1);
   ASSERT_EQ(commands(), 1u);
-  const auto& batch = std::get<render::TriangleBatch>(camera->canvas->get_graphics()->__commands()[0].data);
+  const auto& batch = std::get<render::TriangleBatch>(camera->canvas->get_graphics()->_commands()[0].data);
   EXPECT_EQ(batch.paint.kind, render::Paint::Kind::BITMAP);
   EXPECT_EQ(batch.paint.bitmap, item->graphics->get_bitmap());
   EXPECT_TRUE(batch.paint.smooth);

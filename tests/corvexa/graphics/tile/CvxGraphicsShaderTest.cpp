@@ -11,11 +11,11 @@ using corvexa::graphics::tile::CvxGraphicsShader;
 
 TEST(CvxGraphicsShaderTest, DeclaresTheFiveParametersUnderTheNamesTheRendererReads) {
   auto shader = runtime::make<CvxGraphicsShader>();
-  EXPECT_EQ(shader->__parameter<double>("alpha"), shader->alpha);
-  EXPECT_EQ(shader->__parameter<double>("colorMultiplier"), shader->colorMultiplier);
-  EXPECT_EQ(shader->__parameter<double>("colorOffset"), shader->colorOffset);
-  EXPECT_EQ(shader->__parameter<bool>("hasColorTransform"), shader->hasColorTransform);
-  EXPECT_EQ(shader->__parameter<bool>("hasTransform"), shader->hasTransform);
+  EXPECT_EQ(shader->_parameter<double>("alpha"), shader->alpha);
+  EXPECT_EQ(shader->_parameter<double>("colorMultiplier"), shader->colorMultiplier);
+  EXPECT_EQ(shader->_parameter<double>("colorOffset"), shader->colorOffset);
+  EXPECT_EQ(shader->_parameter<bool>("hasColorTransform"), shader->hasColorTransform);
+  EXPECT_EQ(shader->_parameter<bool>("hasTransform"), shader->hasTransform);
   ASSERT_NE(shader->bitmap, nullptr);
   EXPECT_EQ(shader->bitmap->name, "bitmap");
   // Nothing is set until a batch sets it.
@@ -25,9 +25,9 @@ TEST(CvxGraphicsShaderTest, DeclaresTheFiveParametersUnderTheNamesTheRendererRea
 
 TEST(CvxGraphicsShaderTest, TheProgramIsTheQuadShader) {
   auto shader = runtime::make<CvxGraphicsShader>();
-  ASSERT_NE(shader->__program(), nullptr);
-  const std::string& vertex = shader->__program()->vertexSource;
-  const std::string& fragment = shader->__program()->fragmentSource;
+  ASSERT_NE(shader->_program(), nullptr);
+  const std::string& vertex = shader->_program()->vertexSource;
+  const std::string& fragment = shader->_program()->fragmentSource;
   EXPECT_NE(vertex.find("lumo_Alphav = lumo_Alpha * alpha;"), std::string::npos);
   EXPECT_NE(vertex.find("lumo_ColorOffsetv = colorOffset / 255.0;"), std::string::npos);
   EXPECT_NE(fragment.find("if (!hasTransform) return color;"), std::string::npos);
@@ -44,8 +44,8 @@ public:
 
 TEST(CvxGraphicsShaderTest, ASubclassKeepsTheTextItSetAndGetsTheOther) {
   auto shader = runtime::make<OwnTextShader>();
-  EXPECT_EQ(shader->__program()->fragmentSource, "void main(void) { gl_FragColor = vec4(1.0); }");
-  EXPECT_EQ(shader->__program()->vertexSource, CvxGraphicsShader::vertexSource);
+  EXPECT_EQ(shader->_program()->fragmentSource, "void main(void) { gl_FragColor = vec4(1.0); }");
+  EXPECT_EQ(shader->_program()->vertexSource, CvxGraphicsShader::vertexSource);
   EXPECT_NE(shader->alpha, nullptr);
 }
 

@@ -175,8 +175,8 @@ TEST_F(KeyboardTest, DisabledKeysStillStopTheirEvents) {
   auto tab = game.key(lumo::events::KeyboardEvent::KEY_DOWN, CvxKey::TAB, 9);
   auto space = game.key(lumo::events::KeyboardEvent::KEY_DOWN, CvxKey::SPACE, 32);
   game.step();
-  EXPECT_TRUE(tab->__immediatePropagationStopped());
-  EXPECT_FALSE(space->__immediatePropagationStopped());
+  EXPECT_TRUE(tab->_immediatePropagationStopped());
+  EXPECT_FALSE(space->_immediatePropagationStopped());
   EXPECT_FALSE(keys().justPressed->get_ANY());
   keys().enabled = true;
   game.keyDown(CvxKey::TAB, 9);

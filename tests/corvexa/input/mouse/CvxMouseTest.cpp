@@ -28,7 +28,7 @@ class MouseTest : public testing::Test {
 protected:
   corvexa::test::InputGame game;
   CvxMouse& mouse() { return *CvxG::get_mouse(); }
-  void pointAt(double x, double y) { lumo::display::Stage::__setPointer(x, y); }
+  void pointAt(double x, double y) { lumo::display::Stage::_setPointer(x, y); }
   bool systemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 };
 

@@ -191,7 +191,7 @@ TEST_F(SoundFrontEndSounds, UpdateFollowsTheMusicAndTheListAndFocusReachesBoth) 
   auto effect = front.load(beep(), 1, false, nullptr, false, true);
   front.set_volume(0.5);
   clock.advance(20);
-  lumo::media::SoundMixer::__deliverEvents();
+  lumo::media::SoundMixer::_deliverEvents();
   front.update(0.02);
   EXPECT_EQ(front.music->get_time(), 20);
   EXPECT_EQ(effect->get_time(), 20);

@@ -25,7 +25,7 @@ using corvexa::CvxG;
 using corvexa::test::GameHarness;
 
 std::vector<double> polygonPoints(const lumo::display::Graphics& graphics, size_t command) {
-  return std::get<render::PathFill>(graphics.__commands().at(command).data).points;
+  return std::get<render::PathFill>(graphics._commands().at(command).data).points;
 }
 
 TEST(CvxFocusLostScreen, DrawsABackdropAndAPlaySymbolForTheStageSize) {
@@ -45,14 +45,14 @@ TEST(CvxFocusLostScreen, DrawsABackdropAndAPlaySymbolForTheStageSize) {
     auto screen = runtime::make<corvexa::system::ui::CvxFocusLostScreen>();
     EXPECT_FALSE(screen->get_visible());
     const lumo::display::Graphics& graphics = *screen->get_graphics();
-    ASSERT_EQ(graphics.__commands().size(), 2u);
+    ASSERT_EQ(graphics._commands().size(), 2u);
     EXPECT_EQ(polygonPoints(graphics, 0), (std::vector<double>{0, 0, double(c.width), 0, double(c.width),
                                                                double(c.height), 0, double(c.height)}));
     std::vector<double> triangle = polygonPoints(graphics, 1);
     triangle.resize(6);
     EXPECT_EQ(triangle, c.triangle);
     screen->draw();  // again: cleared first, nothing piles up
-    EXPECT_EQ(graphics.__commands().size(), 2u);
+    EXPECT_EQ(graphics._commands().size(), 2u);
     ASSERT_EQ(screen->get_numChildren(), 1);  // the logo, small and faded at the top left
     auto logo = screen->getChildAt(0);
     EXPECT_EQ(logo->get_x(), 5);
@@ -75,11 +75,11 @@ TEST(CvxFocusLostScreen, ALetterboxedGameStillHasTheOverlayFromTheWindowsEdge) {
 TEST(CvxAssets, TheLogoFillsItsHundredUnitGrid) {
   auto sprite = runtime::make<lumo::display::Sprite>();
   corvexa::system::CvxAssets::drawLogo(*sprite->get_graphics());
-  EXPECT_EQ(sprite->get_graphics()->__commands().size(), 5u);
+  EXPECT_EQ(sprite->get_graphics()->_commands().size(), 5u);
   EXPECT_EQ(sprite->get_width(), 100);
   EXPECT_EQ(sprite->get_height(), 100);
   corvexa::system::CvxAssets::drawLogo(*sprite->get_graphics());
-  EXPECT_EQ(sprite->get_graphics()->__commands().size(), 10u);  // appended, not cleared
+  EXPECT_EQ(sprite->get_graphics()->_commands().size(), 10u);  // appended, not cleared
   EXPECT_EQ(corvexa::system::CvxAssets::FONT_DEFAULT, "Pocket Pixel Small");
   EXPECT_EQ(corvexa::system::CvxAssets::FONT_DEBUGGER, "Roundsans");
 }

@@ -19,7 +19,7 @@ using backend::freetype::GlyphImage;
 
 TEST(FontFace, TheGlyphCacheStaysBoundedAcrossManySizes) {
   resources::registerEmbeddedResources();
-  auto face = lumo::text::Font::__faceFor(lumo::text::Font::DEFAULT_FONT);
+  auto face = lumo::text::Font::_faceFor(lumo::text::Font::DEFAULT_FONT);
   ASSERT_TRUE(face);
   const GlyphImage first = face->glyph(U'W', 20, false, false);
   ASSERT_GT(first.coverage.size(), 0u);

@@ -188,7 +188,7 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   EXPECT_EQ(frame(*stage).uploads, 1);
   EXPECT_EQ(lastFrame->getPixel32(0, 4), 0xFFFFFFFFu);
   const uint8_t wider[] = {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255};
-  pixels->__fromRGBA(3, 1, wider);  // a new size: the texture is made again
+  pixels->_fromRGBA(3, 1, wider);  // a new size: the texture is made again
   EXPECT_EQ(frame(*stage).uploads, 1);
   EXPECT_EQ(lastFrame->getPixel32(2, 4), 0xFFFF0000u);
   EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);

@@ -60,7 +60,7 @@ public:
 
   // The stage drawn by the GL renderer and read back.
   std::shared_ptr<lumo::display::BitmapData> render(lumo::display::Stage& stage) {
-    stage.__render(*renderer_);
+    stage._render(*renderer_);
     return support::bitmapOf(renderer_->readFrame());
   }
 

@@ -17,7 +17,7 @@ TEST(SoftwareRenderer, DrawsAScaledBitmapOverTheStageColour) {
   stage->addChild(bitmap);
   render::Surface surface;
   backend::software::SoftwareRenderer renderer(surface);
-  stage->__render(renderer);
+  stage->_render(renderer);
   auto frame = support::bitmapOf(surface);
   EXPECT_EQ(frame->getPixel32(0, 0), 0xFF000080u);
   EXPECT_EQ(frame->getPixel32(1, 0), 0xFFFF0000u);

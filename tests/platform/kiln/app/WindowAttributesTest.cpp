@@ -178,7 +178,7 @@ TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
   char* argv[] = {name, wide, hidden};
   kiln::system::System::setArguments(3, argv);
   const Dyn parsed = WindowAttributes::defaults();
-  kiln::system::System::__parseArguments(parsed);
+  kiln::system::System::_parseArguments(parsed);
   EXPECT_EQ(parsed.field("width"), Dyn(int32_t(640)));
   EXPECT_EQ(parsed.field("hidden"), Dyn(true));
   kiln::system::System::setArguments(std::vector<std::string>{});

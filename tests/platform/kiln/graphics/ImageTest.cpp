@@ -25,7 +25,7 @@ TEST(Image, FromBytesDecodesAndEncodeRoundTrips) {
 
   std::shared_ptr<Image> completed;
   auto target = runtime::make<Image>();
-  EXPECT_TRUE(target->__fromBytes(png, [&](std::shared_ptr<Image> done) { completed = done; }));
+  EXPECT_TRUE(target->_fromBytes(png, [&](std::shared_ptr<Image> done) { completed = done; }));
   EXPECT_EQ(completed, target);
 }
 
@@ -35,7 +35,7 @@ TEST(Image, BadBytesLeaveNoImage) {
   EXPECT_EQ(Image::lastError(), "not a PNG file");
 
   auto image = runtime::make<Image>();
-  EXPECT_FALSE(image->__fromBytes(std::make_shared<runtime::Bytes>()));
+  EXPECT_FALSE(image->_fromBytes(std::make_shared<runtime::Bytes>()));
   EXPECT_EQ(image->buffer, nullptr);
   EXPECT_EQ(image->width, 0);
   EXPECT_EQ(image->encode(), nullptr);

@@ -225,7 +225,7 @@ TEST(BitmapData, EveryPixelChangeBumpsTheVersionAndReadsDoNot) {
       [&] { bitmap->copyPixels(other, Rectangle(0, 0, 1, 1), Point(1, 0)); },
       [&] { bitmap->draw(other, nullptr, nullptr, std::nullopt, nullptr, false); },
       [&] { bitmap->colorTransform(Rectangle(0, 0, 2, 2), ColorTransform(0.5, 1, 1, 1, 0, 0, 0, 0)); },
-      [&] { bitmap->__pixelsForWrite(); },
+      [&] { bitmap->_pixelsForWrite(); },
   };
   for (auto& change : changes) {
     uint32_t before = bitmap->textureVersion();
@@ -253,7 +253,7 @@ TEST(BitmapData, PremultipliedCopyFollowsEveryVersion) {
   bitmap->fillRect(Rectangle(3, 0, 1, 1), 0xFF0000FFu);
   EXPECT_EQ(bitmap->premultipliedTexels()[0], packRGBA(64, 64, 64, 128));
   EXPECT_EQ(bitmap->premultipliedTexels()[3], packRGBA(0, 0, 255, 255));
-  bitmap->__pixelsForWrite()[1] = 0u;
+  bitmap->_pixelsForWrite()[1] = 0u;
   EXPECT_EQ(bitmap->premultipliedTexels()[1], 0u);
 }
 
@@ -287,14 +287,14 @@ TEST(BitmapData, FromImageAdoptsSizeAndStraightPixels) {
   image->width = 2;
   image->height = 1;
   auto bitmap = make<BitmapData>(0, 0);
-  bitmap->__fromImage(image);
+  bitmap->_fromImage(image);
   EXPECT_EQ(bitmap->get_width(), 2);
   EXPECT_EQ(bitmap->getPixel32(0, 0), 0x80112233u);
   EXPECT_EQ(bitmap->getPixel32(1, 0), 0x00FF0000u);
-  bitmap->__fromImage(nullptr);
+  bitmap->_fromImage(nullptr);
   EXPECT_EQ(bitmap->get_width(), 2);
   image->width = 3;  // beyond its buffer: ignored
-  bitmap->__fromImage(image);
+  bitmap->_fromImage(image);
   EXPECT_EQ(bitmap->get_width(), 2);
 }
 

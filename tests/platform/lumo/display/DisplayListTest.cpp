@@ -188,7 +188,7 @@ TEST(DisplayList, MouseIsThePointerThroughTheInverseWorldTransform) {
   inner->set_scaleY(0.5);
   outer->addChild(inner);
   stage->addChild(outer);
-  Stage::__setPointer(30, 25);
+  Stage::_setPointer(30, 25);
   EXPECT_EQ(inner->get_mouseX(), 10);
   EXPECT_EQ(inner->get_mouseY(), 40);
   EXPECT_EQ(stage->get_mouseX(), 30);
@@ -203,15 +203,15 @@ TEST(DisplayList, EnterFrameReachesListenersOnAndOffTheListInOrderOfFirstRegistr
   offList->addEventListener(Event::ENTER_FRAME, record("off"));
   stage->addEventListener(Event::ENTER_FRAME, record("stage"));
   onList->addEventListener(Event::ENTER_FRAME, record("on"));
-  stage->__dispatchFrame();
+  stage->_dispatchFrame();
   EXPECT_EQ(order, (std::vector<std::string>{"off", "stage", "on"}));
   order.clear();
   stage->removeChild(onList);  // off the list now, still listening
-  stage->__dispatchFrame();
+  stage->_dispatchFrame();
   EXPECT_EQ(order, (std::vector<std::string>{"off", "stage", "on"}));
   offList.reset();  // a dropped object hears nothing more
   order.clear();
-  stage->__dispatchFrame();
+  stage->_dispatchFrame();
   EXPECT_EQ(order, (std::vector<std::string>{"stage", "on"}));
 }
 
@@ -222,9 +222,9 @@ TEST(DisplayList, StageEntryPointsForTheApplicationLoop) {
     stage->addEventListener(type, Listener([&, raw = stage.get()](Event& e) {
                               events.push_back(e.get_type() + " " + std::to_string(raw->get_stageWidth()));
                             }));
-  stage->__resize(960, 540);
-  stage->__setFocus(false);
-  stage->__setFocus(true);
+  stage->_resize(960, 540);
+  stage->_setFocus(false);
+  stage->_setFocus(true);
   stage->set_displayState(StageDisplayState::NORMAL);  // unchanged: nothing
   stage->set_displayState(StageDisplayState::FULL_SCREEN);
   EXPECT_EQ(events, (std::vector<std::string>{"resize 960", "deactivate 960", "activate 960", "fullScreen 960"}));
@@ -237,12 +237,12 @@ TEST(DisplayList, StageEntryPointsForTheApplicationLoop) {
 TEST(DisplayList, DisplayStateChangesReachTheWindow) {
   struct FakeWindow : StageWindow {
     std::vector<bool> calls;
-    void __setFullscreen(bool fullscreen) override { calls.push_back(fullscreen); }
+    void _setFullscreen(bool fullscreen) override { calls.push_back(fullscreen); }
   };
   auto stage = make<Stage>(4, 4);
   auto window = std::make_shared<FakeWindow>();
-  stage->__setWindow(window);
-  stage->__syncDisplayState(StageDisplayState::FULL_SCREEN);
+  stage->_setWindow(window);
+  stage->_syncDisplayState(StageDisplayState::FULL_SCREEN);
   stage->set_displayState(StageDisplayState::FULL_SCREEN);
   stage->set_displayState(StageDisplayState::NORMAL);
   EXPECT_EQ(window->calls, (std::vector<bool>{false}));

@@ -58,7 +58,7 @@ protected:
   // One tick of the loop, ms after the last.
   void tick(double ms) {
     clock.advance(ms);
-    SoundMixer::__deliverEvents();
+    SoundMixer::_deliverEvents();
   }
   void countCompletions(const std::shared_ptr<SoundChannel>& channel) {
     channel->addEventListener(lumo::events::Event::SOUND_COMPLETE, [this](lumo::events::Event& event) {
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(SoundLayer, WithoutADeviceItSaysSoOnceAndStillPlays) {
-  EXPECT_FALSE(SoundMixer::__hasDevice());
+  EXPECT_FALSE(SoundMixer::_hasDevice());
   const std::string& text = firstPlayMessage();
   EXPECT_NE(text.find("no audio device"), std::string::npos) << text;
   EXPECT_EQ(text.find("no audio device"), text.rfind("no audio device")) << text;
@@ -162,7 +162,7 @@ TEST_F(SoundLayer, AStartAtOrPastTheEndCompletesAtTheNextTick) {
   ASSERT_TRUE(channel);
   countCompletions(channel);
   EXPECT_EQ(completions, 0);
-  SoundMixer::__deliverEvents();
+  SoundMixer::_deliverEvents();
   EXPECT_EQ(completions, 1);
 }
 
@@ -172,7 +172,7 @@ TEST_F(SoundLayer, StopSilencesWithoutAnEventAndFreesTheChannel) {
   countCompletions(channel);
   tick(10);
   channel->stop();
-  EXPECT_EQ(SoundMixer::__mixer().playingCount(), 0);
+  EXPECT_EQ(SoundMixer::_mixer().playingCount(), 0);
   const double stoppedAt = channel->get_position();
   tick(1000);
   EXPECT_EQ(completions, 0);
@@ -183,9 +183,9 @@ TEST_F(SoundLayer, StopSilencesWithoutAnEventAndFreesTheChannel) {
 TEST_F(SoundLayer, AChannelDroppedByItsCallerPlaysOnToItsEnd) {
   auto sound = beep();
   sound->play();
-  EXPECT_EQ(SoundMixer::__mixer().playingCount(), 1);
+  EXPECT_EQ(SoundMixer::_mixer().playingCount(), 1);
   tick(sound->get_length() + 50);
-  EXPECT_EQ(SoundMixer::__mixer().playingCount(), 0);
+  EXPECT_EQ(SoundMixer::_mixer().playingCount(), 0);
 }
 
 TEST_F(SoundLayer, NoChannelBeyondThirtyTwo) {

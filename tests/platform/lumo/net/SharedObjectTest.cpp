@@ -95,7 +95,7 @@ TEST_F(SharedObjectTest, FlushRefusesARecordTooLargeToBeReadBack) {
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
   object->get_data()->set("notes", std::string(60 * 1024, 'x'));  // what fits is written and read back
   EXPECT_EQ(object->flush(), 0);
-  SharedObject::__resetStore();
+  SharedObject::_resetStore();
   EXPECT_EQ(SharedObject::getLocal("slot")->get_data()->get("notes").asString().size(), 60u * 1024);
 }
 
@@ -134,7 +134,7 @@ TEST_F(SharedObjectTest, ReadsTheRecordOfAnExistingFile) {
 TEST_F(SharedObjectTest, ABadFileGivesAnEmptyRecordAndOneLineAndStaysAsItIs) {
   for (const std::string& content : {std::string("Q"), std::string("oy40:volumei1g"), std::string("oy-5:volumeg"),
                                      std::string("i5"), std::string("oy6:volumed0.5y4:mu"), std::string(70000, 'o')}) {
-    SharedObject::__resetStore();
+    SharedObject::_resetStore();
     std::string printed;
     auto record = readBack(content, &printed);
     EXPECT_EQ(record->size(), 0u) << content.substr(0, 20);

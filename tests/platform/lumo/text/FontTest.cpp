@@ -29,8 +29,8 @@ public:
   void init() {
     Font::init();
     auto kilnFont = runtime::make<kiln::text::Font>("Broken Sans");
-    kilnFont->__fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
-    __fromKilnFont(kilnFont);
+    kilnFont->_fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
+    _fromKilnFont(kilnFont);
   }
 };
 
@@ -41,7 +41,7 @@ protected:
     lumo::text::registerEmbeddedFontClasses();
     runtime::ClassRegistry::add<BrokenFont, Font>("test.BrokenFont");
   }
-  void TearDown() override { Font::__clearRegistered(); }
+  void TearDown() override { Font::_clearRegistered(); }
 
   static int32_t widthIn(const std::string& font, const std::string& text, double size = 10) {
     auto field = runtime::make<TextField>();
@@ -56,8 +56,8 @@ TEST_F(FontTest, EmbeddedFontsRegisterUnderTheirFixedNames) {
   Font::registerFont(runtime::ClassRegistry::find("__ASSET__LUMO__corvexa_fonts_pocketpixel_ttf"));
   auto roundsans = runtime::make<lumo::text::RoundsansFont>();
   EXPECT_EQ(roundsans->get_fontName(), "Roundsans");  // not its name table's "Quicksand"
-  ASSERT_TRUE(roundsans->__face());
-  EXPECT_EQ(roundsans->__face()->familyName(), "Quicksand");
+  ASSERT_TRUE(roundsans->_face());
+  EXPECT_EQ(roundsans->_face()->familyName(), "Quicksand");
   EXPECT_EQ(runtime::make<lumo::text::PocketPixelFont>()->get_fontName(), "Pocket Pixel Small");
   // Roundsans is proportional: a 602, i 214, W 966 units of 1000 at size 10 give 17.82 pixels.
   EXPECT_EQ(widthIn("Roundsans", "aiW"), 18);
@@ -66,7 +66,7 @@ TEST_F(FontTest, EmbeddedFontsRegisterUnderTheirFixedNames) {
 
 TEST_F(FontTest, ANameTableNameIsUsedOnlyWithoutAGivenName) {
   auto named = runtime::make<kiln::text::Font>();
-  ASSERT_TRUE(named->__fromBytes(runtime::Resource::getBytes("KILN_font___ASSET__corvexa_fonts_roundsans_ttf")));
+  ASSERT_TRUE(named->_fromBytes(runtime::Resource::getBytes("KILN_font___ASSET__corvexa_fonts_roundsans_ttf")));
   EXPECT_EQ(named->name, "Quicksand Regular");
   EXPECT_EQ(named->unitsPerEm, 1000);
   EXPECT_EQ(named->ascender, 1000);
@@ -76,11 +76,11 @@ TEST_F(FontTest, ANameTableNameIsUsedOnlyWithoutAGivenName) {
 TEST_F(FontTest, ABrokenFontReportsOnceAndItsTextsUseTheDefaultFont) {
   testsupport::WarningRecorder warnings;
   auto broken = runtime::make<kiln::text::Font>("Broken Sans");
-  EXPECT_FALSE(broken->__fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{1, 2, 3})));
+  EXPECT_FALSE(broken->_fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{1, 2, 3})));
   std::string message = warnings.text();
   EXPECT_EQ(message.rfind("kiln.text.Font: cannot load Broken Sans: ", 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-  EXPECT_FALSE(broken->__face());
+  EXPECT_FALSE(broken->_face());
   EXPECT_EQ(broken->unitsPerEm, 0);
 
   warnings.clear();
@@ -94,7 +94,7 @@ TEST_F(FontTest, ABrokenFontReportsOnceAndItsTextsUseTheDefaultFont) {
   auto field = runtime::make<TextField>();
   field->set_defaultTextFormat(runtime::make<TextFormat>("Broken Sans", 8.0, 0xFFFFFFu));
   field->set_text("abc");
-  EXPECT_TRUE(field->__image());
+  EXPECT_TRUE(field->_image());
 }
 
 TEST_F(FontTest, AMissingFontFileGivesNoFace) {
@@ -102,8 +102,8 @@ TEST_F(FontTest, AMissingFontFileGivesNoFace) {
   auto missing = runtime::make<kiln::text::Font>("CheckboxFLF", "/nonexistent/CheckboxFLF.ttf");
   std::string message = warnings.text();
   EXPECT_EQ(missing->name, "CheckboxFLF");
-  EXPECT_EQ(missing->__fontPath, "/nonexistent/CheckboxFLF.ttf");
-  EXPECT_FALSE(missing->__face());
+  EXPECT_EQ(missing->_fontPath, "/nonexistent/CheckboxFLF.ttf");
+  EXPECT_FALSE(missing->_face());
   EXPECT_NE(message.find("cannot open /nonexistent/CheckboxFLF.ttf"), std::string::npos) << message;
 }
 

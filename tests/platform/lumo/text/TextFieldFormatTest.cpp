@@ -24,7 +24,7 @@ std::shared_ptr<TextFormat> colour(uint32_t rgb) { return runtime::make<TextForm
 std::string marked(const TextField& field, uint32_t rgb) {
   std::string result;
   for (int32_t i = 0; i < static_cast<int32_t>(field.get_text().size()); ++i)
-    result += field.__charFormat(i).color == rgb ? '1' : '0';
+    result += field._charFormat(i).color == rgb ? '1' : '0';
   return result;
 }
 
@@ -85,8 +85,8 @@ TEST(TextFieldFormatTest, IndicesCountUtf16Units) {
   auto field = runtime::make<TextField>();
   field->set_text("\xC3\xA9\xF0\x9F\x98\x80z");  // é, one character outside the basic plane, z: 4 units
   field->setTextFormat(colour(kRed), 3, 4);
-  EXPECT_EQ(field->__charFormat(3).color, kRed);
-  EXPECT_EQ(field->__charFormat(2).color, 0u);
+  EXPECT_EQ(field->_charFormat(3).color, kRed);
+  EXPECT_EQ(field->_charFormat(2).color, 0u);
   EXPECT_THROW(field->setTextFormat(colour(kRed), 4, 5), lumo::errors::RangeError);
 }
 
@@ -98,13 +98,13 @@ TEST(TextFieldFormatTest, UnsetAttributesLeaveCharactersAsTheyAre) {
   bold->size = 20;
   field->setTextFormat(bold, 0, 3);
   field->setTextFormat(colour(kRed), 2, 4);
-  EXPECT_TRUE(field->__charFormat(0).bold);
-  EXPECT_EQ(field->__charFormat(0).color, 0u);
-  EXPECT_TRUE(field->__charFormat(2).bold);
-  EXPECT_EQ(field->__charFormat(2).color, kRed);
-  EXPECT_EQ(field->__charFormat(2).size, 20);
-  EXPECT_FALSE(field->__charFormat(3).bold);
-  EXPECT_EQ(field->__charFormat(3).size, 12);  // the built-in size
+  EXPECT_TRUE(field->_charFormat(0).bold);
+  EXPECT_EQ(field->_charFormat(0).color, 0u);
+  EXPECT_TRUE(field->_charFormat(2).bold);
+  EXPECT_EQ(field->_charFormat(2).color, kRed);
+  EXPECT_EQ(field->_charFormat(2).size, 20);
+  EXPECT_FALSE(field->_charFormat(3).bold);
+  EXPECT_EQ(field->_charFormat(3).size, 12);  // the built-in size
 }
 
 TEST(TextFieldFormatTest, ATextWriteGivesEveryCharacterTheDefaultFormat) {
@@ -121,7 +121,7 @@ TEST(TextFieldFormatTest, ATextWriteGivesEveryCharacterTheDefaultFormat) {
   EXPECT_EQ(field->get_text(), "abc\r\nd");  // kept exactly as written
   EXPECT_EQ(marked(*field, 0x00FF00), "111111");
   // The new default replaced the old one whole: its unset size is the built-in one again.
-  EXPECT_EQ(field->__charFormat(0).size, 12);
+  EXPECT_EQ(field->_charFormat(0).size, 12);
 }
 
 TEST(TextFieldFormatTest, TheDefaultFormatIsCopiedBothWays) {

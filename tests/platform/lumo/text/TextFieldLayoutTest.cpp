@@ -45,10 +45,10 @@ protected:
   }
   static std::vector<std::string> lineTexts(const TextField& f) {
     std::vector<std::string> result;
-    for (const auto& line : f.__layout().lines()) result.push_back(f.get_text().substr(line.begin, line.end - line.begin));
+    for (const auto& line : f._layout().lines()) result.push_back(f.get_text().substr(line.begin, line.end - line.begin));
     return result;
   }
-  static double firstPen(const TextField& f, size_t line) { return f.__layout().lines()[line].glyphs.at(0).penX; }
+  static double firstPen(const TextField& f, size_t line) { return f._layout().lines()[line].glyphs.at(0).penX; }
 };
 
 TEST_F(TextFieldLayoutTest, MetricsAreWholePixelsWithAGutterUnderAutoSize) {
@@ -63,8 +63,8 @@ TEST_F(TextFieldLayoutTest, MetricsAreWholePixelsWithAGutterUnderAutoSize) {
   EXPECT_EQ(hello->get_height(), 12);
   // Glyphs start inside the gutter, on a whole-pixel baseline.
   EXPECT_EQ(firstPen(*hello, 0), 2);
-  EXPECT_EQ(hello->__layout().lines()[0].top, 2);
-  EXPECT_EQ(hello->__layout().lines()[0].baseline, 8);
+  EXPECT_EQ(hello->_layout().lines()[0].top, 2);
+  EXPECT_EQ(hello->_layout().lines()[0].baseline, 8);
 }
 
 TEST_F(TextFieldLayoutTest, AnEmptyTextHasOneLineAndNoHeightButASpaceHasALine) {
@@ -138,7 +138,7 @@ TEST_F(TextFieldLayoutTest, LinesAlignWithinTheBox) {
   EXPECT_EQ(firstPen(*wrapped("ab", 99), 0), 2);  // unknown codes align left
   // Justified lines spread the rest over their spaces, except a paragraph's last line.
   auto justified = wrapped("aaa bbb ccc ddd", TextFormatAlign::JUSTIFY);
-  const auto& lines = justified->__layout().lines();
+  const auto& lines = justified->_layout().lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].glyphs.at(4).penX, 2 + 16 + 12);  // "aaa bbb" fills 28 of 40 pixels
   EXPECT_EQ(lines[1].glyphs.at(4).penX, 2 + 16);
@@ -154,7 +154,7 @@ TEST_F(TextFieldLayoutTest, LinesTakeTheLargestSizeAndTheLeading) {
   auto big = runtime::make<TextFormat>();
   big->size = 16;
   f->setTextFormat(big, 1);
-  const auto& lines = f->__layout().lines();
+  const auto& lines = f->_layout().lines();
   EXPECT_EQ(lines[0].height, 16);  // ceil(12.8 + 3.2)
   EXPECT_EQ(lines[0].baseline, 2 + 13);  // round(12.8)
   EXPECT_EQ(lines[1].top, 2 + 16);
@@ -172,7 +172,7 @@ TEST_F(TextFieldLayoutTest, HugeLeadingSaturatesTheMetrics) {
   spaced->leading = INT32_MAX;
   f->setTextFormat(spaced);
   f->set_autoSize(TextFieldAutoSize::LEFT);
-  const auto& lines = f->__layout().lines();
+  const auto& lines = f->_layout().lines();
   EXPECT_EQ(lines[0].height, INT32_MAX);
   EXPECT_EQ(lines[2].top, INT32_MAX);
   EXPECT_EQ(f->get_textHeight(), INT32_MAX - 2);  // the bottom stops at INT32_MAX, below the gutter
@@ -180,7 +180,7 @@ TEST_F(TextFieldLayoutTest, HugeLeadingSaturatesTheMetrics) {
   spaced->leading = INT32_MIN;
   f->setTextFormat(spaced);
   EXPECT_EQ(f->get_textHeight(), INT32_MIN);
-  EXPECT_FALSE(f->__image());  // no box to draw
+  EXPECT_FALSE(f->_image());  // no box to draw
 }
 
 TEST_F(TextFieldLayoutTest, TheBoxIsTheFieldsOwnThroughTheBaseClass) {
@@ -193,8 +193,8 @@ TEST_F(TextFieldLayoutTest, TheBoxIsTheFieldsOwnThroughTheBaseClass) {
   EXPECT_EQ(object.get_height(), 30);
   EXPECT_EQ(f->get_scaleX(), 1);
   EXPECT_EQ(f->get_scaleY(), 1);
-  ASSERT_TRUE(f->__image());
-  EXPECT_EQ(f->__image()->get_width(), 200);
+  ASSERT_TRUE(f->_image());
+  EXPECT_EQ(f->_image()->get_width(), 200);
   f->set_autoSize(TextFieldAutoSize::LEFT);
   EXPECT_EQ(object.get_width(), 24);
   EXPECT_EQ(object.get_height(), 12);

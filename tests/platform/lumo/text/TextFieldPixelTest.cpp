@@ -87,15 +87,15 @@ TEST(TextFieldPixelTest, TheBoxImageIsMadeAgainOnlyAfterAChange) {
   resources::registerEmbeddedResources();
   auto field = runtime::make<TextField>();
   field->set_text("abc");
-  auto first = field->__image();
+  auto first = field->_image();
   ASSERT_TRUE(first);
   uint32_t version = first->textureVersion();
-  EXPECT_EQ(field->__image()->textureVersion(), version);
+  EXPECT_EQ(field->_image()->textureVersion(), version);
   field->set_text("abd");
-  EXPECT_NE(field->__image()->textureVersion(), version);
-  EXPECT_EQ(field->__image()->get_width(), 100);
+  EXPECT_NE(field->_image()->textureVersion(), version);
+  EXPECT_EQ(field->_image()->get_width(), 100);
   field->set_width(0);
-  EXPECT_FALSE(field->__image());  // an empty box draws nothing
+  EXPECT_FALSE(field->_image());  // an empty box draws nothing
 }
 
 } // namespace

@@ -44,14 +44,14 @@ protected:
     event.controller = instanceId;
     event.name = name;
     event.values = values;
-    GameDevices::instance().__dispatch(event);
+    GameDevices::instance()._dispatch(event);
     connected.push_back(instanceId);
   }
   void remove(int32_t instanceId) {
     Event event;
     event.kind = Event::Kind::ControllerRemoved;
     event.controller = instanceId;
-    GameDevices::instance().__dispatch(event);
+    GameDevices::instance()._dispatch(event);
     std::erase(connected, instanceId);
   }
   void set(int32_t instanceId, int32_t control, double value) {
@@ -60,7 +60,7 @@ protected:
     event.controller = instanceId;
     event.control = control;
     event.value = value;
-    GameDevices::instance().__dispatch(event);
+    GameDevices::instance()._dispatch(event);
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
@@ -151,7 +151,7 @@ TEST_F(GameInputList, DuplicateAndUnknownControllerEventsChangeNothing) {
   Event nameless;
   nameless.kind = Event::Kind::ControllerAdded;
   nameless.controller = 302;
-  GameDevices::instance().__dispatch(nameless);
+  GameDevices::instance()._dispatch(nameless);
   connected.push_back(302);
   ASSERT_TRUE(GameInput::getDeviceAt(1));
   EXPECT_EQ(GameInput::getDeviceAt(1)->get_name(), std::nullopt);

@@ -102,7 +102,7 @@ TEST_F(LumoAssets, AFontFileGivesTheFamilyNameOfItsNameTable) {
   auto font = Assets::getFont("assets/fonts/round.ttf");
   ASSERT_TRUE(font);
   EXPECT_EQ(font->get_fontName().rfind("Quicksand", 0), 0u) << font->get_fontName();
-  EXPECT_TRUE(font->__face());
+  EXPECT_TRUE(font->_face());
   EXPECT_EQ(Assets::getFont("assets/images/ozmi.png"), nullptr);  // no font asset
   testsupport::WarningRecorder warnings;
   EXPECT_EQ(Assets::getFont("assets/fonts/bad.ttf"), nullptr);
