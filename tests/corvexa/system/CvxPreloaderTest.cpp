@@ -189,7 +189,7 @@ TEST(CvxPreloader, TheSoftwareRendererDrawsTheScreenAtHalfWayAsCommitted) {
   shown.preloader->update(0.5);
   render::Surface surface;
   backend::software::SoftwareRenderer renderer(surface);
-  shown.harness.stage->__render(renderer);
+  shown.harness.stage->_render(renderer);
   auto frame = support::bitmapOf(surface);
   auto expected = support::reference(kReference, *frame);
   ASSERT_TRUE(expected);

@@ -42,7 +42,7 @@ protected:
     square->makeGraphic(60, 40, 0xFF3366CC);
     return place(runtime::make<Button>(square, onClick), x, y);
   }
-  void pointAt(double x, double y) { lumo::display::Stage::__setPointer(x, y); }
+  void pointAt(double x, double y) { lumo::display::Stage::_setPointer(x, y); }
   // Press at one point and release at another, a step apart.
   void drag(double fromX, double fromY, double toX, double toY) {
     pointAt(fromX, fromY);

@@ -29,7 +29,7 @@ protected:
     game.harness.game->_state->add(volume);
     return volume;
   }
-  void pointAt(double x, double y) { lumo::display::Stage::__setPointer(x, y); }
+  void pointAt(double x, double y) { lumo::display::Stage::_setPointer(x, y); }
   void pressAt(double x, double y) {
     pointAt(x, y);
     game.mouse(MouseEvent::MOUSE_DOWN);
