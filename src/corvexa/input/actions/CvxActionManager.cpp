@@ -90,11 +90,12 @@ int32_t CvxActionManager::addSet(const std::shared_ptr<CvxActionSet>& set) {
 std::shared_ptr<CvxActionSet> CvxActionManager::getSet(int32_t set) const { return sets ? sets->get(set) : nullptr; }
 
 bool CvxActionManager::removeSet(const std::shared_ptr<CvxActionSet>& set, bool destroy) {
-  const int32_t index = sets ? sets->indexOf(set) : -1;
+  const std::shared_ptr<CvxActionSet> removed = set;  // set may be the very list entry that goes
+  const int32_t index = sets ? sets->indexOf(removed) : -1;
   if (index < 0) return false;
   sets->splice(index, 1);
   if (register_) register_->onSetRemoved(index);
-  if (destroy) util::CvxDestroyUtil::destroy(set);
+  if (destroy) util::CvxDestroyUtil::destroy(removed);
   onChange();
   return true;
 }
