@@ -7,6 +7,7 @@
 #include "lumo/display/DisplayObjectContainer.h"
 #include "lumo/display/Stage.h"
 #include "lumo/display/Transform.h"
+#include "runtime/Dyn.h"
 #include "runtime/Make.h"
 #include "runtime/Math.h"
 
@@ -187,6 +188,18 @@ void DisplayObject::_broadcastEnterFrame() {
     if (!object || !object->hasEventListener(events::Event::ENTER_FRAME)) continue;
     object->dispatchEvent(runtime::make<events::Event>(events::Event::ENTER_FRAME));
   }
+}
+
+bool DisplayObject::getField(const std::string& name, runtime::Dyn& out) const {
+  if (name != "alpha") return EventDispatcher::getField(name, out);
+  out = get_alpha();
+  return true;
+}
+
+bool DisplayObject::setField(const std::string& name, const runtime::Dyn& value) {
+  if (name != "alpha") return EventDispatcher::setField(name, value);
+  set_alpha(value.asNumber());
+  return true;
 }
 
 } // namespace lumo::display

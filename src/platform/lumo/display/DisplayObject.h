@@ -62,6 +62,9 @@ public:
   std::shared_ptr<Transform> get_transform();
   std::shared_ptr<geom::Rectangle> get_scrollRect() const;  // a copy, or null
   void set_scrollRect(const geom::Rectangle* value);  // stores a copy; null removes it
+  // "alpha" by name, for tweens.
+  bool getField(const std::string& name, runtime::Dyn& out) const override;
+  bool setField(const std::string& name, const runtime::Dyn& value) override;
   bool get_mouseEnabled() const { return mouseEnabled_; }
   bool set_mouseEnabled(bool value) { return mouseEnabled_ = value; }
   // Bounds in the space of targetCoordinateSpace (this object's parent space when null).
