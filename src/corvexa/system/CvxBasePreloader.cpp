@@ -5,6 +5,7 @@
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/events/ProgressEvent.h"
+#include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
 
@@ -85,6 +86,7 @@ void CvxBasePreloader::onEnterFrame(Event& event) {
 
 std::shared_ptr<lumo::display::Bitmap> CvxBasePreloader::createBitmap(
     runtime::ClassValue bitmapClass, const std::function<void(lumo::display::Bitmap&)>& setUp) {
+  if (!bitmapClass) runtime::throwNullAccess();  // the engine's classes are not registered yet
   auto bitmap = runtime::make<lumo::display::Bitmap>(bitmapClass->createAs<lumo::display::BitmapData>());
   setUp(*bitmap);
   return bitmap;

@@ -19,6 +19,7 @@
 #include "lumo/text/TextFormatAlign.h"
 #include "lumo/utils/Assets.h"
 #include "runtime/Dyn.h"
+#include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Warning.h"
 
@@ -132,6 +133,7 @@ void CvxSplash::onComplete(const tweens::CvxTween::Ptr& tween) {
   stage->removeChild(_sprite);
   stage->removeChild(_text);
   std::shared_ptr<CvxGame> game = CvxG::game;
+  if (!nextState) runtime::throwNullAccess();
   auto next = nextState->createAs<CvxState>();
   if (game->_state->switchTo(next)) game->_requestedState = next;
   game->_gameJustStarted = true;
