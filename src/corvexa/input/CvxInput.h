@@ -28,6 +28,9 @@ public:
   void release();
   virtual void update();
   void reset();  // RELEASED at once, with nothing pending
+  // Takes a press as seen without ageing the state, for an owner that moves the input by press
+  // and release alone: its next release then applies at once.
+  void settle() { _pressUnseen = false; }
   bool hasState(int32_t state) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "corvexa/input/actions/CvxActionDigital.h"
 
+#include "corvexa/input/actions/CvxActionInputDigitalGamepad.h"
 #include "corvexa/input/actions/CvxActionInputDigitalKeyboard.h"
 #include "corvexa/input/actions/CvxActionInputDigitalMouse.h"
 #include "runtime/Make.h"
@@ -22,6 +23,10 @@ std::shared_ptr<CvxActionDigital> CvxActionDigital::addKey(int32_t key, int32_t 
 
 std::shared_ptr<CvxActionDigital> CvxActionDigital::addMouse(int32_t button, int32_t trigger) {
   return add(runtime::make<CvxActionInputDigitalMouse>(button, trigger));
+}
+
+std::shared_ptr<CvxActionDigital> CvxActionDigital::addGamepad(int32_t button, int32_t trigger, int32_t gamepadID) {
+  return add(runtime::make<CvxActionInputDigitalGamepad>(button, trigger, gamepadID));
 }
 
 bool CvxActionDigital::check() {

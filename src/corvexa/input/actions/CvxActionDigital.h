@@ -5,6 +5,7 @@
 #include <string>
 
 #include "corvexa/input/actions/CvxAction.h"
+#include "corvexa/input/actions/CvxInputDevice.h"
 #include "runtime/Callback.h"
 
 namespace corvexa::input::actions {
@@ -22,6 +23,9 @@ public:
   std::shared_ptr<CvxActionDigital> add(const std::shared_ptr<CvxActionInputDigital>& input);
   std::shared_ptr<CvxActionDigital> addKey(int32_t key, int32_t trigger);
   std::shared_ptr<CvxActionDigital> addMouse(int32_t button, int32_t trigger);
+  // A logical gamepad button (ANY -2, NONE -1) on a gamepad picked by device id.
+  std::shared_ptr<CvxActionDigital> addGamepad(int32_t button, int32_t trigger,
+                                               int32_t gamepadID = CvxInputDeviceID::FIRST_ACTIVE);
 
   bool check() override;
   void destroy() override;

@@ -168,14 +168,14 @@ void CvxActionManager::onStateSwitched() {
 
 void CvxActionManager::onDeviceConnected(const std::shared_ptr<gamepad::CvxGamepad>& gamepad) {
   if (!gamepad) return;
-  deviceConnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad->model.value_or("")));
+  deviceConnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad::toString(gamepad->get_model())));
 }
 
 void CvxActionManager::onDeviceDisconnected(const std::shared_ptr<gamepad::CvxGamepad>& gamepad) {
   if (!gamepad) return;
   std::shared_ptr<CvxActionSet> set = getSetActivatedForDevice(CvxInputDevice::GAMEPAD, gamepad->id);
   if (set && set->active)
-    deviceDisconnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad->model.value_or("")));
+    deviceDisconnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad::toString(gamepad->get_model())));
 }
 
 } // namespace corvexa::input::actions

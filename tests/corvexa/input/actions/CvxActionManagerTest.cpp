@@ -180,9 +180,7 @@ TEST_F(ActionManagerTest, GamepadAnnouncementsAreRelayed) {
   };
   manager->deviceConnected->add(record("connected"));
   manager->deviceDisconnected->add(record("disconnected"));
-  auto pad = runtime::make<corvexa::input::gamepad::CvxGamepad>();
-  pad->id = 1;
-  pad->model = "XINPUT";
+  auto pad = runtime::make<corvexa::input::gamepad::CvxGamepad>(1, nullptr, corvexa::input::gamepad::CvxGamepadModel::XINPUT);
   CvxG::gamepads->deviceConnected->dispatch(pad);
   CvxG::gamepads->deviceDisconnected->dispatch(pad);  // no set active for gamepads: not relayed
   manager->addAction(action());
