@@ -22,14 +22,14 @@ public:
     event.kind = ::input::Event::Kind::ControllerAdded;
     event.controller = instanceId;
     event.name = std::move(name);
-    kiln::app::GameDevices::instance().__dispatch(event);
+    kiln::app::GameDevices::instance()._dispatch(event);
     plugged_.push_back(instanceId);
   }
   void unplug(int32_t instanceId) {
     ::input::Event event;
     event.kind = ::input::Event::Kind::ControllerRemoved;
     event.controller = instanceId;
-    kiln::app::GameDevices::instance().__dispatch(event);
+    kiln::app::GameDevices::instance()._dispatch(event);
     std::erase(plugged_, instanceId);
   }
   void set(int32_t instanceId, int32_t control, double value) {
@@ -38,7 +38,7 @@ public:
     event.controller = instanceId;
     event.control = control;
     event.value = value;
-    kiln::app::GameDevices::instance().__dispatch(event);
+    kiln::app::GameDevices::instance()._dispatch(event);
   }
 
 private:
