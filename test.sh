@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: a normal
-# build and one under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with GCC and one with Clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export SDL_AUDIODRIVER=dummy
+# The tests carry their own environment (sanitizer options, suppressions, the
+# dummy audio driver): CMake sets it on each test.
 run_suite() {  # build folder, extra CMake options...
   local dir=$1
   shift
@@ -18,8 +17,9 @@ run_suite() {  # build folder, extra CMake options...
 }
 echo "== normal build"
 run_suite build/release
-echo "== sanitizer build"
-run_suite build/sanitize -DOZMIRA_SANITIZE=ON
+echo "== sanitizer build, with Clang so that both compilers stay green"
+# The compilers as options, not CC/CXX: a folder configured with GCC before is remade for Clang.
+run_suite build/sanitize -DOZMIRA_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITIZE=ON \
   -DOZMIRA_FUZZ=ON -DOZMIRA_FUZZ_SECONDS="${OZMIRA_FUZZ_SECONDS:-20}" > /dev/null

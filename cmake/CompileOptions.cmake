@@ -26,6 +26,17 @@ if(OZMIRA_FUZZ)
   target_link_options(ozmira_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# What every test process runs with, set on the tests themselves so that plain
+# ctest, test.sh and an IDE all give the same answer.
+set(OZMIRA_TEST_ENVIRONMENT
+  "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}" "SDL_AUDIODRIVER=dummy")
+if(OZMIRA_SANITIZE)
+  list(APPEND OZMIRA_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endif()
+
 # Adds a library for one layer from every .cpp below its folder; the
 # remaining arguments are the layers and libraries it stands on.
 function(ozmira_layer name dir)
@@ -46,6 +57,5 @@ function(ozmira_tests name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${OZMIRA_TEST_ENVIRONMENT}")
 endfunction()

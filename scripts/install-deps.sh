@@ -4,7 +4,7 @@
 set -eu
 packages=(
   g++ cmake ninja-build pkg-config ccache        # build
-  clang libclang-rt-14-dev                       # the fuzz targets (libFuzzer) and the second compiler
+  clang libclang-rt-14-dev                       # the sanitizer build and the fuzz targets (libFuzzer)
   libsdl2-dev libsdl2-tests                      # window, events, audio, controllers; testsprite2 for the benchmark
   libgl-dev libgl1-mesa-dri libegl-dev           # OpenGL, and Mesa's llvmpipe without a GPU
   xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
