@@ -1,6 +1,7 @@
 #include "lumo/display/StageInput.h"
 
 #include "backend/sdl/SdlEvents.h"
+#include "lumo/display/HitTest.h"
 #include "lumo/display/Stage.h"
 #include "lumo/events/KeyboardEvent.h"
 #include "lumo/events/MouseEvent.h"
@@ -31,6 +32,35 @@ const char* mouseType(const input::Event& event) {
   }
 }
 
+// The object the pointer was last over, and on which stage.
+struct PointerOver {
+  std::weak_ptr<Stage> stage;
+  std::weak_ptr<DisplayObject> target;
+};
+
+PointerOver& pointerOver() {
+  static PointerOver over;
+  return over;
+}
+
+void dispatchMouse(DisplayObject& target, const char* type, double stageX, double stageY, int32_t delta = 0) {
+  render::Affine inverse = target._worldTransform().inverse();
+  target.dispatchEvent(runtime::make<MouseEvent>(type, true, false, inverse.mapX(stageX, stageY),
+                                                 inverse.mapY(stageX, stageY), stageX, stageY, delta));
+}
+
+// "mouseOut" on the object left, then "mouseOver" on the one entered, when they differ.
+void updatePointerOver(Stage& stage, const std::shared_ptr<DisplayObject>& target, double x, double y) {
+  PointerOver& over = pointerOver();
+  std::shared_ptr<Stage> lastStage = over.stage.lock();
+  std::shared_ptr<DisplayObject> last = lastStage.get() == &stage ? over.target.lock() : nullptr;
+  if (last == target) return;
+  over.stage = stage.sharedAs<Stage>();
+  over.target = target;
+  if (last) dispatchMouse(*last, MouseEvent::MOUSE_OUT, x, y);
+  dispatchMouse(*target, MouseEvent::MOUSE_OVER, x, y);
+}
+
 } // namespace
 
 void dispatchStageInput(Stage& stage, const input::Event& event) {
@@ -45,8 +75,10 @@ void dispatchStageInput(Stage& stage, const input::Event& event) {
   if (event.hasPosition) Stage::_setPointer(event.x, event.y);
   const double x = Stage::_pointerX();
   const double y = Stage::_pointerY();
-  // The stage is the target: its own space is stage space.
-  stage.dispatchEvent(runtime::make<MouseEvent>(type, true, false, x, y, x, y, event.delta));
+  std::shared_ptr<DisplayObject> target = hitTarget(stage, x, y);
+  if (!target) target = stage.sharedAs<DisplayObject>();
+  updatePointerOver(stage, target, x, y);
+  dispatchMouse(*target, type, x, y, event.delta);
 }
 
 } // namespace lumo::display

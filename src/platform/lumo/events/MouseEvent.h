@@ -17,6 +17,8 @@ public:
   static constexpr const char* RIGHT_MOUSE_UP = "rightMouseUp";
   static constexpr const char* MOUSE_WHEEL = "mouseWheel";
   static constexpr const char* MOUSE_MOVE = "mouseMove";
+  static constexpr const char* MOUSE_OVER = "mouseOver";  // the pointer entered the target
+  static constexpr const char* MOUSE_OUT = "mouseOut";    // the pointer left the target
 
   void init(std::string type, bool bubbles = true, bool cancelable = false, double localX = 0, double localY = 0,
             double stageX = 0, double stageY = 0, int32_t delta = 0);
