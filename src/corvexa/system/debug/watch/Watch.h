@@ -1,0 +1,9 @@
+#pragma once
+// A debug window with nothing of its own yet.
+#include "corvexa/system/debug/Window.h"
+
+namespace corvexa::system::debug::watch {
+
+class Watch : public Window {};
+
+} // namespace corvexa::system::debug::watch
