@@ -27,15 +27,15 @@ public:
   }
 
   lumo::display::Stage& stage() { return *game.harness.stage; }
-  void move(double x, double y) { send(input::Event::Kind::MouseMove, x, y); }
-  void down(double x, double y) { send(input::Event::Kind::MouseDown, x, y); }
-  void up(double x, double y) { send(input::Event::Kind::MouseUp, x, y); }
+  void move(double x, double y) { send(::input::Event::Kind::MouseMove, x, y); }
+  void down(double x, double y) { send(::input::Event::Kind::MouseDown, x, y); }
+  void up(double x, double y) { send(::input::Event::Kind::MouseUp, x, y); }
 
 private:
-  void send(input::Event::Kind kind, double x, double y) {
-    input::Event event;
+  void send(::input::Event::Kind kind, double x, double y) {
+    ::input::Event event;
     event.kind = kind;
-    event.button = input::Event::Button::Left;
+    event.button = ::input::Event::Button::Left;
     event.hasPosition = true;
     event.x = x;
     event.y = y;
