@@ -55,7 +55,7 @@ TEST_F(TooltipTest, TheRegistryHasAContainerBeforeTheFirstTooltip) {
 
 TEST_F(TooltipTest, ItShowsAtThePointerInsideTheStageAndOnlyTheFirstOverPlacesIt) {
   auto& stage = debug.stage();
-  stage.__resize(800, 600);
+  stage._resize(800, 600);
   lumo::Lib::current->addChild(Tooltip::container());
   auto owner = make<Bitmap>(make<BitmapData>(20, 20));
   owner->set_x(780);
@@ -77,7 +77,7 @@ TEST_F(TooltipTest, ItShowsAtThePointerInsideTheStageAndOnlyTheFirstOverPlacesIt
 }
 
 TEST_F(TooltipTest, ATooltipWiderThanTheStageEndsAtItsRightEdge) {
-  debug.stage().__resize(50, 600);
+  debug.stage()._resize(50, 600);
   auto tooltip = make<TooltipOverlay>(nullptr, "far too wide for this stage", 200, 0);
   tooltip->setVisible(true);
   EXPECT_EQ(tooltip->get_x(), 50 - tooltip->get_width());
