@@ -1,0 +1,26 @@
+// The process entry of the game.
+#include <filesystem>
+#include <system_error>
+
+#include "corvexa/CvxG.h"
+#include "game/ApplicationMain.h"
+#include "game/PlayState.h"
+#include "kiln/system/System.h"
+#include "resources/EmbeddedResources.h"
+#include "runtime/TopLevel.h"
+
+int main(int argc, char** argv) {
+  kiln::system::System::setArguments(argc, argv);
+  kiln::system::System::installFatalReporter();
+  // The asset root "./" is the folder the build puts the assets in, beside the program,
+  // wherever it is started from.
+  std::error_code ignored;
+  std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);
+  return runtime::runTopLevel([] {
+    resources::registerEmbeddedResources();
+    corvexa::CvxG::initStatics();
+    game::registerGameClasses();
+    game::ApplicationMain::main();
+    return 0;
+  });
+}

@@ -1,0 +1,140 @@
+// The real program in a window on the test display: it starts, shows the scene, spawns blocks,
+// jumps on a key, opens and closes the credits, keeps the volume across starts and reads its
+// window options. Pictures of each moment go to e2e-pictures/ in the build folder.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "e2e/GameProcess.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+using e2e::Picture;
+
+// Window pixels of the 960 x 540 window, half the scene's.
+bool textsShow(const Picture& p) {
+  return p.countBright(10, 10, 240, 25) > 150       // CURRENT_SPEED: 0
+         && p.countBright(740, 10, 210, 25) > 150;  // BEST_SPEED: 0, right-aligned
+}
+int32_t herPixels(const Picture& p) { return p.countLit(409, 14, 104, 256); }
+// Her lowest band, where her feet are while she runs and nothing while she is in the air.
+int32_t feetPixels(const Picture& p) { return p.countLit(409, 250, 104, 20); }
+bool blockOnTheRight(const Picture& p) { return p.countLit(530, 220, 430, 50) > 400; }
+// The credits dim the scene: the best score's white turns dark grey and the title shows.
+bool creditsShow(const Picture& p) { return p.countBright(740, 10, 210, 25) == 0 && p.countBright(380, 8, 200, 40) > 100; }
+// The volume ball, a white square standing above and below the track: its centre column.
+double ballCentre(const Picture& p) {
+  int32_t sum = 0, count = 0;
+  for (int32_t x = 170; x < 500; ++x)
+    if (p.countBright(x, 499, 1, 2) == 2) sum += x, count++;
+  return count ? double(sum) / count : -1;
+}
+
+class GameEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!e2e::X11Window().connected()) GTEST_SKIP() << "no X display";
+  }
+  static void save(const std::optional<Picture>& picture, const std::string& name) {
+    if (picture) picture->save((GameProcess::pictureFolder() / (name + ".png")).string());
+  }
+  static std::optional<Picture> started(GameProcess& game, const std::string& name) {
+    auto window = game.waitForWindow();
+    if (!window) return std::nullopt;
+    auto shown = game.waitForPicture(textsShow, 15s);
+    save(shown, name);
+    return shown;
+  }
+  test_support::TemporaryStorage storage;
+};
+
+TEST_F(GameEndToEndTest, SheRunsJumpsMeetsBlocksAndTheCreditsOpenAndClose) {
+  GameProcess game(storage.folder());
+  auto window = game.waitForWindow();
+  ASSERT_TRUE(window) << game.errors();
+  e2e::X11Window screen;
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(screen.size(*window, width, height));
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(height, 540);
+
+  auto shown = game.waitForPicture(textsShow, 15s);
+  const auto sceneAt = Clock::now();
+  ASSERT_TRUE(shown && textsShow(*shown)) << game.errors();
+  std::this_thread::sleep_for(200ms);
+  auto running = game.grab();
+  save(running, "running");
+  EXPECT_GT(herPixels(*running), 3000);
+  EXPECT_GT(feetPixels(*running), 50);
+  EXPECT_FALSE(blockOnTheRight(*running));
+
+  game.key("space");
+  auto airborne = game.waitForPicture([](const Picture& p) { return herPixels(p) > 3000 && feetPixels(p) == 0; }, 1s);
+  save(airborne, "airborne");
+  EXPECT_EQ(feetPixels(*airborne), 0);
+
+  auto block = game.waitForPicture(blockOnTheRight, 6s);
+  const double blockAfter = std::chrono::duration<double>(Clock::now() - sceneAt).count();
+  save(block, "first-block");
+  EXPECT_TRUE(blockOnTheRight(*block));
+  EXPECT_GT(blockAfter, 2.0);
+  EXPECT_LT(blockAfter, 4.5);
+
+  game.click(58, 505);  // CREDITS
+  auto credits = game.waitForPicture(creditsShow, 3s);
+  save(credits, "credits");
+  ASSERT_TRUE(creditsShow(*credits));
+  game.click(900, 505);  // Close, in the bottom-right corner
+  auto back = game.waitForPicture([](const Picture& p) { return !creditsShow(p) && textsShow(p); }, 3s);
+  save(back, "credits-closed");
+  EXPECT_TRUE(textsShow(*back));
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+}
+
+TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
+  {
+    GameProcess game(storage.folder());
+    auto first = started(game, "volume-first");
+    ASSERT_TRUE(first) << game.errors();
+    EXPECT_NEAR(ballCentre(*first), 180 + 0.5 * 300, 3);
+    game.key("minus");
+    std::this_thread::sleep_for(100ms);  // a key a frame at least, as a player types
+    game.key("minus");
+    std::this_thread::sleep_for(100ms);
+    save(game.grab(), "volume-lowered");  // the engine's volume overlay shows the change
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+  GameProcess again(storage.folder());
+  auto second = started(again, "volume-second");
+  ASSERT_TRUE(second) << again.errors();
+  EXPECT_NEAR(ballCentre(*second), 180 + 0.3 * 300, 3);
+  EXPECT_EQ(again.quit(), 0);
+}
+
+TEST_F(GameEndToEndTest, ASoftwareWindowPlaysInBlitMode) {
+  GameProcess game(storage.folder(), {"--window-hardware=false"});
+  auto shown = started(game, "software");
+  ASSERT_TRUE(shown) << game.errors();
+  EXPECT_GT(herPixels(*shown), 3000);
+  auto block = game.waitForPicture(blockOnTheRight, 6s);
+  save(block, "software-block");
+  EXPECT_TRUE(blockOnTheRight(*block));
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+}
+
+TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
+  GameProcess game(storage.folder(), {"--window-width=abc"});
+  auto window = game.waitForWindow();
+  ASSERT_TRUE(window) << game.errors();
+  int32_t width = 0, height = 0;
+  ASSERT_TRUE(e2e::X11Window().size(*window, width, height));
+  EXPECT_EQ(width, 960);
+  EXPECT_EQ(game.quit(), 0);
+  EXPECT_NE(game.errors().find("--window-width=abc"), std::string::npos) << game.errors();
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "e2e/GameProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+int spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+          const std::string& errorFile) {
+  std::vector<char*> argv;
+  for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> environment(extraEnvironment);
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+} // namespace
+
+GameProcess::GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments) {
+  errorFile_ = storage / "stderr.txt";
+  std::vector<std::string> command{OZMIRA_GAME};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  pid_ = spawn(command, {"OZMIRA_STORAGE_DIR=" + storage.string(), "SDL_AUDIODRIVER=dummy"}, errorFile_.string());
+}
+
+GameProcess::~GameProcess() {
+  if (pid_ > 0 && running()) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
+  }
+}
+
+bool GameProcess::running() {
+  if (pid_ <= 0) return false;
+  const pid_t done = ::waitpid(pid_, &status_, WNOHANG);
+  if (done == pid_) {
+    pid_ = -pid_;  // ended; keep the id negative so it is not waited for again
+    return false;
+  }
+  return true;
+}
+
+std::optional<unsigned long> GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end && running()) {
+    if (auto found = screen_.find("Ozmira", pid_)) {
+      window_ = *found;
+      return found;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+std::optional<Picture> GameProcess::waitForPicture(const std::function<bool(const Picture&)>& check,
+                                                   std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  std::optional<Picture> last;
+  do {
+    last = grab();
+    if (last && check(*last)) return last;
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  } while (Clock::now() < end);
+  return last;
+}
+
+void GameProcess::xdotool(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command{"xdotool"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const int pid = spawn(command, {}, "");
+  int status = 0;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+}
+
+void GameProcess::key(const std::string& name) const {
+  xdotool({"key", "--window", std::to_string(window_), name});
+}
+
+void GameProcess::moveTo(int32_t windowX, int32_t windowY) const {
+  xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(windowX), std::to_string(windowY)});
+}
+
+void GameProcess::click(int32_t windowX, int32_t windowY) const {
+  moveTo(windowX, windowY);
+  xdotool({"click", "--window", std::to_string(window_), "1"});
+}
+
+int GameProcess::quit() {
+  if (running()) {
+    ::kill(pid_, SIGTERM);  // the window system's quit, as closing the window is
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (running()) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status_, 0);
+      pid_ = -pid_;
+      return -1;
+    }
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+std::string GameProcess::errors() const {
+  std::ifstream file(errorFile_);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::filesystem::path GameProcess::pictureFolder() {
+  const char* binary = std::getenv("OZMIRA_BINARY_DIR");
+  std::filesystem::path folder = std::filesystem::path(binary ? binary : ".") / "e2e-pictures";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+} // namespace e2e

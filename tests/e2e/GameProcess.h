@@ -1,0 +1,52 @@
+#pragma once
+// The real game program started as a child process with its own storage folder, its standard
+// error kept in a file, and input sent to its window with xdotool.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/X11Window.h"
+
+namespace e2e {
+
+class GameProcess {
+public:
+  // Starts the program with these arguments; its saved data lives in storage.
+  GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments = {});
+  ~GameProcess();  // ends it if it still runs
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+
+  // Waits (polling) for the window titled "Ozmira"; nothing after the timeout or when the program ended.
+  std::optional<unsigned long> waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Polls grabs of the window until check accepts one; the last grab either way.
+  std::optional<Picture> waitForPicture(const std::function<bool(const Picture&)>& check,
+                                        std::chrono::milliseconds timeout);
+  std::optional<Picture> grab() const { return screen_.grab(window_); }
+
+  void key(const std::string& name) const;                  // press and release
+  void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position
+  void moveTo(int32_t windowX, int32_t windowY) const;
+
+  // Asks it to quit as a player closing it would, and waits; answers its exit status (-1: killed).
+  int quit();
+  bool running();
+  std::string errors() const;  // what it wrote to standard error
+
+  // Where pictures go for a person to look at.
+  static std::filesystem::path pictureFolder();
+
+private:
+  void xdotool(const std::vector<std::string>& arguments) const;
+
+  X11Window screen_;
+  int pid_ = -1;
+  int status_ = 0;
+  unsigned long window_ = 0;
+  std::filesystem::path errorFile_;
+};
+
+} // namespace e2e

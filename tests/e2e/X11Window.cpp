@@ -1,0 +1,131 @@
+#include "e2e/X11Window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "backend/png/PngCodec.h"
+
+namespace e2e {
+
+namespace {
+Display* asDisplay(void* d) { return static_cast<Display*>(d); }
+
+std::optional<long> cardinalProperty(Display* display, Window window, const char* name) {
+  Atom atom = XInternAtom(display, name, True);
+  if (atom == None) return std::nullopt;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::optional<long> value;
+  if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && count == 1 && format == 32)
+    value = *reinterpret_cast<long*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+void collect(Display* display, Window window, std::vector<Window>& out) {
+  out.push_back(window);
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count; ++i) collect(display, children[i], out);
+  if (children) XFree(children);
+}
+} // namespace
+
+int32_t Picture::countBright(int32_t x, int32_t y, int32_t w, int32_t h, int32_t level) const {
+  int32_t n = 0;
+  for (int32_t j = y; j < y + h && j < height; ++j)
+    for (int32_t i = x; i < x + w && i < width; ++i) {
+      const uint32_t p = at(i, j);
+      if (int32_t(p >> 16 & 255) >= level && int32_t(p >> 8 & 255) >= level && int32_t(p & 255) >= level) ++n;
+    }
+  return n;
+}
+
+int32_t Picture::countLit(int32_t x, int32_t y, int32_t w, int32_t h, int32_t level) const {
+  int32_t n = 0;
+  for (int32_t j = y; j < y + h && j < height; ++j)
+    for (int32_t i = x; i < x + w && i < width; ++i) {
+      const uint32_t p = at(i, j);
+      if (int32_t(p >> 16 & 255) > level || int32_t(p >> 8 & 255) > level || int32_t(p & 255) > level) ++n;
+    }
+  return n;
+}
+
+double Picture::meanBrightness() const {
+  double sum = 0;
+  for (uint32_t p : pixels) sum += (p >> 16 & 255) + (p >> 8 & 255) + (p & 255);
+  return pixels.empty() ? 0 : sum / (3.0 * static_cast<double>(pixels.size()));
+}
+
+bool Picture::save(const std::string& path) const {
+  std::vector<uint8_t> rgba(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    rgba[i * 4] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(pixels[i]);
+    rgba[i * 4 + 3] = 255;
+  }
+  auto png = backend::png::encode(width, height, rgba);
+  if (!png) return false;
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  return static_cast<bool>(file);
+}
+
+X11Window::X11Window() { display_ = XOpenDisplay(nullptr); }
+
+X11Window::~X11Window() {
+  if (display_) XCloseDisplay(asDisplay(display_));
+}
+
+std::optional<unsigned long> X11Window::find(const std::string& title, int pid) const {
+  if (!display_) return std::nullopt;
+  Display* display = asDisplay(display_);
+  std::vector<Window> windows;
+  collect(display, DefaultRootWindow(display), windows);
+  for (Window window : windows) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+    char* name = nullptr;
+    if (cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
+    if (!XFetchName(display, window, &name) || !name) continue;
+    const bool match = title == name;
+    XFree(name);
+    if (match) return window;
+  }
+  return std::nullopt;
+}
+
+bool X11Window::size(unsigned long window, int32_t& width, int32_t& height) const {
+  XWindowAttributes attributes;
+  if (!display_ || !XGetWindowAttributes(asDisplay(display_), window, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+std::optional<Picture> X11Window::grab(unsigned long window) const {
+  int32_t width = 0, height = 0;
+  if (!size(window, width, height)) return std::nullopt;
+  XImage* image = XGetImage(asDisplay(display_), window, 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  Picture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      picture.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+  XDestroyImage(image);
+  return picture;
+}
+
+} // namespace e2e

@@ -1,0 +1,42 @@
+#pragma once
+// A look at another program's window on the X display the tests run on: find it by title,
+// read its size, grab its pixels and save them as PNG for a person to look at.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Picture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // 0xRRGGBB, rows top to bottom
+
+  uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  // Pixels of the rectangle whose every channel is at least `level`.
+  int32_t countBright(int32_t x, int32_t y, int32_t w, int32_t h, int32_t level = 200) const;
+  // Pixels of the rectangle that are not black (any channel above `level`).
+  int32_t countLit(int32_t x, int32_t y, int32_t w, int32_t h, int32_t level = 24) const;
+  double meanBrightness() const;  // 0..255 over all channels
+  bool save(const std::string& path) const;
+};
+
+class X11Window {
+public:
+  X11Window();  // opens $DISPLAY
+  ~X11Window();
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  // The id of a mapped window whose title is exactly `title` and that belongs to `pid`, if any.
+  std::optional<unsigned long> find(const std::string& title, int pid) const;
+  bool size(unsigned long window, int32_t& width, int32_t& height) const;
+  std::optional<Picture> grab(unsigned long window) const;
+
+private:
+  void* display_ = nullptr;
+};
+
+} // namespace e2e
