@@ -17,12 +17,13 @@ run_suite() {  # build folder, extra CMake options...
 }
 echo "== normal build"
 run_suite build/release
-echo "== sanitizer build, with Clang so that both compilers stay green"
+echo "== sanitizer build with Clang, so that both compilers stay green; it also holds the fuzz targets"
 # The compilers as options, not CC/CXX: a folder configured with GCC before is remade for Clang.
-run_suite build/sanitize -DOZMIRA_SANITIZE=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITIZE=ON \
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITIZE=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DOZMIRA_FUZZ=ON -DOZMIRA_FUZZ_SECONDS="${OZMIRA_FUZZ_SECONDS:-20}" > /dev/null
-cmake --build build/fuzz -j "$jobs" --target fuzz_targets
-ctest --test-dir build/fuzz -L fuzz --output-on-failure -j "$jobs"
+cmake --build build/sanitize -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build/sanitize -LE fuzz --output-on-failure -j "$jobs"
+echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
+ctest --test-dir build/sanitize -L fuzz --output-on-failure -j "$jobs"
 echo "== all tests passed in both builds, and no fuzz target crashed"
