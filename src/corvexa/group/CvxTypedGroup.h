@@ -93,6 +93,9 @@ public:
     if (_memberRemoved) _memberRemoved->dispatch(object);
     return object;
   }
+  std::shared_ptr<CvxBasic> removeBasic(const std::shared_ptr<CvxBasic>& object, bool splice = false) override {
+    return remove(std::dynamic_pointer_cast<T>(object), splice);
+  }
 
   // The first member that no longer exists, of the class or a subclass when
   // one is given; with force, of exactly that class.

@@ -13,6 +13,8 @@ public:
   int32_t length = 0;  // slots the group visits, null slots included
 
   virtual std::shared_ptr<CvxBasic> memberAt(int32_t slot) const = 0;  // null for a null slot or past the end
+  // remove for a member known only as an engine object; null when it is not one of the members' kind.
+  virtual std::shared_ptr<CvxBasic> removeBasic(const std::shared_ptr<CvxBasic>& object, bool splice = false) = 0;
 
   // The group behind an object by its kind tag: a group itself, a sprite
   // group's inner group, null for anything else.
