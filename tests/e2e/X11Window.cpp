@@ -82,7 +82,13 @@ bool Picture::save(const std::string& path) const {
   return static_cast<bool>(file);
 }
 
-X11Window::X11Window() { display_ = XOpenDisplay(nullptr); }
+// A window that goes away between two requests is an error reply, not a reason to end the tests.
+static int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+X11Window::X11Window() {
+  XSetErrorHandler(ignoreErrors);
+  display_ = XOpenDisplay(nullptr);
+}
 
 X11Window::~X11Window() {
   if (display_) XCloseDisplay(asDisplay(display_));
