@@ -1,0 +1,46 @@
+// An hour of play on the fake clock with jumps at random moments: nothing breaks, the block group
+// stays small because blocks that left the scene are reused, and memory stays flat.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "corvexa/support/GameHarness.h"
+#include "game/PlayState.h"
+#include "game/support/GameFiles.h"
+
+namespace {
+
+long residentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4;
+}
+
+TEST(PlayHourTest, AnHourOfRandomJumpsKeepsBlocksBoundedAndMemoryFlat) {
+  game_test::gameFiles();
+  corvexa::test::GameHarness harness;
+  harness.start(1920, 1080, game::registerGameClasses(), 1.0, 50, 50, true);
+  auto state = std::dynamic_pointer_cast<game::PlayState>(harness.game->_state);
+  ASSERT_TRUE(state);
+  std::mt19937 random(7);
+  int32_t now = 0, hits = 0, bestLevel = 0;
+  long afterTenMinutes = 0;
+  for (int32_t frame = 1; frame <= 50 * 3600; ++frame) {
+    if (random() % 40 == 0) state->ozmi->onJump(nullptr);
+    const int32_t before = state->level;
+    harness.frameAt(now += 20);
+    if (state->level < before) hits++;
+    bestLevel = std::max(bestLevel, state->level);
+    if (frame == 50 * 600) afterTenMinutes = residentKb();
+  }
+  EXPECT_GE(hits, 1);
+  EXPECT_GT(bestLevel, 5);
+  EXPECT_LE(state->blockGroup->length, 8);
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(residentKb() - afterTenMinutes, 2048) << "kB more after the hour than after ten minutes";
+#endif
+}
+
+} // namespace
