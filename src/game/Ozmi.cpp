@@ -5,6 +5,8 @@
 #include "corvexa/input/CvxInput.h"
 #include "corvexa/input/actions/CvxActionDigital.h"
 #include "corvexa/input/actions/CvxActionManager.h"
+#include "corvexa/input/actions/CvxInputDevice.h"
+#include "corvexa/input/gamepad/CvxGamepadInputID.h"
 #include "corvexa/input/keyboard/CvxKey.h"
 #include "corvexa/input/mouse/CvxMouseButton.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
@@ -26,7 +28,8 @@ void Ozmi::init(double x, double y) {
   auto jump = runtime::make<CvxActionDigital>("jump", CvxActionDigital::Callback::bind(self, &Ozmi::onJump));
   jump->addKey(corvexa::input::keyboard::CvxKey::ANY, CvxInput::JUST_PRESSED);
   jump->addMouse(corvexa::input::mouse::CvxMouseButton::LEFT, CvxInput::JUST_PRESSED);
-  // Gamepad buttons join once the engine's actions have gamepad bindings.
+  jump->addGamepad(corvexa::input::gamepad::CvxGamepadInputID::ANY, CvxInput::JUST_PRESSED,
+                   corvexa::input::actions::CvxInputDeviceID::FIRST_ACTIVE);
   auto manager = corvexa::CvxG::inputs->add(runtime::make<CvxActionManager>());
   manager->addAction(jump);
   animation->play("run", true);

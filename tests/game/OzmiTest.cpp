@@ -5,6 +5,7 @@
 #include "corvexa/CvxState.h"
 #include "corvexa/animation/CvxAnimationController.h"
 #include "corvexa/input/InputGame.h"
+#include "corvexa/input/gamepad/FakeControllers.h"
 #include "corvexa/input/keyboard/CvxKey.h"
 #include "game/support/GameFiles.h"
 #include "lumo/display/BitmapData.h"
@@ -41,6 +42,16 @@ TEST_F(OzmiTest, RunsUntilAnyKeyMakesHerJumpOnceThenRunsAgain) {
   for (int i = 0; i < 30 && shown() == "jump"; ++i) game.step();  // 0.6 s of jump
   EXPECT_EQ(shown(), "run");
   EXPECT_EQ(frame(), 0);
+}
+
+TEST_F(OzmiTest, AnyButtonOfAGamepadMakesHerJump) {
+  corvexa::test::FakeControllers pads;
+  pads.plug(7);
+  game.step();
+  EXPECT_EQ(shown(), "run");
+  pads.set(7, 9, 1.0);  // the platform's "Y"
+  game.step();
+  EXPECT_EQ(shown(), "jump");
 }
 
 TEST_F(OzmiTest, ALeftClickMakesHerJump) {
