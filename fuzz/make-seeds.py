@@ -94,3 +94,5 @@ put("font", "seed-sans.ttf", font())
 put("text_field", "wrapped", b"\1\1\0\0\x08\0\x08" + b"\x18\0\0\0\0\2\0\0" + b"\1\0\0\0\3\0\0\0\x20\0\0\0\0" +
     b"Hello world, a wrapped line\nand A second")
 put("text_field", "autosize", b"\0\0\1\0\0\0\0\1\x10\3\0\0\0\1\1\1\xff\xff\xff\xff\xff\xff\xff\xff\x08\0\0\0\0AAA  A")
+put("gamepad", "pad-moved", b"\x80\1\1" + struct.pack("<d", 0.15) + b"Xbox 360 Controller\0" +
+    b"\3\0" + struct.pack("<d", 0.9) + b"\6" + struct.pack("<d", 1.0) + b"\4" + struct.pack("<d", float("nan")))
