@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (model & 0x80) pad->set_model(static_cast<CvxGamepadModel>(model % 12));
   pad->mapping->set_attachment(static_cast<CvxGamepadAttachment>(attachment % 3));
   pad->deadZoneMode = circular ? CvxGamepadDeadZoneMode::CIRCULAR : CvxGamepadDeadZoneMode::INDEPENDENT_AXES;
-  if (model & 0x40) manager->globalDeadZone = deadZone;
+  // A dead zone is the programmer's setting, not outside input: only sane ones.
+  if (model & 0x40 && deadZone >= 0 && deadZone < 1) manager->globalDeadZone = deadZone;
   bool real[input::controllerControlCount] = {};
   for (int step = 0; step < 8; ++step) {
     for (int change = in.take<uint8_t>() % 8; change > 0; --change) {
