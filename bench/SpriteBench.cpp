@@ -37,6 +37,7 @@
 #include "lumo/events/Event.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/FreedHeap.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sprite_bench count [--sheets N] [--seconds S] [--software] [--blit]\n");
     return 2;
   }
+  runtime::keepFreedHeap();  // as the game does
   resources::registerEmbeddedResources();
   corvexa::CvxG::initStatics();
   runtime::ClassValue stateClass = runtime::ClassRegistry::add<SpriteBenchState, corvexa::CvxState>("bench.SpriteBenchState");

@@ -26,6 +26,13 @@ inline int32_t clampedTexel(double floored, int32_t size) {
   if (floored >= size - 1) return size - 1;
   return static_cast<int32_t>(floored);
 }
+// clampedTexel(std::floor(s), size) without the floor: below 1 (or NaN) floors to at most 0,
+// from size − 1 on to at least size − 1, and in between truncation is the floor.
+inline int32_t clampedFloorTexel(double s, int32_t size) {
+  if (!(s >= 1)) return 0;
+  if (s >= size - 1) return size - 1;
+  return static_cast<int32_t>(s);
+}
 inline int32_t wrappedTexel(double floored, int32_t size) {
   double wrapped = floored - size * std::floor(floored / size);
   return clampedTexel(wrapped, size);

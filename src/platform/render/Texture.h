@@ -22,6 +22,8 @@ public:
     virtual ~RendererCache() = default;
   };
   std::unique_ptr<RendererCache>& rendererCache() const { return rendererCache_; }
+  // The CPU renderer's own per-bitmap data, beside a GPU back end's.
+  std::unique_ptr<RendererCache>& cpuCache() const { return cpuCache_; }
 
 protected:
   Texture() = default;
@@ -30,6 +32,7 @@ protected:
 
 private:
   mutable std::unique_ptr<RendererCache> rendererCache_;
+  mutable std::unique_ptr<RendererCache> cpuCache_;
 };
 
 } // namespace render

@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include "backend/gl/ProgramSources.h"
 #include "render/PixelMath.h"
@@ -52,18 +49,6 @@ bool finite(const Affine& m) {
          std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-// A software rasteriser (Mesa's llvmpipe) copies its fragment state (some 32 KB) into the frame's
-// memory at every texture switch and frees it all when the frame is done: tens of MB a frame with
-// many switches. glibc hands that back to the system at once, and the next frame faults it in
-// again page by page, which costs more than the drawing. Keep freed memory instead, at the
-// thresholds glibc's own sliding rule reaches once it has seen a large block freed.
-void keepFreedHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-#endif
-}
-
 } // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string* reason) {
@@ -89,7 +74,6 @@ bool GlRenderer::setUp(std::string* reason) {
     gl_ = GlFunctions{};
     return false;
   }
-  keepFreedHeap();
   textures_ = std::make_unique<TextureStore>(gl_);
   std::string log;
   programs_.push_back(ProgramEntry{render::kQuadVertexSource, render::kQuadFragmentSource, {}, false});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "render/OpaqueRuns.h"
 #include "render/StateShading.h"
@@ -53,6 +54,23 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
   }
   // Opaque or transparent without a branch: sprites change between the two at every edge.
   pixel = a != 0 ? texel : pixel;
+}
+
+// Source-over of texel columns [first, last) of a row, known as runs: opaque runs are copied,
+// translucent ones blended, the rest left as it is.
+void overRuns(uint32_t* out, const uint32_t* texels, int32_t first, int32_t last, const TexelRuns::Run* run,
+              const TexelRuns::Run* end) {
+  for (; run != end && run->start < last; ++run) {
+    int32_t from = run->start > first ? run->start : first;
+    int32_t to = run->end < last ? run->end : last;
+    if (from >= to) continue;
+    uint32_t* pixels = out + (from - first);
+    if (!run->translucent) {
+      std::memcpy(pixels, texels + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      continue;
+    }
+    for (int32_t x = from; x < to; ++x, ++pixels) *pixels = overNormal(loadVec(texels[x]), *pixels);
+  }
 }
 
 template <BlendMode Mode, bool Smooth>
@@ -136,7 +154,7 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   bool consecutive = true;  // one texel per pixel, left to right: rows are runs of the texture
   for (int32_t x = x0; x < x1; ++x) {
     double cx = x + 0.5;
-    int32_t column = clampedTexel(std::floor(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx))), draw.texture.width);
+    int32_t column = clampedFloorTexel(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx)), draw.texture.width);
     columnTexels_[static_cast<size_t>(x - x0)] = column;
     consecutive = consecutive && column == columnTexels_[0] + (x - x0);
   }
@@ -147,10 +165,15 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
       double cy = y + 0.5;
-      int32_t texelRow = clampedTexel(std::floor(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty))), t.height);
+      int32_t texelRow = clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty)), t.height);
       const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
       if (Mode == BlendMode::NORMAL && plain) {
+        if (consecutive && draw.runs) {
+          overRuns(row + x0, source, columns[0], columns[0] + static_cast<int32_t>(span), draw.runs->begin(texelRow),
+                   draw.runs->end(texelRow));
+          continue;
+        }
         if (consecutive) {
           overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
                   [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
@@ -221,6 +244,7 @@ void SoftwareRenderer::drawBitmap(const RenderState& state, const Texture& bitma
   draw.windowToLocal = state.world.inverse();
   draw.shading = bitmapShading(state);
   draw.blend = state.blend;
+  draw.runs = TexelRuns::of(bitmap, draw.texture);
   drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
 }
 
@@ -242,6 +266,7 @@ void SoftwareRenderer::drawQuads(const RenderState& state, const render::QuadBat
   if (!draw.texture.texels) return;
   draw.smooth = batch.smooth;
   draw.blend = state.blend;
+  draw.runs = TexelRuns::of(*batch.bitmap, draw.texture);
   draw.shading.passThrough = !batch.hasTransform;
   draw.shading.colored = batch.hasColorTransform;
   float ownerAlpha = static_cast<float>(state.alpha);

@@ -331,6 +331,7 @@ void BitmapData::dispose() {
   std::vector<uint32_t>().swap(premultiplied_);
   premultipliedValid_ = false;
   rendererCache().reset();
+  cpuCache().reset();
   changed();
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// A bitmap's rows as runs of texels that show (alpha above 0), each all opaque or all translucent.
+// A sprite drawn many times at one version has its rows scanned once; an opaque run is then one
+// copy that never reads the pixels under it, and transparent texels cost nothing.
+#include <cstdint>
+#include <vector>
+
+#include "render/Sampler.h"
+#include "render/Texture.h"
+
+namespace backend::software {
+
+struct TexelRuns : render::Texture::RendererCache {
+  struct Run {
+    int32_t start, end;  // texel columns [start, end)
+    bool translucent;
+  };
+
+  // The runs of a bitmap drawn at its current version; null at the first draw of a version (a
+  // bitmap redrawn every frame, like a camera's buffer, is not worth scanning) and for rows too
+  // broken up for runs to pay.
+  static const TexelRuns* of(const render::Texture& bitmap, const render::TextureView& view);
+
+  const Run* begin(int32_t row) const { return runs.data() + rowStart[static_cast<size_t>(row)]; }
+  const Run* end(int32_t row) const { return runs.data() + rowStart[static_cast<size_t>(row) + 1]; }
+
+  uint32_t version = 0;
+  const uint32_t* texels = nullptr;
+  bool seen = false;  // drawn once at this version
+  bool built = false;
+  bool usable = false;  // built and worth using
+  std::vector<uint32_t> rowStart;  // height + 1 offsets into runs
+  std::vector<Run> runs;
+
+private:
+  void build(const render::TextureView& view);
+};
+
+} // namespace backend::software
