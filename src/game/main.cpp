@@ -7,9 +7,12 @@
 #include "game/PlayState.h"
 #include "kiln/system/System.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/FreedHeap.h"
 #include "runtime/TopLevel.h"
 
 int main(int argc, char** argv) {
+  // llvmpipe's per-texture-switch state would otherwise be faulted in anew every frame.
+  runtime::keepFreedHeap();
   kiln::system::System::setArguments(argc, argv);
   kiln::system::System::installFatalReporter();
   // The asset root "./" is the folder the build puts the assets in, beside the program,
