@@ -1,0 +1,124 @@
+// The game itself, started as its program starts it (preloader included), run for a while in its
+// window at 60 frames per second. Prints the engine's CPU time per frame (the enterFrame work of
+// the game: update and draw into the cameras, everything before the back end), the whole
+// process's share of one core, and its resident memory over time.
+//   play_scene_bench [--minutes M] [--speed K]
+// --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
+// (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
+// effect unthrottled and the share of a core says nothing.
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "corvexa/CvxG.h"
+#include "game/ApplicationMain.h"
+#include "game/PlayState.h"
+#include "kiln/Clock.h"
+#include "kiln/system/System.h"
+#include "lumo/display/Application.h"
+#include "lumo/display/Preloader.h"
+#include "lumo/display/Sprite.h"
+#include "lumo/events/Event.h"
+#include "resources/EmbeddedResources.h"
+#include "runtime/FreedHeap.h"
+#include "runtime/Make.h"
+
+namespace {
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+double processCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double residentMb() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  double minutes = 1, speed = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string arg = argv[i];
+    if (arg == "--minutes") minutes = std::atof(argv[i + 1]);
+    else if (arg == "--speed") speed = std::atof(argv[i + 1]);
+  }
+  if (!(minutes > 0) || !(speed > 0)) {
+    std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K]\n");
+    return 2;
+  }
+  const auto wallStart = std::chrono::steady_clock::now();
+  if (speed != 1)
+    kiln::Clock::setSource([wallStart, speed] {
+      return speed * std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    });
+  runtime::keepFreedHeap();  // as the game does
+  kiln::system::System::setArguments(argc, argv);
+  std::error_code ignored;
+  std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);
+  resources::registerEmbeddedResources();
+  corvexa::CvxG::initStatics();
+  game::registerGameClasses();
+
+  // Timing listeners around the game's own: enterFrame reaches display objects in the order in
+  // which they got their first listener, and the game's come when the preloader is done.
+  auto before = runtime::make<lumo::display::Sprite>();
+  auto after = runtime::make<lumo::display::Sprite>();
+  double frameStart = 0, engineMs = 0, startCpu = 0, startMs = 0, lastSample = 0;
+  int frames = 0;
+  std::vector<double> resident;  // one sample a minute of game time
+  before->addEventListener("enterFrame", [&](lumo::events::Event&) { frameStart = threadCpuMs(); });
+
+  game::ApplicationMain::Setup setup = game::ApplicationMain::setUp(nullptr);
+  auto app = setup.application;
+  setup.preloader->onComplete.add([&] {
+    after->addEventListener("enterFrame", [&](lumo::events::Event&) {
+      const double now = kiln::Clock::nowMs();
+      if (frames == 0) {
+        startCpu = processCpuMs();
+        startMs = lastSample = now;
+        resident.push_back(residentMb());
+      } else {
+        engineMs += threadCpuMs() - frameStart;
+      }
+      frames++;
+      if (now - lastSample >= 60000) {
+        lastSample = now;
+        resident.push_back(residentMb());
+      }
+      if (now - startMs >= minutes * 60000) app->quit(0);
+    });
+  });
+  app->exec();
+
+  const double gameMs = kiln::Clock::nowMs() - startMs;
+  const double wallMs = gameMs / speed;
+  std::printf("%d frames in %.1f s of game time (%.1f s wall): engine %.3f ms CPU per frame; process %.1f %% of a core\n",
+              frames, gameMs / 1000, wallMs / 1000, engineMs / (frames > 1 ? frames - 1 : 1),
+              100.0 * (processCpuMs() - startCpu) / wallMs);
+  std::printf("resident MB at each game minute:");
+  for (double mb : resident) std::printf(" %.1f", mb);
+  std::printf("; at the end %.1f\n", residentMb());
+  return 0;
+}
