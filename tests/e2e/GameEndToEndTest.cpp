@@ -65,8 +65,7 @@ TEST_F(GameEndToEndTest, SheRunsJumpsMeetsBlocksAndTheCreditsOpenAndClose) {
   auto shown = game.waitForPicture(textsShow, 15s);
   const auto sceneAt = Clock::now();
   ASSERT_TRUE(shown && textsShow(*shown)) << game.errors();
-  std::this_thread::sleep_for(200ms);
-  auto running = game.grab();
+  auto running = game.waitForPicture([](const Picture& p) { return herPixels(p) > 3000 && feetPixels(p) > 50; }, 3s);
   save(running, "running");
   EXPECT_GT(herPixels(*running), 3000);
   EXPECT_GT(feetPixels(*running), 50);
