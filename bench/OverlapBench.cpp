@@ -30,7 +30,7 @@ struct Scene {
 
   explicit Scene(int64_t count) {
     CvxG::initStatics();
-    *CvxG::worldBounds = corvexa::math::CvxRect();
+    *CvxG::worldBounds = *runtime::make<corvexa::math::CvxRect>();
     CvxG::worldBounds->x = -10;
     CvxG::worldBounds->y = -10;
     CvxG::worldBounds->width = 1940;

@@ -23,6 +23,11 @@ struct CvxType {
 };
 
 class CvxBasic : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxBasic() = default;
+
 public:
   static inline int32_t idEnumerator = 0;  // the next ID; never reset, wraps at 32 bits
 

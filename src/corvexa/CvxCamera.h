@@ -49,6 +49,11 @@ class CvxGraphicsShader;
 }
 
 class CvxCamera : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxCamera() = default;
+
 public:
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;
   using Frame = std::shared_ptr<graphics::frames::CvxFrame>;

@@ -22,6 +22,11 @@ class CvxSoundTray;
 }
 
 class CvxGame : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CvxGame() = default;
+
 public:
   using FilterList = runtime::Array<std::shared_ptr<runtime::Object>>;
 

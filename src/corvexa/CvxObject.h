@@ -19,6 +19,11 @@ class CvxPath;
 }
 
 class CvxObject : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxObject() = default;
+
 public:
   using Point = math::CvxPoint::Ptr;
   using Rect = math::CvxRect::Ptr;

@@ -32,6 +32,11 @@ class CvxGraphicsShader;
 namespace corvexa {
 
 class CvxSprite : public CvxObject {
+  friend runtime::Access;
+
+protected:
+  CvxSprite() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxSprite>;
   using Graphic = std::shared_ptr<graphics::CvxGraphic>;

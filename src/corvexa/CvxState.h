@@ -14,6 +14,11 @@ namespace corvexa {
 class CvxSubState;
 
 class CvxState : public group::CvxTypedGroup<CvxBasic> {
+  friend runtime::Access;
+
+protected:
+  CvxState() = default;
+
 public:
   using SubStateSignal = util::CvxSignal1<std::shared_ptr<CvxSubState>>;
 

@@ -11,6 +11,11 @@
 namespace corvexa {
 
 class CvxSubState : public CvxState {
+  friend runtime::Access;
+
+protected:
+  CvxSubState() = default;
+
 public:
   runtime::Callback<void()> openCallback;   // after it has been opened
   runtime::Callback<void()> closeCallback;  // first thing when it is closed

@@ -7,6 +7,11 @@
 namespace game {
 
 class Bar : public corvexa::group::CvxTypedSpriteGroup<corvexa::CvxSprite> {
+  friend runtime::Access;
+
+protected:
+  Bar() = default;
+
 public:
   static constexpr const char* IMAGE = "assets/images/bar_back.png";
   static constexpr int32_t FILL_WIDTH = 313;

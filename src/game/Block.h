@@ -7,6 +7,11 @@
 namespace game {
 
 class Block : public corvexa::CvxSprite {
+  friend runtime::Access;
+
+protected:
+  Block() = default;
+
 public:
   static constexpr const char* IMAGE = "assets/images/block.png";
   static constexpr double Y = 440;

@@ -9,6 +9,11 @@
 namespace game {
 
 class DocumentClass : public Main {
+  friend runtime::Access;
+
+protected:
+  DocumentClass() = default;
+
 public:
   void init(const std::shared_ptr<lumo::display::DisplayObjectContainer>& container);
 };

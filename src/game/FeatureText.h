@@ -12,6 +12,11 @@
 namespace game {
 
 class FeatureText : public corvexa::group::CvxTypedSpriteGroup<corvexa::CvxSprite> {
+  friend runtime::Access;
+
+protected:
+  FeatureText() = default;
+
 public:
   static constexpr int32_t SIZE = 75;
   static constexpr double LINE_TIME = 6.0;

@@ -12,6 +12,11 @@ namespace game {
 
 // Class "__ASSET__corvexa_fonts_pocketpixel_ttf": decoded from the resource table, named by its data.
 class PocketPixelKilnFont : public kiln::text::Font {
+  friend runtime::Access;
+
+protected:
+  PocketPixelKilnFont() = default;
+
 public:
   static const std::string resourceName;
   void init();
@@ -19,6 +24,11 @@ public:
 
 // Class "__ASSET__corvexa_fonts_roundsans_ttf".
 class RoundsansKilnFont : public kiln::text::Font {
+  friend runtime::Access;
+
+protected:
+  RoundsansKilnFont() = default;
+
 public:
   static const std::string resourceName;
   void init();
@@ -30,12 +40,22 @@ constexpr const char* GAME_FONT_NAME = "CheckboxFLF";
 
 // Class "__ASSET__assets_fonts_checkboxflf_ttf".
 class CheckboxKilnFont : public kiln::text::Font {
+  friend runtime::Access;
+
+protected:
+  CheckboxKilnFont() = default;
+
 public:
   void init();
 };
 
 // Class "__ASSET__LUMO__assets_fonts_checkboxflf_ttf".
 class CheckboxFont : public lumo::text::Font {
+  friend runtime::Access;
+
+protected:
+  CheckboxFont() = default;
+
 public:
   void init();
   const std::string& fontPath() const { return fontPath_; }

@@ -6,6 +6,11 @@
 namespace game {
 
 class Main : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  Main() = default;
+
 public:
   void init();
 };

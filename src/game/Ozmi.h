@@ -15,6 +15,11 @@ class CvxActionDigital;
 namespace game {
 
 class Ozmi : public corvexa::CvxSprite {
+  friend runtime::Access;
+
+protected:
+  Ozmi() = default;
+
 public:
   static constexpr const char* IMAGE = "assets/images/ozmi.png";
   static constexpr int32_t FRAME_WIDTH = 208;

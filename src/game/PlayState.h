@@ -19,6 +19,11 @@
 namespace game {
 
 class PlayState : public corvexa::CvxState {
+  friend runtime::Access;
+
+protected:
+  PlayState() = default;
+
 public:
   static constexpr double START_SPEED = 1024.0;
   static constexpr double MAX_SPEED = 5000.0;

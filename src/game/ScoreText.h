@@ -9,6 +9,11 @@
 namespace game {
 
 class ScoreText : public corvexa::group::CvxTypedSpriteGroup<corvexa::CvxSprite> {
+  friend runtime::Access;
+
+protected:
+  ScoreText() = default;
+
 public:
   static constexpr int32_t SIZE = 54;
 

@@ -33,7 +33,7 @@ public:
   template <class T, class Base = void>
   static ClassValue add(const std::string& fullName) {
     std::function<std::shared_ptr<Object>()> factory;
-    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+    if constexpr (!std::is_abstract_v<T> && Access::defaultConstructible<T>())
       factory = [] { return std::static_pointer_cast<Object>(make<T>()); };
     const ClassInfo* base = nullptr;
     if constexpr (!std::is_void_v<Base>) base = findByType(typeid(Base));

@@ -1,15 +1,34 @@
 #pragma once
-// Two-phase construction: the C++ constructor only sets field defaults, then
-// init(...) runs the construction steps, so virtual calls made there reach the
-// most-derived override. Engine objects are created only through make<T>().
+// Two-phase construction: the C++ constructor only sets field defaults, then init(...) runs the
+// construction steps, so virtual calls made there reach the most-derived override. make<T>() is
+// the only way to build such an object: constructors are protected and open to runtime::Access
+// alone, and the object still lives in one allocation with its control block, as its own type.
+#include <cstddef>
 #include <memory>
 #include <utility>
 
+#include "runtime/Object.h"
+
 namespace runtime {
+
+// Builds and destroys objects in place through make's allocator.
+template <class T>
+struct MakeAllocator {
+  using value_type = T;
+  MakeAllocator() = default;
+  template <class U> MakeAllocator(const MakeAllocator<U>&) {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
+  template <class U, class... Args> void construct(U* at, Args&&... args) {
+    Access::construct(at, std::forward<Args>(args)...);
+  }
+  template <class U> void destroy(U* at) { at->~U(); }
+  friend bool operator==(const MakeAllocator&, const MakeAllocator&) { return true; }
+};
 
 template <class T, class... Args>
 std::shared_ptr<T> make(Args&&... args) {
-  auto object = std::make_shared<T>();
+  auto object = std::allocate_shared<T>(MakeAllocator<T>());
   object->init(std::forward<Args>(args)...);
   return object;
 }

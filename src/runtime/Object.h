@@ -2,13 +2,40 @@
 // Root of every class that can be held in a Dyn, created from a class value
 // or reached by field name.
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace runtime {
 
 class Dyn;
 
+// The one door to the protected constructors of objects, used by make<T>(). Every class below
+// Object declares, first in its body:
+//   friend runtime::Access;
+// protected:
+//   Name() = default;  // field defaults only, each written once where the field is declared
+struct Access {
+  template <class T, class... Args>
+  static void construct(T* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) T(std::forward<Args>(args)...);
+  }
+  // Whether make<T>() can build T with no arguments; std::is_default_constructible sees only
+  // public constructors.
+  template <class T>
+  static constexpr bool defaultConstructible() {
+    return requires { T(); };
+  }
+};
+
 class Object : public std::enable_shared_from_this<Object> {
+  friend Access;
+
+protected:
+  Object() = default;
+  Object(const Object&) = default;
+  Object& operator=(const Object&) = default;
+
 public:
   virtual ~Object() = default;
 

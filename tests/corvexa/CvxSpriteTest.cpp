@@ -191,7 +191,7 @@ TEST_F(CvxSpriteTest, ASpriteWithoutAGraphicShowsTheDefaultImageFromItsFirstDraw
 
 TEST_F(CvxSpriteTest, ADefaultImageThatCannotLoadIsTriedOnceAndReportedOnceInTheRun) {
   // A game library that names the default image but whose file is missing.
-  auto manifest = std::make_shared<kiln::utils::AssetManifest>();
+  auto manifest = runtime::make<kiln::utils::AssetManifest>();
   manifest->rootPath = "/nonexistent-ozmira-assets/";
   manifest->assets.push_back({CvxSprite::DEFAULT_IMAGE, "IMAGE", "missing.png", "", false});
   kiln::utils::Assets::registerLibrary("default", make<kiln::utils::AssetLibrary>(manifest));

@@ -50,7 +50,7 @@ TEST_F(ManifestResourcesTest, TheDefaultLibraryIsQueuedByNameOnceOrHandedOver) {
   EXPECT_EQ(*ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
   EXPECT_TRUE(ManifestResources::preloadLibraries->empty());
 
-  auto library = runtime::make<kiln::utils::AssetLibrary>(std::make_shared<kiln::utils::AssetManifest>());
+  auto library = runtime::make<kiln::utils::AssetLibrary>(runtime::make<kiln::utils::AssetManifest>());
   Assets::registerLibrary("default", library);
   ManifestResources::init(nullptr);
   EXPECT_TRUE(ManifestResources::preloadLibraryNames->empty());

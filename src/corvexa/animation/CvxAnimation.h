@@ -11,6 +11,11 @@
 namespace corvexa::animation {
 
 class CvxAnimation : public CvxBaseAnimation {
+  friend runtime::Access;
+
+protected:
+  CvxAnimation() = default;
+
 public:
   using Frames = runtime::Array<int32_t>;
 

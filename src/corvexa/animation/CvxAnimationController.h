@@ -21,6 +21,11 @@ class CvxSprite;
 namespace corvexa::animation {
 
 class CvxAnimationController : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxAnimationController() = default;
+
 public:
   using Name = std::optional<std::string>;
   // Animation name, position in the animation, frame index.

@@ -14,6 +14,11 @@ namespace corvexa::animation {
 class CvxAnimationController;
 
 class CvxBaseAnimation : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxBaseAnimation() = default;
+
 public:
   std::weak_ptr<CvxAnimationController> parent;  // the controller owns its animations
   std::optional<std::string> name;               // none after destroy

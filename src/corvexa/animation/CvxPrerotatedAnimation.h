@@ -9,6 +9,11 @@
 namespace corvexa::animation {
 
 class CvxPrerotatedAnimation : public CvxBaseAnimation {
+  friend runtime::Access;
+
+protected:
+  CvxPrerotatedAnimation() = default;
+
 public:
   int32_t rotations = 0;  // pre-turned frames in a full turn
   double baked = 0;       // degrees between two of them

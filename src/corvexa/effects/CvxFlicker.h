@@ -19,6 +19,11 @@ class CvxObject;
 namespace corvexa::effects {
 
 class CvxFlicker : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxFlicker() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxFlicker>;
   using Callback = runtime::Callback<void(const Ptr&)>;

@@ -29,6 +29,11 @@ class CvxGraphicsShader;
 namespace corvexa::graphics {
 
 class CvxGraphic : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxGraphic() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxGraphic>;
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;

@@ -21,6 +21,11 @@ namespace corvexa::group {
 
 template <class T>
 class CvxTypedGroup : public CvxTypedGroupBase {
+  friend runtime::Access;
+
+protected:
+  CvxTypedGroup() = default;
+
 public:
   using Member = std::shared_ptr<T>;
   using MemberList = runtime::Array<Member>;

@@ -9,6 +9,11 @@
 namespace corvexa::group {
 
 class CvxTypedGroupBase : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxTypedGroupBase() = default;
+
 public:
   int32_t length = 0;  // slots the group visits, null slots included
 

@@ -12,6 +12,11 @@ namespace corvexa::group {
 
 template <class T>
 class CvxTypedGroupIterator : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxTypedGroupIterator() = default;
+
 public:
   using Member = std::shared_ptr<T>;
   using Filter = runtime::Callback<bool(Member)>;

@@ -20,6 +20,11 @@ namespace corvexa::group {
 
 template <class T = CvxSprite>
 class CvxTypedSpriteGroup : public CvxSprite, public ICvxSpriteGroup {
+  friend runtime::Access;
+
+protected:
+  CvxTypedSpriteGroup() = default;
+
 public:
   using Member = std::shared_ptr<T>;
   using Group = std::shared_ptr<CvxTypedGroup<T>>;

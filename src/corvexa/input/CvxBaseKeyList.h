@@ -12,6 +12,11 @@ namespace corvexa::input {
 class CvxKeyManager;
 
 class CvxBaseKeyList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxBaseKeyList() = default;
+
 public:
   int32_t status = 0;  // the state looked for: -1, 0, 1 or 2
   std::weak_ptr<CvxKeyManager> keyManager;  // the manager owns its lists

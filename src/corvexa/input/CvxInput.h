@@ -10,6 +10,11 @@
 namespace corvexa::input {
 
 class CvxInput : public runtime::Object, public ICvxInput {
+  friend runtime::Access;
+
+protected:
+  CvxInput() = default;
+
 public:
   static constexpr int32_t JUST_RELEASED = -1;
   static constexpr int32_t RELEASED = 0;

@@ -22,6 +22,11 @@ class CvxBaseKeyList;
 class CvxInput;
 
 class CvxKeyManager : public runtime::Object, public ICvxInputManager {
+  friend runtime::Access;
+
+protected:
+  CvxKeyManager() = default;
+
 public:
   using KeyList = std::shared_ptr<CvxBaseKeyList>;
   using KeyListFactory = runtime::Callback<KeyList(int32_t status, const std::shared_ptr<CvxKeyManager>& manager)>;

@@ -15,6 +15,11 @@ class CvxCamera;
 namespace corvexa::input {
 
 class CvxPointer : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxPointer() = default;
+
 public:
   int32_t x = 0;  // world position on the default camera, truncated toward zero
   int32_t y = 0;

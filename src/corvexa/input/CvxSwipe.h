@@ -9,6 +9,11 @@
 namespace corvexa::input {
 
 class CvxSwipe : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxSwipe() = default;
+
 public:
   int32_t ID = 0;  // the input that made it (mouse buttons: LEFT -1, MIDDLE -2, RIGHT -3)
   std::shared_ptr<math::CvxPoint> startPosition;  // the given points themselves, not copies

@@ -6,6 +6,11 @@
 namespace corvexa::math {
 
 class CvxCallbackPoint : public CvxPoint {
+  friend runtime::Access;
+
+protected:
+  CvxCallbackPoint() = default;
+
 public:
   using Listener = runtime::Callback<void(CvxPoint::Ptr)>;
 

@@ -10,6 +10,11 @@
 namespace corvexa::math {
 
 class CvxPoint : public runtime::Object, public util::ICvxPooled {
+  friend runtime::Access;
+
+protected:
+  CvxPoint() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxPoint>;
 

@@ -12,6 +12,11 @@
 namespace corvexa::math {
 
 class CvxRandom : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxRandom() = default;
+
 public:
   static constexpr double MULTIPLIER = 48271;
   static constexpr double MODULUS = 2147483647;

@@ -10,6 +10,11 @@
 namespace corvexa::math {
 
 class CvxRect : public runtime::Object, public util::ICvxPooled {
+  friend runtime::Access;
+
+protected:
+  CvxRect() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxRect>;
 

@@ -6,6 +6,11 @@
 namespace corvexa::system {
 
 class CvxBGSprite : public CvxSprite {
+  friend runtime::Access;
+
+protected:
+  CvxBGSprite() = default;
+
 public:
   void init();
 

@@ -14,6 +14,11 @@
 namespace corvexa::system {
 
 class DefaultPreloader : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  DefaultPreloader() = default;
+
 public:
   void init();
 
@@ -27,6 +32,11 @@ public:
 };
 
 class CvxBasePreloader : public DefaultPreloader {
+  friend runtime::Access;
+
+protected:
+  CvxBasePreloader() = default;
+
 public:
   double minDisplayTime = 0;  // seconds; 0 or less: none
   double _percent = 0;        // 0 … 1

@@ -12,6 +12,11 @@
 namespace corvexa::system {
 
 class CvxPreloader : public CvxBasePreloader {
+  friend runtime::Access;
+
+protected:
+  CvxPreloader() = default;
+
 public:
   std::shared_ptr<lumo::display::Sprite> _buffer;   // everything below, scaled by 2
   std::shared_ptr<lumo::display::Bitmap> _bmpBar;   // 1 × 7, stretched

@@ -20,6 +20,11 @@ class CvxObject;
 namespace corvexa::system {
 
 class CvxQuadTree : public math::CvxRect {
+  friend runtime::Access;
+
+protected:
+  CvxQuadTree() = default;
+
 public:
   using Object = std::shared_ptr<CvxObject>;
   using NotifyCallback = runtime::Callback<void(const Object&, const Object&)>;

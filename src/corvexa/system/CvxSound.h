@@ -32,6 +32,11 @@ class CvxSoundGroup;
 using CvxSoundAsset = std::variant<std::nullptr_t, std::shared_ptr<lumo::media::Sound>, runtime::ClassValue, std::string>;
 
 class CvxSound : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxSound() = default;
+
 public:
   using Callback = runtime::Callback<void()>;
 

@@ -11,6 +11,11 @@ namespace corvexa::system {
 class CvxSound;
 
 class CvxSoundGroup : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxSoundGroup() = default;
+
 public:
   runtime::Array<std::shared_ptr<CvxSound>> sounds;  // in joining order, each once
 

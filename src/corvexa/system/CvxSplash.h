@@ -16,6 +16,11 @@
 namespace corvexa::system {
 
 class CvxSplash : public CvxState {
+  friend runtime::Access;
+
+protected:
+  CvxSplash() = default;
+
 public:
   static inline runtime::ClassValue nextState = nullptr;  // the state that follows the splash
   static inline bool muted = false;                        // true: no jingle

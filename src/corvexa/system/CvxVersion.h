@@ -9,6 +9,11 @@ namespace corvexa::system {
 // The engine's version number; its text is "Corvexa 4.9.0", with "@" and the
 // first seven characters of sha when sha is set.
 class CvxVersion : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxVersion() = default;
+
 public:
   static inline std::string sha;  // commit id of the engine's sources; empty when not set
 

@@ -19,6 +19,11 @@
 namespace corvexa::text {
 
 class CvxText : public CvxSprite {
+  friend runtime::Access;
+
+protected:
+  CvxText() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxText>;
   using Format = std::shared_ptr<lumo::text::TextFormat>;

@@ -12,6 +12,11 @@
 namespace corvexa::text {
 
 class CvxTextFormat : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxTextFormat() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxTextFormat>;
 
@@ -25,6 +30,11 @@ public:
 
 // One format and the UTF-16 indices [start, end) it applies to; -1 means no index was given.
 class CvxTextFormatRange : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxTextFormatRange() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxTextFormatRange>;
 

@@ -8,6 +8,11 @@
 namespace corvexa::tile {
 
 class CvxBaseTilemap : public CvxObject {
+  friend runtime::Access;
+
+protected:
+  CvxBaseTilemap() = default;
+
 public:
   std::shared_ptr<runtime::Array<int32_t>> _data;  // the tile data; none until set
 

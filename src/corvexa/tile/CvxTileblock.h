@@ -9,6 +9,11 @@
 namespace corvexa::tile {
 
 class CvxTileblock : public CvxSprite {
+  friend runtime::Access;
+
+protected:
+  CvxTileblock() = default;
+
 public:
   std::shared_ptr<CvxSprite> tileSprite;  // the block's tiles; none until set
 

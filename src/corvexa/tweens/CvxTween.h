@@ -35,6 +35,11 @@ struct TweenOptions {
 };
 
 class CvxTween : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxTween() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxTween>;
   using Options = std::shared_ptr<TweenOptions>;

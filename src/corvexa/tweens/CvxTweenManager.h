@@ -12,6 +12,11 @@
 namespace corvexa::tweens {
 
 class CvxTweenManager : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxTweenManager() = default;
+
 public:
   runtime::Array<CvxTween::Ptr> _tweens;  // in pass order; never holds null
 

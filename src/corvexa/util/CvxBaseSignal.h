@@ -18,6 +18,11 @@ namespace corvexa::util {
 
 template <class Listener>
 class CvxBaseSignal : public runtime::Object, public ICvxSignal {
+  friend runtime::Access;
+
+protected:
+  CvxBaseSignal() = default;
+
 public:
   using Handler = CvxSignalHandler<Listener>;
   using HandlerList = runtime::Array<std::shared_ptr<Handler>>;

@@ -20,6 +20,11 @@ class CvxObject;
 namespace corvexa::util {
 
 class CvxPath : public runtime::Object, public ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxPath() = default;
+
 public:
   using Point = math::CvxPoint::Ptr;
   using Nodes = std::shared_ptr<runtime::Array<Point>>;

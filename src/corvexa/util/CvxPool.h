@@ -13,6 +13,11 @@ namespace corvexa::util {
 
 template <class T>
 class CvxPool : public runtime::Object, public ICvxPool {
+  friend runtime::Access;
+
+protected:
+  CvxPool() = default;
+
 public:
   runtime::Array<std::shared_ptr<T>> _pool;  // entries below _count are available
   runtime::ClassValue _class = nullptr;      // what a new object is made from

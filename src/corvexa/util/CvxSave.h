@@ -20,6 +20,11 @@ class SharedObject;
 namespace corvexa::util {
 
 class CvxSave : public runtime::Object, public ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxSave() = default;
+
 public:
   using OnComplete = runtime::Callback<void(bool)>;
 

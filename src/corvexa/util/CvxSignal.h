@@ -7,6 +7,11 @@ namespace corvexa::util {
 
 template <class... Args>
 class CvxSignal : public CvxBaseSignal<runtime::Callback<void(Args...)>> {
+  friend runtime::Access;
+
+protected:
+  CvxSignal() = default;
+
 public:
   using Listener = runtime::Callback<void(Args...)>;
 

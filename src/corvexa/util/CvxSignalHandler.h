@@ -7,6 +7,11 @@ namespace corvexa::util {
 
 template <class Listener>
 class CvxSignalHandler : public runtime::Object, public ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxSignalHandler() = default;
+
 public:
   Listener listener;          // null once destroyed
   bool dispatchOnce = false;  // removed after its first call

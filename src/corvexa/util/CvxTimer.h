@@ -13,6 +13,11 @@ namespace corvexa::util {
 class CvxTimerManager;
 
 class CvxTimer : public runtime::Object, public ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxTimer() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxTimer>;
   using Callback = runtime::Callback<void(const Ptr&)>;

@@ -11,6 +11,11 @@
 namespace corvexa::util {
 
 class CvxTimerManager : public CvxBasic {
+  friend runtime::Access;
+
+protected:
+  CvxTimerManager() = default;
+
 public:
   std::shared_ptr<runtime::Array<CvxTimer::Ptr>> _timers;  // in pass order; null once destroyed
 

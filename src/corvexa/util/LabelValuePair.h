@@ -9,6 +9,11 @@
 namespace corvexa::util {
 
 class LabelValuePair : public runtime::Object, public ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  LabelValuePair() = default;
+
 public:
   std::optional<std::string> label;  // null until set
   runtime::Dyn value;

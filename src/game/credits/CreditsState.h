@@ -23,6 +23,11 @@ struct CreditRow {
 };
 
 class CreditsState : public corvexa::CvxSubState {
+  friend runtime::Access;
+
+protected:
+  CreditsState() = default;
+
 public:
   static constexpr uint32_t BACKGROUND = 0xBE000000;
   static constexpr uint32_t HOVER_COLOR = 0xFFFF0000;

@@ -10,6 +10,11 @@
 namespace game::ui {
 
 class BasicButton : public corvexa::group::CvxTypedSpriteGroup<corvexa::CvxSprite> {
+  friend runtime::Access;
+
+protected:
+  BasicButton() = default;
+
 public:
   using Callback = runtime::Callback<void()>;
 

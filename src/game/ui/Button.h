@@ -6,6 +6,11 @@
 namespace game::ui {
 
 class Button : public BasicButton {
+  friend runtime::Access;
+
+protected:
+  Button() = default;
+
 public:
   static constexpr double MARGIN = 20;
 

@@ -8,6 +8,11 @@
 namespace game::ui {
 
 class TextButton : public Button {
+  friend runtime::Access;
+
+protected:
+  TextButton() = default;
+
 public:
   std::shared_ptr<corvexa::text::CvxText> txt;  // the same object as spr
 

@@ -6,6 +6,11 @@
 namespace game::ui {
 
 class ToggleButton : public Button {
+  friend runtime::Access;
+
+protected:
+  ToggleButton() = default;
+
 public:
   using ToggleCallback = runtime::Callback<void(bool)>;
 

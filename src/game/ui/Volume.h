@@ -13,6 +13,11 @@
 namespace game::ui {
 
 class Volume : public corvexa::group::CvxTypedSpriteGroup<corvexa::CvxSprite> {
+  friend runtime::Access;
+
+protected:
+  Volume() = default;
+
 public:
   static constexpr const char* IMAGE = "assets/images/volume.png";  // frame 0 sound on, 1 muted
   static constexpr double FIRST_VOLUME = 0.5;  // without a saved volume

@@ -19,6 +19,11 @@ class CvxSound;
 namespace corvexa::addons::text {
 
 class CvxTypeText : public corvexa::text::CvxText {
+  friend runtime::Access;
+
+protected:
+  CvxTypeText() = default;
+
 public:
   using Callback = runtime::Callback<void()>;
   using Sounds = std::shared_ptr<runtime::Array<std::shared_ptr<system::CvxSound>>>;

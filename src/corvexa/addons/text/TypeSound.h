@@ -5,6 +5,11 @@
 namespace corvexa::addons::text {
 
 class TypeSound : public lumo::media::Sound {
+  friend runtime::Access;
+
+protected:
+  TypeSound() = default;
+
 public:
   static constexpr const char* resourceName = "__ASSET__:sound_corvexa_addons_text_TypeSound";
 

@@ -40,6 +40,11 @@ struct CvxFrameType {
 };
 
 class CvxFrame : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxFrame() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxFrame>;
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;

@@ -18,6 +18,11 @@
 namespace corvexa::graphics::frames {
 
 class CvxFramesCollection : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxFramesCollection() = default;
+
 public:
   using FrameList = runtime::Array<CvxFrame::Ptr>;
 

@@ -9,6 +9,11 @@
 namespace corvexa::graphics::frames {
 
 class CvxImageFrame : public CvxFramesCollection {
+  friend runtime::Access;
+
+protected:
+  CvxImageFrame() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxImageFrame>;
 

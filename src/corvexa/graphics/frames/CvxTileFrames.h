@@ -9,6 +9,11 @@
 namespace corvexa::graphics::frames {
 
 class CvxTileFrames : public CvxFramesCollection {
+  friend runtime::Access;
+
+protected:
+  CvxTileFrames() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxTileFrames>;
 

@@ -19,6 +19,11 @@ class CvxGraphic;
 namespace corvexa::graphics::tile {
 
 class CvxDrawBaseItem : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxDrawBaseItem() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxDrawBaseItem>;
 

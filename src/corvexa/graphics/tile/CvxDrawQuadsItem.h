@@ -20,6 +20,11 @@ class CvxFrame;
 namespace corvexa::graphics::tile {
 
 class CvxDrawQuadsItem : public CvxDrawBaseItem {
+  friend runtime::Access;
+
+protected:
+  CvxDrawQuadsItem() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxDrawQuadsItem>;
   using Values = std::shared_ptr<runtime::Array<double>>;

@@ -10,6 +10,11 @@
 namespace corvexa::graphics::tile {
 
 class CvxDrawTrianglesItem : public CvxDrawBaseItem {
+  friend runtime::Access;
+
+protected:
+  CvxDrawTrianglesItem() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxDrawTrianglesItem>;
 

@@ -11,6 +11,11 @@
 namespace corvexa::graphics::tile {
 
 class CvxGraphicsShader : public lumo::display::GraphicsShader {
+  friend runtime::Access;
+
+protected:
+  CvxGraphicsShader() = default;
+
 public:
   using Ptr = std::shared_ptr<CvxGraphicsShader>;
   template <class T>

@@ -14,6 +14,11 @@ namespace corvexa::input::actions {
 class CvxActionSet;
 
 class ActionSetRegister : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  ActionSetRegister() = default;
+
 public:
   using Sets = runtime::Array<std::shared_ptr<CvxActionSet>>;
   using Entries = std::shared_ptr<runtime::Array<int32_t>>;

@@ -16,6 +16,11 @@
 namespace corvexa::input::actions {
 
 class CvxAction : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxAction() = default;
+
 public:
   using Inputs = std::shared_ptr<runtime::Array<std::shared_ptr<CvxActionInput>>>;
 

@@ -9,6 +9,11 @@
 namespace corvexa::input::actions {
 
 class CvxActionAnalog : public CvxAction {
+  friend runtime::Access;
+
+protected:
+  CvxActionAnalog() = default;
+
 public:
   using Callback = runtime::Callback<void(const std::shared_ptr<CvxActionAnalog>&)>;
 

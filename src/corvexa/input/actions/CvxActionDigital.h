@@ -13,6 +13,11 @@ namespace corvexa::input::actions {
 class CvxActionInputDigital;
 
 class CvxActionDigital : public CvxAction {
+  friend runtime::Access;
+
+protected:
+  CvxActionDigital() = default;
+
 public:
   using Callback = runtime::Callback<void(const std::shared_ptr<CvxActionDigital>&)>;
 

@@ -13,6 +13,11 @@ namespace corvexa::input::actions {
 class CvxAction;
 
 class CvxActionInput : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxActionInput() = default;
+
 public:
   CvxInputType type = CvxInputType::DIGITAL;
   CvxInputDevice device = CvxInputDevice::UNKNOWN;
@@ -31,6 +36,11 @@ public:
 
 // A binding that is on or off.
 class CvxActionInputDigital : public CvxActionInput {
+  friend runtime::Access;
+
+protected:
+  CvxActionInputDigital() = default;
+
 public:
   void init(CvxInputDevice device, int32_t inputID, int32_t trigger, int32_t deviceID = CvxInputDeviceID::FIRST_ACTIVE);
 };

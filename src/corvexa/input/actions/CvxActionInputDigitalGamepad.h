@@ -12,6 +12,11 @@
 namespace corvexa::input::actions {
 
 class CvxActionInputDigitalGamepad : public CvxActionInputDigital {
+  friend runtime::Access;
+
+protected:
+  CvxActionInputDigitalGamepad() = default;
+
 public:
   std::shared_ptr<CvxInput> input;  // moved only by press and release in update
 

@@ -5,6 +5,11 @@
 namespace corvexa::input::actions {
 
 class CvxActionInputDigitalKeyboard : public CvxActionInputDigital {
+  friend runtime::Access;
+
+protected:
+  CvxActionInputDigitalKeyboard() = default;
+
 public:
   void init(int32_t keyCode, int32_t trigger);
   bool check(CvxAction& action) override;

@@ -5,6 +5,11 @@
 namespace corvexa::input::actions {
 
 class CvxActionInputDigitalMouse : public CvxActionInputDigital {
+  friend runtime::Access;
+
+protected:
+  CvxActionInputDigitalMouse() = default;
+
 public:
   void init(int32_t buttonID, int32_t trigger);
   bool check(CvxAction& action) override;

@@ -24,6 +24,11 @@ class CvxAction;
 class CvxActionSet;
 
 class CvxActionManager : public runtime::Object, public ICvxInputManager {
+  friend runtime::Access;
+
+protected:
+  CvxActionManager() = default;
+
 public:
   using DeviceSignal = util::CvxSignal3<CvxInputDevice, int32_t, std::string>;
   using Sets = std::shared_ptr<runtime::Array<std::shared_ptr<CvxActionSet>>>;

@@ -14,6 +14,11 @@ class CvxActionAnalog;
 class CvxActionDigital;
 
 class CvxActionSet : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxActionSet() = default;
+
 public:
   using DigitalActions = std::shared_ptr<runtime::Array<std::shared_ptr<CvxActionDigital>>>;
   using AnalogActions = std::shared_ptr<runtime::Array<std::shared_ptr<CvxActionAnalog>>>;

@@ -33,6 +33,11 @@ class CvxGamepadMapping;
 class CvxGamepadManager;
 
 class CvxGamepad : public runtime::Object, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxGamepad() = default;
+
 public:
   using Buttons = std::shared_ptr<runtime::Array<std::shared_ptr<CvxGamepadButton>>>;
 

@@ -10,6 +10,11 @@
 namespace corvexa::input::gamepad {
 
 class CvxGamepadAnalogStick : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadAnalogStick() = default;
+
 public:
   // Absent fields keep the defaults.
   struct Settings {

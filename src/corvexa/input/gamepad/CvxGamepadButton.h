@@ -7,6 +7,11 @@
 namespace corvexa::input::gamepad {
 
 class CvxGamepadButton : public CvxInput {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadButton() = default;
+
 public:
   double value = 0;  // as last read from the device; reset leaves it
 

@@ -26,6 +26,11 @@ class GameInputDevice;
 namespace corvexa::input::gamepad {
 
 class CvxGamepadManager : public runtime::Object, public ICvxInputManager {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadManager() = default;
+
 public:
   using DeviceSignal = util::CvxSignal1<std::shared_ptr<CvxGamepad>>;
   using Device = std::shared_ptr<lumo::ui::GameInputDevice>;

@@ -4,6 +4,11 @@
 
 namespace corvexa::input::keyboard {
 
-class CvxKeyList : public CvxBaseKeyList {};
+class CvxKeyList : public CvxBaseKeyList {
+  friend runtime::Access;
+
+protected:
+  CvxKeyList() = default;
+};
 
 } // namespace corvexa::input::keyboard

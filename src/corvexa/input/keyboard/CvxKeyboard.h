@@ -12,6 +12,11 @@
 namespace corvexa::input::keyboard {
 
 class CvxKeyboard : public CvxKeyManager {
+  friend runtime::Access;
+
+protected:
+  CvxKeyboard() = default;
+
 public:
   std::unordered_map<std::string, int32_t> _nativeCorrection;  // "charCode_keyCode" to the code used instead
 

@@ -23,6 +23,11 @@ namespace corvexa::input::mouse {
 class CvxMouseButton;
 
 class CvxMouse : public CvxPointer, public ICvxInputManager {
+  friend runtime::Access;
+
+protected:
+  CvxMouse() = default;
+
 public:
   // What load() shows: nothing (the default cursor), a class of bitmaps, pixels, or an image asset's id.
   using Graphic = std::variant<std::monostate, runtime::ClassValue, std::shared_ptr<lumo::display::BitmapData>, std::string>;

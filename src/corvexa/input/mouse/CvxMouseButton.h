@@ -14,6 +14,11 @@ class Event;
 namespace corvexa::input::mouse {
 
 class CvxMouseButton : public CvxInput, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxMouseButton() = default;
+
 public:
   static constexpr int32_t LEFT = -1;
   static constexpr int32_t MIDDLE = -2;

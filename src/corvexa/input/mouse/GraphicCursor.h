@@ -8,6 +8,11 @@
 namespace corvexa::input::mouse {
 
 class GraphicCursor : public system::EmbeddedBitmapOf<GraphicCursor> {
+  friend runtime::Access;
+
+protected:
+  GraphicCursor() = default;
+
 public:
   static inline std::string resourceName = "__ASSET__:bitmap_corvexa_input_mouse__CvxMouse_GraphicCursor";
 };

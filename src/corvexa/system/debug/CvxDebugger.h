@@ -4,6 +4,11 @@
 
 namespace corvexa::system::debug {
 
-class CvxDebugger : public lumo::display::Sprite {};
+class CvxDebugger : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CvxDebugger() = default;
+};
 
 } // namespace corvexa::system::debug

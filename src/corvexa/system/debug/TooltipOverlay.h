@@ -15,6 +15,11 @@
 namespace corvexa::system::debug {
 
 class TooltipOverlay : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  TooltipOverlay() = default;
+
 public:
   std::shared_ptr<lumo::text::TextField> textField;
   std::shared_ptr<lumo::display::DisplayObject> owner;

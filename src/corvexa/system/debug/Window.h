@@ -19,6 +19,11 @@
 namespace corvexa::system::debug {
 
 class Window : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  Window() = default;
+
 public:
   static inline int32_t WINDOW_AMOUNT = 0;  // non-closable windows made so far; each takes the count as its id
   static constexpr int32_t SETTINGS_COUNT = 10;

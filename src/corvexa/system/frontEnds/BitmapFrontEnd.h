@@ -25,6 +25,11 @@ class CvxGraphic;
 namespace corvexa::system::frontEnds {
 
 class BitmapFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  BitmapFrontEnd() = default;
+
 public:
   using Graphic = std::shared_ptr<graphics::CvxGraphic>;
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;

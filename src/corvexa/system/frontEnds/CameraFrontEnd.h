@@ -12,6 +12,11 @@
 namespace corvexa::system::frontEnds {
 
 class CameraFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CameraFrontEnd() = default;
+
 public:
   using Camera = std::shared_ptr<CvxCamera>;
   using CameraSignal = std::shared_ptr<util::CvxSignal1<Camera>>;

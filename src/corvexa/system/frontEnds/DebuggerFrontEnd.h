@@ -8,6 +8,11 @@ namespace corvexa::system::frontEnds {
 
 // Whether the debug overlay shows, and a signal for those who follow it.
 class DebuggerFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  DebuggerFrontEnd() = default;
+
 public:
   std::shared_ptr<util::CvxSignal0> visibilityChanged;
   bool visible = false;

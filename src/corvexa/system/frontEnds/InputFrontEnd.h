@@ -10,6 +10,11 @@
 namespace corvexa::system::frontEnds {
 
 class InputFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  InputFrontEnd() = default;
+
 public:
   using Manager = std::shared_ptr<input::ICvxInputManager>;
 

@@ -11,6 +11,11 @@
 namespace corvexa::system::frontEnds {
 
 class PluginFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  PluginFrontEnd() = default;
+
 public:
   // In the order they were added; no two share a class name after its last dot.
   runtime::Array<std::shared_ptr<CvxBasic>> list;

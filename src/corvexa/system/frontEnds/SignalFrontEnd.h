@@ -15,6 +15,11 @@ class CvxState;
 namespace corvexa::system::frontEnds {
 
 class SignalFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  SignalFrontEnd() = default;
+
 public:
   using Signal0 = std::shared_ptr<util::CvxSignal0>;
 

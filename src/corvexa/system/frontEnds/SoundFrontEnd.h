@@ -20,6 +20,11 @@ class CvxSoundGroup;
 namespace corvexa::system::frontEnds {
 
 class SoundFrontEnd : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  SoundFrontEnd() = default;
+
 public:
   using Sound = std::shared_ptr<system::CvxSound>;
   using Group = std::shared_ptr<system::CvxSoundGroup>;

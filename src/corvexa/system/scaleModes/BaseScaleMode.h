@@ -12,6 +12,11 @@
 namespace corvexa::system::scaleModes {
 
 class BaseScaleMode : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  BaseScaleMode() = default;
+
 public:
   math::CvxPoint::Ptr deviceSize;  // the window, as last measured
   math::CvxPoint::Ptr gameSize;    // what the game takes of it, in window pixels

@@ -6,6 +6,11 @@
 namespace corvexa::system::scaleModes {
 
 class RatioScaleMode : public BaseScaleMode {
+  friend runtime::Access;
+
+protected:
+  RatioScaleMode() = default;
+
 public:
   bool fillScreen = false;
 

@@ -6,6 +6,11 @@
 namespace corvexa::system::ui {
 
 class CvxFocusLostScreen : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CvxFocusLostScreen() = default;
+
 public:
   void init();
 

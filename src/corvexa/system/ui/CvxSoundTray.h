@@ -17,6 +17,11 @@ class CvxSound;
 namespace corvexa::system::ui {
 
 class CvxSoundTray : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CvxSoundTray() = default;
+
 public:
   bool active = false;  // showing or sliding out
 

@@ -13,6 +13,11 @@
 namespace corvexa::system::ui {
 
 class CvxSystemButton : public lumo::display::Sprite, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  CvxSystemButton() = default;
+
 public:
   using Handler = runtime::Callback<void()>;
 

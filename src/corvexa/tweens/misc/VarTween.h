@@ -12,6 +12,11 @@
 namespace corvexa::tweens::misc {
 
 class VarTween : public CvxTween {
+  friend runtime::Access;
+
+protected:
+  VarTween() = default;
+
 public:
   struct PropertyInfo {
     runtime::Dyn object;      // what holds the field: the root, or the value the path leads to

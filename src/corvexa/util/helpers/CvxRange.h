@@ -8,6 +8,11 @@ namespace corvexa::util::helpers {
 
 template <class T>
 class CvxRange : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxRange() = default;
+
 public:
   T start{};
   T end{};

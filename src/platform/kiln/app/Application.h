@@ -18,6 +18,11 @@
 namespace kiln::app {
 
 class Application : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Application() = default;
+
 public:
   ~Application() override;
   void init();

@@ -21,8 +21,12 @@ namespace kiln::app {
 class Application;
 
 class Window : public runtime::Object {
-public:
+  friend runtime::Access;
+
+protected:
   Window();
+
+public:
   ~Window() override;
   // Opens the native window; throws a runtime::Exception when no window can be made.
   void init(Application* application, const runtime::Dyn& attributes);

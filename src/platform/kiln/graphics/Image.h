@@ -19,6 +19,11 @@ struct ImageBuffer {
 };
 
 class Image : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Image() = default;
+
 public:
   // All optional. A buffer is adopted; otherwise a positive width and height
   // make a buffer filled with color (0xRRGGBBAA, default transparent black).

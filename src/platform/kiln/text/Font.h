@@ -15,6 +15,11 @@ class FontFace;
 namespace kiln::text {
 
 class Font : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Font() = default;
+
 public:
   // With a path the file is loaded at once and the given name kept; with neither, nothing loads.
   void init(const std::string& name = "", const std::string& fontPath = "");

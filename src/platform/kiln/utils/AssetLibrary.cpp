@@ -4,6 +4,7 @@
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
+#include "runtime/Make.h"
 #include "runtime/Warning.h"
 
 namespace kiln::utils {
@@ -16,7 +17,7 @@ void reportFailure(const std::string& what, const std::string& reason) {
 
 void AssetLibrary::init(std::shared_ptr<AssetManifest> manifest) {
   Object::init();
-  manifest_ = manifest ? std::move(manifest) : std::make_shared<AssetManifest>();
+  manifest_ = manifest ? std::move(manifest) : runtime::make<AssetManifest>();
   for (size_t i = 0; i < manifest_->assets.size(); ++i) index_.emplace(manifest_->assets[i].id, i);
 }
 

@@ -16,6 +16,11 @@
 namespace kiln::utils {
 
 class AssetLibrary : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  AssetLibrary() = default;
+
 public:
   void init(std::shared_ptr<AssetManifest> manifest = nullptr);
 

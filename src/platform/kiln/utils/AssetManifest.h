@@ -20,6 +20,11 @@ struct AssetEntry {
 };
 
 class AssetManifest : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  AssetManifest() = default;
+
 public:
   std::string name;
   std::string manifestPath;  // the file it was read from

@@ -14,6 +14,11 @@ namespace {
 // An image decoded from one entry of the resource table when it is built.
 template <const char* ResourceName>
 class EmbeddedImage : public graphics::Image {
+  friend runtime::Access;
+
+protected:
+  EmbeddedImage() = default;
+
 public:
   void init() {
     graphics::Image::init();
@@ -40,7 +45,7 @@ std::shared_ptr<AssetLibrary> EmbeddedAssets::library() {
   static const std::shared_ptr<AssetLibrary> embedded = [] {
     runtime::ClassRegistry::add<EmbeddedImage<kDefaultLogo>>("__ASSET__corvexa_images_logo_default_png");
     runtime::ClassRegistry::add<EmbeddedImage<kButton>>("__ASSET__corvexa_images_ui_button_png");
-    auto manifest = std::make_shared<AssetManifest>();
+    auto manifest = runtime::make<AssetManifest>();
     manifest->name = LIBRARY_NAME;
     manifest->assets.push_back(
         classEntry("corvexa/images/logo/default.png", "IMAGE", "__ASSET__corvexa_images_logo_default_png"));

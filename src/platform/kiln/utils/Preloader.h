@@ -14,6 +14,11 @@
 namespace kiln::utils {
 
 class Preloader : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Preloader() = default;
+
 public:
   void addLibrary(std::shared_ptr<AssetLibrary> library);
   void addLibraryName(const std::string& name);

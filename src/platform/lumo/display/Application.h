@@ -25,8 +25,12 @@ namespace lumo::display {
 class Stage;
 
 class Application : public kiln::app::Application {
-public:
+  friend runtime::Access;
+
+protected:
   Application();
+
+public:
   ~Application() override;
 
   // The kiln window, then the stage at its size with the attributes' frame

@@ -10,6 +10,11 @@
 namespace lumo::display {
 
 class Bitmap : public DisplayObject {
+  friend runtime::Access;
+
+protected:
+  Bitmap() = default;
+
 public:
   void init(const std::shared_ptr<BitmapData>& bitmapData = nullptr, PixelSnapping pixelSnapping = PixelSnapping::AUTO,
             bool smoothing = false);

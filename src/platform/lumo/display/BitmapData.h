@@ -23,6 +23,11 @@ namespace lumo::display {
 class DisplayObject;
 
 class BitmapData : public runtime::Object, public render::Texture {
+  friend runtime::Access;
+
+protected:
+  BitmapData() = default;
+
 public:
   static constexpr int32_t MAX_SIDE = 16384;
 

@@ -25,8 +25,12 @@ class DisplayObjectContainer;
 class Stage;
 
 class DisplayObject : public events::EventDispatcher {
-public:
+  friend runtime::Access;
+
+protected:
   DisplayObject();
+
+public:
   ~DisplayObject() override;
 
   double get_x() const { return x_; }

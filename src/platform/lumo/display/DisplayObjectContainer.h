@@ -11,6 +11,11 @@
 namespace lumo::display {
 
 class DisplayObjectContainer : public DisplayObject {
+  friend runtime::Access;
+
+protected:
+  DisplayObjectContainer() = default;
+
 public:
   ~DisplayObjectContainer() override;
 

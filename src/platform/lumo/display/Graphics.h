@@ -26,6 +26,11 @@ class BitmapData;
 class GraphicsShader;
 
 class Graphics : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Graphics() = default;
+
 public:
   void clear();  // drops every command, the fill, the line style and the blend override
   void beginFill(uint32_t color, double alpha = 1);  // 0xRRGGBB; the top byte is ignored

@@ -17,6 +17,11 @@
 namespace lumo::display {
 
 class GraphicsShader : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  GraphicsShader() = default;
+
 public:
   std::string glVertexSource;
   std::string glFragmentSource;

@@ -11,6 +11,11 @@ struct LoaderInfo {
 };
 
 class MovieClip : public Sprite {
+  friend runtime::Access;
+
+protected:
+  MovieClip() = default;
+
 public:
   LoaderInfo loaderInfo;
 };

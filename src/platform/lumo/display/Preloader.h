@@ -14,6 +14,11 @@
 namespace lumo::display {
 
 class Preloader : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Preloader() = default;
+
 public:
   void init(const std::shared_ptr<DisplayObject>& display);  // adds it to Lib::current
 

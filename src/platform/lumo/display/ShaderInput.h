@@ -12,6 +12,11 @@ class BitmapData;
 enum class ShaderFilter { LINEAR, NEAREST };
 
 class ShaderInput : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  ShaderInput() = default;
+
 public:
   std::string name;
   std::shared_ptr<BitmapData> input;

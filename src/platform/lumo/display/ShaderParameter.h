@@ -10,12 +10,22 @@
 namespace lumo::display {
 
 class ShaderParameterBase : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  ShaderParameterBase() = default;
+
 public:
   std::string name;
 };
 
 template <class T>
 class ShaderParameter : public ShaderParameterBase {
+  friend runtime::Access;
+
+protected:
+  ShaderParameter() = default;
+
 public:
   std::shared_ptr<runtime::Array<T>> value;
 

@@ -9,9 +9,12 @@
 namespace lumo::display {
 
 class Sprite : public DisplayObjectContainer {
-public:
+  friend runtime::Access;
+
+protected:
   Sprite();
 
+public:
   const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
 
   geom::Rectangle _contentBounds() const override;

@@ -11,6 +11,11 @@
 namespace lumo::display {
 
 class Stage : public DisplayObjectContainer {
+  friend runtime::Access;
+
+protected:
+  Stage() = default;
+
 public:
   void init(int32_t width = 0, int32_t height = 0, uint32_t color = 0xFFFFFF);
 

@@ -9,6 +9,11 @@
 namespace lumo::display {
 
 class StageWindow : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  StageWindow() = default;
+
 public:
   // Desktop full screen or back to a normal window.
   virtual void _setFullscreen(bool fullscreen) = 0;

@@ -11,6 +11,11 @@ namespace lumo::display {
 class DisplayObject;
 
 class Transform : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Transform() = default;
+
 public:
   void init(const std::shared_ptr<DisplayObject>& owner);
 

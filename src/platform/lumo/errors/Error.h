@@ -11,6 +11,11 @@
 namespace lumo::errors {
 
 class Error : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Error() = default;
+
 public:
   void init(const std::string& text = "", int32_t id = 0);
 

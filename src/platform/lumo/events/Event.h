@@ -10,6 +10,11 @@ namespace lumo::events {
 class EventDispatcher;
 
 class Event : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Event() = default;
+
 public:
   // Event types.
   static constexpr const char* ACTIVATE = "activate";

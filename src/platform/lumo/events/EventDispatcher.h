@@ -14,6 +14,11 @@ namespace lumo::events {
 using Listener = runtime::Callback<void(Event&)>;
 
 class EventDispatcher : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  EventDispatcher() = default;
+
 public:
   ~EventDispatcher() override;
 

@@ -5,6 +5,11 @@
 namespace lumo::events {
 
 class FullScreenEvent : public Event {
+  friend runtime::Access;
+
+protected:
+  FullScreenEvent() = default;
+
 public:
   static constexpr const char* FULL_SCREEN = "fullScreen";
 

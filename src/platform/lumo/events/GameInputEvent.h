@@ -11,6 +11,11 @@ class GameInputDevice;
 namespace lumo::events {
 
 class GameInputEvent : public Event {
+  friend runtime::Access;
+
+protected:
+  GameInputEvent() = default;
+
 public:
   static constexpr const char* DEVICE_ADDED = "deviceAdded";
   static constexpr const char* DEVICE_REMOVED = "deviceRemoved";

@@ -7,6 +7,11 @@
 namespace lumo::events {
 
 class KeyboardEvent : public Event {
+  friend runtime::Access;
+
+protected:
+  KeyboardEvent() = default;
+
 public:
   static constexpr const char* KEY_DOWN = "keyDown";
   static constexpr const char* KEY_UP = "keyUp";

@@ -8,6 +8,11 @@
 namespace lumo::events {
 
 class MouseEvent : public Event {
+  friend runtime::Access;
+
+protected:
+  MouseEvent() = default;
+
 public:
   static constexpr const char* MOUSE_DOWN = "mouseDown";
   static constexpr const char* MOUSE_UP = "mouseUp";

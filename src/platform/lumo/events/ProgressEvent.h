@@ -5,6 +5,11 @@
 namespace lumo::events {
 
 class ProgressEvent : public Event {
+  friend runtime::Access;
+
+protected:
+  ProgressEvent() = default;
+
 public:
   static constexpr const char* PROGRESS = "progress";
 

@@ -12,6 +12,11 @@ namespace {
 // A sound decoded from one entry of the resource table when it is built.
 template <const char* ResourceName>
 class EmbeddedSound : public Sound {
+  friend runtime::Access;
+
+protected:
+  EmbeddedSound() = default;
+
 public:
   void init() {
     Sound::init();

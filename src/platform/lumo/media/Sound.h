@@ -23,6 +23,11 @@ class SoundChannel;
 class SoundTransform;
 
 class Sound : public events::EventDispatcher {
+  friend runtime::Access;
+
+protected:
+  Sound() = default;
+
 public:
   void init();
 

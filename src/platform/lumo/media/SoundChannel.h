@@ -12,6 +12,11 @@ namespace lumo::media {
 class SoundTransform;
 
 class SoundChannel : public events::EventDispatcher {
+  friend runtime::Access;
+
+protected:
+  SoundChannel() = default;
+
 public:
   void init();
 

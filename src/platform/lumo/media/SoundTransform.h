@@ -7,6 +7,11 @@
 namespace lumo::media {
 
 class SoundTransform : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  SoundTransform() = default;
+
 public:
   void init(double volume = 1, double pan = 0);
 

@@ -15,6 +15,11 @@
 namespace lumo::net {
 
 class SharedObject : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  SharedObject() = default;
+
 public:
   // Throws lumo::errors::Error "Error #2134: Cannot create SharedObject." for an empty name or one
   // with a character the store refuses, and for a local path that is absolute or climbs with "..".

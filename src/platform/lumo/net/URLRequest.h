@@ -7,6 +7,11 @@
 namespace lumo::net {
 
 class URLRequest : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  URLRequest() = default;
+
 public:
   void init(const std::string& address = "") {
     Object::init();

@@ -17,6 +17,11 @@ class Font;
 namespace lumo::text {
 
 class Font : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  Font() = default;
+
 public:
   static constexpr const char* DEFAULT_FONT = "Pocket Pixel Small";
 

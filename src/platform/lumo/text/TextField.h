@@ -16,6 +16,11 @@
 namespace lumo::text {
 
 class TextField : public display::DisplayObject {
+  friend runtime::Access;
+
+protected:
+  TextField() = default;
+
 public:
   void init();
 

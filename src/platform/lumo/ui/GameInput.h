@@ -12,6 +12,11 @@ namespace lumo::ui {
 class GameInputDevice;
 
 class GameInput : public events::EventDispatcher {
+  friend runtime::Access;
+
+protected:
+  GameInput() = default;
+
 public:
   void init();
 

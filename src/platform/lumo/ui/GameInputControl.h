@@ -11,6 +11,11 @@ namespace lumo::ui {
 class GameInputDevice;
 
 class GameInputControl : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  GameInputControl() = default;
+
 public:
   void init(const std::shared_ptr<GameInputDevice>& device, int32_t index);
 

@@ -18,6 +18,11 @@ namespace lumo::ui {
 class GameInputControl;
 
 class GameInputDevice : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  GameInputDevice() = default;
+
 public:
   static constexpr int32_t controlCount = 21;
 

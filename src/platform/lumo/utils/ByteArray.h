@@ -9,6 +9,11 @@
 namespace lumo::utils {
 
 class ByteArray : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  ByteArray() = default;
+
 public:
   void init(uint32_t length = 0);  // zero bytes of that length, at position 0
 

@@ -13,6 +13,11 @@ class CvxGamepad;
 namespace corvexa::input::gamepad::lists {
 
 class CvxGamepadAnalogValueList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadAnalogValueList() = default;
+
 public:
   void init(const std::shared_ptr<CvxGamepad>& gamepad);
 
@@ -34,6 +39,11 @@ private:
 
 // An axis counts as moved while its control's button is pressed, that is outside the dead zone.
 class CvxGamepadAnalogStateList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadAnalogStateList() = default;
+
 public:
   int32_t status = 0;
 
@@ -55,6 +65,11 @@ private:
 };
 
 class CvxGamepadAnalogList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadAnalogList() = default;
+
 public:
   std::shared_ptr<CvxGamepadAnalogValueList> value;
   std::shared_ptr<CvxGamepadAnalogStateList> justMoved;     // JUST_PRESSED

@@ -12,6 +12,11 @@ class CvxGamepad;
 namespace corvexa::input::gamepad::lists {
 
 class CvxBaseGamepadList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxBaseGamepadList() = default;
+
 public:
   int32_t status = 0;  // the input state checked
 
@@ -24,6 +29,11 @@ private:
   std::weak_ptr<CvxGamepad> gamepad_;  // the gamepad owns its lists
 };
 
-class CvxGamepadButtonList : public CvxBaseGamepadList {};
+class CvxGamepadButtonList : public CvxBaseGamepadList {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadButtonList() = default;
+};
 
 } // namespace corvexa::input::gamepad::lists

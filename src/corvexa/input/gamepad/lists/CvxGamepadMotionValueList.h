@@ -12,6 +12,11 @@ class CvxGamepad;
 namespace corvexa::input::gamepad::lists {
 
 class CvxGamepadMotionValueList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadMotionValueList() = default;
+
 public:
   void init(const std::shared_ptr<CvxGamepad>& gamepad);
 
@@ -25,6 +30,11 @@ private:
 };
 
 class CvxGamepadPointerValueList : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadPointerValueList() = default;
+
 public:
   void init(const std::shared_ptr<CvxGamepad>& gamepad);
 

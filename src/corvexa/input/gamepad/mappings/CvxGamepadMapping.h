@@ -11,6 +11,11 @@
 namespace corvexa::input::gamepad::mappings {
 
 class CvxGamepadMapping : public runtime::Object {
+  friend runtime::Access;
+
+protected:
+  CvxGamepadMapping() = default;
+
 public:
   bool supportsMotion = false;   // tilt is read only while set
   bool supportsPointer = false;  // a pointer position is read only while set

@@ -8,6 +8,8 @@
 namespace corvexa::input::gamepad::mappings {
 
 class FixedTableMapping : public CvxGamepadMapping {
+  friend runtime::Access;
+
 public:
   enum class Table { XInput, PS4, PSVita, Logitech, OUYA, MFi, SwitchPro, SwitchJoyconLeft, SwitchJoyconRight };
 
@@ -23,50 +25,68 @@ private:
 };
 
 class XInputMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   XInputMapping() : FixedTableMapping(Table::XInput) {}
 };
 
 class PS4Mapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   PS4Mapping() : FixedTableMapping(Table::PS4) {}
 };
 
 // Flips the vertical axes of both sticks.
 class PSVitaMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   PSVitaMapping() : FixedTableMapping(Table::PSVita) {}
 };
 
 // The pad's own numbering, not the platform's controller layout: face buttons, shoulders and
 // triggers on raw 0 to 7. Nothing picks it for a device of this platform (see the manager).
 class LogitechMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   LogitechMapping() : FixedTableMapping(Table::Logitech) {}
 };
 
 class OUYAMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   OUYAMapping() : FixedTableMapping(Table::OUYA) {}
 };
 
 class MFiMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   MFiMapping() : FixedTableMapping(Table::MFi) {}
 };
 
 class SwitchProMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   SwitchProMapping() : FixedTableMapping(Table::SwitchPro) {}
 };
 
 class SwitchJoyconLeftMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   SwitchJoyconLeftMapping() : FixedTableMapping(Table::SwitchJoyconLeft) {}
 };
 
 class SwitchJoyconRightMapping final : public FixedTableMapping {
-public:
+  friend runtime::Access;
+
+protected:
   SwitchJoyconRightMapping() : FixedTableMapping(Table::SwitchJoyconRight) {}
 };
 

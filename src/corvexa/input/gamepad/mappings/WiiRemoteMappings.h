@@ -8,6 +8,8 @@
 namespace corvexa::input::gamepad::mappings {
 
 class WiiTablesMapping : public CvxGamepadMapping {
+  friend runtime::Access;
+
 public:
   enum class Remote { Wii, Mayflash };
 
@@ -29,12 +31,16 @@ private:
 };
 
 class WiiRemoteMapping final : public WiiTablesMapping {
-public:
+  friend runtime::Access;
+
+protected:
   WiiRemoteMapping() : WiiTablesMapping(Remote::Wii) {}
 };
 
 class MayflashWiiRemoteMapping final : public WiiTablesMapping {
-public:
+  friend runtime::Access;
+
+protected:
   MayflashWiiRemoteMapping() : WiiTablesMapping(Remote::Mayflash) {}
 };
 

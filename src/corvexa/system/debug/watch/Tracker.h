@@ -4,6 +4,11 @@
 
 namespace corvexa::system::debug::watch {
 
-class Tracker : public Window {};
+class Tracker : public Window {
+  friend runtime::Access;
+
+protected:
+  Tracker() = default;
+};
 
 } // namespace corvexa::system::debug::watch

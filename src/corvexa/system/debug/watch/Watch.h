@@ -4,6 +4,11 @@
 
 namespace corvexa::system::debug::watch {
 
-class Watch : public Window {};
+class Watch : public Window {
+  friend runtime::Access;
+
+protected:
+  Watch() = default;
+};
 
 } // namespace corvexa::system::debug::watch
