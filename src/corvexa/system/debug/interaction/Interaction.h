@@ -23,6 +23,11 @@ class Tool;
 }
 
 class Interaction : public Window {
+  friend runtime::Access;
+
+protected:
+  Interaction() = default;
+
 public:
   using ToolList = runtime::Array<std::shared_ptr<tools::Tool>>;
 

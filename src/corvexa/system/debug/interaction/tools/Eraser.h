@@ -8,6 +8,11 @@
 namespace corvexa::system::debug::interaction::tools {
 
 class Eraser : public Tool {
+  friend runtime::Access;
+
+protected:
+  Eraser() = default;
+
 public:
   using Tool::init;
   std::shared_ptr<Tool> init(const std::shared_ptr<Interaction>& brain) override;

@@ -6,6 +6,11 @@
 namespace corvexa::system::debug::interaction::tools {
 
 class Mover : public Tool {
+  friend runtime::Access;
+
+protected:
+  Mover() = default;
+
 public:
   using Tool::init;
   std::shared_ptr<Tool> init(const std::shared_ptr<Interaction>& brain) override;

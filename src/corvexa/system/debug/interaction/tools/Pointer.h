@@ -6,6 +6,11 @@
 namespace corvexa::system::debug::interaction::tools {
 
 class Pointer : public Tool {
+  friend runtime::Access;
+
+protected:
+  Pointer() = default;
+
 public:
   using Tool::init;
   std::shared_ptr<Tool> init(const std::shared_ptr<Interaction>& brain) override;

@@ -18,6 +18,11 @@ class Interaction;
 namespace corvexa::system::debug::interaction::tools {
 
 class Tool : public lumo::display::Sprite, public util::ICvxDestroyable {
+  friend runtime::Access;
+
+protected:
+  Tool() = default;
+
 public:
   std::shared_ptr<ui::CvxSystemButton> button;
   std::shared_ptr<lumo::display::BitmapData> cursor;

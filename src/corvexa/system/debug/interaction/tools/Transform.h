@@ -14,6 +14,11 @@
 namespace corvexa::system::debug::interaction::tools {
 
 class Transform : public Tool {
+  friend runtime::Access;
+
+protected:
+  Transform() = default;
+
 public:
   using Tool::init;
   std::shared_ptr<Tool> init(const std::shared_ptr<Interaction>& brain) override;
