@@ -16,6 +16,11 @@
 namespace corvexa::system::debug::completion {
 
 class CompletionList : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CompletionList() = default;
+
 public:
   using Items = std::vector<std::optional<std::string>>;
   using Picked = runtime::Callback<void(const std::optional<std::string>&)>;

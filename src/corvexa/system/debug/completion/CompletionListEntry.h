@@ -12,6 +12,11 @@
 namespace corvexa::system::debug::completion {
 
 class CompletionListEntry : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CompletionListEntry() = default;
+
 public:
   static inline std::shared_ptr<lumo::display::BitmapData> normalBitmapData;  // shared by every row
   static inline std::shared_ptr<lumo::display::BitmapData> highlightBitmapData;

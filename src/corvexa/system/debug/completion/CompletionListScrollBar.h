@@ -10,6 +10,11 @@
 namespace corvexa::system::debug::completion {
 
 class CompletionListScrollBar : public lumo::display::Sprite {
+  friend runtime::Access;
+
+protected:
+  CompletionListScrollBar() = default;
+
 public:
   std::shared_ptr<lumo::display::Bitmap> handle;
 
