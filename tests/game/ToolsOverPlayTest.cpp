@@ -55,6 +55,8 @@ TEST(ToolsOverPlay, TheToolsWindowShowsOverTheRunningPlayScene) {
   EXPECT_NEAR(double((body >> 16) & 0xFF), 0x5F, 0x20);
   corvexa::CvxG::debugger->visible = false;
   corvexa::system::debug::Tooltip::setContainer(nullptr);
+  tools->destroy();
+  lumo::Lib::current->removeChild(debugger);
 }
 
 } // namespace

@@ -56,7 +56,11 @@ private:
 Application::Application() { media::EmbeddedSounds::registerClasses(); }
 
 Application::~Application() {
-  if (window) window->makeCurrent();
+  if (window) {
+    // The window outlives this part of the object: its close must not call back into it.
+    window->onClose.remove(runtime::Callback<void()>::bind(this, &Application::releaseRenderers));
+    window->makeCurrent();
+  }
   releaseRenderers();
 }
 

@@ -42,6 +42,10 @@ struct InteractionTest : testing::Test {
     debugger->addChild(tools);
     debug.game.step();
   }
+  ~InteractionTest() override {
+    tools->destroy();
+    lumo::Lib::current->removeChild(debugger);
+  }
   std::shared_ptr<Tool> tool(int32_t index) { return tools->get_tools()->get(index); }
   std::shared_ptr<CvxSprite> sprite(double x, double y) {
     auto made = make<CvxSprite>(x, y);

@@ -269,6 +269,7 @@ void Interaction::destroy() {
   if (_container) {
     _container->removeEventListener(MouseEvent::MOUSE_OVER, Listener::bind(self, &Interaction::handleMouseInDebugger));
     _container->removeEventListener(MouseEvent::MOUSE_OUT, Listener::bind(self, &Interaction::handleMouseInDebugger));
+    _container = nullptr;  // the container holds this window as its child: let the pair go
   }
   if (_customCursor) {
     if (auto parent = _customCursor->get_parent()) parent->removeChild(_customCursor);
