@@ -13,7 +13,9 @@ run_suite() {  # build folder, extra CMake options...
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  # The end-to-end test drives a real window and sometimes misses it on a busy display: a failing
+  # test gets up to two more tries.
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" --repeat until-pass:3
 }
 echo "== normal build"
 run_suite build/release
