@@ -6,6 +6,9 @@ set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
+# Without -noreset the X server resets whenever its last client leaves and refuses new ones for
+# a moment, which a test starting a window just then would meet.
+screen="-screen 0 1280x720x24 -noreset"
 # The tests carry their own environment (sanitizer options, suppressions, the
 # dummy audio driver): CMake sets it on each test.
 run_suite() {  # build folder, extra CMake options...
@@ -13,22 +16,17 @@ run_suite() {  # build folder, extra CMake options...
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E e2e_tests
+  xvfb-run -a -s "$screen" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 echo "== normal build"
 run_suite build/release
-# The end-to-end test sometimes does not find the game's second window within its wait; until
-# that is understood it reports here without failing the run.
-echo "== end-to-end test of the real program (reported, not yet required)"
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build/release -R e2e_tests --output-on-failure \
-  --repeat until-pass:3 || echo "== the end-to-end test failed: see above"
 echo "== sanitizer build with Clang, so that both compilers stay green; it also holds the fuzz targets"
 # The compilers as options, not CC/CXX: a folder configured with GCC before is remade for Clang.
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITIZE=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DOZMIRA_FUZZ=ON -DOZMIRA_FUZZ_SECONDS="${OZMIRA_FUZZ_SECONDS:-20}" > /dev/null
 cmake --build build/sanitize -j "$jobs"
-xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir build/sanitize -LE fuzz --output-on-failure -j "$jobs"
+xvfb-run -a -s "$screen" ctest --test-dir build/sanitize -LE fuzz --output-on-failure -j "$jobs"
 echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
 ctest --test-dir build/sanitize -L fuzz --output-on-failure -j "$jobs"
 echo "== all tests passed in both builds, and no fuzz target crashed"

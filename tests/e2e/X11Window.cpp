@@ -4,8 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "backend/png/PngCodec.h"
 
@@ -15,9 +17,7 @@ namespace {
 Display* asDisplay(void* d) { return static_cast<Display*>(d); }
 
 std::optional<long> cardinalProperty(Display* display, Window window, const char* name) {
-  // Made if missing: a lookup that found no atom yet would never match the window later.
   Atom atom = XInternAtom(display, name, False);
-  if (atom == None) return std::nullopt;
   Atom type;
   int format;
   unsigned long count, after;
@@ -86,13 +86,20 @@ bool Picture::save(const std::string& path) const {
 // A window that goes away between two requests is an error reply, not a reason to end the tests.
 static int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-X11Window::X11Window() {
+static Display* openShared() {
   XSetErrorHandler(ignoreErrors);
-  display_ = XOpenDisplay(nullptr);
+  if (!std::getenv("DISPLAY")) return nullptr;
+  // A server that is resetting answers "Resource temporarily unavailable" for a moment.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (Display* display = XOpenDisplay(nullptr)) return display;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return nullptr;
 }
 
-X11Window::~X11Window() {
-  if (display_) XCloseDisplay(asDisplay(display_));
+X11Window::X11Window() {
+  static Display* const shared = openShared();
+  display_ = shared;
 }
 
 std::optional<unsigned long> X11Window::find(const std::string& title, int pid) const {
@@ -104,9 +111,7 @@ std::optional<unsigned long> X11Window::find(const std::string& title, int pid) 
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
     char* name = nullptr;
-    // Without a window manager the pid may be missing; the tests start one game at a time.
-    const auto windowPid = cardinalProperty(display, window, "_NET_WM_PID");
-    if (windowPid && *windowPid != pid) continue;
+    if (cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
     if (!XFetchName(display, window, &name) || !name) continue;
     const bool match = title == name;
     XFree(name);

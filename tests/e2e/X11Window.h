@@ -22,12 +22,12 @@ struct Picture {
   bool save(const std::string& path) const;
 };
 
+// Every X11Window shares one connection to $DISPLAY, open until the tests end: when its last
+// client leaves, the X server resets and for a moment refuses new ones, which the next game
+// (or the next look at it) would meet.
 class X11Window {
 public:
-  X11Window();  // opens $DISPLAY
-  ~X11Window();
-  X11Window(const X11Window&) = delete;
-  X11Window& operator=(const X11Window&) = delete;
+  X11Window();
 
   bool connected() const { return display_ != nullptr; }
   // The id of a mapped window whose title is exactly `title` and that belongs to `pid`, if any.
