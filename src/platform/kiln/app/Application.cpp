@@ -54,6 +54,12 @@ void Application::tick() {
   if (quitRequested_) return;
   deliverQueuedEvents();
   if (quitRequested_) return;
+  // The frame that starts the schedule goes before the loader's share, so the window shows the
+  // preloader's screen at once rather than after the first (possibly large) asset.
+  if (!scheduled_ && frameDue(Clock::nowMs())) {
+    onFrame();
+    if (quitRequested_) return;
+  }
   if (preloader) preloader->update(preloadBudgetMs);
   if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The application: meta data, one window, the loader queue and the event
 // loop. One tick pumps the window system's events, gives the loader queue its
-// share of time and, when a frame is due, runs the frame. Between ticks exec()
+// share of time and, when a frame is due, runs the frame (the first frame runs
+// before the loader's share, so something shows while the rest loads). Between ticks exec()
 // sleeps until the next frame is due or an event arrives; it never spins.
 #include <cstdint>
 #include <memory>

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "kiln/Clock.h"
 #include "kiln/app/Application.h"
 #include "kiln/app/WindowAttributes.h"
+#include "kiln/utils/Assets.h"
+#include "platform/kiln/utils/AssetFolder.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -21,11 +24,13 @@ public:
   double rate = 60;
   std::vector<double> frames;
   kiln::ManualClock* clock = nullptr;
+  std::function<void()> atFrame;
 
 protected:
   double frameRate() const override { return rate; }
   void onFrame() override {
     frames.push_back(clock->now());
+    if (atFrame) atFrame();
     Application::onFrame();
   }
 };
@@ -97,6 +102,31 @@ TEST_F(ApplicationLoop, FramesAt60PerSecondFollowTheClockExactly) {
   for (size_t n = 0; n < app->frames.size(); ++n)
     EXPECT_EQ(app->frames[n], std::ceil(static_cast<double>(n) * 1000 / 60)) << "frame " << n;
   EXPECT_DOUBLE_EQ(app->msUntilNextFrame(), 61000.0 / 60 - 1000);
+}
+
+// The first frame shows before any asset loads; later frames follow the tick's loading share.
+TEST_F(ApplicationLoop, TheFirstFrameComesBeforeTheLoaderLaterOnesAfterIt) {
+  testing_assets::AssetFolder folder;
+  folder.writePng("assets/a.png", 4, 4);
+  folder.write("assets/b.txt", "bytes");
+  folder.writeManifest(R"({"assets": [
+      {"id": "a", "path": "assets/a.png", "type": "IMAGE", "preload": true},
+      {"id": "b", "path": "assets/b.txt", "type": "TEXT", "preload": true}]})");
+  kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
+  int assets = 0;
+  std::vector<int> assetsAtFrames;
+  app->preloader->onProgress.add([&](int32_t, int32_t) { ++assets; });
+  app->atFrame = [&] { assetsAtFrames.push_back(assets); };
+  app->preloader->addLibraryName("default");
+  app->preloader->load();
+
+  app->tick();  // the clock stands still: the frame, then the whole library within the budget
+  EXPECT_EQ(assetsAtFrames, (std::vector<int>{0}));
+  EXPECT_TRUE(app->preloader->get_complete());
+  runUntil(17);
+  EXPECT_EQ(assetsAtFrames, (std::vector<int>{0, 2}));
+  kiln::utils::Assets::registerLibrary("default", nullptr);
+  kiln::utils::Assets::libraryPaths().erase("default");
 }
 
 TEST_F(ApplicationLoop, ANewFrameRateCountsFromTheLastFrame) {
