@@ -2,18 +2,22 @@
 // window at 60 frames per second. Prints the engine's CPU time per frame (the enterFrame work of
 // the game: update and draw into the cameras, everything before the back end), the whole
 // process's share of one core, and its resident memory over time.
-//   play_scene_bench [--minutes M] [--speed K]
+//   play_scene_bench [--minutes M] [--speed K] [--freed-heap keep|release] [--window-hardware=false]
 // --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
-// effect unthrottled and the share of a core says nothing.
+// effect unthrottled and the share of a core says nothing. --freed-heap release leaves glibc's
+// heap settings as they are (the game keeps freed heap); the window options are the game's.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -55,14 +59,48 @@ double residentMb() {
   return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Resident memory by mapping at the end: each file-backed mapping by its file, the heap, thread
+// stacks and the other anonymous memory (the GL driver's buffers among it), largest first.
+void printResidentByMapping() {
+  std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
+  if (!smaps) return;
+  std::map<std::string, double> kb;
+  std::string name;
+  char line[4096];
+  while (std::fgets(line, sizeof line, smaps)) {
+    const char* space = std::strchr(line, ' ');
+    const char* colon = std::strchr(line, ':');
+    if (space && (!colon || colon > space)) {  // a mapping's first line: range, mode, offset, device, inode, path
+      char path[4096] = "";
+      name = std::sscanf(line, "%*s %*s %*s %*s %*s %4095[^\n]", path) == 1 ? path : "[anonymous]";
+    } else if (std::strncmp(line, "Rss:", 4) == 0) {
+      kb[name] += std::atof(line + 4);
+    }
+  }
+  std::fclose(smaps);
+  std::vector<std::pair<double, std::string>> sorted;
+  for (const auto& [mapping, size] : kb) sorted.emplace_back(size, mapping);
+  std::sort(sorted.rbegin(), sorted.rend());
+  std::printf("resident by mapping (MB):");
+  double rest = 0;
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    if (i < 12) std::printf("%s %s %.1f", i ? "," : "", sorted[i].second.c_str(), sorted[i].first / 1024);
+    else rest += sorted[i].first;
+  }
+  std::printf(", the rest %.1f\n", rest / 1024);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   double minutes = 1, speed = 1;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string arg = argv[i];
-    if (arg == "--minutes") minutes = std::atof(argv[i + 1]);
-    else if (arg == "--speed") speed = std::atof(argv[i + 1]);
+  bool keepFreed = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (arg == "--minutes") minutes = std::atof(value), ++i;
+    else if (arg == "--speed") speed = std::atof(value), ++i;
+    else if (arg == "--freed-heap") keepFreed = std::string(value) != "release", ++i;
   }
   if (!(minutes > 0) || !(speed > 0)) {
     std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K]\n");
@@ -73,7 +111,7 @@ int main(int argc, char** argv) {
     kiln::Clock::setSource([wallStart, speed] {
       return speed * std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     });
-  runtime::keepFreedHeap();  // as the game does
+  if (keepFreed) runtime::keepFreedHeap();  // as the game does
   kiln::system::System::setArguments(argc, argv);
   std::error_code ignored;
   std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);
@@ -120,5 +158,6 @@ int main(int argc, char** argv) {
   std::printf("resident MB at each game minute:");
   for (double mb : resident) std::printf(" %.1f", mb);
   std::printf("; at the end %.1f\n", residentMb());
+  printResidentByMapping();
   return 0;
 }

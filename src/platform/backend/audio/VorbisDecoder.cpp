@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace backend::audio {
@@ -40,8 +41,8 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
 
-std::vector<float> resample(const std::vector<float>& stereo, int32_t fromRate, int32_t toRate) {
-  if (fromRate == toRate || stereo.empty()) return stereo;
+std::vector<float> resample(std::vector<float>&& stereo, int32_t fromRate, int32_t toRate) {
+  if (fromRate == toRate || stereo.empty()) return std::move(stereo);
   const int64_t inFrames = static_cast<int64_t>(stereo.size() / 2);
   const int64_t outFrames = inFrames * toRate / fromRate;
   std::vector<float> out(static_cast<size_t>(outFrames) * 2);
@@ -103,6 +104,11 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
     if (const char* artist = vorbis_comment_query(comments, "ARTIST", 0)) pcm->artist = artist;
   }
   std::vector<float> stereo;
+  // The stream's own length, when it tells one, saves growing the buffer by doubling (which at
+  // its last step holds half as much again beside the samples). A forged length reserves little:
+  // real Vorbis decodes to far fewer than 64 samples per byte.
+  if (const ogg_int64_t frames = ov_pcm_total(&file, -1); frames > 0)
+    stereo.reserve(std::min({static_cast<size_t>(frames) * 2, maxSamples, stream.size * 64}));
   int section = 0;
   for (;;) {
     float** planes = nullptr;
@@ -129,7 +135,7 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
   }
   ov_clear(&file);
   pcm->sourceFrames = static_cast<int64_t>(stereo.size() / 2);
-  pcm->samples = resample(stereo, pcm->sourceRate, targetRate);
+  pcm->samples = resample(std::move(stereo), pcm->sourceRate, targetRate);
   return pcm;
 }
 
