@@ -9,6 +9,16 @@
 #include "game/PlayState.h"
 #include "game/support/GameFiles.h"
 
+// Under AddressSanitizer freed blocks wait in its quarantine, so resident memory says nothing
+// there. GCC says so with __SANITIZE_ADDRESS__, Clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define OZMIRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OZMIRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace {
 
 long residentKb() {
@@ -26,7 +36,7 @@ TEST(PlayHourTest, AnHourOfRandomJumpsKeepsBlocksBoundedAndMemoryFlat) {
   ASSERT_TRUE(state);
   std::mt19937 random(7);
   int32_t now = 0, hits = 0, bestLevel = 0;
-  long afterTenMinutes = 0;
+  [[maybe_unused]] long afterTenMinutes = 0;  // read only where the figure means something
   for (int32_t frame = 1; frame <= 50 * 3600; ++frame) {
     if (random() % 40 == 0) state->ozmi->onJump(nullptr);
     const int32_t before = state->level;
@@ -39,7 +49,7 @@ TEST(PlayHourTest, AnHourOfRandomJumpsKeepsBlocksBoundedAndMemoryFlat) {
   EXPECT_EQ(state->currentScore->get_value(), state->level);
   EXPECT_GE(state->bestScore->get_value(), bestLevel);
   EXPECT_LE(state->blockGroup->length, 8);
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(OZMIRA_ADDRESS_SANITIZER)
   EXPECT_LT(residentKb() - afterTenMinutes, 2048) << "kB more after the hour than after ten minutes";
 #endif
 }
