@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backend/software/TexelRuns.h"
+#include "render/TexelRuns.h"
 #include "render/CpuRenderer.h"
 #include "render/PixelMath.h"
 #include "render/PolygonRasterizer.h"
@@ -39,7 +39,7 @@ public:
     double originX = 0, originY = 0;
     render::Shading shading;
     render::BlendMode blend = render::BlendMode::NORMAL;
-    const TexelRuns* runs = nullptr;  // the texture's rows as runs, when known
+    const render::TexelRuns* runs = nullptr;  // the texture's rows as runs, when known
   };
 
 private:

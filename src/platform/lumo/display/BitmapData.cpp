@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kiln/graphics/Image.h"
 #include "lumo/display/DisplayObject.h"
@@ -9,6 +10,8 @@
 #include "render/OpaqueRuns.h"
 #include "render/PixelMath.h"
 #include "render/RenderTypes.h"
+#include "render/Sampler.h"
+#include "render/TexelRuns.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
@@ -88,6 +91,8 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   transparent_ = transparent;
   pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), stored(fillColor));
   changed();
+  blank_ = stored(fillColor) == 0;
+  blankVersion_ = version_;
 }
 
 std::shared_ptr<geom::Rectangle> BitmapData::get_rect() const {
@@ -154,6 +159,10 @@ void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
     std::fill(row + r.x0, row + r.x1, value);
   }
   changedRect(r.x0, r.y0, r.x1, r.y1);
+  if (value == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_) {
+    blank_ = true;
+    blankVersion_ = version_;
+  }
 }
 
 void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData, const geom::Rectangle& sourceRect,
@@ -174,45 +183,96 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   int64_t w = std::min<int64_t>(sx1 - sx0, width_ - dx0);
   int64_t h = std::min<int64_t>(sy1 - sy0, height_ - dy0);
   if (w <= 0 || h <= 0) return;
-  // Copying within one bitmap reads the pixels as they were before the call.
-  std::vector<uint32_t> overlapCopy;
-  const uint32_t* from = source.pixels_.data();
-  size_t fromStride = static_cast<size_t>(source.width_);
-  // Blending reads the source premultiplied: its cached copy serves every later copy of it.
-  const uint32_t* fromPremultiplied = nullptr;
-  if (&source == this) {
-    overlapCopy = pixels_;
-    from = overlapCopy.data();
-  } else if (mergeAlpha) {
-    fromPremultiplied = source.premultipliedTexels().data();
-  }
-  for (int64_t y = 0; y < h; ++y) {
-    const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
-    uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
-    if (!mergeAlpha) {
-      if (transparent_)
+  bool wasBlank = isBlank();
+  if (mergeAlpha && &source != this) {
+    mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
+  } else {
+    // Copying within one bitmap reads the pixels as they were before the call.
+    std::vector<uint32_t> overlapCopy;
+    const uint32_t* from = source.pixels_.data();
+    if (&source == this) {
+      overlapCopy = pixels_;
+      from = overlapCopy.data();
+    }
+    const size_t fromStride = static_cast<size_t>(source.width_);
+    for (int64_t y = 0; y < h; ++y) {
+      const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
+      uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
+      if (!mergeAlpha && transparent_)
         std::copy(in, in + w, out);
-      else
+      else if (!mergeAlpha)
         for (int64_t x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
-    } else if (fromPremultiplied) {
-      const uint32_t* premultipliedIn =
-          fromPremultiplied + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
-      // mergeOver on the source's cached premultiplied texels, which alone are read: an opaque
-      // one gives its straight value back exactly (R G B A bytes back to 0xAARRGGBB).
-      render::overRun(
-          out, premultipliedIn, static_cast<size_t>(w),
-          [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); },
-          [this](uint32_t& pixel, uint32_t texel) {
-            uint32_t destPremultiplied = render::premultiply(pixel);
-            uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
-            if (result != destPremultiplied) pixel = stored(render::unpremultiply(result));
-          });
-    } else {
-      for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
+      else
+        for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
     }
   }
   changedRect(static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
               static_cast<int32_t>(dy0 + h));
+  if (!mergeAlpha && wasBlank && transparent_ && &source != this) {
+    copiedFrom_ = CopiedFrom{sourceBitmapData, source.version_, version_, static_cast<int32_t>(sx0),
+                             static_cast<int32_t>(sy0), static_cast<int32_t>(dx0), static_cast<int32_t>(dy0),
+                             static_cast<int32_t>(w), static_cast<int32_t>(h)};
+  }
+}
+
+void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w,
+                           int64_t h) {
+  const BitmapData* from = &source;
+  // A bitmap that is a copy of a rectangle of another, and transparent elsewhere: the rectangle
+  // is read from the other bitmap, and the transparent rest would change nothing.
+  if (source.copiedFrom_ && source.copiedFrom_->version == source.version_) {
+    const CopiedFrom& copied = *source.copiedFrom_;
+    std::shared_ptr<BitmapData> origin = copied.source.lock();
+    if (origin && origin.get() != this && origin->version_ == copied.sourceVersion && !origin->disposed_) {
+      int64_t x0 = std::max<int64_t>(sx, copied.x), x1 = std::min<int64_t>(sx + w, int64_t(copied.x) + copied.width);
+      int64_t y0 = std::max<int64_t>(sy, copied.y), y1 = std::min<int64_t>(sy + h, int64_t(copied.y) + copied.height);
+      if (x1 <= x0 || y1 <= y0) return;
+      dx += x0 - sx;
+      dy += y0 - sy;
+      sx = copied.sourceX + (x0 - copied.x);
+      sy = copied.sourceY + (y0 - copied.y);
+      w = x1 - x0;
+      h = y1 - y0;
+      from = origin.get();
+    }
+  }
+  // Blending reads the source premultiplied: its cached copy serves every later copy of it, and
+  // once it has been copied twice at one version, its rows as runs: opaque runs are copied
+  // straight (exactly the source's values), transparent ones skipped.
+  const render::TextureView view = render::textureOf(from);
+  const render::TexelRuns* runs = render::TexelRuns::of(*from, view);
+  const size_t fromStride = static_cast<size_t>(from->width_);
+  auto blendOne = [this](uint32_t& pixel, uint32_t texel) {
+    uint32_t destPremultiplied = render::premultiply(pixel);
+    uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
+    if (result != destPremultiplied) pixel = stored(render::unpremultiply(result));
+  };
+  for (int64_t y = 0; y < h; ++y) {
+    const size_t fromRow = static_cast<size_t>(sy + y) * fromStride;
+    uint32_t* out = pixels_.data() + static_cast<size_t>(dy + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx);
+    const uint32_t* premultipliedIn = view.texels + fromRow + static_cast<size_t>(sx);
+    if (!runs) {
+      // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its
+      // straight value back exactly (R G B A bytes back to 0xAARRGGBB).
+      render::overRun(
+          out, premultipliedIn, static_cast<size_t>(w),
+          [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); }, blendOne);
+      continue;
+    }
+    const uint32_t* straightIn = from->pixels_.data() + fromRow;
+    const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
+    for (const render::TexelRuns::Run* run = runs->begin(static_cast<int32_t>(sy + y));
+         run != runs->end(static_cast<int32_t>(sy + y)) && run->start < last; ++run) {
+      int32_t start = std::max(run->start, first), end = std::min(run->end, last);
+      if (start >= end) continue;
+      uint32_t* pixels = out + (start - first);
+      if (!run->translucent) {
+        std::memcpy(pixels, straightIn + start, static_cast<size_t>(end - start) * sizeof(uint32_t));
+        continue;
+      }
+      for (int32_t x = start; x < end; ++x, ++pixels) blendOne(*pixels, view.texels[fromRow + static_cast<size_t>(x)]);
+    }
+  }
 }
 
 template <class DrawFn>

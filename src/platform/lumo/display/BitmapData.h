@@ -97,6 +97,9 @@ private:
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   // Composites into this bitmap through a CPU renderer, then keeps what changed.
   template <class DrawFn> void drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn);
+  // Source-over of the w × h pixels of `from` at (sx, sy) onto this bitmap's at (dx, dy), all inside.
+  void mergeFrom(const BitmapData& from, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w, int64_t h);
+  bool isBlank() const { return blank_ && blankVersion_ == version_; }
 
   int32_t width_ = 0;
   int32_t height_ = 0;
@@ -113,6 +116,19 @@ private:
   mutable PixelSpan pendingBounds_;
   mutable int64_t pendingArea_ = 0;  // pixels written, overlaps counted again
   mutable bool pendingBoundsOnly_ = false;
+  // Every pixel is 0 (transparent black) at blankVersion_.
+  bool blank_ = false;
+  uint32_t blankVersion_ = 0;
+  // While this bitmap is transparent black but for an exact copy of a rectangle of another one
+  // (a sprite's frame pixels, copied once from its sheet), blended copies out of it read that
+  // other bitmap: the copies of many sprites then share one sheet's pixels in the cache.
+  struct CopiedFrom {
+    std::weak_ptr<BitmapData> source;
+    uint32_t sourceVersion = 0;
+    uint32_t version = 0;  // this bitmap's, right after the copy
+    int32_t sourceX = 0, sourceY = 0, x = 0, y = 0, width = 0, height = 0;
+  };
+  std::optional<CopiedFrom> copiedFrom_;
 };
 
 } // namespace lumo::display

@@ -81,4 +81,50 @@ TEST(BitmapDataCopy, ABlendedCopyFromAnotherBitmapEqualsOneWithinABitmap) {
     for (int32_t x = 0; x < 16; x++) ASSERT_EQ(opaque->getPixel32(x, y) >> 24, 0xFFu);
 }
 
+// A sprite's frame pixels: an exact copy of a rectangle of its sheet, transparent elsewhere.
+// Blended copies out of it may read the sheet instead; whatever happened to either bitmap since,
+// they must give what a copy of the frame pixels' own pixels (a clone) gives, also once the
+// sheet's rows are known as runs (from its second copy on).
+TEST(BitmapDataCopy, ABlendedCopyOfACopiedRectangleEqualsOneOfItsOwnPixels) {
+  struct Case {
+    const char* name;
+    uint32_t fill;     // the frame pixels before the copy into them
+    bool changeSheet;  // after the copy
+    bool changeFrame;
+    bool dropSheet;
+    bool opaqueTarget;
+    Rectangle from;  // of the frame pixels
+  } cases[] = {
+      {"plain", 0u, false, false, false, false, Rectangle(0, 0, 10, 10)},
+      {"part of the copied rectangle", 0u, false, false, false, false, Rectangle(4, 3, 5, 9)},
+      {"only the transparent rest", 0u, false, false, false, false, Rectangle(0, 0, 2, 10)},
+      {"not blank before the copy", 0x80FF00FFu, false, false, false, false, Rectangle(0, 0, 10, 10)},
+      {"sheet changed after", 0u, true, false, false, false, Rectangle(0, 0, 10, 10)},
+      {"frame pixels changed after", 0u, false, true, false, false, Rectangle(0, 0, 10, 10)},
+      {"sheet gone", 0u, false, false, true, false, Rectangle(0, 0, 10, 10)},
+      {"opaque target", 0u, false, false, false, true, Rectangle(1, 1, 8, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sheet = mixed(16, 16, 5);
+    auto framePixels = make<BitmapData>(10, 10, true, c.fill);
+    framePixels->copyPixels(sheet, Rectangle(3, 2, 6, 7), Point(2, 1));
+    if (c.changeSheet) sheet->fillRect(Rectangle(0, 0, 16, 16), 0xFF00FF00u);
+    if (c.changeFrame) framePixels->setPixel32(5, 5, 0x40FFFFFFu);
+    if (c.dropSheet) sheet.reset();
+    auto background = mixed(24, 20, 11);
+    auto viaFrame = c.opaqueTarget ? make<BitmapData>(24, 20, false, 0x123456u) : background->clone();
+    auto viaClone = viaFrame->clone();
+    const Point at[] = {Point(1, 2), Point(18, -3), Point(7, 12)};  // the second and third cut by the edges
+    for (const Point& point : at) {
+      viaFrame->copyPixels(framePixels, c.from, point, nullptr, nullptr, true);
+      viaClone->copyPixels(framePixels->clone(), c.from, point, nullptr, nullptr, true);
+    }
+    for (int32_t y = 0; y < 20; y++)
+      for (int32_t x = 0; x < 24; x++)
+        ASSERT_EQ(viaFrame->getPixel32(x, y), viaClone->getPixel32(x, y)) << x << ", " << y;
+    expectCopyMatchesPixels(*viaFrame);
+  }
+}
+
 } // namespace

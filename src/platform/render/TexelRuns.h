@@ -8,9 +8,9 @@
 #include "render/Sampler.h"
 #include "render/Texture.h"
 
-namespace backend::software {
+namespace render {
 
-struct TexelRuns : render::Texture::RendererCache {
+struct TexelRuns : Texture::RendererCache {
   struct Run {
     int32_t start, end;  // texel columns [start, end)
     bool translucent;
@@ -19,7 +19,7 @@ struct TexelRuns : render::Texture::RendererCache {
   // The runs of a bitmap drawn at its current version; null at the first draw of a version (a
   // bitmap redrawn every frame, like a camera's buffer, is not worth scanning) and for rows too
   // broken up for runs to pay.
-  static const TexelRuns* of(const render::Texture& bitmap, const render::TextureView& view);
+  static const TexelRuns* of(const Texture& bitmap, const TextureView& view);
 
   const Run* begin(int32_t row) const { return runs.data() + rowStart[static_cast<size_t>(row)]; }
   const Run* end(int32_t row) const { return runs.data() + rowStart[static_cast<size_t>(row) + 1]; }
@@ -33,7 +33,7 @@ struct TexelRuns : render::Texture::RendererCache {
   std::vector<Run> runs;
 
 private:
-  void build(const render::TextureView& view);
+  void build(const TextureView& view);
 };
 
-} // namespace backend::software
+} // namespace render

@@ -5,6 +5,7 @@
 #include "backend/software/SoftwareRenderer.h"
 #include "platform/support/RenderScenes.h"
 #include "render/GraphicsData.h"
+#include "render/TexelRuns.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(TexelRuns, ASecondFrameFromRunsEqualsTheFirst) {
     renderer.drawQuads(owner, batch);
     frames.push_back(surface.pixels());
   }
-  EXPECT_NE(backend::software::TexelRuns::of(*batch.bitmap, render::textureOf(batch.bitmap.get())), nullptr);
+  EXPECT_NE(render::TexelRuns::of(*batch.bitmap, render::textureOf(batch.bitmap.get())), nullptr);
   EXPECT_EQ(frames[1], frames[0]);
   EXPECT_EQ(frames[2], frames[0]);
 }

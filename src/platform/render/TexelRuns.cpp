@@ -1,8 +1,8 @@
-#include "backend/software/TexelRuns.h"
+#include "render/TexelRuns.h"
 
-namespace backend::software {
+namespace render {
 
-const TexelRuns* TexelRuns::of(const render::Texture& bitmap, const render::TextureView& view) {
+const TexelRuns* TexelRuns::of(const Texture& bitmap, const TextureView& view) {
   auto& slot = bitmap.cpuCache();
   if (!slot) slot = std::make_unique<TexelRuns>();
   auto& cached = static_cast<TexelRuns&>(*slot);  // the slot holds nothing else
@@ -19,7 +19,7 @@ const TexelRuns* TexelRuns::of(const render::Texture& bitmap, const render::Text
   return cached.usable ? &cached : nullptr;
 }
 
-void TexelRuns::build(const render::TextureView& view) {
+void TexelRuns::build(const TextureView& view) {
   built = true;
   rowStart.assign(1, 0);
   runs.clear();
@@ -46,4 +46,4 @@ void TexelRuns::build(const render::TextureView& view) {
   }
 }
 
-} // namespace backend::software
+} // namespace render
