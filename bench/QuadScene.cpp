@@ -50,6 +50,16 @@ std::shared_ptr<BitmapData> spriteTexture(uint32_t rgb) {
   return bitmap;
 }
 
+std::shared_ptr<BitmapData> discTexture(uint32_t rgb) {
+  auto bitmap = make<BitmapData>(kSprite, kSprite, true, 0u);
+  for (int32_t y = 0; y < kSprite; ++y)
+    for (int32_t x = 0; x < kSprite; ++x) {
+      int32_t dx = 2 * x - kSprite + 1, dy = 2 * y - kSprite + 1;
+      if (dx * dx + dy * dy < kSprite * kSprite) bitmap->setPixel32(x, y, 0xFF000000u | rgb);
+    }
+  return bitmap;
+}
+
 // Records count quads; textures.size() > 1 alternates them, one batch per quad.
 std::shared_ptr<Graphics> recordQuads(int64_t count, const std::vector<std::shared_ptr<BitmapData>>& textures) {
   auto graphics = make<Graphics>();

@@ -16,6 +16,8 @@ constexpr int32_t kSprite = 32;
 
 // Opaque body, half-transparent rim, transparent corners: copy, blend and skip all run.
 std::shared_ptr<lumo::display::BitmapData> spriteTexture(uint32_t rgb);
+// An opaque disc with transparent corners, as the moving-sprites benchmark and testsprite2 draw.
+std::shared_ptr<lumo::display::BitmapData> discTexture(uint32_t rgb);
 // One batch of count quads for one texture; more textures alternate, one batch per quad.
 std::shared_ptr<lumo::display::Graphics> recordQuads(
     int64_t count, const std::vector<std::shared_ptr<lumo::display::BitmapData>>& textures);

@@ -22,9 +22,12 @@ using bench::kWidth;
 using bench::recordQuads;
 using bench::spriteTexture;
 
-void renderQuads(benchmark::State& state, size_t textureCount) {
+void renderQuads(benchmark::State& state, size_t textureCount, bool disc = false) {
   std::vector<std::shared_ptr<BitmapData>> textures;
-  for (size_t i = 0; i < textureCount; ++i) textures.push_back(spriteTexture(0x102030u * static_cast<uint32_t>(i + 1)));
+  for (size_t i = 0; i < textureCount; ++i) {
+    uint32_t rgb = 0x102030u * static_cast<uint32_t>(i + 1);
+    textures.push_back(disc ? bench::discTexture(rgb) : spriteTexture(rgb));
+  }
   auto graphics = recordQuads(state.range(0), textures);
   render::Surface surface(kWidth, kHeight);
   backend::software::SoftwareRenderer renderer(surface);
@@ -40,6 +43,9 @@ void renderQuads(benchmark::State& state, size_t textureCount) {
 
 void BM_QuadsOneTexture(benchmark::State& state) { renderQuads(state, 1); }
 void BM_QuadsEightTexturesAlternating(benchmark::State& state) { renderQuads(state, 8); }
+// Opaque discs with transparent corners (no translucent texel), as the moving-sprites benchmark.
+void BM_DiscQuadsOneTexture(benchmark::State& state) { renderQuads(state, 1, true); }
+void BM_DiscQuadsEightTexturesAlternating(benchmark::State& state) { renderQuads(state, 8, true); }
 
 // Recording a 10 000-quad drawQuads call: the shader state copied by value.
 void BM_RecordQuads(benchmark::State& state) {
@@ -93,6 +99,8 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_QuadsOneTexture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuadsEightTexturesAlternating)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscQuadsOneTexture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiscQuadsEightTexturesAlternating)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordQuads)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillOpaqueBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillTranslucentBitmap)->Unit(benchmark::kMicrosecond);

@@ -26,6 +26,22 @@ inline unsigned laneBits(Lanes4 mask) {
 #endif
 }
 
+// Copies count pixels, 16 bytes at a time, inline: the runs are short (a sprite's row), and a
+// call into memcpy would cost more than the copy. The last four overlap the ones before.
+inline void copyRun(uint32_t* out, const uint32_t* in, size_t count) {
+  if (count < 4) {
+    for (size_t i = 0; i < count; ++i) out[i] = in[i];
+    return;
+  }
+  Lanes4 v;
+  for (size_t i = 0; i + 4 < count; i += 4) {
+    std::memcpy(&v, in + i, sizeof v);
+    std::memcpy(out + i, &v, sizeof v);
+  }
+  std::memcpy(&v, in + count - 4, sizeof v);
+  std::memcpy(out + count - 4, &v, sizeof v);
+}
+
 // `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
 // texel)` blends a texel whose alpha lies strictly between 0 and 255. Alpha is the top byte of a
 // texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB.

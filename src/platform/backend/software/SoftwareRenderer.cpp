@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "render/OpaqueRuns.h"
 #include "render/StateShading.h"
@@ -58,18 +57,36 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
 
 // Source-over of texel columns [first, last) of a row, known as runs: opaque runs are copied,
 // translucent ones blended, the rest left as it is.
-void overRuns(uint32_t* out, const uint32_t* texels, int32_t first, int32_t last, const TexelRuns::Run* run,
-              const TexelRuns::Run* end) {
+inline void overRuns(uint32_t* out, const uint32_t* texels, int32_t first, int32_t last, const TexelRuns::Run* run,
+                     const TexelRuns::Run* end) {
   for (; run != end && run->start < last; ++run) {
     int32_t from = run->start > first ? run->start : first;
     int32_t to = run->end < last ? run->end : last;
     if (from >= to) continue;
     uint32_t* pixels = out + (from - first);
     if (!run->translucent) {
-      std::memcpy(pixels, texels + from, static_cast<size_t>(to - from) * sizeof(uint32_t));
+      copyRun(pixels, texels + from, static_cast<size_t>(to - from));
       continue;
     }
     for (int32_t x = from; x < to; ++x, ++pixels) *pixels = overNormal(loadVec(texels[x]), *pixels);
+  }
+}
+
+// The frame rows [y0, y1) of a plain source-over whose pixel columns from x0 on take texel
+// columns first, first + 1, … last − 1, each texel row drawn from its runs. The texel row of a
+// frame row is the general path's expression. Everything lives in locals and arguments: stores
+// into the frame could alias fields, which would then be read again for every row.
+void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, int32_t y1, int32_t first, int32_t last,
+                      double originY, double b, double d, double ty, const TextureView t, const TexelRuns& runs) {
+  const TexelRuns::Run* runsData = runs.runs.data();
+  const uint32_t* rowStart = runs.rowStart.data();
+  const double halfB = b * 0.5;
+  for (int32_t y = y0; y < y1; ++y) {
+    double cy = y + 0.5;
+    int32_t texelRow = clampedFloorTexel(originY + (halfB + (d * cy + ty)), t.height);
+    const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
+    overRuns(frame + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), source, first, last,
+             runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1]);
   }
 }
 
@@ -149,19 +166,24 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   touch(y0, x0, x1);
   touch(y1 - 1, x0, x1);
   const Affine& inv = draw.windowToLocal;
-  columnTexels_.resize(static_cast<size_t>(x1 - x0));
   // The same expressions as the general path, with c and b zero.
+  const double originX = draw.originX, a = inv.a, columnOffset = inv.c * 0.5 + inv.tx;
+  const int32_t textureWidth = draw.texture.width;
+  auto columnOf = [&](int32_t x) { return clampedFloorTexel(originX + (a * (x + 0.5) + columnOffset), textureWidth); };
+  const int32_t firstColumn = columnOf(x0);
   bool consecutive = true;  // one texel per pixel, left to right: rows are runs of the texture
-  for (int32_t x = x0; x < x1; ++x) {
-    double cx = x + 0.5;
-    int32_t column = clampedFloorTexel(draw.originX + (inv.a * cx + (inv.c * 0.5 + inv.tx)), draw.texture.width);
-    columnTexels_[static_cast<size_t>(x - x0)] = column;
-    consecutive = consecutive && column == columnTexels_[0] + (x - x0);
-  }
+  for (int32_t x = x0 + 1; x < x1 && consecutive; ++x) consecutive = columnOf(x) == firstColumn + (x - x0);
   const TextureView& t = draw.texture;
-  const int32_t* columns = columnTexels_.data();
   bool plain = isPlain(draw.shading);
   const size_t span = static_cast<size_t>(x1 - x0);
+  if (drawnBlendMode(draw.blend) == BlendMode::NORMAL && plain && consecutive && draw.runs) {
+    overRowsFromRuns(surface_.row(0), static_cast<size_t>(surface_.width()), x0, y0, y1, firstColumn,
+                     firstColumn + static_cast<int32_t>(span), draw.originY, inv.b, inv.d, inv.ty, t, *draw.runs);
+    return;
+  }
+  columnTexels_.resize(span);
+  for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columnOf(x);
+  const int32_t* columns = columnTexels_.data();
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
       double cy = y + 0.5;
@@ -169,11 +191,6 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
       if (Mode == BlendMode::NORMAL && plain) {
-        if (consecutive && draw.runs) {
-          overRuns(row + x0, source, columns[0], columns[0] + static_cast<int32_t>(span), draw.runs->begin(texelRow),
-                   draw.runs->end(texelRow));
-          continue;
-        }
         if (consecutive) {
           overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
                   [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });

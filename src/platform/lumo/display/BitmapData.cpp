@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "kiln/graphics/Image.h"
 #include "lumo/display/DisplayObject.h"
@@ -267,7 +266,7 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
       if (start >= end) continue;
       uint32_t* pixels = out + (start - first);
       if (!run->translucent) {
-        std::memcpy(pixels, straightIn + start, static_cast<size_t>(end - start) * sizeof(uint32_t));
+        render::copyRun(pixels, straightIn + start, static_cast<size_t>(end - start));
         continue;
       }
       for (int32_t x = start; x < end; ++x, ++pixels) blendOne(*pixels, view.texels[fromRow + static_cast<size_t>(x)]);
