@@ -77,7 +77,8 @@ inline void overRuns(uint32_t* out, const uint32_t* texels, int32_t first, int32
 // frame row is the general path's expression. Everything lives in locals and arguments: stores
 // into the frame could alias fields, which would then be read again for every row.
 void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, int32_t y1, int32_t first, int32_t last,
-                      double originY, double b, double d, double ty, const TextureView t, const TexelRuns& runs) {
+                      double originY, double b, double d, double ty, const TextureView t, const TexelRuns& runs,
+                      bool clearFirst, uint32_t clearColour) {
   const TexelRuns::Run* runsData = runs.runs.data();
   const uint32_t* rowStart = runs.rowStart.data();
   const double halfB = b * 0.5;
@@ -85,8 +86,9 @@ void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, in
     double cy = y + 0.5;
     int32_t texelRow = clampedFloorTexel(originY + (halfB + (d * cy + ty)), t.height);
     const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
-    overRuns(frame + static_cast<size_t>(y) * stride + static_cast<size_t>(x0), source, first, last,
-             runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1]);
+    uint32_t* row = frame + static_cast<size_t>(y) * stride;
+    if (clearFirst) std::fill(row, row + stride, clearColour);
+    overRuns(row + x0, source, first, last, runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1]);
   }
 }
 
@@ -129,7 +131,15 @@ PixelClip SoftwareRenderer::bounds() const { return {0, 0, surface_.width(), sur
 
 void SoftwareRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
   if (surface_.width() != width || surface_.height() != height) surface_.resize(width, height);
-  surface_.clear(packRGBA(backgroundRgb >> 16 & 0xFF, backgroundRgb >> 8 & 0xFF, backgroundRgb & 0xFF, 255));
+  clearColour_ = packRGBA(backgroundRgb >> 16 & 0xFF, backgroundRgb >> 8 & 0xFF, backgroundRgb & 0xFF, 255);
+  clearPending_ = true;
+}
+
+bool SoftwareRenderer::fillsWholeFrame(FillRule rule) {
+  const int64_t width = surface_.width(), height = surface_.height();
+  int64_t covered = 0;
+  rasterizer_.forEachSpan(rule, bounds(), [&](int32_t, int32_t x0, int32_t x1) { covered += x1 - x0; });
+  return covered == width * height;
 }
 
 void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double width, double height,
@@ -176,9 +186,15 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   const TextureView& t = draw.texture;
   bool plain = isPlain(draw.shading);
   const size_t span = static_cast<size_t>(x1 - x0);
+  // Over the whole frame the clear goes row by row, each row just before it is drawn.
+  const bool clearRows = clearPending_ && x0 == 0 && y0 == 0 && x1 == surface_.width() && y1 == surface_.height();
+  if (!clearRows) flushClear();
+  clearPending_ = false;
+  const uint32_t clearColour = clearColour_;
   if (drawnBlendMode(draw.blend) == BlendMode::NORMAL && plain && consecutive && draw.runs) {
     overRowsFromRuns(surface_.row(0), static_cast<size_t>(surface_.width()), x0, y0, y1, firstColumn,
-                     firstColumn + static_cast<int32_t>(span), draw.originY, inv.b, inv.d, inv.ty, t, *draw.runs);
+                     firstColumn + static_cast<int32_t>(span), draw.originY, inv.b, inv.d, inv.ty, t, *draw.runs,
+                     clearRows, clearColour);
     return;
   }
   columnTexels_.resize(span);
@@ -190,6 +206,7 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       int32_t texelRow = clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty)), t.height);
       const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
+      if (clearRows) std::fill(row, row + surface_.width(), clearColour);
       if (Mode == BlendMode::NORMAL && plain) {
         if (consecutive) {
           overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
@@ -206,6 +223,7 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
 
 void SoftwareRenderer::drawTexturedSpans(FillRule rule, const TexturedDraw& draw, const PixelClip& clip) {
   if (!draw.texture.texels) return;
+  flushClear();
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     rasterizer_.forEachSpan(rule, clip, [&](int32_t y, int32_t x0, int32_t x1) {
       touch(y, x0, x1);
@@ -219,6 +237,14 @@ void SoftwareRenderer::drawTexturedSpans(FillRule rule, const TexturedDraw& draw
 
 void SoftwareRenderer::fillSolidSpans(FillRule rule, const Colour& source, BlendMode blend, const PixelClip& clip) {
   BlendMode mode = render::drawnBlendMode(blend);
+  if (clearPending_ && mode == BlendMode::NORMAL && source.a == 1.0f && clip.left == 0 && clip.top == 0 &&
+      clip.right == surface_.width() && clip.bottom == surface_.height() && fillsWholeFrame(rule)) {
+    clearColour_ = store(source);  // what the fill would leave in every pixel
+    touch(0, 0, surface_.width());
+    touch(surface_.height() - 1, 0, surface_.width());
+    return;
+  }
+  flushClear();
   rasterizer_.forEachSpan(rule, clip,
                           [&](int32_t y, int32_t x0, int32_t x1) {
                             touch(y, x0, x1);

@@ -25,7 +25,7 @@ public:
   void fillPath(const render::RenderState& state, const render::PathFill& path) override;
   void drawQuads(const render::RenderState& state, const render::QuadBatch& batch) override;
   void drawTriangles(const render::RenderState& state, const render::TriangleBatch& batch) override;
-  void endFrame() override {}
+  void endFrame() override { flushClear(); }
 
   const render::PixelClip& touched() const override { return touched_; }
   void resetTouched() override { touched_ = {0, 0, 0, 0}; }
@@ -65,7 +65,19 @@ private:
     touched_.bottom = y + 1 > touched_.bottom ? y + 1 : touched_.bottom;
   }
 
+  // The frame's clear waits for the first draw: an opaque fill of the whole frame (a camera's
+  // background) only changes its colour, and a draw over the whole frame clears each row just
+  // before it draws it, so that the row is written to memory once.
+  void flushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    surface_.clear(clearColour_);
+  }
+  bool fillsWholeFrame(render::FillRule rule);
+
   render::Surface& surface_;
+  bool clearPending_ = false;
+  uint32_t clearColour_ = 0;
   render::PixelClip touched_;
   render::PolygonRasterizer rasterizer_;
   std::vector<double> windowPoints_;
