@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/OpaqueRuns.h"
 #include "render/Sampler.h"
 #include "render/Texture.h"
 
@@ -35,5 +36,24 @@ struct TexelRuns : Texture::RendererCache {
 private:
   void build(const TextureView& view);
 };
+
+// Source-over of texel columns [first, last) of one row known as runs, written from out on:
+// opaque runs are copied from `opaque` (the row's texels in the target's own format), translucent
+// texels of `texels` go through blend(pixel, texel), the rest leaves the pixels as they are.
+template <class Blend>
+inline void overRunsOfRow(uint32_t* out, const uint32_t* opaque, const uint32_t* texels, int32_t first, int32_t last,
+                          const TexelRuns::Run* run, const TexelRuns::Run* end, Blend&& blend) {
+  for (; run != end && run->start < last; ++run) {
+    int32_t from = run->start > first ? run->start : first;
+    int32_t to = run->end < last ? run->end : last;
+    if (from >= to) continue;
+    uint32_t* pixels = out + (from - first);
+    if (!run->translucent) {
+      copyRun(pixels, opaque + from, static_cast<size_t>(to - from));
+      continue;
+    }
+    for (int32_t x = from; x < to; ++x, ++pixels) blend(*pixels, texels[x]);
+  }
+}
 
 } // namespace render

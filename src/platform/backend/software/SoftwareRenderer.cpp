@@ -55,23 +55,6 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
   pixel = a != 0 ? texel : pixel;
 }
 
-// Source-over of texel columns [first, last) of a row, known as runs: opaque runs are copied,
-// translucent ones blended, the rest left as it is.
-inline void overRuns(uint32_t* out, const uint32_t* texels, int32_t first, int32_t last, const TexelRuns::Run* run,
-                     const TexelRuns::Run* end) {
-  for (; run != end && run->start < last; ++run) {
-    int32_t from = run->start > first ? run->start : first;
-    int32_t to = run->end < last ? run->end : last;
-    if (from >= to) continue;
-    uint32_t* pixels = out + (from - first);
-    if (!run->translucent) {
-      copyRun(pixels, texels + from, static_cast<size_t>(to - from));
-      continue;
-    }
-    for (int32_t x = from; x < to; ++x, ++pixels) *pixels = overNormal(loadVec(texels[x]), *pixels);
-  }
-}
-
 // The frame rows [y0, y1) of a plain source-over whose pixel columns from x0 on take texel
 // columns first, first + 1, … last − 1, each texel row drawn from its runs. The texel row of a
 // frame row is the general path's expression. Everything lives in locals and arguments: stores
@@ -88,7 +71,8 @@ void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, in
     const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
     uint32_t* row = frame + static_cast<size_t>(y) * stride;
     if (clearFirst) std::fill(row, row + stride, clearColour);
-    overRuns(row + x0, source, first, last, runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1]);
+    overRunsOfRow(row + x0, source, source, first, last, runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1],
+                  [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
   }
 }
 

@@ -246,31 +246,29 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
     uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
     if (result != destPremultiplied) pixel = stored(render::unpremultiply(result));
   };
-  for (int64_t y = 0; y < h; ++y) {
-    const size_t fromRow = static_cast<size_t>(sy + y) * fromStride;
-    uint32_t* out = pixels_.data() + static_cast<size_t>(dy + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx);
-    const uint32_t* premultipliedIn = view.texels + fromRow + static_cast<size_t>(sx);
-    if (!runs) {
+  // Locals only in the loops: stores into the pixels could alias fields, read again each time.
+  uint32_t* const pixels = pixels_.data();
+  const size_t stride = static_cast<size_t>(width_);
+  if (!runs) {
+    for (int64_t y = 0; y < h; ++y) {
       // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its
       // straight value back exactly (R G B A bytes back to 0xAARRGGBB).
       render::overRun(
-          out, premultipliedIn, static_cast<size_t>(w),
+          pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
+          view.texels + static_cast<size_t>(sy + y) * fromStride + static_cast<size_t>(sx), static_cast<size_t>(w),
           [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); }, blendOne);
-      continue;
     }
-    const uint32_t* straightIn = from->pixels_.data() + fromRow;
-    const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
-    for (const render::TexelRuns::Run* run = runs->begin(static_cast<int32_t>(sy + y));
-         run != runs->end(static_cast<int32_t>(sy + y)) && run->start < last; ++run) {
-      int32_t start = std::max(run->start, first), end = std::min(run->end, last);
-      if (start >= end) continue;
-      uint32_t* pixels = out + (start - first);
-      if (!run->translucent) {
-        render::copyRun(pixels, straightIn + start, static_cast<size_t>(end - start));
-        continue;
-      }
-      for (int32_t x = start; x < end; ++x, ++pixels) blendOne(*pixels, view.texels[fromRow + static_cast<size_t>(x)]);
-    }
+    return;
+  }
+  const uint32_t* const straight = from->pixels_.data();
+  const render::TexelRuns::Run* const runsData = runs->runs.data();
+  const uint32_t* const rowStart = runs->rowStart.data();
+  const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
+  for (int64_t y = 0; y < h; ++y) {
+    const size_t row = static_cast<size_t>(sy + y);
+    render::overRunsOfRow(pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
+                          straight + row * fromStride, view.texels + row * fromStride, first, last,
+                          runsData + rowStart[row], runsData + rowStart[row + 1], blendOne);
   }
 }
 
