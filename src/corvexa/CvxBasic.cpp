@@ -6,12 +6,6 @@
 namespace corvexa {
 
 void CvxBasic::init() {
-  active = true;
-  visible = true;
-  alive = true;
-  exists = true;
-  corvexaType = CvxType::NONE;
-  _cameras = nullptr;
   ID = idEnumerator;
   idEnumerator = runtime::wrapAdd(idEnumerator, 1);
 }

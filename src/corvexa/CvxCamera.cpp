@@ -71,12 +71,7 @@ void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double
   scroll = math::CvxPoint::get(0, 0);
   targetOffset = math::CvxPoint::get(0, 0);
   _bounds = math::CvxRect::get(0, 0, 0, 0);
-  initialZoom = 1;
   followLerp = 60.0 / CvxG::get_updateFramerate();
-  filtersEnabled = true;
-  _fxFadeCompleted = true;
-  _fxShakeAxes = util::CvxAxes::XY;
-  color = 0xFFFFFFFFu;
 
   CvxBasic::init();
   set_x(x);
@@ -100,7 +95,7 @@ void CvxCamera::init(int32_t x, int32_t y, int32_t width, int32_t height, double
     canvas = runtime::make<lumo::display::Sprite>();
     _scrollRect->addChild(canvas);
   }
-  set_color(0xFFFFFFFFu);
+  set_color(color);  // the default colour, now on the display object that shows the camera
   initialZoom = zoom == 0 ? defaultZoom : zoom;
   this->zoom = initialZoom;
   setScale(this->zoom, this->zoom);

@@ -27,19 +27,6 @@ T& need(const std::shared_ptr<T>& pointer) {
 void CvxObject::init(double x, double y, double width, double height) {
   _rect = math::CvxRect::get(0, 0, 0, 0);
   _point = math::CvxPoint::get(0, 0);
-  maxAngular = 10000;
-  allowCollisions = ANY;
-  touching = NONE;
-  wasTouching = NONE;
-  angularVelocity = 0;
-  angularAcceleration = 0;
-  angularDrag = 0;
-  moves = true;
-  immovable = false;
-  angle = 0;
-  pixelPerfectPosition = true;
-  this->x = 0;
-  this->y = 0;
   CvxBasic::init();
   set_x(x);
   set_y(y);

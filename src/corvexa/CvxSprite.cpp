@@ -33,21 +33,6 @@ double wholeFloor(double value) { return runtime::toInt(std::floor(value)); }
 } // namespace
 
 void CvxSprite::init(double x, double y, const graphics::CvxGraphicSource& simpleGraphic) {
-  _angleChanged = true;
-  _sinAngle = 0;
-  _cosAngle = 1;
-  useColorTransform = false;
-  color = 0xFFFFFF;
-  flipX = false;
-  flipY = false;
-  alpha = 1;
-  bakedRotationAngle = 0;
-  frameWidth = 0;
-  frameHeight = 0;
-  numFrames = 0;
-  antialiasing = false;
-  dirty = true;
-  useFramePixels = true;
   CvxObject::init(x, y, 0, 0);
   set_useFramePixels(CvxG::renderBlit);
   if (!std::holds_alternative<std::nullptr_t>(simpleGraphic)) loadGraphic(simpleGraphic);

@@ -10,10 +10,6 @@
 namespace corvexa {
 
 void CvxState::init(int32_t maxSize) {
-  _requestSubStateReset = false;
-  persistentDraw = true;
-  destroySubStates = true;
-  persistentUpdate = false;
   CvxTypedGroup<CvxBasic>::init(maxSize);
 }
 

@@ -9,10 +9,7 @@
 namespace corvexa {
 
 void CvxSubState::init(uint32_t bgColor) {
-  _created = false;
   CvxState::init();
-  closeCallback = nullptr;
-  openCallback = nullptr;
   if (CvxG::renderTile) _bgSprite = runtime::make<system::CvxBGSprite>();
   set_bgColor(bgColor);
 }

@@ -19,11 +19,6 @@ int32_t randomPosition(int32_t last) {
 void CvxAnimation::init(const std::shared_ptr<CvxAnimationController>& parent, std::optional<std::string> name,
                         Frames frames, double frameRate, bool looped, bool flipX, bool flipY) {
   CvxBaseAnimation::init(parent, std::move(name));
-  curFrame = 0;
-  finished = true;
-  paused = true;
-  reversed = false;
-  _frameTimer = 0;
   set_frameRate(frameRate);
   this->frames = std::make_shared<Frames>(std::move(frames));
   this->looped = looped;

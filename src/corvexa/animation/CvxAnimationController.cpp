@@ -8,7 +8,6 @@ namespace corvexa::animation {
 
 void CvxAnimationController::init(const std::shared_ptr<CvxSprite>& sprite) {
   Object::init();
-  frameIndex = -1;
   _sprite = sprite;
   _animations = std::make_shared<AnimationMap>();
 }

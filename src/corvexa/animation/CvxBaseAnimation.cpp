@@ -8,7 +8,6 @@ void CvxBaseAnimation::init(const std::shared_ptr<CvxAnimationController>& paren
   Object::init();
   this->parent = parent;
   this->name = std::move(name);
-  curIndex = 0;
 }
 
 int32_t CvxBaseAnimation::set_curIndex(int32_t value) {

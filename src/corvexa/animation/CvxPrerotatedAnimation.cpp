@@ -10,7 +10,6 @@ namespace corvexa::animation {
 
 void CvxPrerotatedAnimation::init(const std::shared_ptr<CvxAnimationController>& parent, double baked) {
   CvxBaseAnimation::init(parent, "prerotated_animation");
-  angle = 0;
   this->baked = baked;
   rotations = runtime::toInt(std::floor(360 / baked + 0.5));
 }

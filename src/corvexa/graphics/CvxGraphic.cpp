@@ -30,13 +30,6 @@ CvxGraphic::Bitmap loadAsset(const std::string& id) {
 } // namespace
 
 void CvxGraphic::init(Key key, Bitmap bitmap, std::optional<bool> persist) {
-  _destroyOnNoUse = true;
-  _useCount = 0;
-  unique = false;
-  this->persist = false;
-  isDumped = false;
-  width = 0;
-  height = 0;
   this->key = std::move(key);
   this->persist = persist.value_or(defaultPersist);
   frameCollections = std::make_shared<CollectionTable>();

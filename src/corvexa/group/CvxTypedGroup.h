@@ -38,8 +38,6 @@ public:
   int32_t _marker = 0;                  // next slot recycle serves in a full size-limited group
 
   void init(int32_t maxSize = 0) {
-    _marker = 0;
-    length = 0;
     CvxBasic::init();
     members = std::make_shared<MemberList>();
     set_maxSize(maxSize);

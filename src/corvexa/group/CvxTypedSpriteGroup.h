@@ -38,8 +38,6 @@ public:
   std::shared_ptr<runtime::Array<Member>> _sprites;  // the inner group's members: slot order, null slots
 
   void init(double x = 0, double y = 0, int32_t maxSize = 0) {
-    directAlpha = false;
-    _skipTransformChildren = false;
     CvxSprite::init(x, y, nullptr);
     group = runtime::make<CvxTypedGroup<T>>(maxSize);
     _sprites = group->members;

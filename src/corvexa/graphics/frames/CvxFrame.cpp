@@ -42,7 +42,6 @@ void CvxFrame::init(const std::shared_ptr<CvxGraphic>& parent, CvxFrameRotation 
   this->angle = angle;
   this->flipX = flipX;
   this->flipY = flipY;
-  type = CvxFrameType::NORMAL;
   sourceSize = math::CvxPoint::get(0, 0);
   offset = math::CvxPoint::get(0, 0);
   blitMatrix = Matrix6{};

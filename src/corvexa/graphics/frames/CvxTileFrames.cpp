@@ -12,8 +12,6 @@ namespace corvexa::graphics::frames {
 using util::CvxDestroyUtil;
 
 void CvxTileFrames::init(const std::shared_ptr<CvxGraphic>& parent, math::CvxPoint::Ptr border) {
-  numRows = 0;
-  numCols = 0;
   CvxFramesCollection::init(parent, CvxFrameCollectionType::Tiles(), std::move(border));
 }
 

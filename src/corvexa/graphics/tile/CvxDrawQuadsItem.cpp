@@ -23,7 +23,6 @@ void setUniform(const CvxGraphicsShader::Parameter<bool>& parameter, bool value)
 
 void CvxDrawQuadsItem::init() {
   runtime::Object::init();
-  type = CvxDrawItemType::TILES;
   rects = std::make_shared<runtime::Array<double>>();
   transforms = std::make_shared<runtime::Array<double>>();
   alphas = std::make_shared<runtime::Array<double>>();
