@@ -29,7 +29,6 @@ public:
   void init(std::shared_ptr<runtime::Array<Member>> groupMembers, Filter filter = nullptr) {
     _groupMembers = std::move(groupMembers);
     _filter = std::move(filter);
-    _cursor = 0;
     _length = _groupMembers ? _groupMembers->length() : 0;
   }
 

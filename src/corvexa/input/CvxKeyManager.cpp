@@ -19,8 +19,6 @@ void CvxKeyManager::init(const KeyListFactory& keyListFactory) {
   runtime::Object::init();
   _keyListMap = std::make_shared<std::unordered_map<int32_t, std::shared_ptr<CvxInput>>>();
   _keyListArray = std::make_shared<runtime::Array<std::shared_ptr<CvxInput>>>();
-  preventDefaultKeys = {};
-  enabled = true;
   std::shared_ptr<CvxKeyManager> self = sharedAs<CvxKeyManager>();
   if (lumo::Lib::current) {
     if (std::shared_ptr<lumo::display::Stage> stage = lumo::Lib::current->get_stage()) {

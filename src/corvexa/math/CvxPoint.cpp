@@ -38,10 +38,6 @@ const std::shared_ptr<util::CvxPool<CvxPoint>>& CvxPoint::_pool() {
 }
 
 void CvxPoint::init(double x, double y) {
-  this->x = 0;
-  this->y = 0;
-  _weak = false;
-  _inPool = false;
   set(x, y);
 }
 

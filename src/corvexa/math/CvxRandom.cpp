@@ -11,8 +11,6 @@
 namespace corvexa::math {
 
 void CvxRandom::init(std::optional<int32_t> seed) {
-  initialSeed = 1;
-  internalSeed = 1;
   if (seed) {
     initialSeed = boundSeed(*seed);
     internalSeed = initialSeed;

@@ -16,8 +16,6 @@ void CvxRect::init(double x, double y, double width, double height) {
   this->y = y;
   this->width = width;
   this->height = height;
-  _weak = false;
-  _inPool = false;
 }
 
 CvxRect::Ptr CvxRect::get(double x, double y, double width, double height) {

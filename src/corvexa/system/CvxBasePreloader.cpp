@@ -46,10 +46,6 @@ void DefaultPreloader::onComplete(Event& event) {
 }
 
 void CvxBasePreloader::init(double givenMinDisplayTime) {
-  _loaded = false;
-  _destroyed = false;
-  _percent = 0;
-  minDisplayTime = 0;
   DefaultPreloader::init();
   minDisplayTime = givenMinDisplayTime;
   _startTime = kiln::Clock::epochMs();

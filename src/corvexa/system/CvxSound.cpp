@@ -21,11 +21,6 @@ using lumo::events::Event;
 using lumo::events::Listener;
 
 void CvxSound::init() {
-  _volumeAdjust = 1;
-  _length = 0;
-  _time = 0;
-  loopTime = 0;
-  _alreadyPaused = false;
   CvxBasic::init();
   reset();
 }

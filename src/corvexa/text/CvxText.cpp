@@ -45,14 +45,6 @@ bool fitsAnyText(int32_t begin, int32_t end) {
 
 void CvxText::init(double x, double y, double fieldWidth, std::optional<std::string> initialText, int32_t size,
                    bool embeddedFont) {
-  _hasBorderAlpha = false;
-  _regen = true;
-  _formatRanges.clear();
-  borderQuality = 1;
-  borderSize = 1;
-  borderColor = 0;
-  borderStyle = CvxTextBorderStyle::NONE;
-  text.clear();
   CvxSprite::init(x, y);
 
   std::string fieldText;

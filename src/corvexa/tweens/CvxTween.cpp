@@ -19,12 +19,6 @@ int32_t normalisedType(std::optional<int32_t> value) {
 } // namespace
 
 void CvxTween::init(Options options, const std::shared_ptr<CvxTweenManager>& manager) {
-  executions = 0;
-  startDelay = loopDelay = _secondsSinceStart = _delayToUse = 0;
-  _running = _waitingForRestart = false;
-  scale = 0;
-  duration = 0;
-  active = false;
   options = resolveTweenOptions(std::move(options));
   set_type(options->type);
   onStart = options->onStart;

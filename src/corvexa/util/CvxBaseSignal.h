@@ -34,7 +34,6 @@ public:
   int32_t dispatchDepth = 0;
 
   void init() {
-    dispatchDepth = 0;
     handlers = std::make_shared<HandlerList>();
     pendingRemove = std::make_shared<HandlerList>();
   }

@@ -24,9 +24,7 @@ public:
   int32_t _count = 0;                        // number of available objects
 
   void init(runtime::ClassValue objectClass) {
-    _pool = {};
     _class = objectClass;
-    _count = 0;
   }
 
   // The last object handed back, or a new default-constructed one; null when

@@ -10,7 +10,6 @@ void CvxActionInput::init(CvxInputType type, CvxInputDevice device, int32_t inpu
   this->inputID = inputID;
   this->trigger = trigger;
   this->deviceID = deviceID;
-  destroyed = false;
 }
 
 void CvxActionInputDigital::init(CvxInputDevice device, int32_t inputID, int32_t trigger, int32_t deviceID) {

@@ -31,8 +31,6 @@ int32_t entryAt(const ActionSetRegister::Entries& entries, int32_t id) {
 
 void CvxActionManager::init() {
   runtime::Object::init();
-  resetOnStateSwitch = ResetPolicy::DEFAULT_SET_ONLY;
-  defaultSet = nullptr;
   sets = std::make_shared<runtime::Array<std::shared_ptr<CvxActionSet>>>();
   register_ = runtime::make<ActionSetRegister>();
   deviceConnected = runtime::make<DeviceSignal>();

@@ -30,7 +30,6 @@ void CvxActionSet::init(const std::string& name, DigitalActions digitalActions, 
                                         : std::make_shared<runtime::Array<std::shared_ptr<CvxActionDigital>>>();
   this->analogActions = analogActions ? std::move(analogActions)
                                       : std::make_shared<runtime::Array<std::shared_ptr<CvxActionAnalog>>>();
-  active = true;
 }
 
 bool CvxActionSet::add(const std::shared_ptr<CvxAction>& action) {

@@ -21,11 +21,8 @@ void CvxGamepad::init(int32_t id, const std::shared_ptr<CvxGamepadManager>& mana
                       std::optional<CvxGamepadModel> model, std::optional<CvxGamepadAttachment> attachment) {
   runtime::Object::init();
   buttons = std::make_shared<runtime::Array<std::shared_ptr<CvxGamepadButton>>>();
-  _deadZone = 0.15;
   axis = std::make_shared<runtime::Array<double>>(std::vector<double>(6, 0.0));
-  deadZoneMode = CvxGamepadDeadZoneMode::INDEPENDENT_AXES;
   this->id = id;
-  connected = true;
   this->manager = manager;
   std::shared_ptr<CvxGamepad> self = sharedAs<CvxGamepad>();
   pressed = make<lists::CvxGamepadButtonList>(CvxInput::PRESSED, self);

@@ -6,9 +6,6 @@ namespace corvexa::input::gamepad {
 
 void CvxGamepadAnalogStick::init(int32_t x, int32_t y, const std::optional<Settings>& settings) {
   runtime::Object::init();
-  mode = CvxAnalogToDigitalMode::BOTH;
-  rawUp = rawDown = rawLeft = rawRight = -1;
-  digitalThreshold = 0.5;
   this->x = x;
   this->y = y;
   if (!settings) return;

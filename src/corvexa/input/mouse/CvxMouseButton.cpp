@@ -10,7 +10,6 @@
 namespace corvexa::input::mouse {
 
 void CvxMouseButton::init(int32_t ID) {
-  justPressedTimeInTicks = -1;
   justPressedPosition = math::CvxPoint::get(0, 0);
   CvxInput::init(ID);
 }

@@ -10,7 +10,6 @@ namespace corvexa::system::frontEnds {
 using graphics::CvxGraphic;
 
 void BitmapFrontEnd::init() {
-  _lastUniqueKeyIndex = 0;
   reset();
 }
 

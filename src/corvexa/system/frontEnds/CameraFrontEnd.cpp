@@ -9,7 +9,6 @@
 namespace corvexa::system::frontEnds {
 
 void CameraFrontEnd::init() {
-  useBufferLocking = false;
   cameraAdded = runtime::make<util::CvxSignal1<Camera>>();
   cameraRemoved = runtime::make<util::CvxSignal1<Camera>>();
   cameraResized = runtime::make<util::CvxSignal1<Camera>>();

@@ -6,7 +6,6 @@ namespace corvexa::system::frontEnds {
 
 void DebuggerFrontEnd::init() {
   visibilityChanged = runtime::make<util::CvxSignal0>();
-  visible = false;
 }
 
 } // namespace corvexa::system::frontEnds

@@ -21,16 +21,13 @@ using system::CvxSound;
 using system::CvxSoundGroup;
 
 void SoundFrontEnd::init() {
-  volume = 1.0;
   list = make<group::CvxTypedGroup<CvxSound>>();
   defaultSoundGroup = make<CvxSoundGroup>();
   defaultMusicGroup = make<CvxSoundGroup>();
-  soundTrayEnabled = true;
   using input::keyboard::CvxKey;
   muteKeys = {CvxKey::ZERO, CvxKey::NUMPADZERO};
   volumeDownKeys = {CvxKey::MINUS, CvxKey::NUMPADMINUS};
   volumeUpKeys = {CvxKey::PLUS, CvxKey::NUMPADPLUS};
-  muted = false;
   loadSavedPrefs();
 }
 

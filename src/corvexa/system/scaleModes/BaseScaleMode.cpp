@@ -14,8 +14,6 @@ void BaseScaleMode::init() {
   gameSize = math::CvxPoint::get(0, 0);
   scale = math::CvxPoint::get(0, 0);
   offset = math::CvxPoint::get(0, 0);
-  horizontalAlign = util::CvxHorizontalAlign::CENTER;
-  verticalAlign = util::CvxVerticalAlign::CENTER;
 }
 
 void BaseScaleMode::onMeasure(int32_t width, int32_t height) {

@@ -26,8 +26,6 @@ using lumo::display::BitmapData;
 using runtime::make;
 
 void CvxSoundTray::init() {
-  _defaultScale = 2.0;
-  _width = 80;
   set_visible(false);
   set_scaleX(_defaultScale);
   set_scaleY(_defaultScale);

@@ -11,10 +11,6 @@ using lumo::events::Listener;
 using lumo::events::MouseEvent;
 
 void CvxSystemButton::init(const std::shared_ptr<lumo::display::BitmapData>& icon, Handler upHandler, bool toggleMode) {
-  _mouseDown = false;
-  this->toggleMode = false;
-  toggled = false;
-  enabled = true;
   if (icon) changeIcon(icon);
   this->upHandler = upHandler;
   this->toggleMode = toggleMode;

@@ -6,9 +6,6 @@ namespace corvexa::input::gamepad::mappings {
 
 void CvxGamepadMapping::init(std::optional<CvxGamepadAttachment> attachment) {
   runtime::Object::init();
-  attachment_ = CvxGamepadAttachment::NONE;
-  supportsMotion = supportsPointer = false;
-  leftStick = rightStick = nullptr;
   if (attachment) set_attachment(*attachment);
   initValues();
 }

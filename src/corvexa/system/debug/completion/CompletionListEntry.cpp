@@ -10,7 +10,6 @@ constexpr int32_t WIDTH = 150;
 }
 
 void CompletionListEntry::init() {
-  selected = false;
   initBitmapDatas();
   background = runtime::make<lumo::display::Bitmap>();
   addChild(background);

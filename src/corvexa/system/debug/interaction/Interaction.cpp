@@ -47,13 +47,9 @@ std::shared_ptr<lumo::display::Stage> rootStage() {
 
 void Interaction::init(const std::shared_ptr<lumo::display::Sprite>& container) {
   _corvexaPointer = runtime::make<input::CvxPointer>();
-  _debuggerInteraction = false;
   _keysUp = std::make_shared<std::map<int32_t, int32_t>>();
   _keysDown = std::make_shared<std::map<int32_t, bool>>();
-  _turn = 2;
   _tools = std::make_shared<ToolList>();
-  pointerJustPressed = pointerJustReleased = pointerPressed = false;
-  shouldDrawItemsSelection = true;
   corvexaPointer = runtime::make<math::CvxPoint>(0, 0);
   selectedItems = runtime::make<group::CvxTypedGroup<CvxObject>>();
 
