@@ -32,24 +32,24 @@ backend::sdl::WindowSpec specFrom(const Dyn& attributes, const Dyn& context) {
   spec.title = title.isString() ? title.asString() : "";
   if (attributes.field("x").isNumber()) spec.x = whole(attributes, "x", 0);
   if (attributes.field("y").isNumber()) spec.y = whole(attributes, "y", 0);
-  spec.width = whole(attributes, "width", 960);
-  spec.height = whole(attributes, "height", 540);
-  if (spec.width <= 0) spec.width = 960;
-  if (spec.height <= 0) spec.height = 540;
-  spec.resizable = flag(attributes, "resizable", false);
-  spec.borderless = flag(attributes, "borderless", false);
-  spec.alwaysOnTop = flag(attributes, "alwaysOnTop", false);
-  spec.hidden = flag(attributes, "hidden", false);
-  spec.minimized = flag(attributes, "minimized", false);
-  spec.maximized = flag(attributes, "maximized", false);
-  spec.fullscreen = flag(attributes, "fullscreen", false);
-  spec.allowHighDPI = flag(attributes, "allowHighDPI", false);
-  spec.opengl = flag(context, "hardware", true);
-  spec.stencil = flag(context, "stencil", true);
-  spec.depth = flag(context, "depth", true);
-  spec.colorDepth = whole(context, "colorDepth", 32);
-  spec.antialiasing = whole(context, "antialiasing", 0);
-  spec.vsync = flag(context, "vsync", false);
+  spec.width = whole(attributes, "width", spec.width);
+  spec.height = whole(attributes, "height", spec.height);
+  if (spec.width <= 0) spec.width = backend::sdl::WindowSpec().width;
+  if (spec.height <= 0) spec.height = backend::sdl::WindowSpec().height;
+  spec.resizable = flag(attributes, "resizable", false);  // only a record that asks for it resizes
+  spec.borderless = flag(attributes, "borderless", spec.borderless);
+  spec.alwaysOnTop = flag(attributes, "alwaysOnTop", spec.alwaysOnTop);
+  spec.hidden = flag(attributes, "hidden", spec.hidden);
+  spec.minimized = flag(attributes, "minimized", spec.minimized);
+  spec.maximized = flag(attributes, "maximized", spec.maximized);
+  spec.fullscreen = flag(attributes, "fullscreen", spec.fullscreen);
+  spec.allowHighDPI = flag(attributes, "allowHighDPI", spec.allowHighDPI);
+  spec.opengl = flag(context, "hardware", spec.opengl);
+  spec.stencil = flag(context, "stencil", spec.stencil);
+  spec.depth = flag(context, "depth", spec.depth);
+  spec.colorDepth = whole(context, "colorDepth", spec.colorDepth);
+  spec.antialiasing = whole(context, "antialiasing", spec.antialiasing);
+  spec.vsync = flag(context, "vsync", spec.vsync);
   return spec;
 }
 } // namespace
@@ -66,7 +66,7 @@ void Window::init(Application* owner, const Dyn& given) {
   if (auto fields = WindowAttributes::context(given).asRecord())
     for (const auto& [name, value] : fields->fields()) context.setField(name, value);
   const Dyn rate = given.field("frameRate");
-  frameRate = rate.isNumber() ? rate.asNumber() : 60.0;
+  frameRate = rate.isNumber() ? rate.asNumber() : WindowAttributes::DEFAULT_FRAME_RATE;
 
   std::string reason;
   if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "backend/sdl/SdlWindow.h"
 #include "runtime/Number.h"
 #include "runtime/Utf16.h"
 #include "runtime/Warning.h"
@@ -167,32 +168,33 @@ bool isLetters(const std::string& text) {
 } // namespace
 
 Dyn WindowAttributes::defaults() {
+  const backend::sdl::WindowSpec window;  // the native window's defaults are the record's
   Dyn context = Dyn::record();
-  context.setField("stencil", true);
-  context.setField("depth", true);
-  context.setField("colorDepth", int32_t(32));
+  context.setField("stencil", window.stencil);
+  context.setField("depth", window.depth);
+  context.setField("colorDepth", window.colorDepth);
   context.setField("background", int32_t(0));
-  context.setField("vsync", false);
-  context.setField("antialiasing", int32_t(0));
+  context.setField("vsync", window.vsync);
+  context.setField("antialiasing", window.antialiasing);
   context.setField("type", nullptr);
-  context.setField("hardware", true);
+  context.setField("hardware", window.opengl);
 
   Dyn attributes = Dyn::record();
-  attributes.setField("resizable", true);
-  attributes.setField("allowHighDPI", false);
-  attributes.setField("width", int32_t(960));
-  attributes.setField("fullscreen", false);
-  attributes.setField("maximized", false);
+  attributes.setField("resizable", window.resizable);
+  attributes.setField("allowHighDPI", window.allowHighDPI);
+  attributes.setField("width", window.width);
+  attributes.setField("fullscreen", window.fullscreen);
+  attributes.setField("maximized", window.maximized);
   attributes.setField("x", nullptr);
   attributes.setField("y", nullptr);
-  attributes.setField("height", int32_t(540));
+  attributes.setField("height", window.height);
   attributes.setField("element", nullptr);
   attributes.setField("title", "Ozmira");
-  attributes.setField("alwaysOnTop", false);
-  attributes.setField("borderless", false);
-  attributes.setField("minimized", false);
-  attributes.setField("frameRate", int32_t(60));
-  attributes.setField("hidden", false);
+  attributes.setField("alwaysOnTop", window.alwaysOnTop);
+  attributes.setField("borderless", window.borderless);
+  attributes.setField("minimized", window.minimized);
+  attributes.setField("frameRate", DEFAULT_FRAME_RATE);
+  attributes.setField("hidden", window.hidden);
   attributes.setField("parameters", Dyn::record());
   attributes.setField("context", context);
   return attributes;

@@ -4,6 +4,7 @@
 // "--window-<field>=<value>" command line. A field resolves to the window
 // attributes first, then to the render context. Every value is type- and
 // range-checked; a bad one is reported in one line on standard error and ignored.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace kiln::app {
 
 class WindowAttributes {
 public:
+  static constexpr int32_t DEFAULT_FRAME_RATE = 60;
+
   // A new record: 960 x 540, resizable, titled "Ozmira", 60 frames per second;
   // "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
   // antialiasing 0, type null, hardware true.

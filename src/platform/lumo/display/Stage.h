@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "kiln/app/WindowAttributes.h"
 #include "lumo/display/DisplayObjectContainer.h"
 #include "lumo/display/StageEnums.h"
 #include "lumo/display/StageWindow.h"
@@ -54,7 +55,7 @@ public:
 private:
   int32_t stageWidth_ = 0;
   int32_t stageHeight_ = 0;
-  double frameRate_ = 60;
+  double frameRate_ = kiln::app::WindowAttributes::DEFAULT_FRAME_RATE;  // until a window gives its own
   StageScaleMode scaleMode_ = StageScaleMode::SHOW_ALL;
   StageAlign align_ = StageAlign::TOP;
   StageDisplayState displayState_ = StageDisplayState::NORMAL;
