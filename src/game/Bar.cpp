@@ -7,7 +7,6 @@
 namespace game {
 
 void Bar::init(double x, double y) {
-  progress_ = 0;
   CvxTypedSpriteGroup::init(x, y, 0);
   back = runtime::make<corvexa::CvxSprite>(0, 0, std::string(IMAGE));
   add(back);

@@ -19,9 +19,6 @@ const runtime::Array<runtime::Array<std::string>> FeatureText::values{
     kCommonLines, withLine("SPEEEEEEEEEEEEEED..."), withLine("OZMI_IS_OZMI..........")};
 
 void FeatureText::init(double x, double y) {
-  set_ = 0;
-  line = 0;
-  lineTime = LINE_TIME;
   CvxTypedSpriteGroup::init(x, y, 0);
   caret = runtime::make<corvexa::text::CvxText>(0, 0, 0, std::string(">>"));
   caret->setFormat(std::string(GAME_FONT), SIZE, 0xFFFFFFFF);

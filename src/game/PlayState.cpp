@@ -21,9 +21,6 @@ using corvexa::CvxObject;
 using corvexa::util::CvxTimer;
 
 void PlayState::init(int32_t maxSize) {
-  level = 0;
-  levelRemainder = LEVEL_TIME;
-  gameSpeed = START_SPEED;
   CvxState::init(maxSize);
 }
 

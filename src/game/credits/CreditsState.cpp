@@ -25,8 +25,6 @@ const std::string CreditsState::notice =
     "Characters are the property of Lumivox Co.\nSee their fan work terms for details " + noticeUrl;
 
 void CreditsState::init() {
-  tarvinLinkHover = false;
-  tarvinLink = nullptr;
   CvxSubState::init(BACKGROUND);
   urlHover = runtime::make<corvexa::text::CvxTextFormat>(HOVER_COLOR);
 }
