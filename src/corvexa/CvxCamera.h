@@ -65,7 +65,7 @@ public:
   using Filters = std::shared_ptr<runtime::Array<std::shared_ptr<runtime::Object>>>;
   using Effect = runtime::Callback<void()>;
 
-  static inline double defaultZoom = 1.0;  // the zoom of a camera made without one; CvxG.init sets the game's
+  static inline double defaultZoom;  // the zoom of a camera made without one (CvxG::resetStatics: 1); CvxG.init sets the game's
   // Where objects without cameras of their own draw; set by the camera front
   // end, swapped by a drawing group for the length of its draw.
   static inline std::shared_ptr<CvxCameraList> _defaultCameras;

@@ -61,22 +61,23 @@ class CvxG {
 public:
   CvxG() = delete;
 
-  static inline bool autoPause = true;      // pause while the window has no focus
-  static inline bool fixedTimestep = true;  // fixed-length update steps
-  static inline double timeScale = 1.0;
-  static inline int32_t worldDivisions = 6;  // how often the collision tree may split
+  // Every class-wide value gets its first value from resetStatics(), in one fixed order.
+  static inline bool autoPause;      // pause while the window has no focus
+  static inline bool fixedTimestep;  // fixed-length update steps
+  static inline double timeScale;
+  static inline int32_t worldDivisions;  // how often the collision tree may split
   static inline std::shared_ptr<CvxCamera> camera;  // the default camera; null until the first state switch
   static inline std::shared_ptr<system::CvxVersion> VERSION;
   static inline std::shared_ptr<CvxGame> game;
   static int32_t get_updateFramerate() { return updateFramerate; }
   static int32_t get_drawFramerate() { return drawFramerate; }
   static inline std::optional<CvxRenderMethod> renderMethod;  // none until init
-  static inline bool renderBlit = false;
-  static inline bool renderTile = false;
-  static inline double elapsed = 0;  // seconds of the current update step
-  static inline double maxElapsed = 0.1;
-  static inline int32_t width = 0;   // logical game size
-  static inline int32_t height = 0;
+  static inline bool renderBlit;
+  static inline bool renderTile;
+  static inline double elapsed;  // seconds of the current update step
+  static inline double maxElapsed;
+  static inline int32_t width;   // logical game size
+  static inline int32_t height;
   static inline std::shared_ptr<system::scaleModes::BaseScaleMode> scaleMode;  // for the whole run
   static inline std::shared_ptr<math::CvxRect> worldBounds;
   static inline std::shared_ptr<util::CvxSave> save;
@@ -91,9 +92,9 @@ public:
   static inline std::shared_ptr<system::frontEnds::BitmapFrontEnd> bitmap;  // the graphics cache
   static inline std::shared_ptr<system::frontEnds::CameraFrontEnd> cameras;
   static inline std::shared_ptr<system::frontEnds::PluginFrontEnd> plugins;
-  static inline int32_t initialWidth = 0;
-  static inline int32_t initialHeight = 0;
-  static inline double initialZoom = 0;
+  static inline int32_t initialWidth;
+  static inline int32_t initialHeight;
+  static inline double initialZoom;
   static inline std::shared_ptr<system::frontEnds::SoundFrontEnd> sound;
   static inline std::shared_ptr<system::frontEnds::SignalFrontEnd> signals;  // for the whole run
 
@@ -121,8 +122,8 @@ public:
   static bool set_fullscreen(bool value);
 
 private:
-  static inline int32_t updateFramerate = 0;
-  static inline int32_t drawFramerate = 0;
+  static inline int32_t updateFramerate;
+  static inline int32_t drawFramerate;
   static inline std::shared_ptr<input::mouse::CvxMouse> mouse;
 };
 

@@ -34,7 +34,7 @@ public:
   static constexpr int32_t ANY = 0x1111;
 
   // Taken by each new object in initVars; true exactly in blit mode.
-  static inline bool defaultPixelPerfectPosition = false;
+  static inline bool defaultPixelPerfectPosition;  // first value from CvxG::resetStatics
 
   std::optional<bool> pixelPerfectRender;  // absent: the camera decides
   bool pixelPerfectPosition = true;        // screen positions rounded down to whole pixels

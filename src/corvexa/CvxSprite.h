@@ -49,7 +49,7 @@ public:
 
   static constexpr const char* DEFAULT_IMAGE = system::CvxAssets::DEFAULT_IMAGE;
   // Set once the default image failed to load: not tried again in this run.
-  static inline bool defaultImageFailed = false;
+  static inline bool defaultImageFailed;  // first value from CvxG::resetStatics
 
   std::shared_ptr<animation::CvxAnimationController> animation;
   Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels

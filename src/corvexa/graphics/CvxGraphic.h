@@ -42,7 +42,7 @@ public:
   using CollectionList = runtime::Array<std::shared_ptr<frames::CvxFramesCollection>>;
   using CollectionTable = std::map<CollectionType, std::shared_ptr<CollectionList>>;
 
-  static inline bool defaultPersist = false;  // persist of graphics made without a choice
+  static inline bool defaultPersist;  // persist of graphics made without a choice; first value from CvxG::resetStatics
 
   Key key;
   int32_t width = 0;   // of the bitmap, copied when one is set

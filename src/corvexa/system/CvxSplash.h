@@ -22,7 +22,7 @@ protected:
   CvxSplash() = default;
 
 public:
-  static inline runtime::ClassValue nextState = nullptr;  // the state that follows the splash
+  static inline runtime::ClassValue nextState;  // the state that follows the splash
   static inline bool muted = false;                        // true: no jingle
 
   std::shared_ptr<lumo::display::Sprite> _sprite;  // the logo, on the stage
