@@ -14,6 +14,7 @@
 #include "backend/sdl/SdlWindow.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Graphics.h"
+#include "runtime/FreedHeap.h"
 #include "runtime/Make.h"
 
 using namespace lumo::display;
@@ -109,4 +110,13 @@ BENCHMARK(BM_GlQuadsOneTexture)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benc
 BENCHMARK(BM_GlQuadsEightTexturesAlternating)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlReuploadEveryFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// As the game and the sprite bench do: with the heap keeping freed memory, llvmpipe's per-draw
+// state is not faulted in anew for every draw call.
+int main(int argc, char** argv) {
+  runtime::keepFreedHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
