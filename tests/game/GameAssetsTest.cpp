@@ -64,11 +64,11 @@ TEST_F(GameAssetsTest, TheMusicLastsAMinuteAndLoopsWithoutASeam) {
   ASSERT_TRUE(pcm) << reason;
   EXPECT_NEAR(static_cast<double>(pcm->frames()) / 44100, 60.0, 0.05);
   // The step from the last frame to the first is no bigger than the steps around it.
-  const auto& s = pcm->samples;
-  const size_t n = s.size();
+  auto s = [&pcm](size_t i) { return double{pcm->sample(i)}; };
+  const size_t n = pcm->samples.size();
   double around = 0;
-  for (size_t i = 2; i < 400; i += 2) around = std::max({around, std::fabs(double{s[i]} - s[i - 2]), std::fabs(double{s[n - i]} - s[n - i - 2])});
-  for (size_t channel = 0; channel < 2; ++channel) EXPECT_LE(std::fabs(double{s[channel]} - s[n - 2 + channel]), around * 1.5);
+  for (size_t i = 2; i < 400; i += 2) around = std::max({around, std::fabs(s(i) - s(i - 2)), std::fabs(s(n - i) - s(n - i - 2))});
+  for (size_t channel = 0; channel < 2; ++channel) EXPECT_LE(std::fabs(s(channel) - s(n - 2 + channel)), around * 1.5);
 }
 
 TEST_F(GameAssetsTest, TextsFindTheThreeFontsByName) {

@@ -71,7 +71,7 @@ void Mixer::mix(float* out, int64_t frames) {
 }
 
 bool Mixer::mixVoice(Voice& voice, float* out, int64_t frames) {
-  const std::vector<float>& samples = voice.pcm->samples;
+  const PcmBuffer& pcm = *voice.pcm;
   const int64_t length = voice.pcm->frames();
   float leftPeak = 0;
   float rightPeak = 0;
@@ -85,8 +85,8 @@ bool Mixer::mixVoice(Voice& voice, float* out, int64_t frames) {
       --voice.loopsLeft;
       voice.frame = voice.startFrame;
     }
-    const float left = samples[static_cast<size_t>(voice.frame * 2)] * voice.leftGain;
-    const float right = samples[static_cast<size_t>(voice.frame * 2 + 1)] * voice.rightGain;
+    const float left = pcm.sample(static_cast<size_t>(voice.frame * 2)) * voice.leftGain;
+    const float right = pcm.sample(static_cast<size_t>(voice.frame * 2 + 1)) * voice.rightGain;
     out[i * 2] += left;
     out[i * 2 + 1] += right;
     leftPeak = std::max(leftPeak, std::fabs(left));

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace backend::audio {
@@ -41,24 +40,29 @@ int seekMemory(void* source, ogg_int64_t offset, int whence) {
 
 long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->offset); }
 
-std::vector<float> resample(std::vector<float>&& stereo, int32_t fromRate, int32_t toRate) {
-  if (fromRate == toRate || stereo.empty()) return std::move(stereo);
-  const int64_t inFrames = static_cast<int64_t>(stereo.size() / 2);
+// Linear interpolation between the decoded frames, from their rate to the mixer's.
+void resample(PcmBuffer& pcm, int32_t fromRate, int32_t toRate) {
+  if (fromRate == toRate || pcm.samples.empty()) return;
+  const int64_t inFrames = pcm.frames();
   const int64_t outFrames = inFrames * toRate / fromRate;
-  std::vector<float> out(static_cast<size_t>(outFrames) * 2);
+  std::vector<int16_t> in;
+  in.swap(pcm.samples);
+  pcm.samples.reserve(static_cast<size_t>(outFrames) * 2);
+  auto at = [&in](int64_t frame, int side) { return static_cast<float>(in[static_cast<size_t>(frame * 2 + side)]) / PcmBuffer::kFullScale; };
   for (int64_t i = 0; i < outFrames; ++i) {
     // Source position in whole frames and a fraction, kept exact in integers.
     const int64_t scaled = i * fromRate;
-    const int64_t at = scaled / toRate;
+    const int64_t frame = scaled / toRate;
     const float fraction = static_cast<float>(scaled % toRate) / static_cast<float>(toRate);
-    const int64_t next = std::min(at + 1, inFrames - 1);
+    const int64_t next = std::min(frame + 1, inFrames - 1);
+    float sides[2];
     for (int side = 0; side < 2; ++side) {
-      const float a = stereo[static_cast<size_t>(at * 2 + side)];
-      const float b = stereo[static_cast<size_t>(next * 2 + side)];
-      out[static_cast<size_t>(i * 2 + side)] = a + (b - a) * fraction;
+      const float a = at(frame, side);
+      const float b = at(next, side);
+      sides[side] = a + (b - a) * fraction;
     }
+    pcm.append(sides[0], sides[1]);
   }
-  return out;
 }
 
 const char* describeError(int code) {
@@ -103,7 +107,7 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
     if (const char* title = vorbis_comment_query(comments, "TITLE", 0)) pcm->title = title;
     if (const char* artist = vorbis_comment_query(comments, "ARTIST", 0)) pcm->artist = artist;
   }
-  std::vector<float> stereo;
+  std::vector<int16_t>& stereo = pcm->samples;
   // The stream's own length, when it tells one, saves growing the buffer by doubling (which at
   // its last step holds half as much again beside the samples). A forged length reserves little:
   // real Vorbis decodes to far fewer than 64 samples per byte.
@@ -128,14 +132,11 @@ std::shared_ptr<PcmBuffer> decodeVorbis(const uint8_t* data, size_t size, int32_
       reason = "it lasts longer than " + std::to_string(maxSeconds) + " seconds";
       return nullptr;
     }
-    for (long i = 0; i < got; ++i) {
-      stereo.push_back(planes[0][i]);
-      stereo.push_back(planes[right][i]);
-    }
+    for (long i = 0; i < got; ++i) pcm->append(planes[0][i], planes[right][i]);
   }
   ov_clear(&file);
-  pcm->sourceFrames = static_cast<int64_t>(stereo.size() / 2);
-  pcm->samples = resample(std::move(stereo), pcm->sourceRate, targetRate);
+  pcm->sourceFrames = pcm->frames();
+  resample(*pcm, pcm->sourceRate, targetRate);
   return pcm;
 }
 

@@ -16,13 +16,13 @@ std::shared_ptr<PcmBuffer> constant(int64_t frames, float left, float right) {
   auto pcm = std::make_shared<PcmBuffer>();
   pcm->sourceRate = 44100;
   pcm->sourceFrames = frames;
-  for (int64_t i = 0; i < frames; ++i) pcm->samples.insert(pcm->samples.end(), {left, right});
+  for (int64_t i = 0; i < frames; ++i) pcm->append(left, right);
   return pcm;
 }
 
 std::shared_ptr<PcmBuffer> ramp(std::vector<float> lefts) {
   auto pcm = std::make_shared<PcmBuffer>();
-  for (float left : lefts) pcm->samples.insert(pcm->samples.end(), {left, -left});
+  for (float left : lefts) pcm->append(left, -left);
   pcm->sourceRate = 44100;
   pcm->sourceFrames = pcm->frames();
   return pcm;

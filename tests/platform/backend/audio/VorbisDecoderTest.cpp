@@ -38,7 +38,7 @@ TEST(VorbisDecoder, DecodesTheEmbeddedSoundsWhole) {
     EXPECT_EQ(pcm->frames(), pcm->sourceFrames);  // already at the mixer's rate
     EXPECT_NEAR(static_cast<double>(pcm->sourceFrames) / 44100, c.seconds, 0.01);
     float loudest = 0;
-    for (float sample : pcm->samples) loudest = std::max(loudest, std::abs(sample));
+    for (size_t i = 0; i < pcm->samples.size(); ++i) loudest = std::max(loudest, std::abs(pcm->sample(i)));
     EXPECT_GT(loudest, 0.05f);  // not silence
   }
 }
