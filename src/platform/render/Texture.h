@@ -16,6 +16,10 @@ public:
   virtual int32_t textureHeight() const = 0;
   virtual uint32_t textureVersion() const = 0;
   virtual const std::vector<uint32_t>& premultipliedTexels() const = 0;
+  // The straight 0xAARRGGBB texels (row-major), offered only while the premultiplied copy would
+  // first have to be patched (a camera's buffer, written every frame): a renderer that reads
+  // them instead saves that pass. Null otherwise.
+  virtual const uint32_t* straightTexelsWhileStale() const { return nullptr; }
 
   // A back end's per-bitmap data (a GL texture); dropped with the texels and with the bitmap.
   struct RendererCache {

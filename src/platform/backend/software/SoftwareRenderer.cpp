@@ -128,7 +128,7 @@ bool SoftwareRenderer::fillsWholeFrame(FillRule rule) {
 
 void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double width, double height,
                                              const TexturedDraw& draw, const PixelClip& clip) {
-  if (!(width > 0) || !(height > 0) || !draw.texture.texels) return;
+  if (!(width > 0) || !(height > 0) || !(draw.texture.texels || draw.straight)) return;
   PixelClip area = clip.intersect(bounds());
   if (area.isEmpty()) return;
   if (!toWindow.axisAligned() || draw.smooth || draw.repeat) {
@@ -188,9 +188,21 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
     for (int32_t y = y0; y < y1; ++y) {
       double cy = y + 0.5;
       int32_t texelRow = clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty)), t.height);
-      const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
+      const size_t rowOffset = static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
       if (clearRows) std::fill(row, row + surface_.width(), clearColour);
+      if (draw.straight) {  // plain and NORMAL
+        const uint32_t* source = draw.straight + rowOffset;
+        if (consecutive) {
+          overRun(row + x0, source + columns[0], span,
+                  [](auto argb) { return (argb & 0xFF00FF00u) | (argb & 0xFFu) << 16 | (argb >> 16 & 0xFFu); },
+                  [](uint32_t& pixel, uint32_t argb) { pixel = overNormal(loadVec(premultiply(argb)), pixel); });
+          continue;
+        }
+        for (int32_t x = x0; x < x1; ++x) composePlainNormal(row[x], premultiply(source[columns[x - x0]]));
+        continue;
+      }
+      const uint32_t* source = t.texels + rowOffset;
       if (Mode == BlendMode::NORMAL && plain) {
         if (consecutive) {
           overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
@@ -265,12 +277,20 @@ void SoftwareRenderer::fillWithPaint(FillRule rule, const RenderState& state, co
 
 void SoftwareRenderer::drawBitmap(const RenderState& state, const Texture& bitmap, bool smoothing) {
   TexturedDraw draw;
-  draw.texture = textureOf(&bitmap);
-  if (!draw.texture.texels) return;
   draw.smooth = smoothing || state.smoothing;
   draw.windowToLocal = state.world.inverse();
   draw.shading = bitmapShading(state);
   draw.blend = state.blend;
+  const uint32_t* straight = bitmap.straightTexelsWhileStale();
+  if (straight && !draw.smooth && drawnBlendMode(draw.blend) == BlendMode::NORMAL && isPlain(draw.shading) &&
+      state.world.axisAligned() && bitmap.textureWidth() > 0 && bitmap.textureHeight() > 0) {
+    draw.straight = straight;
+    draw.texture = {nullptr, bitmap.textureWidth(), bitmap.textureHeight()};
+    drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
+    return;
+  }
+  draw.texture = textureOf(&bitmap);
+  if (!draw.texture.texels) return;
   draw.runs = TexelRuns::of(bitmap, draw.texture);
   drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
 }

@@ -40,6 +40,9 @@ public:
     render::Shading shading;
     render::BlendMode blend = render::BlendMode::NORMAL;
     const render::TexelRuns* runs = nullptr;  // the texture's rows as runs, when known
+    // Straight 0xAARRGGBB texels read in place of texture.texels (null then): only for plain
+    // NORMAL, nearest and axis-aligned draws, whose texels are premultiplied one by one.
+    const uint32_t* straight = nullptr;
   };
 
 private:

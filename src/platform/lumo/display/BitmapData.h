@@ -80,6 +80,10 @@ public:
   int32_t textureHeight() const override { return height_; }
   uint32_t textureVersion() const override { return version_; }
   const std::vector<uint32_t>& premultipliedTexels() const override;
+  const uint32_t* straightTexelsWhileStale() const override {
+    bool patchPending = premultipliedValid_ && premultipliedVersion_ == version_ && pendingArea_ > 0;
+    return patchPending && !pixels_.empty() ? pixels_.data() : nullptr;
+  }
 
 private:
   void changed() { ++version_; }

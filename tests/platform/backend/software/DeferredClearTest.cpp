@@ -10,6 +10,8 @@
 #include "backend/software/SoftwareRenderer.h"
 #include "lumo/display/Graphics.h"
 #include "platform/support/RenderScenes.h"
+#include "lumo/geom/Point.h"
+#include "lumo/geom/Rectangle.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -95,6 +97,52 @@ TEST(DeferredClear, EveryFrameEqualsOneClearedAtOnce) {
       atOnceRenderer.endFrame();
       ASSERT_EQ(deferred.pixels(), atOnce.pixels()) << "frame " << frame;
     }
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A bitmap written after its premultiplied copy was made (as a camera's buffer is every frame)
+// is drawn from its straight pixels where the draw allows; every frame must equal the one drawn
+// from the patched copy.
+TEST(StaleBitmap, DrawnFromItsStraightPixelsEqualsDrawnFromItsCopy) {
+  struct Case {
+    const char* name;
+    render::Affine world;
+    double alpha;
+  } cases[] = {
+      {"at a whole pixel", {1, 0, 0, 1, 2, 1}, 1},
+      {"cut by the frame's edges", {1, 0, 0, 1, -3, 4}, 1},
+      {"over the whole frame", {1, 0, 0, 1, 0, 0}, 1},
+      {"scaled by two", {2, 0, 0, 2, 1, 0}, 1},
+      {"flipped", {-1, 0, 0, 1, 15, 0}, 1},
+      {"half transparent", {1, 0, 0, 1, 0, 0}, 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stale = mixed(kWidth, kHeight);
+    stale->premultipliedTexels();
+    stale->setPixel32(3, 2, 0x80FF8040u);
+    stale->fillRect(lumo::geom::Rectangle(8, 1, 5, 3), 0xFF10E020u);
+    stale->copyPixels(mixed(6, 4), lumo::geom::Rectangle(0, 0, 6, 4), lumo::geom::Point(1, 4), nullptr, nullptr, true);
+    auto patched = stale->clone();
+    patched->premultipliedTexels();
+    render::Surface fromStale, fromPatched;
+    backend::software::SoftwareRenderer staleRenderer(fromStale), patchedRenderer(fromPatched);
+    render::RenderState state;
+    state.clip = {0, 0, kWidth, kHeight};
+    state.world = c.world;
+    state.alpha = c.alpha;
+    staleRenderer.beginFrame(kWidth, kHeight, kBackground);
+    patchedRenderer.beginFrame(kWidth, kHeight, kBackground);
+    staleRenderer.drawBitmap(state, *stale, false);
+    patchedRenderer.drawBitmap(state, *patched, false);
+    staleRenderer.endFrame();
+    patchedRenderer.endFrame();
+    ASSERT_EQ(fromStale.pixels(), fromPatched.pixels());
+    EXPECT_EQ(stale->premultipliedTexels(), patched->premultipliedTexels());
   }
 }
 
