@@ -8,7 +8,7 @@ namespace corvexa::text {
 
 void CvxTextFormat::init(std::optional<uint32_t> fontColor, std::optional<bool> bold, std::optional<bool> italic,
                          std::optional<uint32_t> borderColor) {
-  this->borderColor = borderColor.value_or(0);
+  this->borderColor = borderColor.value_or(this->borderColor);  // none given: the field's default
   format = runtime::make<lumo::text::TextFormat>(std::nullopt, std::nullopt, fontColor, bold, italic);
 }
 

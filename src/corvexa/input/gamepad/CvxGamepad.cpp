@@ -32,8 +32,8 @@ void CvxGamepad::init(int32_t id, const std::shared_ptr<CvxGamepadManager>& mana
   analog = make<lists::CvxGamepadAnalogList>(self);
   motion = make<lists::CvxGamepadMotionValueList>(self);
   pointer = make<lists::CvxGamepadPointerValueList>(self);
-  this->attachment = attachment.value_or(CvxGamepadAttachment::NONE);
-  set_model(model.value_or(CvxGamepadModel::XINPUT));
+  this->attachment = attachment.value_or(this->attachment);  // none given: the field's default
+  set_model(model.value_or(model_));
   detectedModel = model_;
 }
 
