@@ -1,5 +1,9 @@
 #include "runtime/FreedHeap.h"
 
+// A libc header first: glibc defines __GLIBC__ in the header every one of them includes, so
+// testing it before any include would always find it missing and make this a no-op.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
