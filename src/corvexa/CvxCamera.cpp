@@ -463,8 +463,7 @@ void CvxCamera::drawPixels(const Frame& frame, const Bitmap& pixels, const lumo:
   bool colored = transform && CvxColorTransformUtil::hasRGBMultipliers(transform);
   bool hasColorOffsets = transform && CvxColorTransformUtil::hasRGBAOffsets(transform);
   const graphics::frames::CvxFrame& drawn = need(frame);
-  QuadsItem item = startQuadBatch(drawn.get_parent(), colored, hasColorOffsets, blend, smoothing, shader);
-  item->addQuad(drawn, matrix, transform.get());
+  startFrameBatch(drawn, colored, hasColorOffsets, blend, smoothing, shader)->addQuad(drawn, matrix, transform.get());
 }
 
 void CvxCamera::copyPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Rectangle& sourceRect,
@@ -498,19 +497,39 @@ void CvxCamera::copyPixels(const Frame& frame, const Bitmap& pixels, const lumo:
   placed.translate(destPoint.x + drawn.offset->x, destPoint.y + drawn.offset->y);
   bool colored = transform && CvxColorTransformUtil::hasRGBMultipliers(transform);
   bool hasColorOffsets = transform && CvxColorTransformUtil::hasRGBAOffsets(transform);
-  QuadsItem item = startQuadBatch(drawn.get_parent(), colored, hasColorOffsets, blend, smoothing, shader);
-  item->addQuad(drawn, placed, transform.get());
+  startFrameBatch(drawn, colored, hasColorOffsets, blend, smoothing, shader)->addQuad(drawn, placed, transform.get());
 }
 
-CvxCamera::QuadsItem CvxCamera::startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
-                                               bool hasColorOffsets, Blend blend, bool smooth,
-                                               const Shader& shader) {
-  int32_t blending = CvxDrawBaseItem::blendToInt(blend);
-  if (_currentDrawItem && _currentDrawItem->type == CvxDrawItemType::TILES && _headTiles &&
-      _headTiles->graphics == graphic && _headTiles->colored == colored &&
-      _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blending &&
-      _headTiles->blend == blend && _headTiles->antialiasing == smooth && _headTiles->shader == shader)
+const CvxCamera::QuadsItem& CvxCamera::startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic,
+                                                      bool colored, bool hasColorOffsets, Blend blend, bool smooth,
+                                                      const Shader& shader) {
+  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && _headTiles->graphics == graphic)
     return _headTiles;
+  return pushQuadBatch(graphic, colored, hasColorOffsets, blend, smooth, shader);
+}
+
+const CvxCamera::QuadsItem& CvxCamera::startFrameBatch(const graphics::frames::CvxFrame& frame, bool colored,
+                                                       bool hasColorOffsets, Blend blend, bool smooth,
+                                                       const Shader& shader) {
+  // The same graphic is the same owner; a parent that is gone has none and takes the general road.
+  const std::weak_ptr<graphics::CvxGraphic>& parent = frame.parent;
+  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && !parent.expired() &&
+      !parent.owner_before(_headTiles->graphics) && !_headTiles->graphics.owner_before(parent))
+    return _headTiles;
+  return startQuadBatch(parent.lock(), colored, hasColorOffsets, blend, smooth, shader);
+}
+
+bool CvxCamera::headTilesMatch(bool colored, bool hasColorOffsets, Blend blend, bool smooth,
+                               const Shader& shader) const {
+  return _currentDrawItem && _currentDrawItem->type == CvxDrawItemType::TILES && _headTiles &&
+         _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+         _headTiles->blending == CvxDrawBaseItem::blendToInt(blend) && _headTiles->blend == blend &&
+         _headTiles->antialiasing == smooth && _headTiles->shader == shader;
+}
+
+const CvxCamera::QuadsItem& CvxCamera::pushQuadBatch(std::shared_ptr<graphics::CvxGraphic> graphic, bool colored,
+                                                     bool hasColorOffsets, Blend blend, bool smooth,
+                                                     const Shader& shader) {
   QuadsItem item;
   if (_storageTilesHead) {
     item = _storageTilesHead;
@@ -519,19 +538,19 @@ CvxCamera::QuadsItem CvxCamera::startQuadBatch(const std::shared_ptr<graphics::C
   } else {
     item = runtime::make<CvxDrawQuadsItem>();
   }
-  item->graphics = graphic;
+  item->graphics = std::move(graphic);
   item->antialiasing = smooth;
   item->colored = colored;
   item->hasColorOffsets = hasColorOffsets;
-  item->blending = blending;
+  item->blending = CvxDrawBaseItem::blendToInt(blend);
   item->blend = blend;
   item->shader = shader;
   item->nextTyped = _headTiles;
   _headTiles = item;
   if (!_headOfDrawStack) _headOfDrawStack = item;
   if (_currentDrawItem) _currentDrawItem->next = item.get();
-  _currentDrawItem = item;
-  return item;
+  _currentDrawItem = std::move(item);
+  return _headTiles;
 }
 
 void CvxCamera::clearDrawStack() {

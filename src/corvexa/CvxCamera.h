@@ -197,9 +197,9 @@ public:
                           const lumo::geom::Point& destPoint, const ColorTransform& transform = nullptr,
                           Blend blend = std::nullopt, bool smoothing = false, const Shader& shader = nullptr);
   // The last batch when it has this key, else a new (or recycled) one on top of the stack.
-  QuadsItem startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
-                           bool hasColorOffsets = false, Blend blend = std::nullopt, bool smooth = false,
-                           const Shader& shader = nullptr);
+  const QuadsItem& startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
+                                  bool hasColorOffsets = false, Blend blend = std::nullopt, bool smooth = false,
+                                  const Shader& shader = nullptr);
   void clearDrawStack();  // every batch back to its free list
   void render();          // every batch of the stack in order
 
@@ -217,6 +217,12 @@ private:
   void rebuildBlitMatrix();
   void announceResize();
   void drawOverlay(uint32_t color, double strength);
+  // startQuadBatch for the frame's graphic, which is locked only when a new batch starts.
+  const QuadsItem& startFrameBatch(const graphics::frames::CvxFrame& frame, bool colored, bool hasColorOffsets,
+                                   Blend blend, bool smooth, const Shader& shader);
+  bool headTilesMatch(bool colored, bool hasColorOffsets, Blend blend, bool smooth, const Shader& shader) const;
+  const QuadsItem& pushQuadBatch(std::shared_ptr<graphics::CvxGraphic> graphic, bool colored, bool hasColorOffsets,
+                                 Blend blend, bool smooth, const Shader& shader);
 };
 
 } // namespace corvexa

@@ -95,19 +95,22 @@ void CvxObject::updateMotion(double elapsed) {
   set_y(y + movement);
 }
 
-CvxObject::Point CvxObject::getScreenPosition(Point point, Camera camera) {
-  if (!point) point = math::CvxPoint::get(0, 0);
-  if (!camera) camera = CvxG::camera;
-  point->set(x, y);
+CvxObject::Point CvxObject::getScreenPosition(const Point& point, const Camera& camera) {
+  Point result = point ? point : math::CvxPoint::get(0, 0);
+  screenPositionInto(*result, camera ? *camera : need(CvxG::camera));
+  return result;
+}
+
+void CvxObject::screenPositionInto(math::CvxPoint& point, const CvxCamera& camera) const {
+  point.set(x, y);
   if (pixelPerfectPosition) {
-    point->set_x(runtime::toInt(std::floor(point->x)));
-    point->set_y(runtime::toInt(std::floor(point->y)));
+    point.set_x(runtime::toInt(std::floor(point.x)));
+    point.set_y(runtime::toInt(std::floor(point.y)));
   }
-  const math::CvxPoint& scroll = need(need(camera).scroll);
+  const math::CvxPoint& scroll = need(camera.scroll);
   const math::CvxPoint& factor = need(scrollFactor);
-  point->set_x(point->x - factor.x * scroll.x);
-  point->set_y(point->y - factor.y * scroll.y);
-  return point;
+  point.set_x(point.x - factor.x * scroll.x);
+  point.set_y(point.y - factor.y * scroll.y);
 }
 
 CvxObject::Point CvxObject::getPosition(Point point) {
@@ -131,19 +134,17 @@ CvxObject::Rect CvxObject::getHitbox(Rect rect) {
   return rect;
 }
 
-bool CvxObject::isOnScreen(Camera camera) {
-  if (!camera) camera = CvxG::camera;
-  getScreenPosition(_point, camera);
-  const math::CvxPoint& p = need(_point);
-  const CvxCamera& view = need(camera);
+bool CvxObject::isOnScreen(const Camera& camera) {
+  const CvxCamera& view = camera ? *camera : need(CvxG::camera);
+  math::CvxPoint& p = need(_point);
+  screenPositionInto(p, view);
   return p.x + get_width() > view.viewOffsetX && view.viewOffsetWidth > p.x &&
          p.y + get_height() > view.viewOffsetY && view.viewOffsetHeight > p.y;
 }
 
-bool CvxObject::isPixelPerfectRender(Camera camera) {
-  if (!camera) camera = CvxG::camera;
+bool CvxObject::isPixelPerfectRender(const Camera& camera) const {
   if (pixelPerfectRender.has_value()) return *pixelPerfectRender;
-  return need(camera).pixelPerfectRender;
+  return (camera ? *camera : need(CvxG::camera)).pixelPerfectRender;
 }
 
 double CvxObject::set_x(double value) { return x = value; }

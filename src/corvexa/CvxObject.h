@@ -60,13 +60,13 @@ public:
   void updateMotion(double elapsed);  // angle, then x, then y; each moves by its mean velocity
 
   // The top-left corner on the camera's screen (CvxG::camera when none).
-  Point getScreenPosition(Point point = nullptr, Camera camera = nullptr);
+  Point getScreenPosition(const Point& point = nullptr, const Camera& camera = nullptr);
   Point getPosition(Point point = nullptr);
   Point getMidpoint(Point point = nullptr);
   Rect getHitbox(Rect rect = nullptr);
   // True only when the object reaches strictly into the camera's view.
-  virtual bool isOnScreen(Camera camera = nullptr);
-  bool isPixelPerfectRender(Camera camera = nullptr);
+  virtual bool isOnScreen(const Camera& camera = nullptr);
+  bool isPixelPerfectRender(const Camera& camera = nullptr) const;
 
   double get_x() const { return x; }
   double get_y() const { return y; }
@@ -100,6 +100,9 @@ protected:
   int32_t allowCollisions = ANY;
   Point _point;  // scratch point of isOnScreen
   Rect _rect;    // scratch rectangle
+
+  // getScreenPosition into a given point, for the per-frame paths.
+  void screenPositionInto(math::CvxPoint& point, const CvxCamera& camera) const;
 };
 
 } // namespace corvexa

@@ -100,7 +100,7 @@ public:
 
   // Drawing.
   void draw() override;
-  bool isOnScreen(Camera camera = nullptr) override;
+  bool isOnScreen(const Camera& camera = nullptr) override;
   bool isSimpleRender(const Camera& camera = nullptr);
   bool isSimpleRenderBlit(const Camera& camera = nullptr);  // unturned, unscaled, unblended and on whole pixels
   void drawSimple(const Camera& camera);

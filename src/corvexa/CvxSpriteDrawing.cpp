@@ -31,7 +31,9 @@ void CvxSprite::draw() {
   for (const Camera& camera : *cameras) {
     if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
     if (!isOnScreen(camera)) continue;
-    _point = getScreenPosition(_point, camera)->subtractPoint(offset);
+    if (!_point) _point = math::CvxPoint::get(0, 0);
+    screenPositionInto(*_point, *camera);
+    _point->subtractPoint(offset);
     if (isSimpleRender(camera)) drawSimple(camera);
     else drawComplex(camera);
   }
@@ -48,8 +50,8 @@ bool CvxSprite::isSimpleRenderBlit(const Camera& camera) {
   return result && pixelPerfectRender.value_or(false);
 }
 
-bool CvxSprite::isOnScreen(Camera camera) {
-  if (!camera) camera = CvxG::camera;
+bool CvxSprite::isOnScreen(const Camera& given) {
+  const CvxCamera* camera = given ? given.get() : CvxG::camera.get();
   if (!camera || !camera->scroll) runtime::throwNullAccess();
   const double minX = x - offset->x - scrollFactor->x * camera->scroll->x;
   const double minY = y - offset->y - scrollFactor->y * camera->scroll->y;

@@ -87,7 +87,7 @@ public:
   void draw() override {
     if (group) group->draw();
   }
-  bool isOnScreen(Camera camera = nullptr) override {
+  bool isOnScreen(const Camera& camera = nullptr) override {
     for (int32_t i = 0; _sprites && i < _sprites->length(); i++) {
       const Member& child = (*_sprites)[i];
       if (child && child->get_exists() && child->get_visible() && child->isOnScreen(camera)) return true;

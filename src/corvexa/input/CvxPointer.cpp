@@ -44,7 +44,8 @@ math::CvxPoint::Ptr CvxPointer::getWorldPosition(const std::shared_ptr<CvxCamera
 
 math::CvxPoint::Ptr CvxPointer::getPosition(math::CvxPoint::Ptr point) const {
   if (!point) point = math::CvxPoint::get(0, 0);
-  return point->set(x, y);
+  point->set(x, y);
+  return point;
 }
 
 void CvxPointer::updatePositions() {

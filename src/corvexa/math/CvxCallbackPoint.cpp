@@ -13,10 +13,10 @@ void CvxCallbackPoint::init(Listener xCallback, Listener yCallback, Listener xyC
   }
 }
 
-CvxPoint::Ptr CvxCallbackPoint::set(double x, double y) {
-  Ptr me = CvxPoint::set(x, y);
-  if (_setXYCallback) _setXYCallback(me);
-  return me;
+CvxPoint& CvxCallbackPoint::set(double x, double y) {
+  CvxPoint::set(x, y);
+  if (_setXYCallback) _setXYCallback(self());
+  return *this;
 }
 
 double CvxCallbackPoint::set_x(double value) {

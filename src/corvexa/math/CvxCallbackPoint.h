@@ -21,7 +21,7 @@ public:
   // A missing y or xy callback takes the x callback.
   void init(Listener xCallback, Listener yCallback = nullptr, Listener xyCallback = nullptr);
 
-  Ptr set(double x = 0, double y = 0) override;
+  CvxPoint& set(double x = 0, double y = 0) override;
   double set_x(double value) override;
   double set_y(double value) override;
   void put() override {}  // stays with its owner

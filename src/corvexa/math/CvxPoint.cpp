@@ -67,10 +67,10 @@ void CvxPoint::putIfWeak() {
   if (_weak) put();
 }
 
-CvxPoint::Ptr CvxPoint::set(double x, double y) {
+CvxPoint& CvxPoint::set(double x, double y) {
   set_x(x);
   set_y(y);
-  return self();
+  return *this;
 }
 
 double CvxPoint::set_x(double value) {
@@ -83,18 +83,18 @@ double CvxPoint::set_y(double value) {
   return value;
 }
 
-CvxPoint::Ptr CvxPoint::addPoint(const Ptr& point) {
+CvxPoint& CvxPoint::addPoint(const Ptr& point) {
   set_x(x + checked(point).x);
   set_y(y + point->y);
   point->putIfWeak();
-  return self();
+  return *this;
 }
 
-CvxPoint::Ptr CvxPoint::subtractPoint(const Ptr& point) {
+CvxPoint& CvxPoint::subtractPoint(const Ptr& point) {
   set_x(x - checked(point).x);
   set_y(y - point->y);
   point->putIfWeak();
-  return self();
+  return *this;
 }
 
 double CvxPoint::distanceTo(const Ptr& point) {
@@ -104,7 +104,7 @@ double CvxPoint::distanceTo(const Ptr& point) {
   return std::sqrt(dy * dy + dx * dx);
 }
 
-CvxPoint::Ptr CvxPoint::rotate(const Ptr& pivot, double angle) {
+CvxPoint& CvxPoint::rotate(const Ptr& pivot, double angle) {
   checked(pivot);
   double radians = (std::numbers::pi / 180) * angle;
   double sine = fastSin(radians);
@@ -114,7 +114,7 @@ CvxPoint::Ptr CvxPoint::rotate(const Ptr& pivot, double angle) {
   set_x((cosine * dx - sine * dy) + pivot->x);
   set_y((cosine * dy + sine * dx) + pivot->y);
   pivot->putIfWeak();
-  return self();
+  return *this;
 }
 
 double CvxPoint::angleBetween(const Ptr& point) {

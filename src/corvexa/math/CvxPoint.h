@@ -1,6 +1,8 @@
 #pragma once
 // A pooled point in the plane. Take one with get(), hand it back with put();
-// a weak point (getWeak) is put back by the one call it is passed to.
+// a weak point (getWeak) is put back by the one call it is passed to. The
+// operations that change a point answer the point itself by reference, so a
+// chain of them takes no reference count.
 #include <memory>
 
 #include "corvexa/util/CvxPool.h"
@@ -32,15 +34,15 @@ public:
 
   void put() override;  // into the pool unless it is there already
   void putIfWeak();     // put() when weak; how every consuming call ends
-  virtual Ptr set(double x = 0, double y = 0);
+  virtual CvxPoint& set(double x = 0, double y = 0);
   void destroy() override {}
   virtual double set_x(double value);
   virtual double set_y(double value);
 
-  Ptr addPoint(const Ptr& point);
-  Ptr subtractPoint(const Ptr& point);
+  CvxPoint& addPoint(const Ptr& point);
+  CvxPoint& subtractPoint(const Ptr& point);
   double distanceTo(const Ptr& point);
-  Ptr rotate(const Ptr& pivot, double angle);  // degrees, clockwise; a fast approximate sine
+  CvxPoint& rotate(const Ptr& pivot, double angle);  // degrees, clockwise; a fast approximate sine
   double angleBetween(const Ptr& point);       // bearing in degrees, 0 up, 90 right
 
 protected:

@@ -127,7 +127,7 @@ TEST(CvxPoint, RotateGivesThePolynomialSineResultsToTheLastBit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << c.angle);
     auto p = runtime::make<CvxPoint>(c.x, c.y);
-    EXPECT_EQ(p->rotate(runtime::make<CvxPoint>(c.pivotX, c.pivotY), c.angle), p);
+    EXPECT_EQ(&p->rotate(runtime::make<CvxPoint>(c.pivotX, c.pivotY), c.angle), p.get());
     EXPECT_EQ(p->x, c.resultX);
     EXPECT_EQ(p->y, c.resultY);
   }

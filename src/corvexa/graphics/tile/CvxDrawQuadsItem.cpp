@@ -19,6 +19,13 @@ void setUniform(const CvxGraphicsShader::Parameter<bool>& parameter, bool value)
   parameter->value->set(0, value);
 }
 
+// Values at the end, one by one: the arrays keep their capacity from frame to frame, so this is
+// a compare and a store each, where a range insert takes the general road.
+template <class... Values>
+void append(std::vector<double>& values, Values... added) {
+  (values.push_back(added), ...);
+}
+
 } // namespace
 
 void CvxDrawQuadsItem::init() {
@@ -32,13 +39,10 @@ void CvxDrawQuadsItem::addQuad(const frames::CvxFrame& frame, const lumo::geom::
                                const lumo::geom::ColorTransform* transform) {
   if (!frame.frame) runtime::throwNullAccess();
   const math::CvxRect& region = *frame.frame;
-  std::vector<double>& r = rects->vector();
-  r.insert(r.end(), {region.x, region.y, region.width, region.height});
-  std::vector<double>& t = transforms->vector();
-  t.insert(t.end(), {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty});
-  double alpha = transform ? transform->alphaMultiplier : 1.0;
-  std::vector<double>& a = alphas->vector();
-  a.insert(a.end(), {alpha, alpha, alpha, alpha});
+  append(rects->vector(), region.x, region.y, region.width, region.height);
+  append(transforms->vector(), matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty);
+  const double alpha = transform ? transform->alphaMultiplier : 1.0;
+  append(alphas->vector(), alpha, alpha, alpha, alpha);
   if (!colored && !hasColorOffsets) return;
   if (!colorMultipliers) colorMultipliers = std::make_shared<runtime::Array<double>>();
   if (!colorOffsets) colorOffsets = std::make_shared<runtime::Array<double>>();
@@ -46,15 +50,12 @@ void CvxDrawQuadsItem::addQuad(const frames::CvxFrame& frame, const lumo::geom::
   std::vector<double>& offsets = colorOffsets->vector();
   for (int corner = 0; corner < 4; corner++) {
     if (transform) {
-      multipliers.insert(multipliers.end(),
-                         {transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier});
-      offsets.insert(offsets.end(),
-                     {transform->redOffset, transform->greenOffset, transform->blueOffset, transform->alphaOffset});
+      append(multipliers, transform->redMultiplier, transform->greenMultiplier, transform->blueMultiplier, 1.0);
+      append(offsets, transform->redOffset, transform->greenOffset, transform->blueOffset, transform->alphaOffset);
     } else {
-      multipliers.insert(multipliers.end(), {1.0, 1.0, 1.0});
-      offsets.insert(offsets.end(), {0.0, 0.0, 0.0, 0.0});
+      append(multipliers, 1.0, 1.0, 1.0, 1.0);
+      append(offsets, 0.0, 0.0, 0.0, 0.0);
     }
-    multipliers.push_back(1.0);
   }
 }
 

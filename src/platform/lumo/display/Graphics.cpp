@@ -33,10 +33,18 @@ void addOrientedContour(render::PathFill& fill, std::initializer_list<double> xy
   fill.contourEnds.push_back(static_cast<uint32_t>(fill.points.size() / 2));
 }
 
-double valueOr(const std::shared_ptr<runtime::Array<double>>& array, int32_t index, double fallback) {
-  if (!array || index < 0 || index >= array->length()) return fallback;
-  return (*array)[index];
-}
+// An optional array read by index, the fallback outside it, without touching the shared pointer
+// again for every value of a batch.
+class Values {
+public:
+  explicit Values(const std::shared_ptr<runtime::Array<double>>& array)
+      : data_(array ? array->vector().data() : nullptr), size_(array ? array->length() : 0) {}
+  double at(int32_t index, double fallback) const { return index >= 0 && index < size_ ? data_[index] : fallback; }
+
+private:
+  const double* data_;
+  int32_t size_;
+};
 
 bool uniformTrue(const std::shared_ptr<ShaderParameter<bool>>& parameter) {
   return parameter && parameter->value && parameter->value->get(0);
@@ -62,7 +70,7 @@ void Graphics::clear() {
   polylineOpen_ = false;
   penX_ = penY_ = 0;
   blendOverride_.reset();
-  hasBounds_ = false;
+  bounds_ = Extent{};
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -109,20 +117,7 @@ void Graphics::lineStyle(std::optional<double> thickness, std::optional<uint32_t
   lineStyle_ = style;
 }
 
-void Graphics::includeInBounds(double x, double y, double margin) {
-  if (!hasBounds_) {
-    minX_ = x - margin;
-    maxX_ = x + margin;
-    minY_ = y - margin;
-    maxY_ = y + margin;
-    hasBounds_ = true;
-    return;
-  }
-  minX_ = std::min(minX_, x - margin);
-  maxX_ = std::max(maxX_, x + margin);
-  minY_ = std::min(minY_, y - margin);
-  maxY_ = std::max(maxY_, y + margin);
-}
+void Graphics::includeInBounds(double x, double y, double margin) { bounds_.include(x, y, margin); }
 
 void Graphics::endContour() {
   if (!contourOpen_) return;
@@ -253,28 +248,36 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
   }
   int32_t count = indices ? indices->length() : rects->length() / 4;
   batch.quads.resize(static_cast<size_t>(count));
+  const Values r(rects), t(transforms), a(alphas), cm(multipliers), co(offsets);
+  Extent box = bounds_;  // kept in registers over the batch
   for (int32_t k = 0; k < count; ++k) {
     render::Quad& quad = batch.quads[static_cast<size_t>(k)];
-    int32_t region = indices ? indices->get(k) : k;
-    quad.x = valueOr(rects, 4 * region, 0);
-    quad.y = valueOr(rects, 4 * region + 1, 0);
-    quad.width = valueOr(rects, 4 * region + 2, 0);
-    quad.height = valueOr(rects, 4 * region + 3, 0);
+    const int32_t region = indices ? indices->get(k) : k;
+    quad.x = r.at(4 * region, 0);
+    quad.y = r.at(4 * region + 1, 0);
+    quad.width = r.at(4 * region + 2, 0);
+    quad.height = r.at(4 * region + 3, 0);
     if (transforms)
-      quad.matrix = {valueOr(transforms, 6 * k, 0),     valueOr(transforms, 6 * k + 1, 0),
-                     valueOr(transforms, 6 * k + 2, 0), valueOr(transforms, 6 * k + 3, 0),
-                     valueOr(transforms, 6 * k + 4, 0), valueOr(transforms, 6 * k + 5, 0)};
+      quad.matrix = {t.at(6 * k, 0), t.at(6 * k + 1, 0), t.at(6 * k + 2, 0),
+                     t.at(6 * k + 3, 0), t.at(6 * k + 4, 0), t.at(6 * k + 5, 0)};
     else
       quad.matrix = {};
-    quad.alpha = static_cast<float>(valueOr(alphas, 4 * k, 1));
-    for (int i = 0; i < 3; ++i) quad.multiplier[i] = static_cast<float>(valueOr(multipliers, 16 * k + i, 1));
-    for (int i = 0; i < 4; ++i) quad.offset[i] = static_cast<float>(valueOr(offsets, 16 * k + i, 0));
+    quad.alpha = static_cast<float>(a.at(4 * k, 1));
+    const int32_t colour = 16 * k;
+    quad.multiplier[0] = static_cast<float>(cm.at(colour, 1));
+    quad.multiplier[1] = static_cast<float>(cm.at(colour + 1, 1));
+    quad.multiplier[2] = static_cast<float>(cm.at(colour + 2, 1));
+    quad.offset[0] = static_cast<float>(co.at(colour, 0));
+    quad.offset[1] = static_cast<float>(co.at(colour + 1, 0));
+    quad.offset[2] = static_cast<float>(co.at(colour + 2, 0));
+    quad.offset[3] = static_cast<float>(co.at(colour + 3, 0));
     const render::Affine& m = quad.matrix;
-    includeInBounds(m.tx, m.ty);
-    includeInBounds(m.mapX(quad.width, 0), m.mapY(quad.width, 0));
-    includeInBounds(m.mapX(0, quad.height), m.mapY(0, quad.height));
-    includeInBounds(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height));
+    box.include(m.tx, m.ty, 0);
+    box.include(m.mapX(quad.width, 0), m.mapY(quad.width, 0), 0);
+    box.include(m.mapX(0, quad.height), m.mapY(0, quad.height), 0);
+    box.include(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height), 0);
   }
+  bounds_ = box;
   push(Command{blendOverride_, std::move(batch)});
 }
 
@@ -398,8 +401,8 @@ void Graphics::_render(render::Renderer& renderer, const render::RenderState& st
 }
 
 geom::Rectangle Graphics::_bounds() const {
-  if (!hasBounds_) return geom::Rectangle();
-  return geom::Rectangle(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+  if (!bounds_.has) return geom::Rectangle();
+  return geom::Rectangle(bounds_.minX, bounds_.minY, bounds_.maxX - bounds_.minX, bounds_.maxY - bounds_.minY);
 }
 
 } // namespace lumo::display

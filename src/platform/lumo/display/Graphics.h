@@ -2,6 +2,7 @@
 // A display object's vector drawing: a list of commands drawn in recorded order under the
 // owner's world transform. Fills are closed by the fill (even-odd), lines are outlined at
 // max(thickness, 1) pixels with miter joins, and drawQuads records its shader's state by value.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -114,8 +115,26 @@ private:
   double penX_ = 0, penY_ = 0;
   std::optional<BlendMode> blendOverride_;
 
-  bool hasBounds_ = false;
-  double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+  // The box around everything drawn so far; none before the first point.
+  struct Extent {
+    bool has = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    void include(double x, double y, double margin) {
+      if (!has) {
+        minX = x - margin;
+        maxX = x + margin;
+        minY = y - margin;
+        maxY = y + margin;
+        has = true;
+        return;
+      }
+      minX = std::min(minX, x - margin);
+      maxX = std::max(maxX, x + margin);
+      minY = std::min(minY, y - margin);
+      maxY = std::max(maxY, y + margin);
+    }
+  };
+  Extent bounds_;
 };
 
 } // namespace lumo::display
