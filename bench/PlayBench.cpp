@@ -1,8 +1,10 @@
 // The game itself in its window, started through its own shell: the time from the start of the
 // program to the play scene's first frame, the CPU time of the play scene's frames (the game
 // object's update steps and its draw into the cameras: everything before the back end) and, with
-// --hour, the resident memory after an hour of play steps run as fast as they go.
-//   play_bench [--software] [--seconds S] [--hour]
+// --hour, the resident memory after an hour of play steps run as fast as they go; --steps N times
+// N play steps with a draw after each, run as fast as they go (the same work whatever the
+// machine's timing, so instruction counts compare between builds).
+//   play_bench [--software] [--seconds S] [--hour] [--steps N]
 // By default an OpenGL window, so the engine draws by tiles; --software opens a software window,
 // where it draws in blit mode.
 #include <time.h>
@@ -47,18 +49,30 @@ long residentKb() {
   return resident * 4;
 }
 
-// An hour of 60 steps a second with a draw after each, jumping now and then.
-void playAnHour() {
-  const auto began = Clock::now();
-  const long residentBefore = residentKb();
+// Steps of 1/60 s with a draw after each, jumping now and then.
+[[gnu::noinline]] void play(int steps) {  // kept apart, so a profiler can single it out
   auto& game = *corvexa::CvxG::game;
   auto state = std::dynamic_pointer_cast<game::PlayState>(game._state);
   std::mt19937 random(3);
-  for (int step = 0; step < 60 * 3600; ++step) {
+  for (int step = 0; step < steps; ++step) {
     if (random() % 50 == 0) state->ozmi->onJump(nullptr);
     game.step();
     game.draw();
   }
+}
+
+void playSteps(int steps) {
+  const double cpuBefore = threadCpuMs();
+  play(steps);
+  std::printf("%d play steps with a draw each: %.3f ms CPU per step\n", steps, (threadCpuMs() - cpuBefore) / steps);
+}
+
+// An hour of 60 steps a second.
+void playAnHour() {
+  const auto began = Clock::now();
+  const long residentBefore = residentKb();
+  auto state = std::dynamic_pointer_cast<game::PlayState>(corvexa::CvxG::game->_state);
+  play(60 * 3600);
   std::printf("an hour of play steps (%.0f s): %ld kB resident before, %ld kB after, %d blocks\n",
               std::chrono::duration<double>(Clock::now() - began).count(), residentBefore, residentKb(),
               state->blockGroup->length);
@@ -71,13 +85,15 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);  // the asset root
   bool software = false, hour = false;
   double seconds = 5;
+  int steps = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--software") software = true;
     else if (arg == "--hour") hour = true;
     else if (arg == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
+    else if (arg == "--steps" && i + 1 < argc) steps = std::atoi(argv[++i]);
     else {
-      std::fprintf(stderr, "usage: play_bench [--software] [--seconds S] [--hour]\n");
+      std::fprintf(stderr, "usage: play_bench [--software] [--seconds S] [--hour] [--steps N]\n");
       return 2;
     }
   }
@@ -107,6 +123,7 @@ int main(int argc, char** argv) {
         if (frames >= warmup) gameMs += threadCpuMs() - frameStart;
         if (frames >= warmup && Clock::now() - measuredFrom >= std::chrono::duration<double>(seconds) && !app.isQuitting()) {
           report(frames - warmup);
+          if (steps > 0) playSteps(steps);
           if (hour) playAnHour();
           app.quit(0);
         }

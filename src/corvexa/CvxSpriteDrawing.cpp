@@ -22,8 +22,10 @@ constexpr double SQUARE_ROOT_OF_TWO = 1.41421356237;
 } // namespace
 
 void CvxSprite::draw() {
-  checkEmptyFrame();
-  if (!_frame) return;  // not even the default image could be loaded
+  if (!_frame) {
+    checkEmptyFrame();
+    if (!_frame) return;  // not even the default image could be loaded
+  }
   if (alpha == 0 || _frame->type == CvxFrameType::BLANK) return;
   if (dirty) calcFrame(useFramePixels);
   std::shared_ptr<CvxCameraList> cameras = get_cameras();

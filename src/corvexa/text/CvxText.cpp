@@ -363,7 +363,9 @@ void CvxText::regenGraphic() {
     copyTextFormat(_defaultFormat, _formatAdjusted);
     _matrix->identity();
     applyBorderStyle();
-    if (_hasBorderAlpha) {
+    // Without a border style nothing was drawn into the cleared layer, and a transparent layer
+    // changes no pixel: the fade and the composite are skipped.
+    if (_hasBorderAlpha && borderStyle != CvxTextBorderStyle::NONE) {
       if (!_borderColorTransform) _borderColorTransform = runtime::make<lumo::geom::ColorTransform>();
       _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
       _borderPixels->colorTransform(*_borderPixels->get_rect(), *_borderColorTransform);
