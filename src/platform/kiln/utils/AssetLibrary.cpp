@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "backend/audio/Mixer.h"
+#include "backend/audio/VorbisDecoder.h"
+
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
@@ -124,6 +127,11 @@ std::shared_ptr<runtime::Object> AssetLibrary::getObject(const std::string& id) 
   return object;
 }
 
+const AssetLibrary::DecodedSound* AssetLibrary::decodedSound(const std::string& id) {
+  auto at = sounds_.find(id);
+  return at == sounds_.end() ? nullptr : &at->second.get();
+}
+
 std::vector<std::string> AssetLibrary::preloadIds() const {
   std::vector<std::string> ids;
   for (const AssetEntry& entry : manifest_->assets)
@@ -153,6 +161,13 @@ void AssetLibrary::preload(const std::string& id) {
   } else {
     auto bytes = loadBytes(*entry, reason);
     if ((loaded = bytes != nullptr)) bytes_[id] = bytes;
+    if (loaded && (entry->type == "SOUND" || entry->type == "MUSIC"))
+      sounds_[id] = std::async(std::launch::async, [bytes] {
+                      DecodedSound decoded;
+                      decoded.pcm = backend::audio::decodeVorbis(bytes->data(), bytes->size(),
+                                                                 backend::audio::Mixer::kRate, decoded.reason);
+                      return decoded;
+                    }).share();
   }
   if (!loaded) throw runtime::Exception(runtime::Dyn("Cannot load " + describe(*entry) + ": " + reason));
 }

@@ -3,6 +3,7 @@
 // the others are read on each request. A request that fails gives null and
 // one line on standard error; a preload that fails throws (a fatal error).
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,10 @@
 #include "kiln/utils/AssetManifest.h"
 #include "runtime/Object.h"
 #include "runtime/Resource.h"
+
+namespace backend::audio {
+struct PcmBuffer;
+} // namespace backend::audio
 
 namespace kiln::utils {
 
@@ -41,6 +46,16 @@ public:
   void preload(const std::string& id);
   bool isPreloaded(const std::string& id) const;
 
+  // A preloaded sound file (SOUND or MUSIC with a path) is decoded for the mixer on a thread of its
+  // own from its preload on, so the first request does not wait for a whole decode. Null for any
+  // other asset; otherwise the decoded sound, or no samples and the reason its bytes do not decode,
+  // waiting for the thread when it has not finished.
+  struct DecodedSound {
+    std::shared_ptr<const backend::audio::PcmBuffer> pcm;
+    std::string reason;
+  };
+  const DecodedSound* decodedSound(const std::string& id);
+
   const std::shared_ptr<AssetManifest>& manifest() const { return manifest_; }
 
 private:
@@ -56,6 +71,7 @@ private:
   std::map<std::string, std::shared_ptr<graphics::Image>> images_;
   std::map<std::string, std::shared_ptr<runtime::Bytes>> bytes_;
   std::map<std::string, std::shared_ptr<runtime::Object>> objects_;
+  std::map<std::string, std::shared_future<DecodedSound>> sounds_;
 };
 
 } // namespace kiln::utils

@@ -64,15 +64,20 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
 
 bool Sound::decode(const uint8_t* data, size_t size, const std::string& what) {
   std::string reason;
-  auto pcm = backend::audio::decodeVorbis(data, size, backend::audio::Mixer::kRate, reason);
+  _fromDecoded(backend::audio::decodeVorbis(data, size, backend::audio::Mixer::kRate, reason), reason, what);
+  return pcm_ != nullptr;
+}
+
+void Sound::_fromDecoded(std::shared_ptr<const backend::audio::PcmBuffer> pcm, const std::string& reason,
+                         const std::string& what) {
   if (!pcm) {
     runtime::warn("lumo", what + " is not playable: " + reason);
+    pcm_ = nullptr;
     id3_ = {};
-    return false;
+    return;
   }
   id3_ = {pcm->title, pcm->artist};
   pcm_ = std::move(pcm);
-  return true;
 }
 
 int32_t Sound::get_length() const {

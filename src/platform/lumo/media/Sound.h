@@ -33,6 +33,9 @@ public:
 
   // Decodes the first length bytes at once (all of them when length exceeds the data).
   void loadCompressedDataFromByteArray(const std::shared_ptr<runtime::Bytes>& bytes, int64_t length);
+  // Takes samples decoded elsewhere; with none, unloaded after one line naming what and the reason.
+  void _fromDecoded(std::shared_ptr<const backend::audio::PcmBuffer> pcm, const std::string& reason,
+                    const std::string& what = "the sound data");
   // Reads a file under the asset root; "id3" and "complete" follow at the next tick, nothing on failure.
   void load(const std::shared_ptr<net::URLRequest>& request);
 

@@ -52,6 +52,9 @@ std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCa
   std::shared_ptr<media::Sound> sound;
   if (library->getPath(id).empty()) {  // built by a class
     sound = std::dynamic_pointer_cast<media::Sound>(library->getObject(id));
+  } else if (const auto* decoded = library->decodedSound(id)) {  // preloaded: decoded on its own thread
+    sound = runtime::make<media::Sound>();
+    sound->_fromDecoded(decoded->pcm, decoded->reason);
   } else if (auto bytes = library->getBytes(id)) {
     sound = runtime::make<media::Sound>();
     sound->loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));

@@ -3,7 +3,12 @@
 #include "platform/kiln/utils/AssetFolder.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/system/System.h"
+#include "backend/audio/PcmBuffer.h"
+#include "lumo/media/Sound.h"
+#include "lumo/utils/Assets.h"
+#include "resources/EmbeddedResources.h"
 #include "runtime/Exception.h"
+#include "runtime/Resource.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -189,6 +194,54 @@ TEST_F(AssetLibraryTest, PreloadingAMissingOrCorruptImageThrowsTheMessage) {
   library->preload("assets/images/block.png");
   EXPECT_TRUE(library->isPreloaded("assets/images/block.png"));
   EXPECT_EQ(library->getImage("assets/images/block.png"), library->getImage("assets/images/block.png"));
+}
+
+// Preloaded sound files are decoded on a thread from the preload on; the display layer's sounds
+// take those samples, and undecodable bytes still load (they are bytes) but give no sound.
+TEST(AssetLibrarySounds, APreloadedSoundFileIsDecodedOnceOnItsOwnThread) {
+  resources::registerEmbeddedResources();
+  auto beep = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_beep_ogg");
+  ASSERT_TRUE(beep);
+  AssetFolder folder;
+  folder.write("assets/beep.ogg", std::string(beep->begin(), beep->end()));
+  folder.write("assets/broken.ogg", "OggS but nothing after it");
+  folder.writeManifest(R"({"assets": [
+      {"id": "music", "path": "assets/beep.ogg", "type": "MUSIC", "preload": true},
+      {"id": "sound", "path": "assets/beep.ogg", "type": "SOUND", "preload": true},
+      {"id": "broken", "path": "assets/broken.ogg", "type": "MUSIC", "preload": true},
+      {"id": "later", "path": "assets/beep.ogg", "type": "SOUND"},
+      {"id": "text", "path": "assets/beep.ogg", "type": "BINARY", "preload": true}]})");
+  Assets::libraryPaths()["default"] = folder.manifestPath();
+  auto library = Assets::loadLibrary("default");
+  for (const std::string& id : library->preloadIds()) library->preload(id);
+
+  for (const char* id : {"music", "sound"}) {
+    SCOPED_TRACE(id);
+    const auto* decoded = library->decodedSound(id);
+    ASSERT_TRUE(decoded);
+    ASSERT_TRUE(decoded->pcm) << decoded->reason;
+    EXPECT_GT(decoded->pcm->frames(), 0);
+    EXPECT_EQ(library->decodedSound(id)->pcm, decoded->pcm);  // once, shared by every request
+  }
+  const auto* broken = library->decodedSound("broken");
+  ASSERT_TRUE(broken);
+  EXPECT_FALSE(broken->pcm);
+  EXPECT_EQ(broken->reason, "it is not Ogg Vorbis data");
+  EXPECT_EQ(library->decodedSound("later"), nullptr);  // not preloaded: decoded by whoever asks
+  EXPECT_EQ(library->decodedSound("text"), nullptr);
+
+  Assets::registerLibrary("default", library);
+  testsupport::WarningRecorder warnings;
+  auto music = lumo::utils::Assets::getSound("music", false);
+  ASSERT_TRUE(music);
+  EXPECT_TRUE(music->isLoaded());
+  EXPECT_EQ(music->get_length(), lumo::utils::Assets::getSound("later", false)->get_length());
+  auto none = lumo::utils::Assets::getSound("broken", false);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->isLoaded());
+  EXPECT_EQ(warnings.lines(), (std::vector<std::string>{"lumo: the sound data is not playable: it is not Ogg Vorbis data"}));
+  Assets::registerLibrary("default", nullptr);
+  Assets::libraryPaths().erase("default");
 }
 
 TEST(Assets, LibraryLoadFailuresNameTheManifest) {
