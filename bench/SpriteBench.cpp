@@ -1,8 +1,9 @@
 // Frames per second of the whole engine with N moving 32 × 32 sprites in a 960 × 540 window
 // (the game's logical size too, so sprites cover 32 × 32 window pixels), as SDL's testsprite2
 // draws its sprites: each moves by its velocity every frame and bounces off the edges. The loop
-// runs unthrottled; one update step and one draw per frame.
-//   sprite_bench count [--sheets N] [--seconds S] [--software] [--blit]
+// runs unthrottled unless --fps caps it through the engine's draw rate; one update step and one
+// draw per frame.
+//   sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F]
 // By default an OpenGL window in tile mode; --software draws tile mode on the CPU (a software
 // window with the tile method forced), --blit uses blit mode (a software window). With N sheets
 // the sprites take the N graphics in turn, so that in tile mode every sprite starts a new batch.
@@ -52,6 +53,7 @@ struct Options {
   double seconds = 3;
   bool software = false;
   bool blit = false;
+  int32_t fps = 10000;  // the draw rate; the default leaves the loop unthrottled
 };
 Options options;
 
@@ -120,17 +122,18 @@ bool parse(int argc, char** argv) {
     else if (arg == "--blit") options.blit = true;
     else if (arg == "--sheets" && i + 1 < argc) options.sheets = std::atoi(argv[++i]);
     else if (arg == "--seconds" && i + 1 < argc) options.seconds = std::atof(argv[++i]);
+    else if (arg == "--fps" && i + 1 < argc) options.fps = std::atoi(argv[++i]);
     else if (!arg.empty() && arg[0] != '-') options.count = std::atoi(arg.c_str());
     else return false;
   }
-  return options.count > 0 && options.sheets > 0 && options.seconds > 0;
+  return options.count > 0 && options.sheets > 0 && options.seconds > 0 && options.fps > 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
-    std::fprintf(stderr, "usage: sprite_bench count [--sheets N] [--seconds S] [--software] [--blit]\n");
+    std::fprintf(stderr, "usage: sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F]\n");
     return 2;
   }
   runtime::keepFreedHeap();  // as the game does
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
     frameStart = threadCpuMs();
   });
 
-  auto game = runtime::make<corvexa::CvxGame>(kWidth, kHeight, stateClass, 1.0, 60, 10000, true);
+  auto game = runtime::make<corvexa::CvxGame>(kWidth, kHeight, stateClass, 1.0, 60, options.fps, true);
   if (options.software && !options.blit) {  // tile mode drawn on the CPU
     corvexa::CvxG::renderMethod = corvexa::CvxRenderMethod::DRAW_TILES;
     corvexa::CvxG::renderTile = true;
