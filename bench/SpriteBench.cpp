@@ -57,6 +57,13 @@ struct Options {
 };
 Options options;
 
+// CPU time of every thread of the process (the driver's too), in milliseconds.
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 double threadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -155,12 +162,15 @@ int main(int argc, char** argv) {
   // which they got their first listener.
   auto before = runtime::make<lumo::display::Sprite>();
   auto after = runtime::make<lumo::display::Sprite>();
-  double frameStart = 0, engineMs = 0;
+  double frameStart = 0, engineMs = 0, processStart = 0;
   int frames = 0;
   const int warmup = 10;
   std::chrono::steady_clock::time_point wallStart;
   before->addEventListener("enterFrame", [&](lumo::events::Event&) {
-    if (frames == warmup) wallStart = std::chrono::steady_clock::now();
+    if (frames == warmup) {
+      wallStart = std::chrono::steady_clock::now();
+      processStart = processCpuMs();
+    }
     frameStart = threadCpuMs();
   });
 
@@ -182,10 +192,12 @@ int main(int argc, char** argv) {
   app->exec();
 
   const int measured = frames - warmup;
+  const double processMs = processCpuMs() - processStart;
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("%s %s, %d sprites, %d sheet%s: %.1f frames per second; engine %.3f ms CPU per frame, %.3f us per sprite\n",
+  std::printf("%s %s, %d sprites, %d sheet%s: %.1f frames per second; engine %.3f ms CPU per frame, %.3f us per sprite;"
+              " all threads %.2f ms CPU per frame\n",
               corvexa::CvxG::renderTile ? "tiles" : "blit", type.c_str(), options.count, options.sheets,
               options.sheets == 1 ? "" : "s", 1000.0 * measured / wallMs, engineMs / measured,
-              1000.0 * engineMs / measured / options.count);
+              1000.0 * engineMs / measured / options.count, processMs / measured);
   return 0;
 }

@@ -30,7 +30,7 @@ constexpr double kEdgeNudge = 1.0 / 256;
 constexpr double kTexelBias = 1.0 / (1 << 20);
 
 constexpr size_t kTexturedStride = 5;  // position, texture coordinate, alpha
-constexpr size_t kColouredStride = 12;  // and colour multiplier (r, g, b), colour offset
+constexpr size_t kColouredStride = 13;  // and colour multiplier, colour offset
 constexpr size_t kSolidStride = 2;  // position
 
 bool versionAtLeast(const GLubyte* text, int major, int minor) {
@@ -81,6 +81,14 @@ bool GlRenderer::setUp(std::string* reason) {
     if (reason) *reason = "the built-in shaders do not compile: " + log;
     return false;
   }
+  const char* const forms[3][2] = {{kWindowQuadVertexSource, kPlainQuadFragmentSource},
+                                   {kWindowQuadVertexSource, kAlphaQuadFragmentSource},
+                                   {kColouredQuadVertexSource, kColouredQuadFragmentSource}};
+  for (int i = 0; i < 3; ++i)
+    if (!forms_[i].build(gl_, forms[i][0], forms[i][1], &log)) {
+      if (reason) *reason = "the built-in shaders do not compile: " + log;
+      return false;
+    }
   gl_.GenBuffers(1, &indexBuffer_);
   return true;
 }
@@ -91,6 +99,8 @@ GlRenderer::~GlRenderer() {
   for (ProgramEntry& entry : programs_)
     if (entry.program.id) gl_.DeleteProgram(entry.program.id);
   if (solid_.id) gl_.DeleteProgram(solid_.id);
+  for (QuadProgram& form : forms_)
+    if (form.id) gl_.DeleteProgram(form.id);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
@@ -102,6 +112,7 @@ void GlRenderer::setDrawableSize(int32_t width, int32_t height) {
 PixelClip GlRenderer::bounds() const { return {0, 0, frameWidth_, frameHeight_}; }
 
 void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
+  flush();  // a frame that was not ended
   frameWidth_ = width > 0 ? width : 0;
   frameHeight_ = height > 0 ? height : 0;
   if (!drawableGiven_) drawableHeight_ = frameHeight_;
@@ -132,6 +143,7 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
 }
 
 void GlRenderer::endFrame() {
+  flush();
 #ifndef NDEBUG
   std::string errors = takeErrors();
   if (!errors.empty()) runtime::warn("gl", "errors in the frame: " + errors);
@@ -214,8 +226,8 @@ void GlRenderer::applyLayout(Layout layout, GLuint program, GLint position, GLin
     point(alpha, 1, 4);
   }
   if (layout == Layout::COLOURED_QUADS) {
-    point(colorMultiplier, 3, 5);  // the fourth component reads 1
-    point(colorOffset, 4, 8);
+    point(colorMultiplier, 4, 5);
+    point(colorOffset, 4, 9);
   }
   enableArrays(mask);
 }
@@ -296,52 +308,115 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderPr
   return programs_[lastEntry_].program;
 }
 
-// Quads.
+// Quads and bitmaps.
+
+void GlRenderer::writeQuad(float* out, const Affine& full, const Affine& corners, double u, double v, double width,
+                           double height, const TextureStore::Texture& texture, float alpha, const float* multiplier,
+                           const float* offset, bool coloured) const {
+  double textureWidth = texture.width, textureHeight = texture.height;
+  double det = full.determinant();
+  // The texel point at each corner is taken where the un-nudged geometry has it (see kEdgeNudge).
+  double shiftU = kTexelBias * textureWidth - kEdgeNudge * (full.d - full.c) / det;
+  double shiftV = kTexelBias * textureHeight - kEdgeNudge * (full.a - full.b) / det;
+  const double cornerU[4] = {0, width, 0, width};
+  const double cornerV[4] = {0, 0, height, height};
+  size_t stride = coloured ? kColouredStride : kTexturedStride;
+  for (int k = 0; k < 4; ++k, out += stride) {
+    out[0] = static_cast<float>(corners.mapX(cornerU[k], cornerV[k]));
+    out[1] = static_cast<float>(corners.mapY(cornerU[k], cornerV[k]));
+    out[2] = static_cast<float>((u + cornerU[k] + shiftU) / textureWidth);
+    out[3] = static_cast<float>((v + cornerV[k] + shiftV) / textureHeight);
+    out[4] = alpha;
+    if (coloured)
+      for (int i = 0; i < 4; ++i) {
+        out[5 + i] = multiplier[i];
+        out[9 + i] = offset[i];
+      }
+  }
+}
+
+void GlRenderer::gather(const TextureStore::Texture& texture, bool smooth, Form form, BlendMode blend,
+                        const PixelClip& clip) {
+  auto drawn = static_cast<int32_t>(render::drawnBlendMode(blend));
+  Pending& p = pending_;
+  if (p.quads && (p.texture != &texture || p.smooth != smooth || p.form != form || p.blend != drawn ||
+                  !samePixelClip(p.clip, clip)))
+    flush();
+  p.texture = &texture;
+  p.smooth = smooth;
+  p.form = form;
+  p.blend = drawn;
+  p.clip = clip;
+}
+
+void GlRenderer::flush() {
+  if (!pending_.quads) return;
+  size_t quads = pending_.quads;
+  pending_.quads = 0;
+  if (!applyClip(pending_.clip)) return;
+  QuadProgram& program = forms_[static_cast<int>(pending_.form)];
+  useProgram(program.id);
+  bool coloured = pending_.form == Form::COLOURED;
+  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position,
+              program.textureCoord, program.alpha, program.colorMultiplier, program.colorOffset);
+  float matrix[6];
+  clipMatrix(Affine{}, matrix);
+  program.matrix.set(gl_, matrix);
+  textures_->bindPlaced(*pending_.texture, pending_.smooth);
+  applyBlend(static_cast<BlendMode>(pending_.blend));
+  drawVertices(quads);
+}
 
 void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
-  if (!batch.bitmap || batch.quads.empty() || !applyClip(state.clip)) return;
+  if (!batch.bitmap || batch.quads.empty()) return;
+  PixelClip clip = state.clip.intersect(bounds());
+  if (clip.isEmpty()) return;
+  bool coloured = batch.hasColorTransform;
+  QuadProgram& program = programFor(batch.program);
+  bool builtIn = &program == &programs_[0].program;
+  const float one[4] = {1, 1, 1, 1};
+  float multiplier[4] = {1, 1, 1, 1};
+  if (builtIn) {
+    if (!textures_->placedAsIs(*batch.bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
+    std::optional<TextureStore::Placement> placed = textures_->place(*batch.bitmap, batch.smooth);
+    if (!placed) return;
+    Form form = !batch.hasTransform ? Form::PLAIN : coloured ? Form::COLOURED : Form::ALPHA;
+    gather(*placed->texture, batch.smooth, form, state.blend, clip);
+    size_t stride = coloured ? kColouredStride : kTexturedStride;
+    size_t needed = (pending_.quads + batch.quads.size()) * 4 * stride;
+    if (vertices_.size() < needed) vertices_.resize(needed);
+    float ownerAlpha = static_cast<float>(state.alpha);
+    for (const render::Quad& quad : batch.quads) {
+      if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
+      Affine full = quad.matrix.then(state.world);
+      double det = full.determinant();
+      if (det == 0 || !std::isfinite(det) || !finite(full)) continue;
+      for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
+      writeQuad(vertices_.data() + pending_.quads * 4 * stride, full, full, placed->x + quad.x, placed->y + quad.y,
+                quad.width, quad.height, *placed->texture, ownerAlpha * quad.alpha, multiplier, quad.offset, coloured);
+      ++pending_.quads;
+    }
+    return;
+  }
+  // A shader of the batch's own: its texts see owner space and the bitmap's own texture.
+  flush();
   const TextureStore::Texture* texture = textures_->bind(*batch.bitmap, batch.smooth, false);
   if (!texture) return;
-  bool coloured = batch.hasColorTransform;
   size_t stride = coloured ? kColouredStride : kTexturedStride;
   size_t needed = batch.quads.size() * 4 * stride;
   if (vertices_.size() < needed) vertices_.resize(needed);
-  double textureWidth = texture->width, textureHeight = texture->height;
-  double biasU = kTexelBias * textureWidth, biasV = kTexelBias * textureHeight;
-  float* out = vertices_.data();
   size_t quads = 0;
   for (const render::Quad& quad : batch.quads) {
     if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
     Affine full = quad.matrix.then(state.world);
     double det = full.determinant();
     if (det == 0 || !std::isfinite(det) || !finite(full)) continue;
-    // The texel point at each corner is taken where the un-nudged geometry has it (see kEdgeNudge).
-    double shiftU = biasU - kEdgeNudge * (full.d - full.c) / det;
-    double shiftV = biasV - kEdgeNudge * (full.a - full.b) / det;
-    const Affine& m = quad.matrix;
-    const double cornerU[4] = {0, quad.width, 0, quad.width};
-    const double cornerV[4] = {0, 0, quad.height, quad.height};
-    for (int k = 0; k < 4; ++k) {
-      out[0] = static_cast<float>(m.mapX(cornerU[k], cornerV[k]));
-      out[1] = static_cast<float>(m.mapY(cornerU[k], cornerV[k]));
-      out[2] = static_cast<float>((quad.x + cornerU[k] + shiftU) / textureWidth);
-      out[3] = static_cast<float>((quad.y + cornerV[k] + shiftV) / textureHeight);
-      out[4] = quad.alpha;
-      if (coloured) {
-        out[5] = quad.multiplier[0];
-        out[6] = quad.multiplier[1];
-        out[7] = quad.multiplier[2];
-        out[8] = quad.offset[0];
-        out[9] = quad.offset[1];
-        out[10] = quad.offset[2];
-        out[11] = quad.offset[3];
-      }
-      out += stride;
-    }
+    for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
+    writeQuad(vertices_.data() + quads * 4 * stride, full, quad.matrix, quad.x, quad.y, quad.width, quad.height,
+              *texture, quad.alpha, coloured ? multiplier : one, quad.offset, coloured);
     ++quads;
   }
-  if (quads == 0) return;
-  QuadProgram& program = programFor(batch.program);
+  if (quads == 0 || !applyClip(clip)) return;
   useProgram(program.id);
   // The layout first: a constant attribute is only kept while its array is off.
   applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position, program.textureCoord,
@@ -352,7 +427,7 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
   setOwnerInputs(program, state);
   program.hasTransform.set(gl_, batch.hasTransform);
   program.hasColorTransform.set(gl_, coloured);
-  program.setTextureSize(gl_, static_cast<float>(textureWidth), static_cast<float>(textureHeight));
+  program.setTextureSize(gl_, static_cast<float>(texture->width), static_cast<float>(texture->height));
   applyBlend(state.blend);
   drawVertices(quads);
 }
@@ -361,27 +436,29 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
 // transform (all four multipliers) and alpha.
 
 void GlRenderer::drawBitmap(const RenderState& state, const render::Texture& bitmap, bool smoothing) {
-  if (!applyClip(state.clip)) return;
-  Affine full = state.world;
+  PixelClip clip = state.clip.intersect(bounds());
+  if (clip.isEmpty()) return;
+  const Affine& full = state.world;
   double det = full.determinant();
   if (det == 0 || !std::isfinite(det) || !finite(full)) return;
-  const TextureStore::Texture* texture = textures_->bind(bitmap, smoothing || state.smoothing, false);
-  if (!texture) return;
-  if (vertices_.size() < 4 * kTexturedStride) vertices_.resize(4 * kTexturedStride);
-  double width = texture->width, height = texture->height;
-  double shiftU = kTexelBias * width - kEdgeNudge * (full.d - full.c) / det;
-  double shiftV = kTexelBias * height - kEdgeNudge * (full.a - full.b) / det;
-  const double cornerU[4] = {0, width, 0, width};
-  const double cornerV[4] = {0, 0, height, height};
-  float* out = vertices_.data();
-  for (int k = 0; k < 4; ++k, out += kTexturedStride) {
-    out[0] = static_cast<float>(cornerU[k]);
-    out[1] = static_cast<float>(cornerV[k]);
-    out[2] = static_cast<float>((cornerU[k] + shiftU) / width);
-    out[3] = static_cast<float>((cornerV[k] + shiftV) / height);
-    out[4] = 1.0f;
+  bool smooth = smoothing || state.smoothing;
+  if (!textures_->placedAsIs(bitmap, smooth)) flush();
+  std::optional<TextureStore::Placement> placed = textures_->place(bitmap, smooth);
+  if (!placed) return;
+  const render::ColorAdjust& color = state.color;
+  bool coloured = !color.isIdentity();
+  gather(*placed->texture, smooth, coloured ? Form::COLOURED : Form::ALPHA, state.blend, clip);
+  size_t stride = coloured ? kColouredStride : kTexturedStride;
+  size_t needed = (pending_.quads + 1) * 4 * stride;
+  if (vertices_.size() < needed) vertices_.resize(needed);
+  float multiplier[4], offset[4];
+  for (int i = 0; i < 4; ++i) {
+    multiplier[i] = static_cast<float>(color.mul[i]);
+    offset[i] = static_cast<float>(color.off[i]);
   }
-  drawTextured(state, *texture, 1);
+  writeQuad(vertices_.data() + pending_.quads * 4 * stride, full, full, placed->x, placed->y, bitmap.textureWidth(),
+            bitmap.textureHeight(), *placed->texture, static_cast<float>(state.alpha), multiplier, offset, coloured);
+  ++pending_.quads;
 }
 
 void GlRenderer::drawTextured(const RenderState& state, const TextureStore::Texture& texture, size_t quads) {
@@ -496,6 +573,7 @@ void GlRenderer::fillRasterized(const RenderState& state, const render::Paint& p
 }
 
 void GlRenderer::fillPath(const RenderState& state, const render::PathFill& path) {
+  flush();
   if (path.paint.kind == render::Paint::Kind::SOLID && !(path.paint.alpha > 0)) return;
   rasterizer_.clear();
   size_t start = 0;
@@ -517,6 +595,7 @@ void GlRenderer::fillPath(const RenderState& state, const render::PathFill& path
 }
 
 void GlRenderer::drawTriangles(const RenderState& state, const render::TriangleBatch& batch) {
+  flush();
   const render::Paint& paint = batch.paint;
   bool solid = paint.kind == render::Paint::Kind::SOLID;
   if (solid && !(paint.alpha > 0)) return;
@@ -559,6 +638,7 @@ void GlRenderer::drawTriangles(const RenderState& state, const render::TriangleB
 // Reading back and errors.
 
 render::Surface GlRenderer::readFrame() {
+  flush();
   render::Surface frame(frameWidth_, frameHeight_);
   if (frameWidth_ == 0 || frameHeight_ == 0) return frame;
   std::vector<uint32_t> rows(static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_));

@@ -1,7 +1,9 @@
 #pragma once
 // The drawing model of the software renderer on OpenGL 2.1. Quads, bitmaps and bitmap fills draw
-// through the quad shader, one draw call per drawQuads batch from client-side vertex arrays (the
-// driver streams them; a buffer store per small draw costs more);
+// through the quad shader from client-side vertex arrays (the driver streams them; a buffer store
+// per small draw costs more). Quad batches of the built-in shader and bitmaps are gathered, their
+// corners in window pixels, and drawn in one call for as long as texture (an atlas page holds
+// many bitmaps), filter, shader form, blend and clip stay the same;
 // fills and solid triangles are cut into the shared rasterizer's pixel spans, so coverage
 // is the same pixel for pixel. The frame sits at the top left of the framebuffer.
 #include <cstdint>
@@ -74,6 +76,26 @@ private:
   void enableArrays(uint32_t mask);
   void setConstant(GLint location, float x, float y, float z, float w);
   void setOwnerInputs(QuadProgram& program, const render::RenderState& state);
+  // The built-in shader's forms, for quads in window pixels.
+  enum class Form { PLAIN, ALPHA, COLOURED };
+  struct Pending {
+    const TextureStore::Texture* texture = nullptr;
+    bool smooth = false;
+    Form form = Form::ALPHA;
+    int32_t blend = -1;
+    render::PixelClip clip;
+    size_t quads = 0;
+  };
+  // Starts gathering quads of this state, drawing what was gathered under another first.
+  void gather(const TextureStore::Texture& texture, bool smooth, Form form, render::BlendMode blend,
+              const render::PixelClip& clip);
+  // Draws what was gathered.
+  void flush();
+  // One quad's corners: region (0, 0)…(width, height) at texel (u, v) of a texture, through `full`
+  // to window pixels, written where `corners` maps them (window pixels or owner space).
+  void writeQuad(float* out, const render::Affine& full, const render::Affine& corners, double u, double v,
+                 double width, double height, const TextureStore::Texture& texture, float alpha,
+                 const float* multiplier, const float* offset, bool coloured) const;
   void ensureIndices(size_t quads);
   void drawVertices(size_t quads);
 
@@ -94,6 +116,8 @@ private:
   std::shared_ptr<const render::ShaderProgram> lastSource_;
   size_t lastEntry_ = 0;
   SolidProgram solid_;
+  QuadProgram forms_[3];  // by Form
+  Pending pending_;
   GLuint indexBuffer_ = 0;
   size_t indexQuads_ = 0;  // quads the index buffer covers
 

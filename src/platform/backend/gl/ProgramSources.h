@@ -1,9 +1,19 @@
 #pragma once
-// The GLSL 1.20 texts of the GL back end's own flat colour for fills; the quad shader's texts
-// are the ones in render/QuadShaderSource.h.
+// The GLSL 1.20 texts of the GL back end's own programs: the flat colour for fills, and the
+// built-in quad shader's three forms for quads whose corners are already in window pixels. The
+// quad shader's texts themselves are the ones in render/QuadShaderSource.h.
 namespace backend::gl {
 
 extern const char* const kSolidVertexSource;
 extern const char* const kSolidFragmentSource;
+
+// Texels unchanged (hasTransform false); times the corner alpha; and through the corner colour
+// transform. The same arithmetic as the quad shader's branches, without the branches, so the
+// driver runs only what a batch needs.
+extern const char* const kWindowQuadVertexSource;
+extern const char* const kPlainQuadFragmentSource;
+extern const char* const kAlphaQuadFragmentSource;
+extern const char* const kColouredQuadVertexSource;
+extern const char* const kColouredQuadFragmentSource;
 
 } // namespace backend::gl

@@ -1,25 +1,38 @@
 #pragma once
-// Textures of bitmaps, one per bitmap, kept in the bitmap's renderer cache. A texture is
-// uploaded from the bitmap's premultiplied copy when first drawn and again only when the bitmap's
-// version has changed. A bitmap that is disposed or destroyed hands its texture name back; the
-// store deletes it at the next collect(), when the context is current.
+// Textures of bitmaps, kept in the bitmap's renderer cache. Bitmaps drawn as quads that fit
+// (up to 64 × 64) share atlas pages of 256 × 256, each bitmap in its own slot
+// with a one-texel border that repeats its edge texels, so bilinear sampling at its edge reads
+// what clamp-to-edge would and never a neighbour. Other bitmaps, and bitmaps drawn with repeat
+// (fills), have a texture of their own. Texels are uploaded from the bitmap's premultiplied copy
+// when first drawn and again, only their slot, when the bitmap's version has changed; a bitmap
+// that keeps changing leaves the atlas for a texture of its own (an upload into a page already
+// drawn from in the frame would make the driver finish that part of the frame first). A bitmap
+// that is disposed or destroyed hands its texture and slot back; the store deletes or frees them
+// at the next collect(), when the context is current, and deletes pages that fall empty.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "backend/gl/AtlasPacker.h"
 #include "backend/gl/GlFunctions.h"
 #include "render/Texture.h"
 
 namespace backend::gl {
 
 struct ReleasedTextures {
+  struct Slot {
+    GLuint page;
+    AtlasPacker::Slot slot;
+  };
   std::vector<GLuint> names;
+  std::vector<Slot> slots;
 };
 
 class TextureStore {
 public:
-  // One bitmap's texture: its GL name, the version and size uploaded, the sampling set on it.
+  // One GL texture (a bitmap's own or an atlas page): its name and size, the sampling set on it.
   struct Texture {
     GLuint name = 0;
     int32_t width = 0;
@@ -27,29 +40,63 @@ public:
     bool smooth = false;
     bool repeat = false;
   };
+  // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is.
+  struct Placement {
+    const Texture* texture = nullptr;
+    int32_t x = 0, y = 0;
+  };
+
+  static constexpr int32_t kPageSide = 256;
+  static constexpr int32_t kLargestPacked = 64;  // on a side
+  static constexpr int kUploadsBeforeLeaving = 8;  // changes of an atlas bitmap before it moves out
 
   explicit TextureStore(const GlFunctions& gl);
   ~TextureStore();  // deletes every texture it made; the context must be current
   TextureStore(const TextureStore&) = delete;
   TextureStore& operator=(const TextureStore&) = delete;
 
-  // Binds the bitmap's texture on unit 0, uploaded as its current version, sampled as asked.
+  // Binds the bitmap's own texture on unit 0, uploaded as its current version, sampled as asked.
   // Null for a disposed, empty or too large bitmap (nothing to draw).
   const Texture* bind(const render::Texture& bitmap, bool smooth, bool repeat);
-  // Deletes the textures given back since the last call.
+  // The bitmap's texels for clamped quads: its atlas slot when it has or gets one, else its own
+  // texture; uploaded as its current version, not bound. None when there is nothing to draw.
+  // Smoothed draws always take the bitmap's own texture.
+  std::optional<Placement> place(const render::Texture& bitmap, bool smooth);
+  // True when place() would upload nothing for the bitmap.
+  bool placedAsIs(const render::Texture& bitmap, bool smooth) const;
+  // Binds a texture from place() on unit 0 with the filter asked (clamped).
+  void bindPlaced(const Texture& texture, bool smooth);
+  // Deletes the textures and frees the slots given back since the last call.
   void collect();
   // Forgets which texture is bound (someone else may have bound another).
   void forgetBinding() { bound_ = ~GLuint(0); }
 
-  size_t liveCount() const { return live_.size(); }
+  size_t liveCount() const { return live_.size(); }  // GL textures, pages included
+  size_t pageCount() const { return pages_.size(); }
   uint64_t uploadCount() const { return uploads_; }
 
 private:
+  struct Page {
+    Texture texture;
+    AtlasPacker packer{kPageSide};
+  };
+  struct Cached;
+
+  bool drawable(const render::Texture& bitmap);
+  Cached& cacheOf(const render::Texture& bitmap);
+  const Texture* ownTexture(const render::Texture& bitmap, Cached& cached);
+  bool toAtlas(const render::Texture& bitmap, Cached& cached);
+  void uploadSlot(const render::Texture& bitmap, const Page& page, const AtlasPacker::Slot& slot);
+  GLuint makeTexture();
   void bindName(GLuint name);
+  void setSampling(Texture& texture, bool smooth, bool repeat);
+  Page* pageOf(GLuint name);
 
   const GlFunctions& gl_;
   std::shared_ptr<ReleasedTextures> released_;
   std::unordered_set<GLuint> live_;
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::vector<uint32_t> bordered_;  // a slot's texels with their border, reused
   uint64_t uploads_ = 0;
   GLuint bound_ = ~GLuint(0);
   GLint maxSide_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "lumo/display/Bitmap.h"
@@ -120,12 +121,15 @@ TEST_F(GlRendererCalls, EachQuadBatchIsOneDrawCallHoweverManyQuadsItHas) {
   shader->prepare(red, false, doubles(std::vector<double>(12, 1)), false);
   g.beginShaderFill(shader);
   g.drawQuads(doubles({0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1}), nullptr, unitQuadsAt({{61, 63}, {62, 63}, {63, 63}}));
-  EXPECT_EQ(frame(*stage).draws, 3);
+  // The first frame draws A before it uploads B; after that the three batches, whose bitmaps share
+  // an atlas page, are one draw.
+  EXPECT_EQ(frame(*stage).draws, 2);
   EXPECT_EQ(lastFrame->getPixel32(0, 0), 0xFFFF0000u);
   EXPECT_EQ(lastFrame->getPixel32(5, 1), 0xFF00FF00u);
   EXPECT_EQ(lastFrame->getPixel32(63, 60), 0xFF00FF00u);  // the last quads of batch B
+  EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);  // drawn after B, over it
+  EXPECT_EQ(frame(*stage).draws, 1);  // the recorded batches, drawn again
   EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);
-  EXPECT_EQ(frame(*stage).draws, 3);  // the recorded batches, drawn again
 }
 
 TEST_F(GlRendererCalls, AFillOrATriangleBatchIsOneDrawCall) {
@@ -175,7 +179,7 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   auto bitmap = make<Bitmap>(pixels);  // the same bitmap as a display object
   bitmap->set_y(4);
   stage->addChild(bitmap);
-  EXPECT_EQ(frame(*stage).uploads, 1);
+  EXPECT_EQ(frame(*stage).uploads, 2);  // the atlas page is made, then the bitmap's slot filled
   EXPECT_EQ(frame(*stage).uploads, 0);
   EXPECT_EQ(frame(*stage).uploads, 0);
   pixels->setPixel32(1, 0, 0xFF00FF00);
@@ -227,8 +231,10 @@ TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
     for (auto& bitmap : shown) stage->removeChild(bitmap);
     ASSERT_LE(context->renderer().textures().liveCount(), before + 2 + 5 + 5) << "round " << round;
   }
+  // The two kept bitmaps share one atlas page, which goes when its last slot is given back.
   frame(*stage);
-  EXPECT_EQ(context->renderer().textures().liveCount(), before + 2);
+  EXPECT_EQ(context->renderer().textures().liveCount(), before + 1);
+  EXPECT_EQ(context->renderer().textures().pageCount(), 1u);
   kept[0]->dispose();
   frame(*stage);
   EXPECT_EQ(context->renderer().textures().liveCount(), before + 1);
@@ -259,7 +265,7 @@ TEST_F(GlRendererCalls, BatchesThatShareStateDoNotSetItAgain) {
   }
   frame(*stage);  // the first frame makes the program and the texture
   CallCounts second = frame(*stage);
-  EXPECT_EQ(second.draws, 10);
+  EXPECT_EQ(second.draws, 1);  // gathered into one draw
   EXPECT_EQ(second.textureBinds, 1);
   EXPECT_EQ(second.programSwitches, 1);
   EXPECT_EQ(second.blendChanges, 1);
@@ -286,6 +292,32 @@ TEST_F(GlRendererCalls, AShaderThatDoesNotCompileDrawsWithTheQuadShader) {
   EXPECT_LE(gltest::channelDistance(lastFrame->getPixel32(1, 1), 0xFF106020u), 1);
   EXPECT_EQ(lastFrame->getPixel32(0, 0), 0xFF000000u);
   EXPECT_EQ(frame(*stage).programsMade, 0);  // the failure is remembered
+}
+
+// Bitmaps side by side on a page: a smoothed, enlarged one shows none of its neighbour at its
+// edges, and a nearest one drawn 1 : 1 shows exactly its own texels.
+TEST_F(GlRendererCalls, NeighboursOnAnAtlasPageDoNotBleedIntoEachOther) {
+  auto stage = make<Stage>(48, 24, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  auto blue = support::bitmapOf(2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
+  auto red = support::bitmapOf(2, 2, {0xFFFF0000, 0xFFFF0000, 0xFFFF0000, 0xFFFF0000});
+  auto shader = make<support::QuadShader>();
+  for (const auto& [bitmap, smooth, x] : {std::tuple{blue, false, 0.0}, std::tuple{red, false, 4.0},
+                                          std::tuple{blue, true, 8.0}, std::tuple{red, true, 28.0}}) {
+    shader->prepare(bitmap, smooth, doubles({1, 1, 1, 1}), false);
+    g.beginShaderFill(shader);
+    g.drawQuads(doubles({0, 0, 2, 2}), nullptr, doubles({smooth ? 8.0 : 1.0, 0, 0, smooth ? 8.0 : 1.0, x, 4}));
+  }
+  frame(*stage);
+  frame(*stage);
+  EXPECT_EQ(lastFrame->getPixel32(1, 5), 0xFF0000FFu);
+  EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFFFF0000u);
+  for (int32_t y = 4; y < 20; ++y) {
+    for (int32_t x = 8; x < 24; ++x) ASSERT_EQ(lastFrame->getPixel32(x, y), 0xFF0000FFu) << x << ", " << y;
+    for (int32_t x = 28; x < 44; ++x) ASSERT_EQ(lastFrame->getPixel32(x, y), 0xFFFF0000u) << x << ", " << y;
+  }
 }
 
 } // namespace
