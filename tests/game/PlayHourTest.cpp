@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "corvexa/math/CvxRandom.h"
 #include "corvexa/support/GameHarness.h"
 #include "game/PlayState.h"
 #include "game/support/GameFiles.h"
@@ -34,6 +35,9 @@ TEST(PlayHourTest, AnHourOfRandomJumpsKeepsBlocksBoundedAndMemoryFlat) {
   harness.start(1920, 1080, game::registerGameClasses(), 1.0, 50, 50, true);
   auto state = std::dynamic_pointer_cast<game::PlayState>(harness.game->_state);
   ASSERT_TRUE(state);
+  // The blocks' gaps come from the engine's generator: seeded, so the hour plays the same each run
+  // (unseeded, some hours never got past level 0, as random jumps rarely clear 10 s of blocks).
+  corvexa::CvxG::random->init(19);
   std::mt19937 random(7);
   int32_t now = 0, hits = 0, bestLevel = 0;
   [[maybe_unused]] long afterTenMinutes = 0;  // read only where the figure means something
