@@ -41,6 +41,10 @@ std::shared_ptr<FontFace> seedFontWithUnitsPerEm(uint16_t unitsPerEm) {
   const char* source = std::getenv("OZMIRA_SOURCE_DIR");
   std::ifstream file(std::string(source ? source : ".") + "/fuzz/corpus/font/seed-sans.ttf", std::ios::binary);
   auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (bytes->size() < 12) {
+    ADD_FAILURE() << "no seed font: run from the source folder or set OZMIRA_SOURCE_DIR";
+    return nullptr;
+  }
   const uint16_t tables = uint16_t((*bytes)[4] << 8 | (*bytes)[5]);
   for (size_t record = 12; record < 12 + 16u * tables; record += 16) {
     if (std::string(bytes->begin() + long(record), bytes->begin() + long(record) + 4) != "head") continue;
