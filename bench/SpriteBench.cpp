@@ -3,7 +3,8 @@
 // draws its sprites: each moves by its velocity every frame and bounces off the edges. The loop
 // runs unthrottled unless --fps caps it through the engine's draw rate; one update step and one
 // draw per frame.
-//   sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F]
+//   sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F] [--plain-heap]
+// --plain-heap leaves glibc's freed-heap thresholds as they are (the game sets them).
 // By default an OpenGL window in tile mode; --software draws tile mode on the CPU (a software
 // window with the tile method forced), --blit uses blit mode (a software window). With N sheets
 // the sprites take the N graphics in turn, so that in tile mode every sprite starts a new batch.
@@ -53,6 +54,7 @@ struct Options {
   double seconds = 3;
   bool software = false;
   bool blit = false;
+  bool plainHeap = false;
   int32_t fps = 10000;  // the draw rate; the default leaves the loop unthrottled
 };
 Options options;
@@ -127,6 +129,7 @@ bool parse(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--software") options.software = true;
     else if (arg == "--blit") options.blit = true;
+    else if (arg == "--plain-heap") options.plainHeap = true;
     else if (arg == "--sheets" && i + 1 < argc) options.sheets = std::atoi(argv[++i]);
     else if (arg == "--seconds" && i + 1 < argc) options.seconds = std::atof(argv[++i]);
     else if (arg == "--fps" && i + 1 < argc) options.fps = std::atoi(argv[++i]);
@@ -140,10 +143,10 @@ bool parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (!parse(argc, argv)) {
-    std::fprintf(stderr, "usage: sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F]\n");
+    std::fprintf(stderr, "usage: sprite_bench count [--sheets N] [--seconds S] [--software] [--blit] [--fps F] [--plain-heap]\n");
     return 2;
   }
-  runtime::keepFreedHeap();  // as the game does
+  if (!options.plainHeap) runtime::keepFreedHeap();  // as the game does
   resources::registerEmbeddedResources();
   corvexa::CvxG::initStatics();
   runtime::ClassValue stateClass = runtime::ClassRegistry::add<SpriteBenchState, corvexa::CvxState>("bench.SpriteBenchState");
