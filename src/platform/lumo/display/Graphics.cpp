@@ -233,15 +233,14 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
     batch.bitmap = shader.bitmap->input;
     batch.smooth = shader.bitmap->filter == ShaderFilter::LINEAR;
   }
-  batch.hasTransform = uniformTrue(shader._parameter<bool>("hasTransform"));
-  batch.hasColorTransform = uniformTrue(shader._parameter<bool>("hasColorTransform"));
+  const GraphicsShader::QuadParameters& parameters = shader._quadParameters();
+  batch.hasTransform = uniformTrue(parameters.hasTransform);
+  batch.hasColorTransform = uniformTrue(parameters.hasColorTransform);
   batch.program = shader._program();
-  std::shared_ptr<runtime::Array<double>> alphas, multipliers, offsets;
-  if (auto p = shader._parameter<double>("alpha")) alphas = p->value;
-  if (batch.hasColorTransform) {
-    if (auto p = shader._parameter<double>("colorMultiplier")) multipliers = p->value;
-    if (auto p = shader._parameter<double>("colorOffset")) offsets = p->value;
-  }
+  static const std::shared_ptr<runtime::Array<double>> none;
+  const auto& alphas = parameters.alpha ? parameters.alpha->value : none;
+  const auto& multipliers = batch.hasColorTransform && parameters.colorMultiplier ? parameters.colorMultiplier->value : none;
+  const auto& offsets = batch.hasColorTransform && parameters.colorOffset ? parameters.colorOffset->value : none;
   if (!spareQuads_.empty()) {
     batch.quads = std::move(spareQuads_.back());
     spareQuads_.pop_back();

@@ -12,13 +12,16 @@ void GraphicsShader::init() {
 
 void GraphicsShader::_declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {
   if (!parameter) return;
-  for (auto& p : parameters_) {
+  bool replaced = false;
+  for (auto& p : parameters_)
     if (p->name == parameter->name) {
       p = parameter;
-      return;
+      replaced = true;
+      break;
     }
-  }
-  parameters_.push_back(parameter);
+  if (!replaced) parameters_.push_back(parameter);
+  quadParameters_ = {_parameter<bool>("hasTransform"), _parameter<bool>("hasColorTransform"), _parameter<double>("alpha"),
+                     _parameter<double>("colorMultiplier"), _parameter<double>("colorOffset")};
 }
 
 } // namespace lumo::display

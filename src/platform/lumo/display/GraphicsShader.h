@@ -45,8 +45,19 @@ public:
   }
   const std::shared_ptr<const render::ShaderProgram>& _program() const { return program_; }
 
+  // The parameters drawQuads reads, found by name once per declaration rather than once per batch.
+  struct QuadParameters {
+    std::shared_ptr<ShaderParameter<bool>> hasTransform;
+    std::shared_ptr<ShaderParameter<bool>> hasColorTransform;
+    std::shared_ptr<ShaderParameter<double>> alpha;
+    std::shared_ptr<ShaderParameter<double>> colorMultiplier;
+    std::shared_ptr<ShaderParameter<double>> colorOffset;
+  };
+  const QuadParameters& _quadParameters() const { return quadParameters_; }
+
 private:
   std::vector<std::shared_ptr<ShaderParameterBase>> parameters_;
+  QuadParameters quadParameters_;
   std::shared_ptr<const render::ShaderProgram> program_;
 };
 
