@@ -531,10 +531,9 @@ const CvxCamera::QuadsItem& CvxCamera::pushQuadBatch(std::shared_ptr<graphics::C
                                                      bool hasColorOffsets, Blend blend, bool smooth,
                                                      const Shader& shader) {
   QuadsItem item;
-  if (_storageTilesHead) {
-    item = _storageTilesHead;
-    _storageTilesHead = std::static_pointer_cast<CvxDrawQuadsItem>(item->nextTyped);
-    item->reset();
+  if (_storageTilesHead) {  // reset when it was stored
+    item = std::move(_storageTilesHead);
+    _storageTilesHead = std::static_pointer_cast<CvxDrawQuadsItem>(std::move(item->nextTyped));
   } else {
     item = runtime::make<CvxDrawQuadsItem>();
   }
@@ -554,21 +553,22 @@ const CvxCamera::QuadsItem& CvxCamera::pushQuadBatch(std::shared_ptr<graphics::C
 }
 
 void CvxCamera::clearDrawStack() {
-  QuadsItem tiles = _headTiles;
+  // Moves, not copies: every copy of a shared pointer is two atomic counts, per batch.
+  QuadsItem tiles = std::move(_headTiles);
   while (tiles) {
-    QuadsItem following = std::static_pointer_cast<CvxDrawQuadsItem>(tiles->nextTyped);
+    QuadsItem following = std::static_pointer_cast<CvxDrawQuadsItem>(std::move(tiles->nextTyped));
     tiles->reset();
-    tiles->nextTyped = _storageTilesHead;
-    _storageTilesHead = tiles;
-    tiles = following;
+    tiles->nextTyped = std::move(_storageTilesHead);
+    _storageTilesHead = std::move(tiles);
+    tiles = std::move(following);
   }
-  TrianglesItem triangles = _headTriangles;
+  TrianglesItem triangles = std::move(_headTriangles);
   while (triangles) {
-    TrianglesItem following = std::static_pointer_cast<CvxDrawTrianglesItem>(triangles->nextTyped);
+    TrianglesItem following = std::static_pointer_cast<CvxDrawTrianglesItem>(std::move(triangles->nextTyped));
     triangles->reset();
-    triangles->nextTyped = _storageTrianglesHead;
-    _storageTrianglesHead = triangles;
-    triangles = following;
+    triangles->nextTyped = std::move(_storageTrianglesHead);
+    _storageTrianglesHead = std::move(triangles);
+    triangles = std::move(following);
   }
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
