@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "backend/gl/ProgramSources.h"
 #include "render/PixelMath.h"
@@ -47,6 +48,16 @@ bool samePixelClip(const PixelClip& a, const PixelClip& b) {
 bool finite(const Affine& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// The quad's whole transform, or none for a quad that draws nothing (empty, not finite, flat).
+std::optional<Affine> drawableTransform(const render::Quad& quad, const Affine& world) {
+  if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height))
+    return std::nullopt;
+  Affine full = quad.matrix.then(world);
+  const double det = full.determinant();
+  if (det == 0 || !std::isfinite(det) || !finite(full)) return std::nullopt;
+  return full;
 }
 
 } // namespace
@@ -387,12 +398,10 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
     if (vertices_.size() < needed) vertices_.resize(needed);
     float ownerAlpha = static_cast<float>(state.alpha);
     for (const render::Quad& quad : batch.quads) {
-      if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
-      Affine full = quad.matrix.then(state.world);
-      double det = full.determinant();
-      if (det == 0 || !std::isfinite(det) || !finite(full)) continue;
+      const std::optional<Affine> full = drawableTransform(quad, state.world);
+      if (!full) continue;
       for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
-      writeQuad(vertices_.data() + pending_.quads * 4 * stride, full, full, placed->x + quad.x, placed->y + quad.y,
+      writeQuad(vertices_.data() + pending_.quads * 4 * stride, *full, *full, placed->x + quad.x, placed->y + quad.y,
                 quad.width, quad.height, *placed->texture, ownerAlpha * quad.alpha, multiplier, quad.offset, coloured);
       ++pending_.quads;
     }
@@ -407,12 +416,10 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
   if (vertices_.size() < needed) vertices_.resize(needed);
   size_t quads = 0;
   for (const render::Quad& quad : batch.quads) {
-    if (!(quad.width > 0) || !(quad.height > 0) || !std::isfinite(quad.width) || !std::isfinite(quad.height)) continue;
-    Affine full = quad.matrix.then(state.world);
-    double det = full.determinant();
-    if (det == 0 || !std::isfinite(det) || !finite(full)) continue;
+    const std::optional<Affine> full = drawableTransform(quad, state.world);
+    if (!full) continue;
     for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
-    writeQuad(vertices_.data() + quads * 4 * stride, full, quad.matrix, quad.x, quad.y, quad.width, quad.height,
+    writeQuad(vertices_.data() + quads * 4 * stride, *full, quad.matrix, quad.x, quad.y, quad.width, quad.height,
               *texture, quad.alpha, coloured ? multiplier : one, quad.offset, coloured);
     ++quads;
   }
