@@ -5,13 +5,13 @@
 //   idle_frame_bench [seconds] [--software | --loop-only]
 // --software draws in a software window; --loop-only runs the loop with frames
 // that draw nothing, which shows what pacing and sleeping alone cost.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "ProcessClock.h"
 #include "kiln/app/WindowAttributes.h"
 #include "lumo/display/Application.h"
 #include "lumo/display/Stage.h"
@@ -24,13 +24,6 @@ class BareLoop : public lumo::display::Application {
 protected:
   void onFrame() override { stage()->_dispatchFrame(); }
 };
-
-double cpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,14 +50,14 @@ int main(int argc, char** argv) {
   std::chrono::steady_clock::time_point wallStart;
   stage->addEventListener("enterFrame", [&](lumo::events::Event&) {
     if (frames == 0) {
-      cpuStart = cpuMs();
+      cpuStart = bench::processCpuMs();
       wallStart = std::chrono::steady_clock::now();
     }
     if (++frames > frameCount) app->quit(0);
   });
   const std::string type = app->window->context.field("type").asString();
   app->exec();
-  const double cpu = cpuMs() - cpuStart;
+  const double cpu = bench::processCpuMs() - cpuStart;
   const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("window %s%s, %d frames in %.0f ms: %.3f ms CPU per frame, %.2f %% of one core\n", type.c_str(),
               loopOnly ? " (loop only)" : "", frameCount, wall, cpu / frameCount, 100.0 * cpu / wall);

@@ -7,18 +7,17 @@
 //   play_bench [--software] [--seconds S] [--hour] [--steps N]
 // By default an OpenGL window, so the engine draws by tiles; --software opens a software window,
 // where it draws in blit mode.
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ProcessClock.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
 #include "game/ApplicationMain.h"
@@ -33,21 +32,12 @@
 
 namespace {
 
+using bench::threadCpuMs;
+
 using Clock = std::chrono::steady_clock;
 const Clock::time_point programStart = Clock::now();
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-long residentKb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * 4;
-}
+long residentKb() { return static_cast<long>(bench::residentMb() * 1024); }
 
 // Steps of 1/60 s with a draw after each, jumping now and then.
 [[gnu::noinline]] void play(int steps) {  // kept apart, so a profiler can single it out

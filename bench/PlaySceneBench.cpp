@@ -7,9 +7,6 @@
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
 // effect unthrottled and the share of a core says nothing. --freed-heap release leaves glibc's
 // heap settings as they are (the game keeps freed heap); the window options are the game's.
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ProcessClock.h"
 #include "corvexa/CvxG.h"
 #include "game/ApplicationMain.h"
 #include "game/PlayState.h"
@@ -37,27 +35,10 @@
 
 namespace {
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
+using bench::processCpuMs;
+using bench::residentMb;
+using bench::threadCpuMs;
 
-double processCpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-double residentMb() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Resident memory by mapping at the end: each file-backed mapping by its file, the heap, thread
 // stacks and the other anonymous memory (the GL driver's buffers among it), largest first.

@@ -10,7 +10,6 @@
 // the sprites take the N graphics in turn, so that in tile mode every sprite starts a new batch.
 // Prints one line: frames per second, the engine's CPU time per frame (update and draw into the
 // cameras and their canvases: everything before the back end) and per sprite.
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessClock.h"
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxGame.h"
@@ -44,6 +44,9 @@
 
 namespace {
 
+using bench::processCpuMs;
+using bench::threadCpuMs;
+
 constexpr int32_t kWidth = 960;
 constexpr int32_t kHeight = 540;
 constexpr int32_t kSide = 32;
@@ -58,19 +61,6 @@ struct Options {
   int32_t fps = 10000;  // the draw rate; the default leaves the loop unthrottled
 };
 Options options;
-
-// CPU time of every thread of the process (the driver's too), in milliseconds.
-double processCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
 
 // A sheet: an opaque disc in the sheet's colour with transparent corners, the kind of picture
 // testsprite2 draws (its icon's colour key makes the corners transparent).
