@@ -17,10 +17,7 @@ warm=${WARM:-2}
 seconds=${SECONDS_MEASURED:-5}
 bench="$build/bench/sprite_bench"
 shim="$build/bench/libframe_cap_shim.so"
-testsprite=""
-for candidate in /usr/libexec/installed-tests/SDL2/testsprite2 /usr/lib/*/installed-tests/SDL2/testsprite2; do
-  [ -x "$candidate" ] && testsprite=$candidate && break
-done
+. "$(dirname "$0")/testsprite2.sh"
 [ -x "$bench" ] && [ -f "$shim" ] || { echo "no $bench or $shim: build sprite_bench and frame_cap_shim" >&2; exit 2; }
 [ -n "$testsprite" ] || { echo "no testsprite2 (Debian's libsdl2-tests)" >&2; exit 2; }
 shim=$(realpath "$shim")
@@ -70,8 +67,6 @@ theirs() {
   rm -f "$out"
   echo "$s ${fps:--}"
 }
-median() { printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a > 0) printf "%.2f", a / b; else print "-" }'; }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "per cent of one core at 60 frames per second (frames per second held); medians of $rounds rounds"

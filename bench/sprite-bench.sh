@@ -14,10 +14,7 @@ shift || true
 counts=${*:-1000 10000 50000}
 rounds=${ROUNDS:-3}
 bench="$build/bench/sprite_bench"
-testsprite=""
-for candidate in /usr/libexec/installed-tests/SDL2/testsprite2 /usr/lib/*/installed-tests/SDL2/testsprite2; do
-  [ -x "$candidate" ] && testsprite=$candidate && break
-done
+. "$(dirname "$0")/testsprite2.sh"
 [ -x "$bench" ] || { echo "no $bench: build first" >&2; exit 2; }
 
 # Frames per second of ours: the number in "…: 123.4 frames per second; …".
@@ -46,8 +43,6 @@ sdl() {
   sed -n 's/.*INFO: \([0-9.]*\) frames per second.*/\1/p' "$out" | tail -1 | grep . || echo -
   rm -f "$out"
 }
-median() { printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a > 0) printf "%.2f", a / b; else print "-" }'; }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r); load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "medians of $rounds rounds; strong forms: opengl with SDL_RENDER_BATCHING=1, software with SDL_FRAMEBUFFER_ACCELERATION=0"
