@@ -115,6 +115,7 @@ public:
 };
 
 bool parse(int argc, char** argv) {
+  bool counted = false;  // a second bare number is a mistake ("1000 8" meant --sheets 8), not a new count
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "--software") options.software = true;
@@ -123,7 +124,10 @@ bool parse(int argc, char** argv) {
     else if (arg == "--sheets" && i + 1 < argc) options.sheets = std::atoi(argv[++i]);
     else if (arg == "--seconds" && i + 1 < argc) options.seconds = std::atof(argv[++i]);
     else if (arg == "--fps" && i + 1 < argc) options.fps = std::atoi(argv[++i]);
-    else if (!arg.empty() && arg[0] != '-') options.count = std::atoi(arg.c_str());
+    else if (!counted && !arg.empty() && arg[0] != '-') {
+      options.count = std::atoi(arg.c_str());
+      counted = true;
+    }
     else return false;
   }
   return options.count > 0 && options.sheets > 0 && options.seconds > 0 && options.fps > 0;
