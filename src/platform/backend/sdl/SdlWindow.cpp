@@ -114,6 +114,10 @@ void NativeWindow::swapBuffers() {
   if (context_) SDL_GL_SwapWindow(window_);
 }
 
+void NativeWindow::flush() {
+  if (context_) glFlush();
+}
+
 void NativeWindow::presentThroughTexture(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
   makeCurrent();
   int32_t drawableWidth = 0, drawableHeight = 0;

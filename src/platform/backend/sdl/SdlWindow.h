@@ -52,6 +52,9 @@ public:
   void makeCurrent();
   void clear(uint32_t rgb);  // clears the framebuffer (OpenGL) or the surface (software)
   void swapBuffers();
+  // Hands the commands given so far to the driver without waiting: a software driver draws them
+  // on its own threads while this one goes on.
+  void flush();
   // Shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left: copied into the
   // surface of a software window, uploaded as a texture and swapped in an OpenGL window.
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);

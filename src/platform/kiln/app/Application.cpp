@@ -39,8 +39,13 @@ int32_t Application::exec() {
   while (!quitRequested_) {
     tick();
     if (quitRequested_) break;
+    const bool loading = preloader && preloader->isLoading();
+    const double untilFrame = msUntilNextFrame();
+    // A submitted frame shows before the loop waits or loads; only when the next frame is due at
+    // once does its swap wait for that frame's update, which then overlaps the driver's drawing.
+    if (window && (loading || untilFrame > 0)) window->presentSubmitted();
     // While assets load the loop keeps working; otherwise it sleeps until the next frame.
-    const double wait = (preloader && preloader->isLoading()) ? 0 : msUntilNextFrame();
+    const double wait = loading ? 0 : untilFrame;
     if (wait > 0) backend::sdl::waitEvent(static_cast<int32_t>(std::ceil(wait)));
   }
   shutdown();

@@ -122,7 +122,18 @@ void Window::clear() {
 }
 
 void Window::swapBuffers() {
+  submitted_ = false;
   if (native_) native_->swapBuffers();
+}
+
+void Window::submitFrame() {
+  if (!native_) return;
+  native_->flush();
+  submitted_ = true;
+}
+
+void Window::presentSubmitted() {
+  if (submitted_) swapBuffers();
 }
 
 bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
@@ -147,6 +158,7 @@ bool Window::pointer(double& x, double& y) const {
 void Window::close() {
   if (buttonsHeld_ != 0) backend::sdl::captureMouse(false);
   buttonsHeld_ = 0;
+  submitted_ = false;  // a frame not yet shown goes with the window
   if (native_) {
     native_->makeCurrent();
     onClose.dispatch();
@@ -173,6 +185,7 @@ void Window::_dispatch(const input::Event& event) {
     onDeactivate.dispatch();
     return;
   case Kind::SizeChanged:
+    presentSubmitted();  // the frame drawn at the old size shows before anything learns the new one
     if (native_ && flag(attributes, "allowHighDPI", false)) {
       native_->drawableSize(width_, height_);
     } else {

@@ -67,6 +67,13 @@ public:
   void makeCurrent();
   void clear();  // fills the frame with the background
   void swapBuffers();
+  // A frame drawn into an OpenGL window can be submitted rather than swapped: the driver gets its
+  // commands at once and draws them while the program prepares the next frame, and
+  // presentSubmitted() swaps it in (at the latest before the next frame draws over it, or before
+  // the loop waits). Reading the framebuffer before that sees the finished frame.
+  void submitFrame();
+  void presentSubmitted();
+  bool hasSubmittedFrame() const { return submitted_; }
   // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left.
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
@@ -79,6 +86,7 @@ private:
   std::unique_ptr<backend::sdl::NativeWindow> native_;
   bool videoHeld_ = false;
   bool focused_ = true;  // a window counts as focused at start: no event then
+  bool submitted_ = false;  // a frame was submitted and not yet swapped in
   uint32_t buttonsHeld_ = 0;  // one bit per mouse button; the mouse is captured while any is held
   int32_t width_ = 0;
   int32_t height_ = 0;

@@ -135,11 +135,14 @@ void Application::onFrame() {
   if (isQuitting() || !window || window->id() == 0) return;
   if (glRenderer_) {
     window->makeCurrent();
+    // The last frame was drawn by the driver during this frame's update; it shows now, before
+    // this frame draws over its buffer, and this one is drawn while the next frame updates.
+    window->presentSubmitted();
     int32_t width = 0, height = 0;
     window->drawableSize(width, height);
     glRenderer_->setDrawableSize(width, height);
     current->_render(*glRenderer_);
-    window->swapBuffers();
+    window->submitFrame();
     return;
   }
   if (!renderer_) return;

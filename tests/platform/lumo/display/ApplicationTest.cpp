@@ -146,6 +146,8 @@ TEST_F(DisplayApplication, AnOpenGLWindowShowsTheDisplayList) {
   box->get_graphics()->endFill();
   Lib::current->addChild(box);
   app->tick();
+  // The frame is submitted: the driver draws it while the next frame updates, and the next frame swaps it in.
+  EXPECT_TRUE(app->window->hasSubmittedFrame());
   app->window->makeCurrent();
   // Mesa's software rasteriser keeps the back buffer after a swap (a hidden window has no front pixels).
   glReadBuffer(GL_BACK);
@@ -154,11 +156,28 @@ TEST_F(DisplayApplication, AnOpenGLWindowShowsTheDisplayList) {
     glReadPixels(x, 540 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
   };
-  EXPECT_EQ(pixelAt(10, 20), 0xFF8000u);
-  EXPECT_EQ(pixelAt(39, 59), 0xFF8000u);
-  EXPECT_EQ(pixelAt(40, 59), 0x000080u);
-  EXPECT_EQ(pixelAt(9, 20), 0x000080u);
-  EXPECT_EQ(pixelAt(959, 539), 0x000080u);
+  // Read before and after the swap, the frame is the finished one.
+  for (bool swapped : {false, true}) {
+    if (swapped) app->window->presentSubmitted();
+    EXPECT_EQ(app->window->hasSubmittedFrame(), !swapped);
+    EXPECT_EQ(pixelAt(10, 20), 0xFF8000u) << swapped;
+    EXPECT_EQ(pixelAt(39, 59), 0xFF8000u) << swapped;
+    EXPECT_EQ(pixelAt(40, 59), 0x000080u) << swapped;
+    EXPECT_EQ(pixelAt(9, 20), 0x000080u) << swapped;
+    EXPECT_EQ(pixelAt(959, 539), 0x000080u) << swapped;
+  }
+}
+
+TEST_F(DisplayApplication, AFrameStillWaitingForItsSwapShowsBeforeAResize) {
+  open();
+  app->tick();
+  ASSERT_TRUE(app->window->hasSubmittedFrame());
+  bool shownFirst = false;
+  app->window->onResize.add([&](int32_t, int32_t) { shownFirst = !app->window->hasSubmittedFrame(); });
+  pushWindowEvent(app->window->id(), SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600);
+  clock.advance(1);
+  app->tick();
+  EXPECT_TRUE(shownFirst);
 }
 
 TEST_F(DisplayApplication, ExecSleepsBetweenFramesAndEndsWithTheQuitCode) {
@@ -173,6 +192,19 @@ TEST_F(DisplayApplication, ExecSleepsBetweenFramesAndEndsWithTheQuitCode) {
   EXPECT_EQ(app->exec(), 0);
   EXPECT_EQ(frames, 5);
   EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(DisplayApplication, AThrottledLoopShowsEachFrameBeforeItSleeps) {
+  open();
+  kiln::Clock::setSource(nullptr);
+  stage->set_frameRate(20);  // frames far shorter than the period: the loop sleeps after each
+  std::vector<bool> waiting;  // whether the last frame still waited for its swap when the next began
+  stage->addEventListener("enterFrame", [&](lumo::events::Event&) {
+    waiting.push_back(app->window->hasSubmittedFrame());
+    if (waiting.size() == 4) app->quit(0);
+  });
+  app->exec();
+  EXPECT_EQ(waiting, (std::vector<bool>{false, false, false, false}));
 }
 
 } // namespace
