@@ -92,35 +92,54 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   changed();
   blank_ = stored(fillColor) == 0;
   blankVersion_ = version_;
+  filled_ = true;
+  filledValue_ = stored(fillColor);
+  filledVersion_ = version_;
+  sinceFill_.clear();
 }
 
 std::shared_ptr<geom::Rectangle> BitmapData::get_rect() const {
   return runtime::make<geom::Rectangle>(0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_));
 }
 
+bool BitmapData::WrittenSpans::add(const PixelSpan& span) {
+  if (area == 0) {
+    bounds = span;
+  } else {
+    bounds = {std::min(bounds.x0, span.x0), std::min(bounds.y0, span.y0), std::max(bounds.x1, span.x1),
+              std::max(bounds.y1, span.y1)};
+  }
+  area += span.area();
+  if (boundsOnly) return true;
+  spans.push_back(span);
+  if (spans.size() <= kMaxSpans) return true;
+  if (area >= bounds.area()) {
+    keepBoundsOnly();
+    return true;
+  }
+  return false;
+}
+
 void BitmapData::changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
   bool keepCopy = premultipliedValid_ && premultipliedVersion_ == version_;
+  bool keepFill = filled_ && filledVersion_ == version_;
   changed();
+  PixelSpan span{x0, y0, x1, y1};
+  if (keepFill) {
+    filledVersion_ = version_;
+    if (span.area() > 0 && !sinceFill_.add(span)) sinceFill_.keepBoundsOnly();
+  }
   if (!keepCopy) return;
   premultipliedVersion_ = version_;
-  PixelSpan span{x0, y0, x1, y1};
   if (span.area() <= 0) return;
-  constexpr size_t kMaxPendingSpans = 16;
-  if (pendingArea_ == 0) {
-    pendingBounds_ = span;
+  if (pending_.add(span)) return;
+  // The rectangles are cheaper to patch than their bounds, but that pays only for a copy that is
+  // read: a camera's buffer is shown from its straight pixels, and drawn into a part at a time.
+  if (premultipliedRead_) {
+    premultipliedRead_ = false;
+    patchPendingPremultiplied();
   } else {
-    pendingBounds_ = {std::min(pendingBounds_.x0, x0), std::min(pendingBounds_.y0, y0),
-                      std::max(pendingBounds_.x1, x1), std::max(pendingBounds_.y1, y1)};
-  }
-  pendingArea_ += span.area();
-  if (pendingBoundsOnly_) return;
-  pendingSpans_.push_back(span);
-  if (pendingSpans_.size() <= kMaxPendingSpans) return;
-  if (pendingArea_ >= pendingBounds_.area()) {
-    pendingBoundsOnly_ = true;
-    pendingSpans_.clear();
-  } else {
-    patchPendingPremultiplied();  // the rectangles are cheaper than their bounds
+    pending_.keepBoundsOnly();
   }
 }
 
@@ -133,19 +152,8 @@ void BitmapData::patchPremultiplied(const PixelSpan& span) const {
 }
 
 void BitmapData::patchPendingPremultiplied() const {
-  if (pendingBoundsOnly_) {
-    patchPremultiplied(pendingBounds_);
-  } else {
-    for (const PixelSpan& span : pendingSpans_) patchPremultiplied(span);
-  }
+  pending_.forEach([this](const PixelSpan& span) { patchPremultiplied(span); });
   dropPendingPremultiplied();
-}
-
-void BitmapData::dropPendingPremultiplied() const {
-  pendingSpans_.clear();
-  pendingBounds_ = {};
-  pendingArea_ = 0;
-  pendingBoundsOnly_ = false;
 }
 
 void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
@@ -153,12 +161,31 @@ void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
   uint32_t value = stored(color);
-  for (int32_t y = r.y0; y < r.y1; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    std::fill(row + r.x0, row + r.x1, value);
+  auto fill = [this, value](const PixelSpan& span) {
+    for (int32_t y = span.y0; y < span.y1; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+      std::fill(row + span.x0, row + span.x1, value);
+    }
+    changedRect(span.x0, span.y0, span.x1, span.y1);
+  };
+  const bool whole = r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_;
+  if (!whole) {
+    fill({r.x0, r.y0, r.x1, r.y1});
+    return;
   }
-  changedRect(r.x0, r.y0, r.x1, r.y1);
-  if (value == 0 && r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_) {
+  if (isFilledWith(value)) {
+    // Only what was written since the last such fill differs; untouched, the version stays.
+    WrittenSpans written = std::move(sinceFill_);
+    sinceFill_.clear();
+    written.forEach(fill);
+  } else {
+    fill({0, 0, width_, height_});
+  }
+  filled_ = true;
+  filledValue_ = value;
+  filledVersion_ = version_;
+  sinceFill_.clear();
+  if (value == 0) {
     blank_ = true;
     blankVersion_ = version_;
   }
@@ -273,19 +300,29 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
 }
 
 template <class DrawFn>
-void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn) {
+void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, DrawFn&& drawFn) {
   if (disposed_ || width_ == 0 || height_ == 0) return;
-  premultipliedTexels();
+  render::PixelClip clip{0, 0, width_, height_};
+  if (clipRect)
+    clip = clip.intersect(render::pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
+                                              clipRect->y + clipRect->height));
+  // A draw that can reach only part of a large bitmap (a sprite into a camera's buffer) needs
+  // the copy right there only: elsewhere it stays as it is, written rectangles still pending.
+  if (reach) clip = clip.intersect(*reach);
+  if (clip.isEmpty()) return;
+  const bool patchReachOnly = reach && premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
+  if (patchReachOnly)
+    patchPremultiplied({clip.left, clip.top, clip.right, clip.bottom});
+  else
+    premultipliedTexels();
+  const bool keepFill = filled_ && filledVersion_ == version_;
   render::Surface surface;
   surface.adopt(width_, height_, std::move(premultiplied_));
   // A source that samples this very bitmap reads its pixels as they were before the call.
   premultipliedValid_ = false;
   std::unique_ptr<render::CpuRenderer> renderer = render::makeCpuRenderer(surface);
   render::RenderState state;
-  state.clip = renderer->bounds();
-  if (clipRect)
-    state.clip = state.clip.intersect(render::pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
-                                                  clipRect->y + clipRect->height));
+  state.clip = clip;
   drawFn(*renderer, state);
   render::PixelClip touched = renderer->touched().intersect(renderer->bounds());
   std::vector<uint32_t> drawn = surface.release();
@@ -302,7 +339,13 @@ void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn) {
   }
   premultiplied_ = std::move(drawn);
   premultipliedValid_ = true;
-  if (anyChange) changed();
+  if (anyChange) {
+    changed();
+    if (keepFill) {
+      filledVersion_ = version_;
+      if (!sinceFill_.add({touched.left, touched.top, touched.right, touched.bottom})) sinceFill_.keepBoundsOnly();
+    }
+  }
   premultipliedVersion_ = version_;
 }
 
@@ -310,8 +353,21 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source || source->disposed_) return;
-  drawOnCpu(clipRect, [&](render::CpuRenderer& renderer, render::RenderState& state) {
-    state.world = affineOf(matrix);
+  // The pixels whose centres the source's corners enclose, with a pixel to spare; none when the
+  // source samples this very bitmap, which then needs its whole copy.
+  const render::Affine world = affineOf(matrix);
+  std::optional<render::PixelClip> reach;
+  if (source.get() != this) {
+    const double w = source->width_, h = source->height_;
+    const double xs[4] = {world.tx, world.mapX(w, 0), world.mapX(w, h), world.mapX(0, h)};
+    const double ys[4] = {world.ty, world.mapY(w, 0), world.mapY(w, h), world.mapY(0, h)};
+    const double left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
+    const double top = *std::min_element(ys, ys + 4), bottom = *std::max_element(ys, ys + 4);
+    if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom))
+      reach = render::PixelClip{floorIndex(left) - 1, floorIndex(top) - 1, floorIndex(right) + 2, floorIndex(bottom) + 2};
+  }
+  drawOnCpu(clipRect, reach ? &*reach : nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
+    state.world = world;
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
     renderer.drawBitmap(state, *source, smoothing);
@@ -322,7 +378,7 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source) return;
-  drawOnCpu(clipRect, [&](render::CpuRenderer& renderer, render::RenderState& state) {
+  drawOnCpu(clipRect, nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = affineOf(matrix);
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
@@ -430,8 +486,9 @@ uint32_t* BitmapData::_pixelsForWrite() {
 }
 
 const std::vector<uint32_t>& BitmapData::premultipliedTexels() const {
+  premultipliedRead_ = true;
   if (premultipliedValid_ && premultipliedVersion_ == version_) {
-    if (pendingArea_ > 0) patchPendingPremultiplied();
+    if (pending_.area > 0) patchPendingPremultiplied();
     return premultiplied_;
   }
   dropPendingPremultiplied();

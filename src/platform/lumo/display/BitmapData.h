@@ -11,6 +11,7 @@
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
+#include "render/RenderTypes.h"
 #include "render/Texture.h"
 #include "runtime/Object.h"
 
@@ -81,7 +82,7 @@ public:
   uint32_t textureVersion() const override { return version_; }
   const std::vector<uint32_t>& premultipliedTexels() const override;
   const uint32_t* straightTexelsWhileStale() const override {
-    bool patchPending = premultipliedValid_ && premultipliedVersion_ == version_ && pendingArea_ > 0;
+    bool patchPending = premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
     return patchPending && !pixels_.empty() ? pixels_.data() : nullptr;
   }
 
@@ -95,15 +96,37 @@ private:
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     int64_t area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
   };
+  // Rectangles written since some moment: a few, or only their bounds once there are too many.
+  struct WrittenSpans {
+    static constexpr size_t kMaxSpans = 16;
+    std::vector<PixelSpan> spans;
+    PixelSpan bounds;
+    int64_t area = 0;  // pixels written, overlaps counted again
+    bool boundsOnly = false;
+    // False when the rectangles are more than kept and cover less than their bounds: the caller
+    // then settles them at once or keeps the bounds only.
+    bool add(const PixelSpan& span);
+    void keepBoundsOnly() { boundsOnly = true, spans.clear(); }
+    void clear() { spans.clear(), bounds = {}, area = 0, boundsOnly = false; }
+    // The bounds when they cost no more to visit than the rectangles.
+    template <class Fn> void forEach(Fn&& fn) const {
+      if (boundsOnly || area >= bounds.area()) {
+        if (area > 0) fn(bounds);
+        return;
+      }
+      for (const PixelSpan& span : spans) fn(span);
+    }
+  };
   void patchPremultiplied(const PixelSpan& span) const;
   void patchPendingPremultiplied() const;
-  void dropPendingPremultiplied() const;
+  void dropPendingPremultiplied() const { pending_.clear(); }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   // Composites into this bitmap through a CPU renderer, then keeps what changed.
-  template <class DrawFn> void drawOnCpu(const geom::Rectangle* clipRect, DrawFn&& drawFn);
+  template <class DrawFn> void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, DrawFn&& drawFn);
   // Source-over of the w × h pixels of `from` at (sx, sy) onto this bitmap's at (dx, dy), all inside.
   void mergeFrom(const BitmapData& from, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w, int64_t h);
   bool isBlank() const { return blank_ && blankVersion_ == version_; }
+  bool isFilledWith(uint32_t value) const { return filled_ && filledVersion_ == version_ && filledValue_ == value; }
 
   int32_t width_ = 0;
   int32_t height_ = 0;
@@ -114,12 +137,15 @@ private:
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint32_t premultipliedVersion_ = 0;
   mutable bool premultipliedValid_ = false;
-  // Written since the copy was last patched: a few rectangles, or only their bounds once these
-  // cost no more to convert than the rectangles themselves.
-  mutable std::vector<PixelSpan> pendingSpans_;
-  mutable PixelSpan pendingBounds_;
-  mutable int64_t pendingArea_ = 0;  // pixels written, overlaps counted again
-  mutable bool pendingBoundsOnly_ = false;
+  // Written since the copy was last patched.
+  mutable WrittenSpans pending_;
+  mutable bool premultipliedRead_ = false;  // since the rectangles written were last too many
+  // Every pixel is filledValue_ at filledVersion_ but for the rectangles written since: a fill of
+  // the whole bitmap with that value again (a camera's background every frame) only refills those.
+  bool filled_ = false;
+  uint32_t filledValue_ = 0;
+  uint32_t filledVersion_ = 0;
+  WrittenSpans sinceFill_;
   // Every pixel is 0 (transparent black) at blankVersion_.
   bool blank_ = false;
   uint32_t blankVersion_ = 0;
