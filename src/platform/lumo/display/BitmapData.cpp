@@ -353,6 +353,19 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source || source->disposed_) return;
+  // Moved by whole pixels, unscaled and uncoloured, source-over takes each texel to one pixel: the
+  // blended copy gives the same pixels without a renderer (a sprite drawn with a blend mode set).
+  const bool wholePixels = !matrix || (matrix->a == 1 && matrix->b == 0 && matrix->c == 0 && matrix->d == 1 &&
+                                       std::isfinite(matrix->tx) && std::isfinite(matrix->ty) &&
+                                       matrix->tx == std::floor(matrix->tx) && matrix->ty == std::floor(matrix->ty));
+  if (wholePixels && source.get() != this && !clipRect && !smoothing &&
+      (!colorTransform || colorTransform->isIdentity()) &&
+      render::drawnBlendMode(render::blendModeOrNormal(blendMode)) == render::BlendMode::NORMAL) {
+    const geom::Rectangle whole(0.0, 0.0, source->width_, source->height_);
+    const geom::Point at(matrix ? matrix->tx : 0.0, matrix ? matrix->ty : 0.0);
+    copyPixels(source, whole, at, nullptr, nullptr, true);
+    return;
+  }
   // The pixels whose centres the source's corners enclose, with a pixel to spare; none when the
   // source samples this very bitmap, which then needs its whole copy.
   const render::Affine world = affineOf(matrix);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/PixelMath.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/BlendMode.h"
+#include "lumo/geom/ColorTransform.h"
+#include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
 #include "runtime/Make.h"
@@ -15,6 +19,8 @@
 namespace {
 
 using lumo::display::BitmapData;
+using lumo::display::BlendMode;
+using lumo::geom::Matrix;
 using lumo::geom::Point;
 using lumo::geom::Rectangle;
 using runtime::make;
@@ -125,6 +131,91 @@ TEST(BitmapDataCopy, ABlendedCopyOfACopiedRectangleEqualsOneOfItsOwnPixels) {
         ASSERT_EQ(viaFrame->getPixel32(x, y), viaClone->getPixel32(x, y)) << x << ", " << y;
     expectCopyMatchesPixels(*viaFrame);
   }
+}
+
+void expectSamePixels(const BitmapData& a, const BitmapData& b) {
+  ASSERT_EQ(a.get_width(), b.get_width());
+  for (int32_t y = 0; y < a.get_height(); y++)
+    for (int32_t x = 0; x < a.get_width(); x++) ASSERT_EQ(a.getPixel32(x, y), b.getPixel32(x, y)) << x << ", " << y;
+}
+
+// A draw moved by whole pixels, unscaled, takes a shorter road than the renderer (a clip of the
+// whole bitmap keeps it on the renderer's): both must leave the same pixels.
+TEST(BitmapDataCopy, ADrawByWholePixelsEqualsOneThroughTheRenderer) {
+  struct Case {
+    const char* name;
+    std::optional<BlendMode> blend;
+    bool opaqueTarget;
+    double x, y;
+  } cases[] = {
+      {"no blend mode", std::nullopt, false, 3, 2},
+      {"normal", BlendMode::NORMAL, false, 5, 4},
+      {"layer draws as normal", BlendMode::LAYER, false, 0, 0},
+      {"cut by the top left", BlendMode::NORMAL, false, -4, -3},
+      {"cut by the bottom right", std::nullopt, false, 20, 15},
+      {"opaque target", BlendMode::NORMAL, true, 6, 1},
+  };
+  auto source = mixed(12, 10, 21);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto shorter = c.opaqueTarget ? make<BitmapData>(24, 20, false, 0x123456u) : mixed(24, 20, 4);
+    auto renderer = shorter->clone();
+    Matrix at(1, 0, 0, 1, c.x, c.y);
+    const Rectangle whole(0, 0, 24, 20);
+    shorter->draw(source, &at, nullptr, c.blend);
+    renderer->draw(source, &at, nullptr, c.blend, &whole);
+    expectSamePixels(*shorter, *renderer);
+    expectCopyMatchesPixels(*shorter);
+  }
+}
+
+// Drawn into, a bitmap whose premultiplied copy has rectangles still to patch makes the copy right
+// only where the draw reaches: the pixels must be what a fresh copy gives, and so must the copy.
+TEST(BitmapDataCopy, ADrawIntoPartOfABitmapEqualsOneIntoAFreshCopy) {
+  auto sprite = mixed(9, 7, 13);
+  auto target = make<BitmapData>(64, 48, true, 0xFF203040u);
+  target->premultipliedTexels();
+  for (int32_t i = 0; i < 30; i++)  // pending rectangles, some where the draws below land
+    target->copyPixels(sprite, Rectangle(0, 0, 9, 7), Point((i * 11) % 60 - 3, (i * 7) % 44), nullptr, nullptr, true);
+  for (const Point& under : {Point(27, 9), Point(31, 15), Point(51, 31), Point(56, 36)})
+    target->copyPixels(mixed(9, 7, 19), Rectangle(0, 0, 9, 7), under, nullptr, nullptr, true);
+  auto fresh = target->clone();
+  Matrix turned(0.8, 0.6, -0.6, 0.8, 30.25, 10.5);
+  Matrix scaled(2.5, 0, 0, 1.5, 50.5, 30.75);
+  Matrix outside(1, 0, 0, 1, 0.5, 60);
+  for (const Matrix* m : {&turned, &scaled, &outside}) {
+    target->draw(sprite, m);
+    fresh->draw(sprite, m);
+  }
+  expectSamePixels(*target, *fresh);
+  expectCopyMatchesPixels(*target);
+}
+
+// Filled again with the value of its last whole fill, a bitmap rewrites only what was written
+// since; every road that writes pixels must be seen.
+TEST(BitmapDataCopy, ARefillWithTheSameValueRestoresEveryWrittenPixel) {
+  const uint32_t fill = 0xFF336699u;
+  auto sprite = mixed(9, 7, 17);
+  const Rectangle whole(0, 0, 40, 30);
+  auto target = make<BitmapData>(40, 30, true, fill);
+  target->premultipliedTexels();
+  Matrix scaled(2, 0, 0, 2, 3.5, 4.5);
+  for (int round = 0; round < 3; round++) {
+    for (int32_t i = 0; i < 25; i++)  // more rectangles than are kept
+      target->copyPixels(sprite, Rectangle(0, 0, 9, 7), Point((i * 13) % 36, (i * 5) % 26), nullptr, nullptr, true);
+    target->setPixel32(39, 29, 0x12345678u);
+    target->fillRect(Rectangle(1, 1, 2, 2), 0u);
+    target->colorTransform(Rectangle(20, 0, 5, 5), lumo::geom::ColorTransform(0.5, 0.5, 0.5, 1, 10, 0, 0, 0));
+    target->draw(sprite, &scaled);
+    if (round == 1) target->_pixelsForWrite()[5] = 0xFF000000u;  // untracked: the next fill is whole
+    target->fillRect(whole, fill);
+    for (int32_t y = 0; y < 30; y++)
+      for (int32_t x = 0; x < 40; x++) ASSERT_EQ(target->getPixel32(x, y), fill) << round << ": " << x << ", " << y;
+    expectCopyMatchesPixels(*target);
+  }
+  target->fillRect(whole, 0xFF000000u);  // another value: every pixel
+  EXPECT_EQ(target->getPixel32(17, 13), 0xFF000000u);
+  expectCopyMatchesPixels(*target);
 }
 
 } // namespace
