@@ -78,6 +78,23 @@ inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& op
   for (; i < count; ++i) one(i);
 }
 
+// 0xAARRGGBB and RGBA8 (0xAABBGGRR as a number) into each other: red and blue change places.
+template <class Pixels>
+inline Pixels swapRedBlue(Pixels p) {
+  return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
+}
+
+inline void swapRedBlueRun(uint32_t* out, const uint32_t* in, size_t count) {
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    Lanes4 pixels;
+    std::memcpy(&pixels, in + i, sizeof pixels);
+    pixels = swapRedBlue(pixels);
+    std::memcpy(out + i, &pixels, sizeof pixels);
+  }
+  for (; i < count; ++i) out[i] = swapRedBlue(in[i]);
+}
+
 // Straight 0xAARRGGBB pixels to premultiplied RGBA8, as premultiply does one at a time: opaque
 // pixels only swap red and blue, transparent ones become 0.
 inline void premultiplyRun(uint32_t* out, const uint32_t* in, size_t count) {
@@ -91,7 +108,7 @@ inline void premultiplyRun(uint32_t* out, const uint32_t* in, size_t count) {
       continue;
     }
     Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
-    pixels = ((pixels & 0xFF00FF00u) | (pixels & 0xFFu) << 16 | (pixels >> 16 & 0xFFu)) & shown;
+    pixels = swapRedBlue(pixels) & shown;
     std::memcpy(out + i, &pixels, sizeof pixels);
   }
   for (; i < count; ++i) out[i] = premultiply(in[i]);

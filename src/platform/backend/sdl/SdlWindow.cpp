@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "render/OpaqueRuns.h"
+
 namespace backend::sdl {
 
 namespace {
@@ -177,8 +179,18 @@ bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t heig
   const int32_t rows = std::min(height, surface->h);
   if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const int converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_RGBA32, rgba, stridePixels * 4,
-                                          surface->format->format, surface->pixels, surface->pitch);
+  int converted = 0;
+  const Uint32 format = surface->format->format;
+  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+    // The usual window format: only red and blue change places (SDL's general converter takes
+    // about four times as long for this).
+    for (int32_t y = 0; y < rows; ++y)
+      render::swapRedBlueRun(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)),
+                             rgba + size_t(y) * size_t(stridePixels), size_t(columns));
+  } else {
+    converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_RGBA32, rgba, stridePixels * 4, format,
+                                  surface->pixels, surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return converted == 0 && SDL_UpdateWindowSurface(window_) == 0;
 }

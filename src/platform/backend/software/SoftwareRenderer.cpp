@@ -184,6 +184,8 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   columnTexels_.resize(span);
   for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columnOf(x);
   const int32_t* columns = columnTexels_.data();
+  if (!consecutive) gatheredTexels_.resize(span);
+  uint32_t* const gathered = gatheredTexels_.data();
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
       double cy = y + 0.5;
@@ -191,25 +193,21 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       const size_t rowOffset = static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
       if (clearRows) std::fill(row, row + surface_.width(), clearColour);
+      // A scaled row is gathered first, so that it goes through the four-at-a-time road as well.
+      auto texelsOfRow = [&](const uint32_t* source) {
+        if (consecutive) return source + columns[0];
+        for (size_t i = 0; i < span; ++i) gathered[i] = source[columns[i]];
+        return static_cast<const uint32_t*>(gathered);
+      };
       if (draw.straight) {  // plain and NORMAL
-        const uint32_t* source = draw.straight + rowOffset;
-        if (consecutive) {
-          overRun(row + x0, source + columns[0], span,
-                  [](auto argb) { return (argb & 0xFF00FF00u) | (argb & 0xFFu) << 16 | (argb >> 16 & 0xFFu); },
-                  [](uint32_t& pixel, uint32_t argb) { pixel = overNormal(loadVec(premultiply(argb)), pixel); });
-          continue;
-        }
-        for (int32_t x = x0; x < x1; ++x) composePlainNormal(row[x], premultiply(source[columns[x - x0]]));
+        overRun(row + x0, texelsOfRow(draw.straight + rowOffset), span, [](auto argb) { return swapRedBlue(argb); },
+                [](uint32_t& pixel, uint32_t argb) { pixel = overNormal(loadVec(premultiply(argb)), pixel); });
         continue;
       }
       const uint32_t* source = t.texels + rowOffset;
       if (Mode == BlendMode::NORMAL && plain) {
-        if (consecutive) {
-          overRun(row + x0, source + columns[0], span, [](auto texel) { return texel; },
-                  [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
-          continue;
-        }
-        for (int32_t x = x0; x < x1; ++x) composePlainNormal(row[x], source[columns[x - x0]]);
+        overRun(row + x0, texelsOfRow(source), span, [](auto texel) { return texel; },
+                [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
       } else {
         for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], shade(load(source[columns[x - x0]]), draw.shading));
       }

@@ -85,6 +85,7 @@ private:
   render::PolygonRasterizer rasterizer_;
   std::vector<double> windowPoints_;
   std::vector<int32_t> columnTexels_;
+  std::vector<uint32_t> gatheredTexels_;
 };
 
 

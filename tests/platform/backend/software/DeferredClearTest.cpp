@@ -117,6 +117,7 @@ TEST(StaleBitmap, DrawnFromItsStraightPixelsEqualsDrawnFromItsCopy) {
       {"cut by the frame's edges", {1, 0, 0, 1, -3, 4}, 1},
       {"over the whole frame", {1, 0, 0, 1, 0, 0}, 1},
       {"scaled by two", {2, 0, 0, 2, 1, 0}, 1},
+      {"scaled by a half, as a camera of twice the window", {0.5, 0, 0, 0.5, 1, 0}, 1},
       {"flipped", {-1, 0, 0, 1, 15, 0}, 1},
       {"half transparent", {1, 0, 0, 1, 0, 0}, 0.5},
   };
