@@ -65,7 +65,10 @@ void Application::tick() {
     onFrame();
     if (quitRequested_) return;
   }
-  if (preloader) preloader->update(preloadBudgetMs);
+  if (preloader && preloader->isLoading()) {
+    if (window) window->presentSubmitted();  // what the frame drew shows before the loader's share
+    preloader->update(preloadBudgetMs);
+  }
   if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
 }
 

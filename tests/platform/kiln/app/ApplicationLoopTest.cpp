@@ -25,13 +25,19 @@ public:
   std::vector<double> frames;
   kiln::ManualClock* clock = nullptr;
   std::function<void()> atFrame;
+  bool submit = false;  // submit each frame instead of swapping it
 
 protected:
   double frameRate() const override { return rate; }
   void onFrame() override {
     frames.push_back(clock->now());
     if (atFrame) atFrame();
-    Application::onFrame();
+    if (!submit) {
+      Application::onFrame();
+      return;
+    }
+    window->clear();
+    window->submitFrame();
   }
 };
 
@@ -115,7 +121,12 @@ TEST_F(ApplicationLoop, TheFirstFrameComesBeforeTheLoaderLaterOnesAfterIt) {
   kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
   int assets = 0;
   std::vector<int> assetsAtFrames;
-  app->preloader->onProgress.add([&](int32_t, int32_t) { ++assets; });
+  bool shownBeforeLoading = true;  // a submitted frame is swapped in before the loader takes its share
+  app->submit = true;
+  app->preloader->onProgress.add([&](int32_t, int32_t) {
+    ++assets;
+    shownBeforeLoading = shownBeforeLoading && !app->window->hasSubmittedFrame();
+  });
   app->atFrame = [&] { assetsAtFrames.push_back(assets); };
   app->preloader->addLibraryName("default");
   app->preloader->load();
@@ -125,6 +136,7 @@ TEST_F(ApplicationLoop, TheFirstFrameComesBeforeTheLoaderLaterOnesAfterIt) {
   EXPECT_TRUE(app->preloader->get_complete());
   runUntil(17);
   EXPECT_EQ(assetsAtFrames, (std::vector<int>{0, 2}));
+  EXPECT_TRUE(shownBeforeLoading);
   kiln::utils::Assets::registerLibrary("default", nullptr);
   kiln::utils::Assets::libraryPaths().erase("default");
 }
