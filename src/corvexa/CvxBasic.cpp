@@ -30,7 +30,9 @@ bool CvxBasic::set_active(bool value) { return active = value; }
 bool CvxBasic::set_exists(bool value) { return exists = value; }
 bool CvxBasic::set_alive(bool value) { return alive = value; }
 
-std::shared_ptr<CvxCameraList> CvxBasic::get_cameras() const {
+std::shared_ptr<CvxCameraList> CvxBasic::get_cameras() const { return camerasOrDefault(); }
+
+const std::shared_ptr<CvxCameraList>& CvxBasic::camerasOrDefault() const {
   return _cameras ? _cameras : CvxCamera::_defaultCameras;
 }
 

@@ -56,6 +56,9 @@ public:
   virtual std::shared_ptr<CvxCameraList> set_cameras(std::shared_ptr<CvxCameraList> value);
 
 protected:
+  // As get_cameras, without a copy: for a loop that changes neither list.
+  const std::shared_ptr<CvxCameraList>& camerasOrDefault() const;
+
   bool active = true;   // updated by its group while this and exists hold
   bool visible = true;  // drawn by its group while this and exists hold
   bool alive = true;

@@ -1,6 +1,8 @@
 #include "corvexa/CvxObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "corvexa/CvxCamera.h"
 #include "corvexa/CvxG.h"
@@ -60,12 +62,26 @@ void CvxObject::destroy() {
 }
 
 void CvxObject::update(double elapsed) {
-  need(last).set(x, y);
+  need(last).assign(x, y);
   if (path && path->active) path->update(elapsed);
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;
 }
+
+namespace {
+
+// One axis of a point with its own setters: both half steps as the setters would store them,
+// written only when they change the bits, so a steady velocity leaves its line clean.
+double stepPlainAxis(double& velocity, double change, double elapsed) {
+  const double half = (change - velocity) * 0.5;
+  const double mean = velocity + half;
+  const double next = mean + half;
+  if (std::bit_cast<uint64_t>(next) != std::bit_cast<uint64_t>(velocity)) velocity = next;
+  return mean * elapsed;
+}
+
+} // namespace
 
 void CvxObject::updateMotion(double elapsed) {
   using math::CvxVelocity;
@@ -76,10 +92,17 @@ void CvxObject::updateMotion(double elapsed) {
   angularVelocity += half;
 
   math::CvxPoint& v = need(velocity);
-  math::CvxPoint& a = need(acceleration);
-  math::CvxPoint& d = need(drag);
-  math::CvxPoint& max = need(maxVelocity);
+  const math::CvxPoint& a = need(acceleration);
+  const math::CvxPoint& d = need(drag);
+  const math::CvxPoint& max = need(maxVelocity);
 
+  if (v.hasOwnSetters()) {
+    set_x(x + stepPlainAxis(v.x, CvxVelocity::computeVelocity(v.x, a.x, d.x, max.x, elapsed), elapsed));
+    set_y(y + stepPlainAxis(v.y, CvxVelocity::computeVelocity(v.y, a.y, d.y, max.y, elapsed), elapsed));
+    return;
+  }
+
+  // A point that reports its changes sees every half step, as it always has.
   change = CvxVelocity::computeVelocity(v.x, a.x, d.x, max.x, elapsed);
   half = (change - v.x) * 0.5;
   v.set_x(v.x + half);

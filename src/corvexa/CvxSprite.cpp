@@ -187,15 +187,6 @@ void CvxSprite::checkEmptyFrame() {
   }
 }
 
-void CvxSprite::currentFlips(bool& fx, bool& fy) const {
-  fx = _frame->flipX != flipX;
-  fy = _frame->flipY != flipY;
-  if (animation && animation->_curAnim) {
-    fx = fx != animation->_curAnim->flipX;
-    fy = fy != animation->_curAnim->flipY;
-  }
-}
-
 CvxSprite::Bitmap CvxSprite::updateFramePixels() {
   if (!_frame || !dirty) return framePixels;
   if (CvxG::renderTile && _frameGraphic) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "corvexa/CvxObject.h"
+#include "corvexa/animation/CvxAnimationController.h"
 #include "corvexa/graphics/CvxGraphicSource.h"
 #include "corvexa/graphics/frames/CvxFrame.h"
 #include "corvexa/math/CvxMatrix.h"
@@ -19,9 +20,6 @@
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
 
-namespace corvexa::animation {
-class CvxAnimationController;
-}
 namespace corvexa::graphics::frames {
 class CvxFramesCollection;
 }
@@ -139,7 +137,17 @@ protected:
 
 private:
   Ptr self() { return sharedAs<CvxSprite>(); }
-  void currentFlips(bool& fx, bool& fy) const;  // the frame's, the sprite's and the animation's flips combined
+  void drawPositionInto(math::CvxPoint& point, const CvxCamera& camera);  // screen position less the offset
+  // The frame's, the sprite's and the animation's flips combined.
+  void currentFlips(bool& fx, bool& fy) const {
+    fx = _frame->flipX != flipX;
+    fy = _frame->flipY != flipY;
+    const animation::CvxAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
+    if (playing) {
+      fx = fx != playing->flipX;
+      fy = fy != playing->flipY;
+    }
+  }
 };
 
 } // namespace corvexa

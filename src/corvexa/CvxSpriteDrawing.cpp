@@ -28,17 +28,31 @@ void CvxSprite::draw() {
   }
   if (alpha == 0 || _frame->type == CvxFrameType::BLANK) return;
   if (dirty) calcFrame(useFramePixels);
-  std::shared_ptr<CvxCameraList> cameras = get_cameras();
+  const std::shared_ptr<CvxCameraList>& cameras = camerasOrDefault();
   if (!cameras) return;
   for (const Camera& camera : *cameras) {
     if (!camera || !camera->get_visible() || !camera->get_exists()) continue;
     if (!isOnScreen(camera)) continue;
     if (!_point) _point = math::CvxPoint::get(0, 0);
-    screenPositionInto(*_point, *camera);
-    _point->subtractPoint(offset);
+    drawPositionInto(*_point, *camera);
     if (isSimpleRender(camera)) drawSimple(camera);
     else drawComplex(camera);
   }
+}
+
+void CvxSprite::drawPositionInto(math::CvxPoint& point, const CvxCamera& camera) {
+  double px = x;
+  double py = y;
+  if (pixelPerfectPosition) {
+    px = runtime::toInt(std::floor(px));
+    py = runtime::toInt(std::floor(py));
+  }
+  if (!camera.scroll || !scrollFactor || !offset) runtime::throwNullAccess();
+  const math::CvxPoint& scroll = *camera.scroll;
+  const math::CvxPoint& factor = *scrollFactor;
+  math::CvxPoint& shift = *offset;
+  point.assign(px - factor.x * scroll.x - shift.x, py - factor.y * scroll.y - shift.y);
+  shift.putIfWeak();
 }
 
 bool CvxSprite::isSimpleRender(const Camera& camera) {
@@ -55,28 +69,34 @@ bool CvxSprite::isSimpleRenderBlit(const Camera& camera) {
 bool CvxSprite::isOnScreen(const Camera& given) {
   const CvxCamera* camera = given ? given.get() : CvxG::camera.get();
   if (!camera || !camera->scroll) runtime::throwNullAccess();
-  const double minX = x - offset->x - scrollFactor->x * camera->scroll->x;
-  const double minY = y - offset->y - scrollFactor->y * camera->scroll->y;
+  const math::CvxPoint& scroll = *camera->scroll;
+  const math::CvxPoint& factor = *scrollFactor;
+  const math::CvxPoint& shift = *offset;
+  const math::CvxPoint& size = *scale;
+  double minX = x - shift.x - factor.x * scroll.x;
+  double minY = y - shift.y - factor.y * scroll.y;
   double w;
   double h;
-  if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
-    _point->set(minX, minY);
+  if ((angle == 0 || bakedRotationAngle > 0) && size.x == 1 && size.y == 1) {
     w = frameWidth;
     h = frameHeight;
   } else {
+    const math::CvxPoint& pivot = *origin;
     double rx = _halfSize->x;
-    if (origin->x != rx) rx = std::max(std::fabs(frameWidth - origin->x), std::fabs(origin->x));
+    if (pivot.x != rx) rx = std::max(std::fabs(frameWidth - pivot.x), std::fabs(pivot.x));
     double ry = _halfSize->y;
-    if (origin->y != ry) ry = std::max(std::fabs(frameHeight - origin->y), std::fabs(origin->y));
-    rx *= std::fabs(scale->x);
-    ry *= std::fabs(scale->y);
+    if (pivot.y != ry) ry = std::max(std::fabs(frameHeight - pivot.y), std::fabs(pivot.y));
+    rx *= std::fabs(size.x);
+    ry *= std::fabs(size.y);
     const double r = std::max(rx, ry) * SQUARE_ROOT_OF_TWO;
-    _point->set(minX + (origin->x - r), minY + (origin->y - r));
+    minX += pivot.x - r;
+    minY += pivot.y - r;
     w = 2 * r;
     h = 2 * r;
   }
-  return _point->x + w > camera->viewOffsetX && _point->x < camera->viewOffsetWidth &&
-         _point->y + h > camera->viewOffsetY && _point->y < camera->viewOffsetHeight;
+  _point->assign(minX, minY);
+  return minX + w > camera->viewOffsetX && minX < camera->viewOffsetWidth && minY + h > camera->viewOffsetY &&
+         minY < camera->viewOffsetHeight;
 }
 
 void CvxSprite::drawSimple(const Camera& camera) {
@@ -110,7 +130,8 @@ void CvxSprite::drawComplex(const Camera& camera) {
               m.tx * cs - m.ty * sn, m.tx * sn + m.ty * cs);
     }
   }
-  _point->set(origin->x + _point->x, origin->y + _point->y);
+  const math::CvxPoint& pivot = *origin;
+  _point->assign(pivot.x + _point->x, pivot.y + _point->y);
   m.translate(_point->x, _point->y);
   if (isPixelPerfectRender(camera)) {
     m.tx = runtime::toInt(std::floor(m.tx));

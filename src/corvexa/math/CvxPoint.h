@@ -4,6 +4,7 @@
 // operations that change a point answer the point itself by reference, so a
 // chain of them takes no reference count.
 #include <memory>
+#include <typeinfo>
 
 #include "corvexa/util/CvxPool.h"
 #include "corvexa/util/ICvxPooled.h"
@@ -38,6 +39,16 @@ public:
   void destroy() override {}
   virtual double set_x(double value);
   virtual double set_y(double value);
+
+  // True while the setters are this class's own, so that writing x and y is all a set does.
+  bool hasOwnSetters() const { return typeid(*this) == typeid(CvxPoint); }
+  // set(x, y) without the virtual calls where nothing overrides the setters: the per-frame paths.
+  CvxPoint& assign(double newX, double newY) {
+    if (!hasOwnSetters()) return set(newX, newY);
+    x = newX;
+    y = newY;
+    return *this;
+  }
 
   CvxPoint& addPoint(const Ptr& point);
   CvxPoint& subtractPoint(const Ptr& point);
