@@ -36,14 +36,13 @@ public:
   // Taken by each new object in initVars; true exactly in blit mode.
   static inline bool defaultPixelPerfectPosition;  // first value from CvxG::resetStatics
 
-  std::optional<bool> pixelPerfectRender;  // absent: the camera decides
-  bool pixelPerfectPosition = true;        // screen positions rounded down to whole pixels
-  Point scrollFactor;                      // share of the camera scroll, per axis; 0 = fixed on screen
+  // The fields are in the order the update and then the draw pass read them, so that
+  // each pass over many objects touches few cache lines of each.
+  Point last;                              // position at the start of the latest update
   Point velocity;                          // pixels per second
   Point acceleration;                      // pixels per second per second
   Point drag;                              // applied only while that axis has no acceleration
   Point maxVelocity;                       // cap by absolute value; 0 = none
-  Point last;                              // position at the start of the latest update
   double angularVelocity = 0;              // degrees per second
   double angularAcceleration = 0;
   double angularDrag = 0;                  // applied only while angularAcceleration is 0
@@ -51,6 +50,9 @@ public:
   int32_t touching = NONE;                 // directions of contact in this step
   int32_t wasTouching = NONE;              // touching as it was at the previous update
   std::shared_ptr<util::CvxPath> path;     // followed before the motion step while it is active
+  std::optional<bool> pixelPerfectRender;  // absent: the camera decides
+  bool pixelPerfectPosition = true;        // screen positions rounded down to whole pixels
+  Point scrollFactor;                      // share of the camera scroll, per axis; 0 = fixed on screen
 
   void init(double x = 0, double y = 0, double width = 0, double height = 0);
   virtual void initVars();  // kind tag and the pooled points; runs at the end of init
@@ -92,12 +94,12 @@ public:
 protected:
   double x = 0;
   double y = 0;
-  double width = 0;
-  double height = 0;
   double angle = 0;       // degrees, clockwise
   bool moves = true;      // update integrates motion only while true
   bool immovable = false;
   int32_t allowCollisions = ANY;
+  double width = 0;
+  double height = 0;
   Point _point;  // scratch point of isOnScreen
   Rect _rect;    // scratch rectangle
 

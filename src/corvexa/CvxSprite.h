@@ -49,35 +49,42 @@ public:
   // Set once the default image failed to load: not tried again in this run.
   static inline bool defaultImageFailed;  // first value from CvxG::resetStatics
 
-  std::shared_ptr<animation::CvxAnimationController> animation;
-  Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels
-  bool antialiasing = false;   // smooth sampling when drawn
-  bool dirty = true;           // framePixels are out of date
-  int32_t frameWidth = 0;      // of the current frame's source size
-  int32_t frameHeight = 0;
-  int32_t numFrames = 0;       // of frames when they were set
-  double bakedRotationAngle = 0;  // above 0: the frames carry the rotation, the angle is not applied
-  bool flipX = false;
-  bool flipY = false;
-  math::CvxPoint::Ptr origin;  // pivot of rotation and scaling, from the frame's top-left corner
+  // Drawing reads the fields from here to blend on every frame; they are kept together.
+  Frame _frame;                // private copy of frame, clipped by clipRect: what is drawn
   math::CvxPoint::Ptr offset;  // subtracted from the position when drawn
   math::CvxPoint::Ptr scale;
-  uint32_t color = 0xFFFFFF;   // tint; takes effect at the next updateColorTransform
+  math::CvxPoint::Ptr origin;  // pivot of rotation and scaling, from the frame's top-left corner
+  std::shared_ptr<animation::CvxAnimationController> animation;
+  std::shared_ptr<math::CvxMatrix> _matrix;             // work matrix of the transformed drawing
+  Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels
   std::shared_ptr<lumo::geom::ColorTransform> colorTransform;  // multipliers only
-  bool useColorTransform = false;
   Shader shader;               // in place of the graphic's
+  double bakedRotationAngle = 0;  // above 0: the frames carry the rotation, the angle is not applied
+  double _sinAngle = 0;        // of angle, cached
+  double _cosAngle = 1;
+  int32_t frameWidth = 0;      // of the current frame's source size
+  int32_t frameHeight = 0;
+  bool antialiasing = false;   // smooth sampling when drawn
+  bool dirty = true;           // framePixels are out of date
+  bool flipX = false;
+  bool flipY = false;
+  bool _angleChanged = true;
 
-  Frame _frame;                // private copy of frame, clipped by clipRect: what is drawn
+protected:
+  bool useFramePixels = true;
+  double alpha = 1;
+  Blend blend;                 // none: normal
+
+public:
+  int32_t numFrames = 0;       // of frames when they were set
+  uint32_t color = 0xFFFFFF;   // tint; takes effect at the next updateColorTransform
+  bool useColorTransform = false;
   Graphic _frameGraphic;       // uncached graphic over framePixels (tile mode)
   std::shared_ptr<lumo::geom::Point> _flashPoint;       // destination of the blit drawing
   std::shared_ptr<lumo::geom::Rectangle> _flashRect;    // (0, 0, frameWidth, frameHeight)
   std::shared_ptr<lumo::geom::Rectangle> _flashRect2;   // (0, 0, graphic width, graphic height)
   std::shared_ptr<lumo::geom::Point> _flashPointZero;
-  std::shared_ptr<math::CvxMatrix> _matrix;             // work matrix of the transformed drawing
   math::CvxPoint::Ptr _halfSize;
-  double _sinAngle = 0;        // of angle, cached
-  double _cosAngle = 1;
-  bool _angleChanged = true;
 
   void init(double x = 0, double y = 0, const graphics::CvxGraphicSource& simpleGraphic = nullptr);
   void initVars() override;
@@ -127,12 +134,9 @@ public:
   double set_angle(double value) override;
 
 protected:
-  bool useFramePixels = true;
   Frame frame;                 // an element of frames
   Frames frames;
   Graphic graphic;
-  double alpha = 1;
-  Blend blend;                 // none: normal
   math::CvxRect::Ptr clipRect; // the part of the frame shown, in frame coordinates
 
 private:

@@ -33,12 +33,13 @@ public:
   using FinishCallback = runtime::Callback<void(Name)>;
   using AnimationMap = std::map<std::string, std::shared_ptr<CvxAnimation>>;
 
+  // The two read by every update and draw come first, on the object's first cache line.
+  std::shared_ptr<CvxAnimation> _curAnim;
+  std::shared_ptr<CvxPrerotatedAnimation> _prerotated;  // follows the sprite's angle while no animation plays
+  std::weak_ptr<CvxSprite> _sprite;  // the sprite owns its controller
+  std::shared_ptr<AnimationMap> _animations;
   FrameCallback callback;          // after every frame index the sprite's frames accept
   FinishCallback finishCallback;   // when an animation finishes
-  std::weak_ptr<CvxSprite> _sprite;  // the sprite owns its controller
-  std::shared_ptr<CvxAnimation> _curAnim;
-  std::shared_ptr<AnimationMap> _animations;
-  std::shared_ptr<CvxPrerotatedAnimation> _prerotated;  // follows the sprite's angle while no animation plays
 
   void init(const std::shared_ptr<CvxSprite>& sprite);
 
