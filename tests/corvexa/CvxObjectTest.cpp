@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -139,6 +142,47 @@ TEST_F(CvxObjectTest, VelocityWritesGoThroughThePointSetter) {
   object->update(kStep);
   EXPECT_EQ(counting->writes, 2);  // half the change before the move, half after
   EXPECT_DOUBLE_EQ(counting->x, 1);
+}
+
+// A plain velocity point is stepped in place, a point with setters of its own through them:
+// both roads leave the same bits, signed zeros and NaN included, step after step.
+TEST_F(CvxObjectTest, PlainAndListeningVelocitiesStepAlike) {
+  struct ListeningPoint : CvxPoint {};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double velocity, acceleration, drag, max;
+  };
+  const Case cases[] = {{90, 0, 0, 10000}, {-0.0, 0, 0, 10000}, {0, 0, 30, 10000}, {-40, 0, 30, 10000},
+                        {5, 600, 0, 8},    {-5, -600, 0, 8},    {nan, 0, 0, 10000}, {inf, 0, 0, 0},
+                        {7, 0, -30, 0},    {1e-300, 0, 0, 10000}};
+  auto bits = [](double value) { return std::bit_cast<uint64_t>(value); };
+  for (const Case& c : cases) {
+    auto plain = make<CvxObject>();
+    auto listening = make<CvxObject>();
+    listening->velocity = make<ListeningPoint>();
+    for (const auto& object : {plain, listening}) {
+      object->velocity->set(c.velocity, -c.velocity);
+      object->acceleration->set(c.acceleration, -c.acceleration);
+      object->drag->set(c.drag, c.drag);
+      object->maxVelocity->set(c.max, c.max);
+    }
+    for (int step = 0; step < 3; step++) {
+      plain->update(kStep);
+      listening->update(kStep);
+      SCOPED_TRACE(testing::Message() << "velocity " << c.velocity << ", step " << step);
+      EXPECT_EQ(bits(plain->velocity->x), bits(listening->velocity->x));
+      EXPECT_EQ(bits(plain->velocity->y), bits(listening->velocity->y));
+      EXPECT_EQ(bits(plain->get_x()), bits(listening->get_x()));
+      EXPECT_EQ(bits(plain->get_y()), bits(listening->get_y()));
+    }
+  }
+  auto object = make<CvxObject>();  // a change between steps is read by the next one
+  object->velocity->x = 60;
+  object->update(kStep);
+  object->velocity->x = -60;
+  object->update(kStep);
+  EXPECT_DOUBLE_EQ(object->get_x(), 0);
 }
 
 TEST_F(CvxObjectTest, WithoutMovesOnlyTheBookkeepingRuns) {
