@@ -42,6 +42,17 @@ inline void copyRun(uint32_t* out, const uint32_t* in, size_t count) {
   std::memcpy(out + count - 4, &v, sizeof v);
 }
 
+// count copies of one pixel, 16 bytes a store (std::fill stores them one by one).
+inline void fillRun(uint32_t* out, uint32_t value, size_t count) {
+  const Lanes4 v = {value, value, value, value};
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::memcpy(out + i, &v, sizeof v);
+    std::memcpy(out + i + 4, &v, sizeof v);
+  }
+  for (; i < count; ++i) out[i] = value;
+}
+
 // `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
 // texel)` blends a texel whose alpha lies strictly between 0 and 255. Alpha is the top byte of a
 // texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB.

@@ -164,7 +164,7 @@ void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
   auto fill = [this, value](const PixelSpan& span) {
     for (int32_t y = span.y0; y < span.y1; ++y) {
       uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-      std::fill(row + span.x0, row + span.x1, value);
+      render::fillRun(row + span.x0, value, static_cast<size_t>(span.x1 - span.x0));
     }
     changedRect(span.x0, span.y0, span.x1, span.y1);
   };
