@@ -128,27 +128,13 @@ private:
   bool isBlank() const { return blank_ && blankVersion_ == version_; }
   bool isFilledWith(uint32_t value) const { return filled_ && filledVersion_ == version_ && filledValue_ == value; }
 
+  // What a copy out of this bitmap reads first, together: a sprite's frame pixels are read once a
+  // frame, among tens of thousands of others.
   int32_t width_ = 0;
   int32_t height_ = 0;
   bool transparent_ = true;
   bool disposed_ = false;
   uint32_t version_ = 0;
-  std::vector<uint32_t> pixels_;
-  mutable std::vector<uint32_t> premultiplied_;
-  mutable uint32_t premultipliedVersion_ = 0;
-  mutable bool premultipliedValid_ = false;
-  // Written since the copy was last patched.
-  mutable WrittenSpans pending_;
-  mutable bool premultipliedRead_ = false;  // since the rectangles written were last too many
-  // Every pixel is filledValue_ at filledVersion_ but for the rectangles written since: a fill of
-  // the whole bitmap with that value again (a camera's background every frame) only refills those.
-  bool filled_ = false;
-  uint32_t filledValue_ = 0;
-  uint32_t filledVersion_ = 0;
-  WrittenSpans sinceFill_;
-  // Every pixel is 0 (transparent black) at blankVersion_.
-  bool blank_ = false;
-  uint32_t blankVersion_ = 0;
   // While this bitmap is transparent black but for an exact copy of a rectangle of another one
   // (a sprite's frame pixels, copied once from its sheet), blended copies out of it read that
   // other bitmap: the copies of many sprites then share one sheet's pixels in the cache.
@@ -159,6 +145,22 @@ private:
     int32_t sourceX = 0, sourceY = 0, x = 0, y = 0, width = 0, height = 0;
   };
   std::optional<CopiedFrom> copiedFrom_;
+  std::vector<uint32_t> pixels_;
+  mutable std::vector<uint32_t> premultiplied_;
+  mutable uint32_t premultipliedVersion_ = 0;
+  mutable bool premultipliedValid_ = false;
+  mutable bool premultipliedRead_ = false;  // since the rectangles written were last too many
+  // Every pixel is 0 (transparent black) at blankVersion_.
+  bool blank_ = false;
+  uint32_t blankVersion_ = 0;
+  // Every pixel is filledValue_ at filledVersion_ but for the rectangles written since: a fill of
+  // the whole bitmap with that value again (a camera's background every frame) only refills those.
+  bool filled_ = false;
+  uint32_t filledValue_ = 0;
+  uint32_t filledVersion_ = 0;
+  // Written since the premultiplied copy was last patched.
+  mutable WrittenSpans pending_;
+  WrittenSpans sinceFill_;
 };
 
 } // namespace lumo::display
