@@ -503,7 +503,7 @@ void CvxCamera::copyPixels(const Frame& frame, const Bitmap& pixels, const lumo:
 const CvxCamera::QuadsItem& CvxCamera::startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic,
                                                       bool colored, bool hasColorOffsets, Blend blend, bool smooth,
                                                       const Shader& shader) {
-  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && _headTiles->graphics == graphic)
+  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && _headTiles->useGraphic(graphic))
     return _headTiles;
   return pushQuadBatch(graphic, colored, hasColorOffsets, blend, smooth, shader);
 }
@@ -511,12 +511,9 @@ const CvxCamera::QuadsItem& CvxCamera::startQuadBatch(const std::shared_ptr<grap
 const CvxCamera::QuadsItem& CvxCamera::startFrameBatch(const graphics::frames::CvxFrame& frame, bool colored,
                                                        bool hasColorOffsets, Blend blend, bool smooth,
                                                        const Shader& shader) {
-  // The same graphic is the same owner; a parent that is gone has none and takes the general road.
-  const std::weak_ptr<graphics::CvxGraphic>& parent = frame.parent;
-  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && !parent.expired() &&
-      !parent.owner_before(_headTiles->graphics) && !_headTiles->graphics.owner_before(parent))
+  if (headTilesMatch(colored, hasColorOffsets, blend, smooth, shader) && _headTiles->useGraphicOf(frame))
     return _headTiles;
-  return startQuadBatch(parent.lock(), colored, hasColorOffsets, blend, smooth, shader);
+  return pushQuadBatch(frame.parent.lock(), colored, hasColorOffsets, blend, smooth, shader);
 }
 
 bool CvxCamera::headTilesMatch(bool colored, bool hasColorOffsets, Blend blend, bool smooth,
@@ -537,7 +534,7 @@ const CvxCamera::QuadsItem& CvxCamera::pushQuadBatch(std::shared_ptr<graphics::C
   } else {
     item = runtime::make<CvxDrawQuadsItem>();
   }
-  item->graphics = std::move(graphic);
+  item->start(std::move(graphic));
   item->antialiasing = smooth;
   item->colored = colored;
   item->hasColorOffsets = hasColorOffsets;

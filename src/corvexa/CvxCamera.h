@@ -196,7 +196,8 @@ public:
   virtual void copyPixels(const Frame& frame, const Bitmap& pixels, const lumo::geom::Rectangle& sourceRect,
                           const lumo::geom::Point& destPoint, const ColorTransform& transform = nullptr,
                           Blend blend = std::nullopt, bool smoothing = false, const Shader& shader = nullptr);
-  // The last batch when it has this key, else a new (or recycled) one on top of the stack.
+  // The last batch when it has this key and takes the graphic (another graphic
+  // that draws alike starts a run in it), else a new (or recycled) one on top of the stack.
   const QuadsItem& startQuadBatch(const std::shared_ptr<graphics::CvxGraphic>& graphic, bool colored,
                                   bool hasColorOffsets = false, Blend blend = std::nullopt, bool smooth = false,
                                   const Shader& shader = nullptr);
@@ -217,7 +218,7 @@ private:
   void rebuildBlitMatrix();
   void announceResize();
   void drawOverlay(uint32_t color, double strength);
-  // startQuadBatch for the frame's graphic, which is locked only when a new batch starts.
+  // startQuadBatch for the frame's graphic, which is locked only when it is new to the batch.
   const QuadsItem& startFrameBatch(const graphics::frames::CvxFrame& frame, bool colored, bool hasColorOffsets,
                                    Blend blend, bool smooth, const Shader& shader);
   bool headTilesMatch(bool colored, bool hasColorOffsets, Blend blend, bool smooth, const Shader& shader) const;

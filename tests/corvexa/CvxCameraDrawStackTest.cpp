@@ -49,28 +49,53 @@ protected:
     return items;
   }
 
+  // A quad of the given width from the batch's first graphic.
+  static void addQuad(CvxDrawQuadsItem& item, double width) {
+    CvxDrawQuadsItem::Quad quad;
+    quad.width = width;
+    quad.height = 4;
+    item.runs.push_back({0, static_cast<uint32_t>(item.quads.size()), 1});
+    item.quads.push_back(quad);
+  }
+
   std::shared_ptr<CvxCamera> camera;
   std::shared_ptr<CvxGraphic> a;
   std::shared_ptr<CvxGraphic> b;
 };
 
-TEST_F(CvxCameraDrawStackTest, OnlyTheLastBatchIsExtended) {
+TEST_F(CvxCameraDrawStackTest, OnlyTheLastBatchIsExtendedAndItTakesOtherGraphics) {
   Item first = camera->startQuadBatch(a, false);
   EXPECT_EQ(camera->startQuadBatch(a, false), first);
-  Item second = camera->startQuadBatch(b, false);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(stack(), (std::vector<CvxDrawBaseItem*>{first.get(), second.get()}));  // A, A, B: two
+  EXPECT_EQ(camera->startQuadBatch(b, false), first);  // A, A, B: one batch of two graphics
+  EXPECT_EQ(first->sheets, (std::vector<std::shared_ptr<CvxGraphic>>{a, b}));
+  EXPECT_EQ(camera->startQuadBatch(a, false), first);
+  EXPECT_EQ(first->sheets.size(), 2u);  // found again, not added twice
+  EXPECT_EQ(stack(), (std::vector<CvxDrawBaseItem*>{first.get()}));
 
   camera->clearDrawStack();
   Item x = camera->startQuadBatch(a, false);
-  Item y = camera->startQuadBatch(b, false);
+  Item y = camera->startQuadBatch(b, true);
   Item z = camera->startQuadBatch(a, false);
   EXPECT_NE(z, x);
-  EXPECT_EQ(stack().size(), 3u);  // A, B, A: three, in draw order
+  EXPECT_EQ(stack().size(), 3u);  // A, B coloured, A: three, in draw order
   EXPECT_EQ(camera->_headTiles, z);
   EXPECT_EQ(z->nextTyped, y);
   EXPECT_EQ(y->nextTyped, x);
   EXPECT_EQ(camera->_currentDrawItem, z);
+}
+
+TEST_F(CvxCameraDrawStackTest, AGraphicThatDrawsOtherwiseStartsABatch) {
+  // A graphic without a shader, and a batch shader's batch, which takes any graphic.
+  auto bare = make<CvxGraphic>(std::nullopt, make<lumo::display::BitmapData>(4, 4));
+  bare->shader = nullptr;
+  Item first = camera->startQuadBatch(a, false);
+  Item second = camera->startQuadBatch(bare, false);
+  EXPECT_NE(second, first);
+  EXPECT_NE(camera->startQuadBatch(a, false), second);
+  auto shader = make<CvxGraphicsShader>();
+  Item shaded = camera->startQuadBatch(a, false, false, std::nullopt, false, shader);
+  EXPECT_EQ(camera->startQuadBatch(bare, false, false, std::nullopt, false, shader), shaded);
+  EXPECT_EQ(stack().size(), 4u);
 }
 
 TEST_F(CvxCameraDrawStackTest, EveryPartOfTheKeySplitsABatch) {
@@ -102,7 +127,7 @@ TEST_F(CvxCameraDrawStackTest, EveryPartOfTheKeySplitsABatch) {
 
 TEST_F(CvxCameraDrawStackTest, ClearedBatchesAreReusedFromTheFreeList) {
   Item first = camera->startQuadBatch(a, false);
-  first->rects->push(1);
+  addQuad(*first, 1);
   Item second = camera->startQuadBatch(b, true);
   camera->clearDrawStack();
   EXPECT_EQ(camera->_headOfDrawStack, nullptr);
@@ -110,13 +135,14 @@ TEST_F(CvxCameraDrawStackTest, ClearedBatchesAreReusedFromTheFreeList) {
   EXPECT_EQ(camera->_currentDrawItem, nullptr);
   // The stack's first batch ends on top, so the next frame starts with it.
   EXPECT_EQ(freeList(), (std::vector<CvxDrawQuadsItem*>{first.get(), second.get()}));
-  EXPECT_TRUE(first->rects->empty());
+  EXPECT_TRUE(first->quads.empty() && first->runs.empty() && first->sheets.empty());
   EXPECT_EQ(first->graphics, nullptr);
   EXPECT_EQ(first->next, nullptr);
 
   Item again = camera->startQuadBatch(b, false);
   EXPECT_EQ(again, first);
   EXPECT_EQ(again->graphics, b);
+  EXPECT_EQ(again->sheets, (std::vector<std::shared_ptr<CvxGraphic>>{b}));
   EXPECT_FALSE(again->colored);
   EXPECT_EQ(again->nextTyped, nullptr);
   EXPECT_EQ(freeList(), (std::vector<CvxDrawQuadsItem*>{second.get()}));
@@ -124,7 +150,7 @@ TEST_F(CvxCameraDrawStackTest, ClearedBatchesAreReusedFromTheFreeList) {
   auto other = make<CvxCamera>(0, 0, 100, 100);
   EXPECT_EQ(other->startQuadBatch(a, false), second);
   EXPECT_TRUE(freeList().empty());
-  other->startQuadBatch(b, false);
+  other->startQuadBatch(b, true);
   other->clearDrawStack();
   camera->clearDrawStack();
   EXPECT_EQ(freeList().size(), 3u);
@@ -132,10 +158,10 @@ TEST_F(CvxCameraDrawStackTest, ClearedBatchesAreReusedFromTheFreeList) {
 
 TEST_F(CvxCameraDrawStackTest, RenderDrawsTheStackInOrderAndKeepsIt) {
   Item first = camera->startQuadBatch(a, false);
-  for (double v : {0.0, 0.0, 4.0, 4.0}) first->rects->push(v);
-  camera->startQuadBatch(b, false);  // stays empty: draws nothing
+  addQuad(*first, 4);
+  camera->startQuadBatch(b, true);  // stays empty: draws nothing
   Item third = camera->startQuadBatch(a, false);
-  for (double v : {0.0, 0.0, 2.0, 2.0}) third->rects->push(v);
+  addQuad(*third, 2);
   CvxDrawBaseItem::drawCalls = 0;
   camera->render();
   EXPECT_EQ(CvxDrawBaseItem::drawCalls, 2);
@@ -144,6 +170,7 @@ TEST_F(CvxCameraDrawStackTest, RenderDrawsTheStackInOrderAndKeepsIt) {
   EXPECT_EQ(std::get<render::QuadBatch>(commands[0].data).quads[0].width, 4);
   EXPECT_EQ(std::get<render::QuadBatch>(commands[1].data).quads[0].width, 2);
   EXPECT_EQ(stack().size(), 3u);
+  EXPECT_TRUE(first->quads.empty());  // handed over to the canvas
 }
 
 TEST_F(CvxCameraDrawStackTest, DestroyHandsTheStackBack) {

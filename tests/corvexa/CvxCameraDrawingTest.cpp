@@ -60,6 +60,37 @@ protected:
   std::vector<std::shared_ptr<CvxGraphic>> graphics;
 };
 
+// The batch's quads as plain numbers: regions, matrices, alphas, colour multipliers and offsets.
+Values regions(const CvxDrawQuadsItem& batch) {
+  Values v;
+  for (const auto& q : batch.quads) v.insert(v.end(), {q.x, q.y, q.width, q.height});
+  return v;
+}
+Values matrices(const CvxDrawQuadsItem& batch) {
+  Values v;
+  for (const auto& q : batch.quads) v.insert(v.end(), {q.matrix.a, q.matrix.b, q.matrix.c, q.matrix.d, q.matrix.tx, q.matrix.ty});
+  return v;
+}
+Values alphas(const CvxDrawQuadsItem& batch) {
+  Values v;
+  for (const auto& q : batch.quads) v.push_back(q.alpha);
+  return v;
+}
+Values colours(const CvxDrawQuadsItem& batch) {
+  Values v;
+  for (const auto& q : batch.quads)
+    v.insert(v.end(), {q.multiplier[0], q.multiplier[1], q.multiplier[2], q.offset[0], q.offset[1], q.offset[2], q.offset[3]});
+  return v;
+}
+
+class OwnTextShader : public corvexa::graphics::tile::CvxGraphicsShader {
+public:
+  void init() {
+    glFragmentSource = "void main(void) { gl_FragColor = vec4(1.0); }";
+    CvxGraphicsShader::init();
+  }
+};
+
 // Tile mode.
 
 TEST_F(CvxCameraDrawingTest, AQuadCarriesRegionMatrixAndAlpha) {
@@ -72,14 +103,15 @@ TEST_F(CvxCameraDrawingTest, AQuadCarriesRegionMatrixAndAlpha) {
   auto batch = onlyBatch(*camera);  // alpha alone does not split a batch
   EXPECT_EQ(batch->graphics, frame->get_parent());
   EXPECT_FALSE(batch->colored);
-  EXPECT_EQ(batch->rects->vector(), (Values{0, 0, 8, 4, 0, 0, 8, 4}));
-  EXPECT_EQ(batch->transforms->vector(), (Values{2, 0.5, -0.5, 3, 10, 20, 1, 0, 0, 1, 0, 0}));
-  EXPECT_EQ(batch->alphas->vector(), (Values{0.25, 0.25, 0.25, 0.25, 1, 1, 1, 1}));
-  EXPECT_EQ(batch->colorMultipliers, nullptr);
-  EXPECT_EQ(batch->colorOffsets, nullptr);
+  EXPECT_EQ(regions(*batch), (Values{0, 0, 8, 4, 0, 0, 8, 4}));
+  EXPECT_EQ(matrices(*batch), (Values{2, 0.5, -0.5, 3, 10, 20, 1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(alphas(*batch), (Values{0.25, 1}));
+  EXPECT_EQ(colours(*batch), (Values{1, 1, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0}));
+  ASSERT_EQ(batch->runs.size(), 1u);
+  EXPECT_EQ(batch->runs[0].count, 2u);
 }
 
-TEST_F(CvxCameraDrawingTest, AColouredBatchCarriesEveryCornersColour) {
+TEST_F(CvxCameraDrawingTest, AColouredBatchCarriesEachQuadsColour) {
   auto camera = make<CvxCamera>(0, 0, 100, 100);
   auto frame = frameOf(4, 4);
   auto tint = make<ColorTransform>(0.5, 0.25, 1, 0.75);
@@ -87,22 +119,17 @@ TEST_F(CvxCameraDrawingTest, AColouredBatchCarriesEveryCornersColour) {
   auto batch = onlyBatch(*camera);
   EXPECT_TRUE(batch->colored);
   EXPECT_FALSE(batch->hasColorOffsets);
-  EXPECT_EQ(batch->colorMultipliers->vector(),
-            (Values{0.5, 0.25, 1, 1, 0.5, 0.25, 1, 1, 0.5, 0.25, 1, 1, 0.5, 0.25, 1, 1}));
-  EXPECT_EQ(batch->colorOffsets->vector(), Values(16, 0));
   // A quad without a colour transform in a coloured batch is neutral.
   batch->addQuad(*frame, Matrix(), nullptr);
-  EXPECT_EQ(Values(batch->colorMultipliers->vector().begin() + 16, batch->colorMultipliers->vector().end()),
-            Values(16, 1));
-  EXPECT_EQ(batch->colorOffsets->length(), 32);
-  EXPECT_EQ(batch->alphas->vector().back(), 1);
+  EXPECT_EQ(colours(*batch), (Values{0.5, 0.25, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(alphas(*batch), (Values{0.75, 1}));
 
   auto offsets = make<ColorTransform>(1, 1, 1, 1, 0, 0, 0, 10);
   camera->drawPixels(frame, nullptr, Matrix(), offsets);
   ASSERT_NE(camera->_headTiles, batch);
   EXPECT_FALSE(camera->_headTiles->colored);
   EXPECT_TRUE(camera->_headTiles->hasColorOffsets);
-  EXPECT_EQ(camera->_headTiles->colorOffsets->vector(), (Values{0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10}));
+  EXPECT_EQ(colours(*camera->_headTiles), (Values{1, 1, 1, 0, 0, 0, 10}));
 }
 
 TEST_F(CvxCameraDrawingTest, ACopyInTileModeIsAQuadAtThePointPlusTheFramesOffset) {
@@ -112,19 +139,49 @@ TEST_F(CvxCameraDrawingTest, ACopyInTileModeIsAQuadAtThePointPlusTheFramesOffset
   camera->copyPixels(frame, solid(1, 1, 0), Rectangle(0, 0, 1, 1), Point(10, 20), nullptr, std::nullopt, true);
   auto batch = onlyBatch(*camera);
   EXPECT_TRUE(batch->antialiasing);
-  EXPECT_EQ(batch->transforms->vector(), (Values{1, 0, 0, 1, 13, 25}));
-  EXPECT_EQ(batch->rects->vector(), (Values{0, 0, 4, 4}));
+  EXPECT_EQ(matrices(*batch), (Values{1, 0, 0, 1, 13, 25}));
+  EXPECT_EQ(regions(*batch), (Values{0, 0, 4, 4}));
 }
 
-TEST_F(CvxCameraDrawingTest, AFrameDrawsTheQuadsOfTheSameGraphicOnce) {
+TEST_F(CvxCameraDrawingTest, FramesOfGraphicsTakingTurnsAreOneBatchOfRuns) {
+  auto camera = make<CvxCamera>(0, 0, 100, 100);
+  auto a = frameOf(4, 4);
+  auto b = frameOf(2, 2);
+  for (const auto& frame : {a, a, b, a, b}) camera->drawPixels(frame, nullptr, Matrix());
+  auto batch = onlyBatch(*camera);
+  EXPECT_EQ(batch->sheets, (std::vector<std::shared_ptr<CvxGraphic>>{a->get_parent(), b->get_parent()}));
+  std::vector<std::vector<uint32_t>> runs;
+  for (const auto& run : batch->runs) runs.push_back({run.bitmap, run.first, run.count});
+  EXPECT_EQ(runs, (std::vector<std::vector<uint32_t>>{{0, 0, 2}, {1, 2, 1}, {0, 3, 1}, {1, 4, 1}}));
+  corvexa::graphics::tile::CvxDrawBaseItem::drawCalls = 0;
+  camera->render();
+  EXPECT_EQ(corvexa::graphics::tile::CvxDrawBaseItem::drawCalls, 1);
+  const auto& commands = camera->canvas->get_graphics()->_commands();
+  ASSERT_EQ(commands.size(), 1u);
+  const auto& drawn = std::get<render::QuadBatch>(commands[0].data);
+  EXPECT_EQ(drawn.quads.size(), 5u);
+  ASSERT_EQ(drawn.bitmaps.size(), 2u);
+  EXPECT_EQ(drawn.bitmaps[1], b->get_parent()->get_bitmap());
+  EXPECT_EQ(drawn.runs.size(), 4u);
+}
+
+TEST_F(CvxCameraDrawingTest, AGraphicWithAnotherShaderProgramStartsABatch) {
   auto camera = make<CvxCamera>(0, 0, 100, 100);
   auto a = frameOf(4, 4);
   auto b = frameOf(4, 4);
-  for (const auto& frame : {a, a, b, a}) camera->drawPixels(frame, nullptr, Matrix());
-  corvexa::graphics::tile::CvxDrawBaseItem::drawCalls = 0;
-  camera->render();
-  EXPECT_EQ(corvexa::graphics::tile::CvxDrawBaseItem::drawCalls, 3);
-  EXPECT_EQ(camera->canvas->get_graphics()->_commands().size(), 3u);
+  auto own = make<corvexa::graphics::tile::CvxGraphicsShader>();
+  b->get_parent()->shader = own;  // the same texts: one program
+  camera->drawPixels(a, nullptr, Matrix());
+  camera->drawPixels(b, nullptr, Matrix());
+  EXPECT_EQ(onlyBatch(*camera)->sheets.size(), 2u);
+
+  auto other = make<CvxCamera>(0, 0, 100, 100);
+  b->get_parent()->shader = make<OwnTextShader>();
+  other->drawPixels(a, nullptr, Matrix());
+  other->drawPixels(b, nullptr, Matrix());
+  other->drawPixels(a, nullptr, Matrix());
+  ASSERT_NE(other->_headOfDrawStack, other->_headTiles);
+  EXPECT_EQ(other->_headOfDrawStack->next->next, other->_headTiles.get());  // A, B, A: three
 }
 
 // Blit mode.

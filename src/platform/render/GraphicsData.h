@@ -48,14 +48,36 @@ struct ShaderProgram {
   std::string fragmentSource;
 };
 
-// A drawQuads call: the shader's input and parameters as they were at the call.
+// Quads [first, first + count) of a batch, which sample bitmaps[bitmap] of the batch.
+struct QuadRun {
+  uint32_t bitmap = 0;
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
+// A drawQuads call: the shader's input and parameters as they were at the call. The quads go in
+// runs of one bitmap each (a display list's drawQuads is one run of the shader's input; the
+// engine's batches change bitmap from run to run), drawn in order.
 struct QuadBatch {
-  std::shared_ptr<const Texture> bitmap;
+  std::vector<std::shared_ptr<const Texture>> bitmaps;  // a null entry draws nothing
+  std::vector<QuadRun> runs;
   bool smooth = false;  // input filter LINEAR, else NEAREST
   bool hasTransform = false;  // false: texels are drawn unchanged
   bool hasColorTransform = false;
   std::vector<Quad> quads;
   std::shared_ptr<const ShaderProgram> program;
+
+  // draw(bitmap, quads, count) for every run with a bitmap and quads, in order; a run is cut to the
+  // quads there are, one naming no bitmap is skipped.
+  template <class Draw>
+  void forEachRun(Draw&& draw) const {
+    const size_t total = quads.size();
+    for (const QuadRun& run : runs) {
+      if (run.bitmap >= bitmaps.size() || !bitmaps[run.bitmap] || run.first >= total) continue;
+      const size_t count = run.count < total - run.first ? run.count : total - run.first;
+      if (count) draw(*bitmaps[run.bitmap], quads.data() + run.first, count);
+    }
+  }
 };
 
 // A drawTriangles call under a bitmap or solid fill; culling is always none.

@@ -22,7 +22,9 @@ TEST(TexelRuns, ASecondFrameFromRunsEqualsTheFirst) {
       texels.push_back(alpha << 24 | static_cast<uint32_t>(x * 19 + y * 7) << 8 | 0x80u);
     }
   render::QuadBatch batch;
-  batch.bitmap = support::bitmapOf(13, 9, texels);
+  const auto bitmap = support::bitmapOf(13, 9, texels);
+  batch.bitmaps = {bitmap};
+  batch.runs = {{0, 0, 40}};
   for (int32_t k = 0; k < 40; ++k) {
     render::Quad quad;
     quad.x = k % 3;
@@ -43,7 +45,7 @@ TEST(TexelRuns, ASecondFrameFromRunsEqualsTheFirst) {
     renderer.drawQuads(owner, batch);
     frames.push_back(surface.pixels());
   }
-  EXPECT_NE(render::TexelRuns::of(*batch.bitmap, render::textureOf(batch.bitmap.get())), nullptr);
+  EXPECT_NE(render::TexelRuns::of(*bitmap, render::textureOf(bitmap.get())), nullptr);
   EXPECT_EQ(frames[1], frames[0]);
   EXPECT_EQ(frames[2], frames[0]);
 }

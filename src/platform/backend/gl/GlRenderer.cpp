@@ -379,7 +379,7 @@ void GlRenderer::flush() {
 }
 
 void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
-  if (!batch.bitmap || batch.quads.empty()) return;
+  if (batch.quads.empty()) return;
   PixelClip clip = state.clip.intersect(bounds());
   if (clip.isEmpty()) return;
   bool coloured = batch.hasColorTransform;
@@ -387,56 +387,62 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
   bool builtIn = &program == &programs_[0].program;
   const float one[4] = {1, 1, 1, 1};
   float multiplier[4] = {1, 1, 1, 1};
+  size_t stride = coloured ? kColouredStride : kTexturedStride;
   if (builtIn) {
-    if (!textures_->placedAsIs(*batch.bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
-    std::optional<TextureStore::Placement> placed = textures_->place(*batch.bitmap, batch.smooth);
-    if (!placed) return;
+    // Each run is gathered like a batch of its own, so runs on one atlas page go out as one draw.
     Form form = !batch.hasTransform ? Form::PLAIN : coloured ? Form::COLOURED : Form::ALPHA;
-    gather(*placed->texture, batch.smooth, form, state.blend, clip);
-    size_t stride = coloured ? kColouredStride : kTexturedStride;
-    size_t needed = (pending_.quads + batch.quads.size()) * 4 * stride;
-    if (vertices_.size() < needed) vertices_.resize(needed);
     float ownerAlpha = static_cast<float>(state.alpha);
-    for (const render::Quad& quad : batch.quads) {
-      const std::optional<Affine> full = drawableTransform(quad, state.world);
-      if (!full) continue;
-      for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
-      writeQuad(vertices_.data() + pending_.quads * 4 * stride, *full, *full, placed->x + quad.x, placed->y + quad.y,
-                quad.width, quad.height, *placed->texture, ownerAlpha * quad.alpha, multiplier, quad.offset, coloured);
-      ++pending_.quads;
-    }
+    batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+      if (!textures_->placedAsIs(bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
+      std::optional<TextureStore::Placement> placed = textures_->place(bitmap, batch.smooth);
+      if (!placed) return;
+      gather(*placed->texture, batch.smooth, form, state.blend, clip);
+      size_t needed = (pending_.quads + count) * 4 * stride;
+      if (vertices_.size() < needed) vertices_.resize(needed);
+      for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
+        const std::optional<Affine> full = drawableTransform(*quad, state.world);
+        if (!full) continue;
+        for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
+        writeQuad(vertices_.data() + pending_.quads * 4 * stride, *full, *full, placed->x + quad->x,
+                  placed->y + quad->y, quad->width, quad->height, *placed->texture, ownerAlpha * quad->alpha,
+                  multiplier, quad->offset, coloured);
+        ++pending_.quads;
+      }
+    });
     return;
   }
-  // A shader of the batch's own: its texts see owner space and the bitmap's own texture.
+  // A shader of the batch's own: its texts see owner space and each run's bitmap's own texture, one
+  // draw per run.
   flush();
-  const TextureStore::Texture* texture = textures_->bind(*batch.bitmap, batch.smooth, false);
-  if (!texture) return;
-  size_t stride = coloured ? kColouredStride : kTexturedStride;
-  size_t needed = batch.quads.size() * 4 * stride;
-  if (vertices_.size() < needed) vertices_.resize(needed);
-  size_t quads = 0;
-  for (const render::Quad& quad : batch.quads) {
-    const std::optional<Affine> full = drawableTransform(quad, state.world);
-    if (!full) continue;
-    for (int i = 0; i < 3; ++i) multiplier[i] = quad.multiplier[i];
-    writeQuad(vertices_.data() + quads * 4 * stride, *full, quad.matrix, quad.x, quad.y, quad.width, quad.height,
-              *texture, quad.alpha, coloured ? multiplier : one, quad.offset, coloured);
-    ++quads;
-  }
-  if (quads == 0 || !applyClip(clip)) return;
-  useProgram(program.id);
-  // The layout first: a constant attribute is only kept while its array is off.
-  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position, program.textureCoord,
-              program.alpha, program.colorMultiplier, program.colorOffset);
-  float matrix[6];
-  clipMatrix(state.world, matrix);
-  program.matrix.set(gl_, matrix);
-  setOwnerInputs(program, state);
-  program.hasTransform.set(gl_, batch.hasTransform);
-  program.hasColorTransform.set(gl_, coloured);
-  program.setTextureSize(gl_, static_cast<float>(texture->width), static_cast<float>(texture->height));
-  applyBlend(state.blend);
-  drawVertices(quads);
+  batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+    const TextureStore::Texture* texture = textures_->bind(bitmap, batch.smooth, false);
+    if (!texture) return;
+    size_t needed = count * 4 * stride;
+    if (vertices_.size() < needed) vertices_.resize(needed);
+    size_t drawn = 0;
+    for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
+      const std::optional<Affine> full = drawableTransform(*quad, state.world);
+      if (!full) continue;
+      for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
+      writeQuad(vertices_.data() + drawn * 4 * stride, *full, quad->matrix, quad->x, quad->y, quad->width,
+                quad->height, *texture, quad->alpha, coloured ? multiplier : one, quad->offset, coloured);
+      ++drawn;
+    }
+    if (drawn == 0 || !applyClip(clip)) return;
+    useProgram(program.id);
+    // The layout first: a constant attribute is only kept while its array is off.
+    applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position,
+                program.textureCoord, program.alpha, program.colorMultiplier, program.colorOffset);
+    float matrix[6];
+    clipMatrix(state.world, matrix);
+    program.matrix.set(gl_, matrix);
+    setOwnerInputs(program, state);
+    program.hasTransform.set(gl_, batch.hasTransform);
+    program.hasColorTransform.set(gl_, coloured);
+    program.setTextureSize(gl_, static_cast<float>(texture->width), static_cast<float>(texture->height));
+    applyBlend(state.blend);
+    drawVertices(drawn);
+  });
 }
 
 // Bitmaps: one quad of the whole bitmap, shaded like a coloured quad with the object's colour

@@ -307,28 +307,30 @@ void SoftwareRenderer::fillPath(const RenderState& state, const render::PathFill
 
 void SoftwareRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
   TexturedDraw draw;
-  draw.texture = textureOf(batch.bitmap.get());
-  if (!draw.texture.texels) return;
   draw.smooth = batch.smooth;
   draw.blend = state.blend;
-  draw.runs = TexelRuns::of(*batch.bitmap, draw.texture);
   draw.shading.passThrough = !batch.hasTransform;
   draw.shading.colored = batch.hasColorTransform;
   float ownerAlpha = static_cast<float>(state.alpha);
-  for (const render::Quad& quad : batch.quads) {
-    Affine full = quad.matrix.then(state.world);
-    draw.windowToLocal = full.inverse();
-    if (draw.windowToLocal.determinant() == 0) continue;
-    draw.originX = quad.x;
-    draw.originY = quad.y;
-    draw.shading.alpha = ownerAlpha * quad.alpha;
-    if (batch.hasColorTransform) {
-      for (int i = 0; i < 3; ++i) draw.shading.mul[i] = quad.multiplier[i];
-      draw.shading.mul[3] = 1.0f;
-      for (int i = 0; i < 4; ++i) draw.shading.off[i] = quad.offset[i] / 255.0f;
+  batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+    draw.texture = textureOf(&bitmap);
+    if (!draw.texture.texels) return;
+    draw.runs = TexelRuns::of(bitmap, draw.texture);
+    for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
+      Affine full = quad->matrix.then(state.world);
+      draw.windowToLocal = full.inverse();
+      if (draw.windowToLocal.determinant() == 0) continue;
+      draw.originX = quad->x;
+      draw.originY = quad->y;
+      draw.shading.alpha = ownerAlpha * quad->alpha;
+      if (batch.hasColorTransform) {
+        for (int i = 0; i < 3; ++i) draw.shading.mul[i] = quad->multiplier[i];
+        draw.shading.mul[3] = 1.0f;
+        for (int i = 0; i < 4; ++i) draw.shading.off[i] = quad->offset[i] / 255.0f;
+      }
+      drawTexturedRectangle(full, quad->width, quad->height, draw, state.clip);
     }
-    drawTexturedRectangle(full, quad.width, quad.height, draw, state.clip);
-  }
+  });
 }
 
 void SoftwareRenderer::drawTriangles(const RenderState& state, const render::TriangleBatch& batch) {

@@ -58,7 +58,10 @@ void Graphics::clear() {
   for (auto& command : commands_)
     if (auto* batch = std::get_if<render::QuadBatch>(&command.data)) {
       batch->quads.clear();
-      spareQuads_.push_back(std::move(batch->quads));
+      batch->runs.clear();
+      batch->bitmaps.clear();
+      batch->program.reset();
+      spareBatches_.push_back(std::move(*batch));
     }
   commands_.clear();
   fillKind_ = FillKind::NONE;
@@ -222,33 +225,51 @@ void Graphics::endFill() {
 
 void Graphics::overrideBlendMode(std::optional<BlendMode> mode) { blendOverride_ = blendModeOrNormal(mode); }
 
+render::QuadBatch Graphics::startQuadBatch() {
+  render::QuadBatch batch;
+  if (!spareBatches_.empty()) {
+    batch = std::move(spareBatches_.back());
+    spareBatches_.pop_back();
+  }
+  const GraphicsShader& shader = *shader_;
+  batch.smooth = shader.bitmap && shader.bitmap->filter == ShaderFilter::LINEAR;
+  const GraphicsShader::QuadParameters& parameters = shader._quadParameters();
+  batch.hasTransform = uniformTrue(parameters.hasTransform);
+  batch.hasColorTransform = uniformTrue(parameters.hasColorTransform);
+  batch.program = shader._program();
+  return batch;
+}
+
+void Graphics::pushQuadBatch(render::QuadBatch batch) {
+  Extent box = bounds_;  // kept in registers over the batch
+  for (const render::Quad& quad : batch.quads) {
+    const render::Affine& m = quad.matrix;
+    box.include(m.tx, m.ty, 0);
+    box.include(m.mapX(quad.width, 0), m.mapY(quad.width, 0), 0);
+    box.include(m.mapX(0, quad.height), m.mapY(0, quad.height), 0);
+    box.include(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height), 0);
+  }
+  bounds_ = box;
+  push(Command{blendOverride_, std::move(batch)});
+}
+
 void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
                          const std::shared_ptr<runtime::Array<int32_t>>& indices,
                          const std::shared_ptr<runtime::Array<double>>& transforms) {
   if (fillKind_ != FillKind::SHADER || !shader_ || !rects) return;
   commitLines();
-  render::QuadBatch batch;
+  render::QuadBatch batch = startQuadBatch();
   const GraphicsShader& shader = *shader_;
-  if (shader.bitmap) {
-    batch.bitmap = shader.bitmap->input;
-    batch.smooth = shader.bitmap->filter == ShaderFilter::LINEAR;
-  }
   const GraphicsShader::QuadParameters& parameters = shader._quadParameters();
-  batch.hasTransform = uniformTrue(parameters.hasTransform);
-  batch.hasColorTransform = uniformTrue(parameters.hasColorTransform);
-  batch.program = shader._program();
   static const std::shared_ptr<runtime::Array<double>> none;
   const auto& alphas = parameters.alpha ? parameters.alpha->value : none;
   const auto& multipliers = batch.hasColorTransform && parameters.colorMultiplier ? parameters.colorMultiplier->value : none;
   const auto& offsets = batch.hasColorTransform && parameters.colorOffset ? parameters.colorOffset->value : none;
-  if (!spareQuads_.empty()) {
-    batch.quads = std::move(spareQuads_.back());
-    spareQuads_.pop_back();
-  }
   int32_t count = indices ? indices->length() : rects->length() / 4;
   batch.quads.resize(static_cast<size_t>(count));
+  batch.bitmaps.push_back(shader.bitmap ? shader.bitmap->input : nullptr);
+  batch.runs.push_back({0, 0, static_cast<uint32_t>(count)});
   const Values r(rects), t(transforms), a(alphas), cm(multipliers), co(offsets);
-  Extent box = bounds_;  // kept in registers over the batch
   for (int32_t k = 0; k < count; ++k) {
     render::Quad& quad = batch.quads[static_cast<size_t>(k)];
     const int32_t region = indices ? indices->get(k) : k;
@@ -270,14 +291,19 @@ void Graphics::drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
     quad.offset[1] = static_cast<float>(co.at(colour + 1, 0));
     quad.offset[2] = static_cast<float>(co.at(colour + 2, 0));
     quad.offset[3] = static_cast<float>(co.at(colour + 3, 0));
-    const render::Affine& m = quad.matrix;
-    box.include(m.tx, m.ty, 0);
-    box.include(m.mapX(quad.width, 0), m.mapY(quad.width, 0), 0);
-    box.include(m.mapX(0, quad.height), m.mapY(0, quad.height), 0);
-    box.include(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height), 0);
   }
-  bounds_ = box;
-  push(Command{blendOverride_, std::move(batch)});
+  pushQuadBatch(std::move(batch));
+}
+
+void Graphics::_drawQuadRuns(std::vector<Quad>& quads, std::vector<QuadRun>& runs,
+                             const std::vector<std::shared_ptr<BitmapData>>& bitmaps) {
+  if (fillKind_ != FillKind::SHADER || !shader_) return;
+  commitLines();
+  render::QuadBatch batch = startQuadBatch();
+  batch.quads.swap(quads);
+  batch.runs.swap(runs);
+  batch.bitmaps.assign(bitmaps.begin(), bitmaps.end());
+  pushQuadBatch(std::move(batch));
 }
 
 void Graphics::drawTriangles(const std::shared_ptr<runtime::Array<double>>& vertices,

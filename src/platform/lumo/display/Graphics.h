@@ -56,6 +56,14 @@ public:
   void drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
                  const std::shared_ptr<runtime::Array<int32_t>>& indices = nullptr,
                  const std::shared_ptr<runtime::Array<double>>& transforms = nullptr);
+  // The engine's drawQuads under a shader fill: quads laid out already, each with its alpha and
+  // colour (the fill's per-corner parameters are not read), in runs that each sample a bitmap of
+  // `bitmaps` (the fill's input is not read). Takes the storage of quads and runs and leaves them
+  // empty, with storage of an earlier batch to fill next.
+  using Quad = render::Quad;
+  using QuadRun = render::QuadRun;
+  void _drawQuadRuns(std::vector<Quad>& quads, std::vector<QuadRun>& runs,
+                     const std::vector<std::shared_ptr<BitmapData>>& bitmaps);
   // Under a bitmap or solid fill: consecutive triples when indices is null; uvtData u, v on 0…1
   // (u, v, t triples when it holds three values per vertex). Every culling draws as NONE.
   void drawTriangles(const std::shared_ptr<runtime::Array<double>>& vertices,
@@ -98,9 +106,12 @@ private:
   void addClosedShape(const double* xy, size_t count);
   render::PathFill outline(const Polyline& line) const;
   void push(Command command);
+  // A batch of spare storage with the shader fill's filter, uniforms and program.
+  render::QuadBatch startQuadBatch();
+  void pushQuadBatch(render::QuadBatch batch);  // widens the bounds by its quads
 
   std::vector<Command> commands_;
-  std::vector<std::vector<render::Quad>> spareQuads_;  // quad storage kept across clear()
+  std::vector<render::QuadBatch> spareBatches_;  // batch storage kept across clear()
 
   FillKind fillKind_ = FillKind::NONE;
   std::optional<BlendMode> fillBlend_;

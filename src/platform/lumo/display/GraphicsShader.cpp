@@ -7,7 +7,14 @@ namespace lumo::display {
 void GraphicsShader::init() {
   runtime::Object::init();
   bitmap = runtime::make<ShaderInput>("bitmap");
-  program_ = std::make_shared<const render::ShaderProgram>(render::ShaderProgram{glVertexSource, glFragmentSource});
+  // Every shader with the quad shader's texts shares one program, so batches of different shader
+  // objects can tell by the pointer that they draw alike.
+  static const std::shared_ptr<const render::ShaderProgram> quadProgram =
+      std::make_shared<const render::ShaderProgram>(render::ShaderProgram{quadVertexSource, quadFragmentSource});
+  if (glVertexSource == quadProgram->vertexSource && glFragmentSource == quadProgram->fragmentSource)
+    program_ = quadProgram;
+  else
+    program_ = std::make_shared<const render::ShaderProgram>(render::ShaderProgram{glVertexSource, glFragmentSource});
 }
 
 void GraphicsShader::_declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter) {

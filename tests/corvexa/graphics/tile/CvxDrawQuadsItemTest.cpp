@@ -29,14 +29,17 @@ protected:
     camera = make<corvexa::CvxCamera>(0, 0, 100, 100);
     graphic = make<CvxGraphic>(std::nullopt, make<lumo::display::BitmapData>(8, 8));
     item = make<CvxDrawQuadsItem>();
-    item->graphics = graphic;
+    item->start(graphic);
     CvxDrawBaseItem::drawCalls = 0;
   }
-  // One quad as addQuad lays it out: the whole bitmap at (tx, ty) with the given alpha.
+  // One quad of the graphic in use as addQuad lays it out: the whole bitmap at (tx, 0) with the given alpha.
   void addRawQuad(double tx, double alpha) {
-    for (double v : {0.0, 0.0, 8.0, 8.0}) item->rects->push(v);
-    for (double v : {1.0, 0.0, 0.0, 1.0, tx, 0.0}) item->transforms->push(v);
-    for (int i = 0; i < 4; i++) item->alphas->push(alpha);
+    CvxDrawQuadsItem::Quad quad;
+    quad.width = quad.height = 8;
+    quad.matrix.tx = tx;
+    quad.alpha = static_cast<float>(alpha);
+    item->runs.push_back({0, static_cast<uint32_t>(item->quads.size()), 1});
+    item->quads.push_back(quad);
   }
   const std::vector<lumo::display::Graphics::Command>& commands() const {
     return camera->canvas->get_graphics()->_commands();
@@ -47,12 +50,12 @@ protected:
   std::shared_ptr<CvxDrawQuadsItem> item;
 };
 
-TEST_F(CvxDrawQuadsItemTest, StartsEmptyWithoutColourArrays) {
+TEST_F(CvxDrawQuadsItemTest, StartsEmptyWithItsGraphic) {
   EXPECT_EQ(item->type, CvxDrawItemType::TILES);
   EXPECT_EQ(corvexa::graphics::tile::toString(item->type), "CvxDrawItemType.TILES");
-  EXPECT_TRUE(item->rects->empty() && item->transforms->empty() && item->alphas->empty());
-  EXPECT_EQ(item->colorMultipliers, nullptr);
-  EXPECT_EQ(item->colorOffsets, nullptr);
+  EXPECT_TRUE(item->quads.empty() && item->runs.empty());
+  EXPECT_EQ(item->graphics, graphic);
+  EXPECT_EQ(item->sheets, (std::vector<std::shared_ptr<CvxGraphic>>{graphic}));
   EXPECT_EQ(item->shader, nullptr);
 }
 
@@ -71,19 +74,41 @@ TEST_F(CvxDrawQuadsItemTest, RendersThroughTheGraphicsShaderWithOneQuadCall) {
   const CvxGraphicsShader& shader = *graphic->shader;
   EXPECT_EQ(shader.bitmap->input, graphic->get_bitmap());
   EXPECT_EQ(shader.bitmap->filter, ShaderFilter::NEAREST);
-  EXPECT_EQ(shader.alpha->value, item->alphas);  // the array itself
   EXPECT_TRUE(shader.hasTransform->value->get(0));
   EXPECT_FALSE(shader.hasColorTransform->value->get(0));
-  EXPECT_EQ(shader.colorMultiplier->value, nullptr);  // an uncoloured batch leaves them as they were
+  EXPECT_EQ(shader.alpha->value, nullptr);  // the quads carry their alphas and colours
   ASSERT_EQ(commands().size(), 1u);
   EXPECT_EQ(commands()[0].blend, lumo::display::BlendMode::ADD);
   const auto& batch = std::get<render::QuadBatch>(commands()[0].data);
   ASSERT_EQ(batch.quads.size(), 2u);
   EXPECT_EQ(batch.quads[0].alpha, 0.5f);
   EXPECT_EQ(batch.quads[1].matrix.tx, 5);
+  ASSERT_EQ(batch.bitmaps.size(), 1u);
+  EXPECT_EQ(batch.bitmaps[0], graphic->get_bitmap());
+  EXPECT_EQ(batch.runs.size(), 2u);
   EXPECT_TRUE(batch.hasTransform);
   EXPECT_FALSE(batch.hasColorTransform);
   EXPECT_EQ(batch.program, shader._program());
+  EXPECT_TRUE(item->quads.empty() && item->runs.empty());  // handed over
+}
+
+TEST_F(CvxDrawQuadsItemTest, GraphicsInTurnAreRunsOfTheirBitmaps) {
+  auto other = make<CvxGraphic>(std::nullopt, make<lumo::display::BitmapData>(4, 4));
+  EXPECT_TRUE(item->useGraphic(other));
+  EXPECT_TRUE(item->useGraphic(graphic));  // switched to and back without a quad: no run
+  EXPECT_TRUE(item->runs.empty());
+  EXPECT_TRUE(item->useGraphic(other));
+  addRawQuad(0, 1);
+  item->runs.back().bitmap = 1;
+  EXPECT_FALSE(item->useGraphic(nullptr));
+  item->render(*camera);
+  const auto& batch = std::get<render::QuadBatch>(commands()[0].data);
+  ASSERT_EQ(batch.bitmaps.size(), 2u);
+  EXPECT_EQ(batch.bitmaps[1], other->get_bitmap());
+  ASSERT_EQ(batch.runs.size(), 1u);
+  EXPECT_EQ(batch.runs[0].bitmap, 1u);
+  // The fill's input is the batch's first graphic's.
+  EXPECT_EQ(graphic->shader->bitmap->input, graphic->get_bitmap());
 }
 
 TEST_F(CvxDrawQuadsItemTest, SmoothsWhenTheCameraOrTheBatchAsks) {
@@ -98,44 +123,42 @@ TEST_F(CvxDrawQuadsItemTest, SmoothsWhenTheCameraOrTheBatchAsks) {
     item->antialiasing = c.batch;
     item->render(*camera);
     EXPECT_EQ(graphic->shader->bitmap->filter, c.filter) << c.camera << c.batch;
+    EXPECT_EQ(std::get<render::QuadBatch>(commands().back().data).smooth, c.filter == ShaderFilter::LINEAR);
   }
 }
 
-TEST_F(CvxDrawQuadsItemTest, ABatchShaderReplacesTheGraphicsAndColourDataReachIt) {
+TEST_F(CvxDrawQuadsItemTest, ABatchShaderReplacesTheGraphicsAndColourReachesIt) {
   item->shader = make<CvxGraphicsShader>();
   item->colored = true;
-  item->colorMultipliers = std::make_shared<runtime::Array<double>>();
-  item->colorOffsets = std::make_shared<runtime::Array<double>>();
   addRawQuad(0, 1);
+  item->quads.back().multiplier[1] = 0.5f;
   item->render(*camera);
-  EXPECT_EQ(item->shader->alpha->value, item->alphas);
-  EXPECT_EQ(item->shader->colorMultiplier->value, item->colorMultipliers);
-  EXPECT_EQ(item->shader->colorOffset->value, item->colorOffsets);
   EXPECT_TRUE(item->shader->hasColorTransform->value->get(0));
-  EXPECT_EQ(graphic->shader->alpha->value, nullptr);
-  EXPECT_EQ(std::get<render::QuadBatch>(commands()[0].data).program, item->shader->_program());
+  EXPECT_EQ(item->shader->bitmap->input, graphic->get_bitmap());
+  EXPECT_EQ(graphic->shader->hasTransform->value, nullptr);
+  const auto& batch = std::get<render::QuadBatch>(commands()[0].data);
+  EXPECT_EQ(batch.program, item->shader->_program());
+  EXPECT_TRUE(batch.hasColorTransform);
+  EXPECT_EQ(batch.quads[0].multiplier[1], 0.5f);
 }
 
 TEST_F(CvxDrawQuadsItemTest, ResetEmptiesInPlaceAndKeepsWhatTheCameraSetsAgain) {
-  auto rects = item->rects;
   auto shader = make<CvxGraphicsShader>();
   item->shader = shader;
   item->colored = true;
   item->blend = lumo::display::BlendMode::MULTIPLY;
-  item->colorMultipliers = std::make_shared<runtime::Array<double>>(std::vector<double>{1, 1, 1, 1});
   item->antialiasing = true;
   item->nextTyped = make<CvxDrawQuadsItem>();
   addRawQuad(0, 1);
   item->reset();
-  EXPECT_EQ(item->rects, rects);
-  EXPECT_TRUE(item->rects->empty() && item->transforms->empty() && item->alphas->empty());
-  EXPECT_TRUE(item->colorMultipliers->empty());
+  EXPECT_TRUE(item->quads.empty() && item->runs.empty() && item->sheets.empty());
   EXPECT_EQ(item->graphics, nullptr);
   EXPECT_EQ(item->nextTyped, nullptr);
   EXPECT_FALSE(item->antialiasing);
   EXPECT_TRUE(item->colored);
   EXPECT_EQ(item->blend, lumo::display::BlendMode::MULTIPLY);
   EXPECT_EQ(item->shader, shader);
+  EXPECT_FALSE(item->useGraphic(graphic));  // a reset batch takes nothing before it starts again
 }
 
 } // namespace

@@ -47,6 +47,9 @@ TEST(CvxGraphicsShaderTest, ASubclassKeepsTheTextItSetAndGetsTheOther) {
   EXPECT_EQ(shader->_program()->fragmentSource, "void main(void) { gl_FragColor = vec4(1.0); }");
   EXPECT_EQ(shader->_program()->vertexSource, CvxGraphicsShader::vertexSource);
   EXPECT_NE(shader->alpha, nullptr);
+  // Shaders of the quad shader's texts share one program, so batches of different graphics match.
+  EXPECT_EQ(runtime::make<CvxGraphicsShader>()->_program(), runtime::make<CvxGraphicsShader>()->_program());
+  EXPECT_NE(shader->_program(), runtime::make<CvxGraphicsShader>()->_program());
 }
 
 } // namespace
