@@ -8,6 +8,7 @@
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ComparisonScenes.h"
 #include "platform/support/QuadShader.h"
+#include "platform/support/ReferenceImages.h"
 #include "platform/support/RenderScenes.h"
 #include "runtime/Make.h"
 
@@ -130,6 +131,44 @@ TEST_F(GlRendererCalls, EachQuadBatchIsOneDrawCallHoweverManyQuadsItHas) {
   EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);  // drawn after B, over it
   EXPECT_EQ(frame(*stage).draws, 1);  // the recorded batches, drawn again
   EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);
+}
+
+TEST_F(GlRendererCalls, RunsOfBitmapsOnOnePageAreOneDrawAndABitmapOfItsOwnSplitsIt) {
+  auto stage = make<Stage>(64, 16, 0x000000u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  // Eight small bitmaps share an atlas page; one of 80 × 80 gets a texture of its own.
+  std::vector<std::shared_ptr<BitmapData>> bitmaps;
+  for (uint32_t i = 0; i < 8; ++i) bitmaps.push_back(support::bitmapOf(2, 2, std::vector<uint32_t>(4, 0xFF102030u + i * 0x1C1408u)));
+  bitmaps.push_back(make<BitmapData>(80, 80, true, 0x80FFFFFFu));
+  auto shader = make<support::QuadShader>();
+  shader->prepare(bitmaps[0], false, nullptr, false);
+  // Quad k takes bitmap order[k] at (k · 3, k % 2); the big one shows a 2 × 2 corner.
+  auto drawInTurns = [&](const std::vector<uint32_t>& order) {
+    std::vector<lumo::display::Graphics::Quad> quads;
+    std::vector<lumo::display::Graphics::QuadRun> runs;
+    for (uint32_t k = 0; k < order.size(); ++k) {
+      lumo::display::Graphics::Quad quad;
+      quad.width = quad.height = 2;
+      quad.matrix.tx = 3.0 * k;
+      quad.matrix.ty = k % 2;
+      quads.push_back(quad);
+      runs.push_back({order[k], k, 1});
+    }
+    g.beginShaderFill(shader);
+    g._drawQuadRuns(quads, runs, bitmaps);
+    EXPECT_TRUE(quads.empty() && runs.empty());
+  };
+  drawInTurns({0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7});
+  frame(*stage);  // uploads
+  EXPECT_EQ(frame(*stage).draws, 1);
+  EXPECT_EQ(support::countDifferences("runs on one page", *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
+  g.clear();
+  drawInTurns({0, 1, 8, 2, 3});
+  frame(*stage);
+  EXPECT_EQ(frame(*stage).draws, 3);
+  EXPECT_EQ(support::countDifferences("runs on two textures", *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
 }
 
 TEST_F(GlRendererCalls, AFillOrATriangleBatchIsOneDrawCall) {

@@ -9,6 +9,7 @@
 #include "lumo/display/Stage.h"
 #include "platform/support/QuadShader.h"
 #include "platform/support/RenderScenes.h"
+#include "render/Surface.h"
 #include "runtime/Make.h"
 
 using namespace lumo::display;
@@ -296,6 +297,63 @@ TEST(Quads, RecordedCommandsSurviveTheArraysBeingReused) {
   c.g.drawQuads(doubles({0, 0, 1, 1, 1, 0, 1, 1}),
                 std::make_shared<runtime::Array<int32_t>>(runtime::Array<int32_t>{1}));
   EXPECT_EQ(c.row(), "#.");
+}
+
+// Nine quads taking turns among three bitmaps, overlapping, some half transparent and tinted.
+render::QuadBatch quadsTakingTurns() {
+  render::QuadBatch batch;
+  batch.hasTransform = true;
+  batch.hasColorTransform = true;
+  batch.bitmaps = {bitmapOf(2, 2, {0xFFFF0000, 0xFF00FF00, 0x80000080, 0}), bitmapOf(3, 1, {0xFFFFFFFF, 0x40FFFF00, 0xFF0000FF}),
+                   bitmapOf(1, 1, {0x80FF00FF})};
+  const uint32_t order[9] = {0, 0, 1, 1, 1, 2, 0, 0, 0};
+  for (uint32_t k = 0; k < 9; ++k) {
+    render::Quad quad;
+    const auto& bitmap = *batch.bitmaps[order[k]];
+    quad.width = bitmap.textureWidth();
+    quad.height = bitmap.textureHeight();
+    quad.matrix = {2, 0, 0, 1, double(k), double(k % 3)};
+    quad.alpha = k % 2 ? 0.5f : 1.0f;
+    quad.multiplier[1] = k % 3 ? 0.75f : 1.0f;
+    quad.offset[0] = float(k * 7);
+    batch.quads.push_back(quad);
+  }
+  batch.runs = {{0, 0, 2}, {1, 2, 3}, {2, 5, 1}, {0, 6, 3}};
+  return batch;
+}
+
+std::vector<uint32_t> drawnPixels(const std::vector<render::QuadBatch>& batches) {
+  render::Surface surface;
+  backend::software::SoftwareRenderer renderer(surface);
+  renderer.beginFrame(24, 4, 0x102030u);
+  render::RenderState owner;
+  owner.clip = renderer.bounds();
+  owner.alpha = 0.9;
+  for (const render::QuadBatch& batch : batches) renderer.drawQuads(owner, batch);
+  renderer.endFrame();
+  return surface.pixels();
+}
+
+TEST(Quads, RunsOfBitmapsDrawAsABatchEachAndBadRunsAreCutOrSkipped) {
+  const render::QuadBatch batch = quadsTakingTurns();
+  std::vector<render::QuadBatch> apart;
+  for (const render::QuadRun& run : batch.runs) {
+    render::QuadBatch one = batch;
+    one.bitmaps = {batch.bitmaps[run.bitmap]};
+    one.quads.assign(batch.quads.begin() + run.first, batch.quads.begin() + run.first + run.count);
+    one.runs = {{0, 0, run.count}};
+    apart.push_back(std::move(one));
+  }
+  EXPECT_EQ(drawnPixels({batch}), drawnPixels(apart));
+
+  // A run without a bitmap, of a null bitmap, empty, or past the last quad (cut there).
+  render::QuadBatch bad = batch;
+  bad.bitmaps.push_back(nullptr);
+  bad.runs = {{0, 0, 2}, {7, 2, 3}, {3, 2, 3}, {1, 2, 0}, {2, 5, 100}, {0, 9, 1}};
+  render::QuadBatch good = batch;
+  good.runs = {{0, 0, 2}, {2, 5, 4}};
+  EXPECT_EQ(drawnPixels({bad}), drawnPixels({good}));
+  EXPECT_NE(drawnPixels({good}), drawnPixels({batch}));
 }
 
 } // namespace
