@@ -74,6 +74,8 @@ void Graphics::clear() {
   penX_ = penY_ = 0;
   blendOverride_.reset();
   bounds_ = Extent{};
+  quadBounds_ = Extent{};
+  quadBoundsKnown_ = true;
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {
@@ -241,15 +243,7 @@ render::QuadBatch Graphics::startQuadBatch() {
 }
 
 void Graphics::pushQuadBatch(render::QuadBatch batch) {
-  Extent box = bounds_;  // kept in registers over the batch
-  for (const render::Quad& quad : batch.quads) {
-    const render::Affine& m = quad.matrix;
-    box.include(m.tx, m.ty, 0);
-    box.include(m.mapX(quad.width, 0), m.mapY(quad.width, 0), 0);
-    box.include(m.mapX(0, quad.height), m.mapY(0, quad.height), 0);
-    box.include(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height), 0);
-  }
-  bounds_ = box;
+  quadBoundsKnown_ = false;
   push(Command{blendOverride_, std::move(batch)});
 }
 
@@ -426,8 +420,29 @@ void Graphics::_render(render::Renderer& renderer, const render::RenderState& st
 }
 
 geom::Rectangle Graphics::_bounds() const {
-  if (!bounds_.has) return geom::Rectangle();
-  return geom::Rectangle(bounds_.minX, bounds_.minY, bounds_.maxX - bounds_.minX, bounds_.maxY - bounds_.minY);
+  if (!quadBoundsKnown_) {
+    Extent box;  // kept in registers over the quads
+    for (const Command& command : commands_) {
+      const auto* batch = std::get_if<render::QuadBatch>(&command.data);
+      if (!batch) continue;
+      for (const render::Quad& quad : batch->quads) {
+        const render::Affine& m = quad.matrix;
+        box.include(m.tx, m.ty, 0);
+        box.include(m.mapX(quad.width, 0), m.mapY(quad.width, 0), 0);
+        box.include(m.mapX(0, quad.height), m.mapY(0, quad.height), 0);
+        box.include(m.mapX(quad.width, quad.height), m.mapY(quad.width, quad.height), 0);
+      }
+    }
+    quadBounds_ = box;
+    quadBoundsKnown_ = true;
+  }
+  Extent all = bounds_;
+  if (quadBounds_.has) {
+    all.include(quadBounds_.minX, quadBounds_.minY, 0);
+    all.include(quadBounds_.maxX, quadBounds_.maxY, 0);
+  }
+  if (!all.has) return geom::Rectangle();
+  return geom::Rectangle(all.minX, all.minY, all.maxX - all.minX, all.maxY - all.minY);
 }
 
 } // namespace lumo::display

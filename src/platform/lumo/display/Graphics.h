@@ -108,7 +108,7 @@ private:
   void push(Command command);
   // A batch of spare storage with the shader fill's filter, uniforms and program.
   render::QuadBatch startQuadBatch();
-  void pushQuadBatch(render::QuadBatch batch);  // widens the bounds by its quads
+  void pushQuadBatch(render::QuadBatch batch);
 
   std::vector<Command> commands_;
   std::vector<render::QuadBatch> spareBatches_;  // batch storage kept across clear()
@@ -145,7 +145,10 @@ private:
       maxY = std::max(maxY, y + margin);
     }
   };
-  Extent bounds_;
+  Extent bounds_;  // of everything but quads
+  // The quads' corners, found when the bounds are asked for rather than for every batch.
+  mutable Extent quadBounds_;
+  mutable bool quadBoundsKnown_ = true;
 };
 
 } // namespace lumo::display

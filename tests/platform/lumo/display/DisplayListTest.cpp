@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lumo/display/Bitmap.h"
+#include "lumo/display/GraphicsShader.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Sprite.h"
 #include "lumo/display/Stage.h"
@@ -145,6 +146,32 @@ TEST(DisplayList, LinesWidenTheBoundsByHalfTheirThickness) {
   logo->get_graphics()->lineTo(99, 99);
   EXPECT_EQ(logo->get_width(), 100);
   EXPECT_EQ(logo->get_height(), 100);
+}
+
+TEST(DisplayList, QuadCornersWidenTheBoundsUntilCleared) {
+  auto canvas = make<Sprite>();
+  Graphics& g = *canvas->get_graphics();
+  g.beginFill(0);
+  g.drawRect(10, 10, 5, 5);
+  g.endFill();
+  g.beginShaderFill(make<GraphicsShader>());
+  auto doubles = [](std::vector<double> v) { return std::make_shared<runtime::Array<double>>(std::move(v)); };
+  g.drawQuads(doubles({0, 0, 4, 2}), nullptr, doubles({0, 1, -1, 0, 30, 20}));  // turned: x 28…30, y 20…24
+  EXPECT_EQ(g._bounds().get_right(), 30);
+  EXPECT_EQ(g._bounds().get_bottom(), 24);
+  std::vector<Graphics::Quad> quads(1);
+  quads[0].width = quads[0].height = 2;
+  quads[0].matrix.tx = -6;
+  std::vector<Graphics::QuadRun> runs{{0, 0, 1}};
+  g._drawQuadRuns(quads, runs, {});
+  EXPECT_EQ(g._bounds().get_left(), -6);
+  EXPECT_EQ(g._bounds().get_top(), 0);
+  EXPECT_EQ(g._bounds().get_right(), 30);
+  g.clear();
+  EXPECT_EQ(canvas->get_width(), 0);
+  g.beginFill(0);
+  g.drawRect(10, 10, 5, 5);
+  EXPECT_EQ(g._bounds().get_left(), 10);  // no quads of before
 }
 
 TEST(DisplayList, ScrollRectObjectsMeasureAsTheirRectangleAndEmptyOnesAsNothing) {
