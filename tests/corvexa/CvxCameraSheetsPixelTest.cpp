@@ -80,19 +80,23 @@ private:
   corvexa::test::GameHarness harness_{480, 270, std::string("opengl")};
 };
 
+// One game at a time: the engine's state is global.
 TEST(CvxCameraSheetsPixelTest, SpritesTakingTurnsAmongSheetsAreOneBatchThatDrawsAsABatchEach) {
-  SheetScene together(false);
-  SheetScene apart(true);
-  EXPECT_EQ(together.drawCalls, 1);
-  EXPECT_EQ(apart.drawCalls, 23);
-  Frame one = together.renderWithSoftware();
-  EXPECT_NE(one->getPixel32(25, 35), 0xFF203040u);  // the first sprite shows
-  EXPECT_EQ(support::countDifferences("one batch against a batch each", *one, *apart.renderWithSoftware(), 0), 0);
-
   auto context = gltest::GlTestContext::open(480, 270);
   ASSERT_TRUE(context);
-  EXPECT_EQ(support::countDifferences("GL one batch", *context->render(together.stage()), *one, 2), 0);
-  EXPECT_EQ(context->renderer().takeErrors(), "");
+  Frame one, gl;
+  {
+    SheetScene together(false);
+    EXPECT_EQ(together.drawCalls, 1);
+    one = together.renderWithSoftware();
+    gl = context->render(together.stage());
+    EXPECT_EQ(context->renderer().takeErrors(), "");
+  }
+  EXPECT_NE(one->getPixel32(25, 35), 0xFF203040u);  // the first sprite shows
+  EXPECT_EQ(support::countDifferences("GL one batch", *gl, *one, 2), 0);
+  SheetScene apart(true);
+  EXPECT_EQ(apart.drawCalls, 23);
+  EXPECT_EQ(support::countDifferences("one batch against a batch each", *one, *apart.renderWithSoftware(), 0), 0);
 }
 
 } // namespace
