@@ -78,7 +78,8 @@ std::shared_ptr<runtime::Object> AssetLibrary::loadObject(const AssetEntry& entr
   return object;
 }
 
-std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry, std::string& reason) const {
+std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry, std::string& reason,
+                                                        std::shared_ptr<runtime::Bytes>* file) const {
   if (entry.type != "IMAGE") {
     reason = "it is a " + entry.type + " asset, not an image";
     return nullptr;
@@ -94,11 +95,26 @@ std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry
   if (!bytes) return nullptr;
   auto image = graphics::Image::fromBytes(bytes);
   if (!image) reason = graphics::Image::lastError();
+  if (image && file) *file = bytes;
   return image;
 }
 
 std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
-  if (auto kept = images_.find(id); kept != images_.end()) return kept->second;
+  if (auto kept = images_.find(id); kept != images_.end()) {
+    auto image = kept->second;
+    if (imageFiles_.count(id)) {  // its bytes decode again when asked after the callers let go
+      images_.erase(kept);
+      handedOut_[id] = image;
+    }
+    return image;
+  }
+  if (auto out = handedOut_.find(id); out != handedOut_.end())
+    if (auto image = out->second.lock()) return image;
+  if (auto file = imageFiles_.find(id); file != imageFiles_.end()) {
+    auto image = graphics::Image::fromBytes(file->second);  // decoded once before: decodes again
+    handedOut_[id] = image;
+    return image;
+  }
   const AssetEntry* entry = find(id);
   if (!entry) return nullptr;
   std::string reason;
@@ -153,8 +169,12 @@ void AssetLibrary::preload(const std::string& id) {
   std::string reason;
   bool loaded = false;
   if (entry->type == "IMAGE") {
-    auto image = loadImage(*entry, reason);
-    if ((loaded = image != nullptr)) images_[id] = image;
+    std::shared_ptr<runtime::Bytes> file;
+    auto image = loadImage(*entry, reason, &file);
+    if ((loaded = image != nullptr)) {
+      images_[id] = image;
+      if (file) imageFiles_[id] = file;
+    }
   } else if (!entry->className.empty()) {
     auto object = loadObject(*entry, reason);
     if ((loaded = object != nullptr)) objects_[id] = object;
@@ -173,7 +193,7 @@ void AssetLibrary::preload(const std::string& id) {
 }
 
 bool AssetLibrary::isPreloaded(const std::string& id) const {
-  return images_.count(id) || bytes_.count(id) || objects_.count(id);
+  return images_.count(id) || imageFiles_.count(id) || bytes_.count(id) || objects_.count(id);
 }
 
 } // namespace kiln::utils

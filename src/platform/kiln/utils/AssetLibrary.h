@@ -2,6 +2,9 @@
 // The assets of one manifest, by id. Preloaded assets are kept once loaded;
 // the others are read on each request. A request that fails gives null and
 // one line on standard error; a preload that fails throws (a fatal error).
+// A preloaded image file is kept decoded only until its first request (the display layer turns it
+// into a bitmap of its own): from then on the library holds its file's bytes, gives the same image
+// while a caller still holds it, and decodes those bytes again after that.
 #include <cstdint>
 #include <future>
 #include <map>
@@ -62,13 +65,17 @@ private:
   const AssetEntry* find(const std::string& id) const;
   std::string describe(const AssetEntry& entry) const;
   // Loads without keeping; null and the reason on failure.
-  std::shared_ptr<graphics::Image> loadImage(const AssetEntry& entry, std::string& reason) const;
+  // file, when given, receives the bytes an image file decoded from.
+  std::shared_ptr<graphics::Image> loadImage(const AssetEntry& entry, std::string& reason,
+                                             std::shared_ptr<runtime::Bytes>* file = nullptr) const;
   std::shared_ptr<runtime::Bytes> loadBytes(const AssetEntry& entry, std::string& reason) const;
   std::shared_ptr<runtime::Object> loadObject(const AssetEntry& entry, std::string& reason) const;
 
   std::shared_ptr<AssetManifest> manifest_;
   std::map<std::string, size_t> index_;  // id -> position in the manifest
-  std::map<std::string, std::shared_ptr<graphics::Image>> images_;
+  std::map<std::string, std::shared_ptr<graphics::Image>> images_;  // preloaded, not yet asked for
+  std::map<std::string, std::shared_ptr<runtime::Bytes>> imageFiles_;  // preloaded image files' bytes
+  std::map<std::string, std::weak_ptr<graphics::Image>> handedOut_;
   std::map<std::string, std::shared_ptr<runtime::Bytes>> bytes_;
   std::map<std::string, std::shared_ptr<runtime::Object>> objects_;
   std::map<std::string, std::shared_future<DecodedSound>> sounds_;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/kiln/utils/AssetFolder.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/system/System.h"
 #include "backend/audio/PcmBuffer.h"
+#include "lumo/display/BitmapData.h"
 #include "lumo/media/Sound.h"
 #include "lumo/utils/Assets.h"
 #include "resources/EmbeddedResources.h"
@@ -194,6 +197,35 @@ TEST_F(AssetLibraryTest, PreloadingAMissingOrCorruptImageThrowsTheMessage) {
   library->preload("assets/images/block.png");
   EXPECT_TRUE(library->isPreloaded("assets/images/block.png"));
   EXPECT_EQ(library->getImage("assets/images/block.png"), library->getImage("assets/images/block.png"));
+}
+
+// A preloaded image is kept decoded until it is first asked for; later requests decode the kept
+// file bytes again, even once the file is gone, and give the same pixels, and the bitmaps made
+// from them match.
+TEST_F(AssetLibraryTest, APreloadedImageDecodesAgainAfterItsFirstRequestIsDropped) {
+  library->preload("assets/images/block.png");
+  std::filesystem::remove(folder.root() + "assets/images/block.png");
+  auto first = library->getImage("assets/images/block.png");
+  ASSERT_TRUE(first && first->buffer);
+  const std::vector<uint8_t> pixels = first->buffer->data;
+  EXPECT_EQ(library->getImage("assets/images/block.png"), first);  // held by a caller: the same image
+  std::weak_ptr<kiln::graphics::Image> dropped = first;
+  first = nullptr;
+  EXPECT_TRUE(dropped.expired());  // the library no longer holds it
+  testsupport::WarningRecorder warnings;
+  auto again = library->getImage("assets/images/block.png");
+  ASSERT_TRUE(again && again->buffer);
+  EXPECT_EQ(again->buffer->data, pixels);
+  EXPECT_TRUE(library->isPreloaded("assets/images/block.png"));
+  auto bitmap = lumo::utils::Assets::getBitmapData("assets/images/block.png", false);
+  auto second = lumo::utils::Assets::getBitmapData("assets/images/block.png", false);
+  ASSERT_TRUE(bitmap && second);
+  EXPECT_NE(bitmap, second);
+  EXPECT_EQ(bitmap->get_width(), 4);
+  EXPECT_EQ(std::vector<uint32_t>(bitmap->_pixels(), bitmap->_pixels() + 12),
+            std::vector<uint32_t>(second->_pixels(), second->_pixels() + 12));
+  EXPECT_EQ(bitmap->getPixel32(0, 0), 0xFF000000u | uint32_t(pixels[0]) << 16 | uint32_t(pixels[1]) << 8 | pixels[2]);
+  EXPECT_EQ(warnings.text(), "");
 }
 
 // Preloaded sound files are decoded on a thread from the preload on; the display layer's sounds
