@@ -4,14 +4,15 @@
 // interleaved stereo float block and clipped to [-1, 1]. It needs no device:
 // the audio callback, or the main thread when there is no device, calls
 // mix(). A voice that reaches its natural end leaves its id in a queue that
-// the main thread drains; stopping a voice reports nothing. Thread-safe
-// behind one mutex.
+// the main thread drains; stopping a voice reports nothing. A streamed sound
+// is decoded by its voice as it is mixed. Thread-safe behind one mutex.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "backend/audio/PcmBuffer.h"
+#include "backend/audio/VorbisStream.h"
 
 namespace backend::audio {
 
@@ -46,11 +47,15 @@ public:
 
   // The voices that ended by themselves since the last call, in the order they ended.
   std::vector<VoiceId> takeCompleted();
+  // The voices whose streamed data broke off since the last call (they play on in silence).
+  std::vector<VoiceId> takeBroken();
 
 private:
   struct Voice {
     VoiceId id = 0;
     std::shared_ptr<const PcmBuffer> pcm;
+    std::unique_ptr<VorbisStream> stream;  // for a streamed sound
+    bool brokenReported = false;
     int64_t startFrame = 0;
     int64_t frame = 0;
     int32_t loopsLeft = 0;
@@ -69,6 +74,7 @@ private:
   int32_t maxVoices_;
   std::vector<Voice> voices_;
   std::vector<VoiceId> completed_;
+  std::vector<VoiceId> broken_;
   VoiceId nextId_ = 1;
   int64_t framesMixed_ = 0;
 };

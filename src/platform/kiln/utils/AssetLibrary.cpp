@@ -184,7 +184,7 @@ void AssetLibrary::preload(const std::string& id) {
     if (loaded && (entry->type == "SOUND" || entry->type == "MUSIC"))
       sounds_[id] = std::async(std::launch::async, [bytes] {
                       DecodedSound decoded;
-                      decoded.pcm = backend::audio::decodeVorbis(bytes->data(), bytes->size(),
+                      decoded.pcm = backend::audio::loadVorbis(bytes->data(), bytes->size(),
                                                                  backend::audio::Mixer::kRate, decoded.reason);
                       return decoded;
                     }).share();

@@ -64,7 +64,7 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
 
 bool Sound::decode(const uint8_t* data, size_t size, const std::string& what) {
   std::string reason;
-  _fromDecoded(backend::audio::decodeVorbis(data, size, backend::audio::Mixer::kRate, reason), reason, what);
+  _fromDecoded(backend::audio::loadVorbis(data, size, backend::audio::Mixer::kRate, reason), reason, what);
   return pcm_ != nullptr;
 }
 

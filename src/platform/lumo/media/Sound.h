@@ -1,5 +1,6 @@
 #pragma once
-// A sound decoded whole into memory. Broken data leaves it unloaded with
+// A sound decoded whole into memory, or, when it is long (music), checked
+// whole and then decoded as it plays. Broken data leaves it unloaded with
 // length 0 after one line on standard error; an unloaded sound gives no
 // channel.
 #include <cstdint>

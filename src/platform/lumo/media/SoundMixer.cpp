@@ -131,6 +131,8 @@ void SoundMixer::_deliverEvents() {
     completed.push_back(std::move(at->second.channel));
     out.playing.erase(at);
   }
+  for (size_t broken = out.mixer.takeBroken().size(); broken > 0; --broken)
+    runtime::warn("lumo", "a streamed sound's data breaks off while it plays: silence follows");
   for (auto& [voice, entry] : out.playing) {
     const Mixer::VoiceState state = out.mixer.state(voice);
     if (state.playing) entry.channel->_sample(framesToMs(state.frame), state.leftPeak, state.rightPeak);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/audio/Mixer.h"
+#include "backend/audio/VorbisDecoder.h"
 #include "kiln/Clock.h"
 #include "lumo/display/Application.h"
 #include "lumo/events/Event.h"
@@ -220,6 +221,47 @@ TEST_F(SoundLayer, TransformsApplyVolumeAndPanAtOnce) {
   EXPECT_GT(channel->get_leftPeak(), 0);
   EXPECT_EQ(channel->get_rightPeak(), 0);
   EXPECT_EQ(channel->get_soundTransform()->pan, -1);
+}
+
+// The jingle streamed (as long music is) and decoded whole: the same length, positions, loops and
+// one completion on the same tick; data that breaks off while playing gives one line and silence.
+TEST_F(SoundLayer, AStreamedSoundLoopsAndCompletesAsADecodedOne) {
+  auto bytes = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_corvexa_ogg");
+  ASSERT_TRUE(bytes);
+  std::string reason;
+  auto pcm = backend::audio::loadVorbis(bytes->data(), bytes->size(), backend::audio::Mixer::kRate, reason, 0);
+  ASSERT_TRUE(pcm && pcm->streamed()) << reason;
+  auto cut = std::make_shared<backend::audio::PcmBuffer>(*pcm);
+  cut->encoded = std::make_shared<const std::vector<uint8_t>>(pcm->encoded->begin(),
+                                                              pcm->encoded->begin() + static_cast<long>(pcm->encoded->size() / 3));
+  auto decoded = runtime::make<Sound>();
+  decoded->loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));
+  auto streamed = runtime::make<Sound>();
+  streamed->_fromDecoded(pcm, "");
+  auto broken = runtime::make<Sound>();
+  broken->_fromDecoded(cut, "");
+  EXPECT_EQ(streamed->get_length(), decoded->get_length());
+  std::vector<std::shared_ptr<SoundChannel>> channels;
+  for (const auto& sound : {decoded, streamed, broken}) {
+    channels.push_back(sound->play(100, 1));
+    ASSERT_TRUE(channels.back());
+    countCompletions(channels.back());
+  }
+  testsupport::WarningRecorder warnings;
+  const int32_t length = decoded->get_length();
+  for (int32_t elapsed = 0; elapsed < length * 2; elapsed += 250) {
+    tick(250);
+    EXPECT_EQ(channels[1]->get_position(), channels[0]->get_position()) << elapsed;
+    EXPECT_EQ(channels[1]->get_leftPeak(), channels[0]->get_leftPeak()) << elapsed;
+    EXPECT_EQ(channels[2]->get_position(), channels[0]->get_position()) << elapsed;
+    if (elapsed > length) {
+      EXPECT_EQ(channels[2]->get_leftPeak(), 0) << elapsed;
+    }
+  }
+  EXPECT_EQ(completions, 3);
+  const std::string text = warnings.text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_NE(text.find("breaks off"), std::string::npos) << text;
 }
 
 TEST_F(SoundLayer, AssetsHandOutTheEmbeddedSoundsOnceDecoded) {
