@@ -89,7 +89,9 @@ put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path"
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
     "--window-frameRate=30\n--window-fullscreen\n--other")
 with open(os.path.join(here, "..", "resources", "corvexa", "sounds", "beep.ogg"), "rb") as beep:
-    put("vorbis", "beep.ogg", beep.read())
+    beep_bytes = beep.read()
+    put("vorbis", "beep.ogg", beep_bytes)
+    put("vorbis_stream", "beep-from-a-third.ogg", b"\x55\x55" + beep_bytes)
 put("font", "seed-sans.ttf", font())
 put("text_field", "wrapped", b"\1\1\0\0\x08\0\x08" + b"\x18\0\0\0\0\2\0\0" + b"\1\0\0\0\3\0\0\0\x20\0\0\0\0" +
     b"Hello world, a wrapped line\nand A second")
