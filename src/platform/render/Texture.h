@@ -20,6 +20,9 @@ public:
   // first have to be patched (a camera's buffer, written every frame): a renderer that reads
   // them instead saves that pass. Null otherwise.
   virtual const uint32_t* straightTexelsWhileStale() const { return nullptr; }
+  // A GPU back end that has uploaded this version's premultiplied texels gives the copy back: it
+  // is made again only when read again, so a picture drawn only on the GPU is not held twice.
+  virtual void releasePremultipliedTexels() const {}
 
   // A back end's per-bitmap data (a GL texture); dropped with the texels and with the bitmap.
   struct RendererCache {

@@ -115,6 +115,7 @@ const TextureStore::Texture* TextureStore::ownTexture(const render::Texture& bit
     }
     cached.version = bitmap.textureVersion();
     ++uploads_;
+    bitmap.releasePremultipliedTexels();  // the texture holds them now
   }
   return &texture;
 }

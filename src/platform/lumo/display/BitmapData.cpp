@@ -505,11 +505,22 @@ const std::vector<uint32_t>& BitmapData::premultipliedTexels() const {
     return premultiplied_;
   }
   dropPendingPremultiplied();
+  // Made again after a back end gave it back: this bitmap changes or is read on the CPU too, so
+  // the copy stays from now on (it is patched rather than made whole for each change).
+  if (releasedPremultiplied_) keepsPremultiplied_ = true;
   premultiplied_.resize(pixels_.size());
   render::premultiplyRun(premultiplied_.data(), pixels_.data(), pixels_.size());
   premultipliedValid_ = true;
   premultipliedVersion_ = version_;
   return premultiplied_;
+}
+
+void BitmapData::releasePremultipliedTexels() const {
+  if (keepsPremultiplied_) return;
+  releasedPremultiplied_ = true;
+  dropPendingPremultiplied();
+  std::vector<uint32_t>().swap(premultiplied_);
+  premultipliedValid_ = false;
 }
 
 } // namespace lumo::display

@@ -81,6 +81,7 @@ public:
   int32_t textureHeight() const override { return height_; }
   uint32_t textureVersion() const override { return version_; }
   const std::vector<uint32_t>& premultipliedTexels() const override;
+  void releasePremultipliedTexels() const override;
   const uint32_t* straightTexelsWhileStale() const override {
     bool patchPending = premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
     return patchPending && !pixels_.empty() ? pixels_.data() : nullptr;
@@ -149,6 +150,8 @@ private:
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint32_t premultipliedVersion_ = 0;
   mutable bool premultipliedValid_ = false;
+  mutable bool releasedPremultiplied_ = false;  // a back end gave the copy back once
+  mutable bool keepsPremultiplied_ = false;     // and it was needed again: kept from then on
   mutable bool premultipliedRead_ = false;  // since the rectangles written were last too many
   // Every pixel is 0 (transparent black) at blankVersion_.
   bool blank_ = false;

@@ -257,6 +257,27 @@ TEST(BitmapData, PremultipliedCopyFollowsEveryVersion) {
   EXPECT_EQ(bitmap->premultipliedTexels()[1], 0u);
 }
 
+// A GPU back end gives the copy back after its upload; the copy is made again, right, when read
+// again, and a bitmap that needs it again (it changes, or the CPU reads it) keeps it from then on,
+// patched in place as before rather than made whole for every change.
+TEST(BitmapData, APremultipliedCopyGivenBackIsMadeAgainAndThenKept) {
+  using render::packRGBA;
+  auto bitmap = bitmapOf(4, 1, {0x00FFFFFF, 0xFFFF8000, 0x80FF0000, 0x01C80000});
+  const std::vector<uint32_t> before = bitmap->premultipliedTexels();
+  const uint32_t version = bitmap->textureVersion();
+  bitmap->releasePremultipliedTexels();
+  EXPECT_EQ(bitmap->textureVersion(), version);  // the pixels did not change
+  bitmap->setPixel32(0, 0, 0x80808080u);
+  const std::vector<uint32_t>& copy = bitmap->premultipliedTexels();
+  EXPECT_EQ(copy, (std::vector<uint32_t>{packRGBA(64, 64, 64, 128), before[1], before[2], before[3]}));
+  const uint32_t* kept = copy.data();
+  bitmap->releasePremultipliedTexels();
+  EXPECT_EQ(bitmap->premultipliedTexels().data(), kept);
+  bitmap->setPixel32(3, 0, 0xFF0000FFu);
+  EXPECT_EQ(bitmap->premultipliedTexels()[3], packRGBA(0, 0, 255, 255));
+  EXPECT_EQ(bitmap->premultipliedTexels().data(), kept);
+}
+
 TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
   using namespace render;
   for (uint32_t a = 0; a < 256; ++a)
