@@ -88,7 +88,9 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   transparent_ = transparent;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), stored(fillColor));
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  if (stored(fillColor) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
+  else pixels_.assign(count, stored(fillColor));
   changed();
   blank_ = stored(fillColor) == 0;
   blankVersion_ = version_;
@@ -210,6 +212,8 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   int64_t h = std::min<int64_t>(sy1 - sy0, height_ - dy0);
   if (w <= 0 || h <= 0) return;
   bool wasBlank = isBlank();
+  // Transparent black onto transparent black changes nothing, and leaves the pages unwritten.
+  if (wasBlank && transparent_ && source.isBlank() && &source != this) return;
   if (mergeAlpha && &source != this) {
     mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
   } else {
@@ -217,7 +221,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     std::vector<uint32_t> overlapCopy;
     const uint32_t* from = source.pixels_.data();
     if (&source == this) {
-      overlapCopy = pixels_;
+      overlapCopy.assign(pixels_.begin(), pixels_.end());
       from = overlapCopy.data();
     }
     const size_t fromStride = static_cast<size_t>(source.width_);
@@ -453,7 +457,7 @@ void BitmapData::dispose() {
   disposed_ = true;
   width_ = 0;
   height_ = 0;
-  std::vector<uint32_t>().swap(pixels_);
+  decltype(pixels_)().swap(pixels_);
   std::vector<uint32_t>().swap(premultiplied_);
   premultipliedValid_ = false;
   rendererCache().reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lumo/display/BlendMode.h"
+#include "lumo/display/ZeroedAllocator.h"
 #include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
@@ -146,7 +147,8 @@ private:
     int32_t sourceX = 0, sourceY = 0, x = 0, y = 0, width = 0, height = 0;
   };
   std::optional<CopiedFrom> copiedFrom_;
-  std::vector<uint32_t> pixels_;
+  // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable std::vector<uint32_t> premultiplied_;
   mutable uint32_t premultipliedVersion_ = 0;
   mutable bool premultipliedValid_ = false;

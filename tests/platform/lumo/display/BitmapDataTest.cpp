@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "render/PixelMath.h"
@@ -276,6 +277,31 @@ TEST(BitmapData, APremultipliedCopyGivenBackIsMadeAgainAndThenKept) {
   bitmap->setPixel32(3, 0, 0xFF0000FFu);
   EXPECT_EQ(bitmap->premultipliedTexels()[3], packRGBA(0, 0, 255, 255));
   EXPECT_EQ(bitmap->premultipliedTexels().data(), kept);
+}
+
+// Transparent black bitmaps take their memory zeroed rather than writing it, also where freed
+// pixels of a bitmap before lie; copies between blank bitmaps leave them blank and unwritten.
+TEST(BitmapData, TransparentBlackBitmapsReadZeroWhereverTheirMemoryComesFrom) {
+  for (int round = 0; round < 3; ++round) {
+    auto white = make<BitmapData>(700, 500, true, 0xFFFFFFFFu);
+    white->setPixel32(3, 3, 0x80FF00FFu);
+    white = nullptr;
+    auto blank = make<BitmapData>(700, 500, true, 0x00000000u);
+    const uint32_t* pixels = blank->_pixels();
+    EXPECT_TRUE(std::all_of(pixels, pixels + 700 * 500, [](uint32_t p) { return p == 0; })) << round;
+    auto other = make<BitmapData>(700, 500);
+    other->fillRect(Rectangle(0, 0, 700, 500), 0);
+    const uint32_t version = blank->textureVersion();
+    blank->copyPixels(other, Rectangle(0, 0, 700, 500), Point(0, 0));
+    blank->copyPixels(make<BitmapData>(700, 500, true, 0u), Rectangle(0, 0, 700, 500), Point(0, 0), nullptr, nullptr, true);
+    EXPECT_EQ(blank->textureVersion(), version);
+    EXPECT_EQ(blank->getPixel32(699, 499), 0u);
+    blank->copyPixels(bitmapOf(1, 1, {0x40102030u}), Rectangle(0, 0, 1, 1), Point(699, 499));
+    EXPECT_EQ(blank->getPixel32(699, 499), 0x40102030u);
+    auto opaque = make<BitmapData>(2, 1, false, 0u);
+    opaque->copyPixels(make<BitmapData>(2, 1, true, 0u), Rectangle(0, 0, 2, 1), Point(0, 0));
+    EXPECT_EQ(opaque->getPixel32(1, 0), 0xFF000000u);
+  }
 }
 
 TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
