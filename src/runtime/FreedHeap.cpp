@@ -12,7 +12,7 @@ namespace runtime {
 
 void keepFreedHeap() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);  // fixed, so glibc does not slide it up after a free
   mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
 }

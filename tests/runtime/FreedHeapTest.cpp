@@ -10,17 +10,35 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 #if defined(__GLIBC__)
-// A block of a few MB comes from the heap once the setting is made, not from a mapping of its
-// own that glibc would hand back to the system at its free (the default above 128 KB).
-TEST(FreedHeap, LargeBlocksStayInTheHeap) {
-  runtime::keepFreedHeap();
-  const size_t mappedBefore = mallinfo2().hblks;
-  void* block = std::malloc(4 * 1024 * 1024);
-  ASSERT_NE(block, nullptr);
-  const size_t mappedWhileHeld = mallinfo2().hblks;
+// Mappings glibc holds for blocks of their own while block is held.
+size_t mappingsWhileHeld(size_t bytes) {
+  const size_t before = mallinfo2().hblks;
+  void* block = std::malloc(bytes);
+  EXPECT_NE(block, nullptr);
+  const size_t held = mallinfo2().hblks;
   std::free(block);
-  EXPECT_EQ(mappedWhileHeld, mappedBefore);
+  return held - before;
+}
+
+// A block of some hundred KB comes from the heap once the setting is made, not from a mapping of
+// its own that glibc would hand back to the system at its free (the default above 128 KB); a
+// block of megabytes keeps its own mapping, so its memory goes back when it is freed. (Under the
+// address sanitizer its own allocator serves both, and glibc counts neither.)
+TEST(FreedHeap, BlocksBelowAMegabyteStayInTheHeapAndLargerOnesAreMapped) {
+  runtime::keepFreedHeap();
+  EXPECT_EQ(mappingsWhileHeld(512 * 1024), 0u);
+  if (!kAddressSanitizer) {
+    EXPECT_EQ(mappingsWhileHeld(4 * 1024 * 1024), 1u);
+  }
 }
 #endif
 
