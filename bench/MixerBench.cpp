@@ -1,7 +1,8 @@
 // The software mixer's cost: one second of 44100 Hz stereo audio mixed in the
 // device's 1024-frame blocks with 1, 8 and 32 voices playing the engine's
-// jingle in a loop. "core" is the time that second takes, so it reads
-// directly as the share of one core the mixing thread needs.
+// jingle in a loop, decoded whole or streamed (decoded from its Ogg data as
+// it is mixed, as long music is). "core" is the time that second takes, so it
+// reads directly as the share of one core the mixing thread needs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,19 +20,21 @@ namespace {
 
 using backend::audio::Mixer;
 
-std::shared_ptr<const backend::audio::PcmBuffer> jingle() {
-  static const auto pcm = [] {
+std::shared_ptr<const backend::audio::PcmBuffer> jingle(bool streamed) {
+  auto load = [](int64_t streamFrames) {
     resources::registerEmbeddedResources();
     auto bytes = runtime::Resource::getBytes("__ASSET__:file___ASSET__corvexa_sounds_corvexa_ogg");
     std::string reason;
     return std::shared_ptr<const backend::audio::PcmBuffer>(
-        bytes ? backend::audio::decodeVorbis(bytes->data(), bytes->size(), Mixer::kRate, reason) : nullptr);
-  }();
-  return pcm;
+        bytes ? backend::audio::loadVorbis(bytes->data(), bytes->size(), Mixer::kRate, reason, streamFrames) : nullptr);
+  };
+  static const auto decoded = load(-1);
+  static const auto stream = load(0);
+  return streamed ? stream : decoded;
 }
 
-void BM_MixOneSecond(benchmark::State& state) {
-  const auto pcm = jingle();
+void mixOneSecond(benchmark::State& state, bool streamed) {
+  const auto pcm = jingle(streamed);
   if (!pcm) {
     state.SkipWithError("the jingle does not decode");
     return;
@@ -58,7 +61,10 @@ void BM_MixOneSecond(benchmark::State& state) {
   state.counters["core"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+void BM_MixOneSecond(benchmark::State& state) { mixOneSecond(state, false); }
+void BM_MixStreamedOneSecond(benchmark::State& state) { mixOneSecond(state, true); }
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixStreamedOneSecond)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -40,12 +40,18 @@ using bench::residentMb;
 using bench::threadCpuMs;
 
 
-// Resident memory by mapping at the end: each file-backed mapping by its file, the heap, thread
-// stacks and the other anonymous memory (the GL driver's buffers among it), largest first.
+// Resident memory by mapping: each file-backed mapping by its file, the heap, thread
+// stacks and the other anonymous memory (the GL driver's buffers among it), largest first; then
+// the whole set as RSS, PSS (shared pages divided among the processes that map them), private,
+// anonymous and file-backed pages, and the same for the largest mappings.
 void printResidentByMapping() {
   std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
   if (!smaps) return;
-  std::map<std::string, double> kb;
+  struct Kb {
+    double rss = 0, pss = 0, priv = 0, anonymous = 0;
+  };
+  std::map<std::string, Kb> kb;
+  Kb total;
   std::string name;
   char line[4096];
   while (std::fgets(line, sizeof line, smaps)) {
@@ -54,21 +60,36 @@ void printResidentByMapping() {
     if (space && (!colon || colon > space)) {  // a mapping's first line: range, mode, offset, device, inode, path
       char path[4096] = "";
       name = std::sscanf(line, "%*s %*s %*s %*s %*s %4095[^\n]", path) == 1 ? path : "[anonymous]";
-    } else if (std::strncmp(line, "Rss:", 4) == 0) {
-      kb[name] += std::atof(line + 4);
+      continue;
     }
+    const double value = colon ? std::atof(colon + 1) : 0;
+    Kb& entry = kb[name];
+    if (std::strncmp(line, "Rss:", 4) == 0) entry.rss += value, total.rss += value;
+    else if (std::strncmp(line, "Pss:", 4) == 0) entry.pss += value, total.pss += value;
+    else if (std::strncmp(line, "Private_", 8) == 0) entry.priv += value, total.priv += value;
+    else if (std::strncmp(line, "Anonymous:", 10) == 0) entry.anonymous += value, total.anonymous += value;
   }
   std::fclose(smaps);
   std::vector<std::pair<double, std::string>> sorted;
-  for (const auto& [mapping, size] : kb) sorted.emplace_back(size, mapping);
+  for (const auto& [mapping, size] : kb) sorted.emplace_back(size.rss, mapping);
   std::sort(sorted.rbegin(), sorted.rend());
-  std::printf("resident by mapping (MB):");
+  std::printf("resident by mapping in the last frame (MB):");
   double rest = 0;
   for (size_t i = 0; i < sorted.size(); ++i) {
     if (i < 12) std::printf("%s %s %.1f", i ? "," : "", sorted[i].second.c_str(), sorted[i].first / 1024);
     else rest += sorted[i].first;
   }
   std::printf(", the rest %.1f\n", rest / 1024);
+  std::printf("whole process (MB): RSS %.1f, PSS %.1f, private %.1f, anonymous %.1f, file-backed %.1f\n",
+              total.rss / 1024, total.pss / 1024, total.priv / 1024, total.anonymous / 1024,
+              (total.rss - total.anonymous) / 1024);
+  std::printf("largest mappings, RSS / PSS / private / anonymous (MB):");
+  for (size_t i = 0; i < sorted.size() && i < 4; ++i) {
+    const Kb& entry = kb[sorted[i].second];
+    std::printf("%s %s %.1f / %.1f / %.1f / %.1f", i ? "," : "", sorted[i].second.c_str(), entry.rss / 1024,
+                entry.pss / 1024, entry.priv / 1024, entry.anonymous / 1024);
+  }
+  std::printf("\n");
 }
 
 } // namespace
@@ -126,7 +147,10 @@ int main(int argc, char** argv) {
         lastSample = now;
         resident.push_back(residentMb());
       }
-      if (now - startMs >= minutes * 60000) app->quit(0);
+      if (now - startMs >= minutes * 60000) {
+        printResidentByMapping();  // in the last frame, the window still open
+        app->quit(0);
+      }
     });
   });
   app->exec();
@@ -138,7 +162,6 @@ int main(int argc, char** argv) {
               100.0 * (processCpuMs() - startCpu) / wallMs);
   std::printf("resident MB at each game minute:");
   for (double mb : resident) std::printf(" %.1f", mb);
-  std::printf("; at the end %.1f\n", residentMb());
-  printResidentByMapping();
+  std::printf("; after the window closed %.1f\n", residentMb());
   return 0;
 }
