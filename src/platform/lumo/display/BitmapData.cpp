@@ -253,7 +253,13 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   if (source.copiedFrom_ && source.copiedFrom_->version == source.version_) {
     const CopiedFrom& copied = *source.copiedFrom_;
     std::shared_ptr<BitmapData> origin = copied.source.lock();
-    if (origin && origin.get() != this && origin->version_ == copied.sourceVersion && !origin->disposed_) {
+    // A sheet many times larger than the rectangle is read only when its premultiplied copy is
+    // there anyway: made for one sprite's frame, it would hold the whole sheet a second time.
+    const bool originCopyMade = origin && origin->premultipliedValid_ && origin->premultipliedVersion_ == origin->version_;
+    const bool originSmall = origin && int64_t(origin->width_) * origin->height_ <=
+                                           kMaxOriginToCopiedArea * int64_t(copied.width) * copied.height;
+    if (origin && origin.get() != this && origin->version_ == copied.sourceVersion && !origin->disposed_ &&
+        (originCopyMade || originSmall)) {
       int64_t x0 = std::max<int64_t>(sx, copied.x), x1 = std::min<int64_t>(sx + w, int64_t(copied.x) + copied.width);
       int64_t y0 = std::max<int64_t>(sy, copied.y), y1 = std::min<int64_t>(sy + h, int64_t(copied.y) + copied.height);
       if (x1 <= x0 || y1 <= y0) return;

@@ -73,6 +73,8 @@ public:
   // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
   void _fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
   bool _isDisposed() const { return disposed_; }
+  // Whether the premultiplied copy of the current pixels is held (for tests of what is kept).
+  bool _holdsPremultipliedCopy() const { return premultipliedValid_ && premultipliedVersion_ == version_; }
   const uint32_t* _pixels() const { return pixels_.data(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
   uint32_t* _pixelsForWrite();
@@ -139,7 +141,9 @@ private:
   uint32_t version_ = 0;
   // While this bitmap is transparent black but for an exact copy of a rectangle of another one
   // (a sprite's frame pixels, copied once from its sheet), blended copies out of it read that
-  // other bitmap: the copies of many sprites then share one sheet's pixels in the cache.
+  // other bitmap: the copies of many sprites then share one sheet's pixels in the cache. Not from
+  // a sheet over this many times the rectangle's area whose premultiplied copy is not made yet.
+  static constexpr int64_t kMaxOriginToCopiedArea = 16;
   struct CopiedFrom {
     std::weak_ptr<BitmapData> source;
     uint32_t sourceVersion = 0;

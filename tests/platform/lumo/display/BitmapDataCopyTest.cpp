@@ -133,6 +133,29 @@ TEST(BitmapDataCopy, ABlendedCopyOfACopiedRectangleEqualsOneOfItsOwnPixels) {
   }
 }
 
+// A frame of a large sheet blends from its own pixels, so the sheet is not held premultiplied a
+// second time for it; once the sheet's copy is made anyway, the frame reads the sheet. Both give
+// the pixels a copy of the frame's own pixels gives.
+TEST(BitmapDataCopy, AFrameOfALargeSheetBlendsWithoutMakingTheSheetsCopy) {
+  auto sheet = mixed(80, 60, 3);
+  auto framePixels = make<BitmapData>(10, 10, true, 0u);
+  framePixels->copyPixels(sheet, Rectangle(30, 20, 10, 10), Point(0, 0));
+  for (bool sheetCopyMade : {false, true}) {
+    SCOPED_TRACE(sheetCopyMade);
+    if (sheetCopyMade) sheet->premultipliedTexels();
+    auto viaFrame = mixed(24, 20, 11);
+    auto viaClone = viaFrame->clone();
+    for (const Point& point : {Point(1, 2), Point(18, -3)}) {
+      viaFrame->copyPixels(framePixels, Rectangle(0, 0, 10, 10), point, nullptr, nullptr, true);
+      viaClone->copyPixels(framePixels->clone(), Rectangle(0, 0, 10, 10), point, nullptr, nullptr, true);
+    }
+    EXPECT_EQ(sheet->_holdsPremultipliedCopy(), sheetCopyMade);
+    for (int32_t y = 0; y < 20; y++)
+      for (int32_t x = 0; x < 24; x++)
+        ASSERT_EQ(viaFrame->getPixel32(x, y), viaClone->getPixel32(x, y)) << x << ", " << y;
+  }
+}
+
 void expectSamePixels(const BitmapData& a, const BitmapData& b) {
   ASSERT_EQ(a.get_width(), b.get_width());
   for (int32_t y = 0; y < a.get_height(); y++)
