@@ -67,15 +67,15 @@ struct QuadBatch {
   std::vector<Quad> quads;
   std::shared_ptr<const ShaderProgram> program;
 
-  // draw(bitmap, quads, count) for every run with a bitmap and quads, in order; a run is cut to the
-  // quads there are, one naming no bitmap is skipped.
+  // draw(index, bitmap, quads, count) for every run with a bitmap and quads, in order (index: the
+  // bitmap's place in bitmaps); a run is cut to the quads there are, one naming no bitmap is skipped.
   template <class Draw>
   void forEachRun(Draw&& draw) const {
     const size_t total = quads.size();
     for (const QuadRun& run : runs) {
       if (run.bitmap >= bitmaps.size() || !bitmaps[run.bitmap] || run.first >= total) continue;
       const size_t count = run.count < total - run.first ? run.count : total - run.first;
-      if (count) draw(*bitmaps[run.bitmap], quads.data() + run.first, count);
+      if (count) draw(run.bitmap, *bitmaps[run.bitmap], quads.data() + run.first, count);
     }
   }
 };

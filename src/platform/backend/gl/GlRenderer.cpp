@@ -392,9 +392,17 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
     // Each run is gathered like a batch of its own, so runs on one atlas page go out as one draw.
     Form form = !batch.hasTransform ? Form::PLAIN : coloured ? Form::COLOURED : Form::ALPHA;
     float ownerAlpha = static_cast<float>(state.alpha);
-    batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
-      if (!textures_->placedAsIs(bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
-      std::optional<TextureStore::Placement> placed = textures_->place(bitmap, batch.smooth);
+    // A bitmap is placed at its first run; within one batch its place stays, so later runs of it
+    // take the place found then.
+    placements_.assign(batch.bitmaps.size(), RunPlacement{});
+    batch.forEachRun([&](uint32_t index, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+      RunPlacement& known = placements_[index];
+      if (!known.tried) {
+        known.tried = true;
+        if (!textures_->placedAsIs(bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
+        known.placement = textures_->place(bitmap, batch.smooth);
+      }
+      const std::optional<TextureStore::Placement>& placed = known.placement;
       if (!placed) return;
       gather(*placed->texture, batch.smooth, form, state.blend, clip);
       size_t needed = (pending_.quads + count) * 4 * stride;
@@ -414,7 +422,7 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
   // A shader of the batch's own: its texts see owner space and each run's bitmap's own texture, one
   // draw per run.
   flush();
-  batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+  batch.forEachRun([&](uint32_t, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
     const TextureStore::Texture* texture = textures_->bind(bitmap, batch.smooth, false);
     if (!texture) return;
     size_t needed = count * 4 * stride;

@@ -8,6 +8,7 @@
 // is the same pixel for pixel. The frame sits at the top left of the framebuffer.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ private:
   SolidProgram solid_;
   QuadProgram forms_[3];  // by Form
   Pending pending_;
+  struct RunPlacement {
+    bool tried = false;
+    std::optional<TextureStore::Placement> placement;
+  };
+  std::vector<RunPlacement> placements_;  // of the bitmaps of the quad batch being drawn
   GLuint indexBuffer_ = 0;
   size_t indexQuads_ = 0;  // quads the index buffer covers
 

@@ -312,7 +312,7 @@ void SoftwareRenderer::drawQuads(const RenderState& state, const render::QuadBat
   draw.shading.passThrough = !batch.hasTransform;
   draw.shading.colored = batch.hasColorTransform;
   float ownerAlpha = static_cast<float>(state.alpha);
-  batch.forEachRun([&](const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+  batch.forEachRun([&](uint32_t, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
     draw.texture = textureOf(&bitmap);
     if (!draw.texture.texels) return;
     draw.runs = TexelRuns::of(bitmap, draw.texture);
