@@ -139,6 +139,7 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
                  static_cast<float>(backgroundRgb >> 8 & 0xFF) / 255.0f, static_cast<float>(backgroundRgb & 0xFF) / 255.0f,
                  1.0f);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
+  drawnSinceClear_ = false;
   gl_.Enable(GL_SCISSOR_TEST);
   gl_.Disable(GL_DEPTH_TEST);
   gl_.Disable(GL_STENCIL_TEST);
@@ -288,6 +289,7 @@ void GlRenderer::ensureIndices(size_t quads) {
 }
 
 void GlRenderer::drawVertices(size_t quads) {
+  drawnSinceClear_ = true;
   ensureIndices(quads);
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
@@ -571,12 +573,32 @@ void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha,
   drawVertices(quads);
 }
 
+// An opaque fill over the whole frame before anything else is drawn (a camera's background) leaves
+// what a clear to its colour leaves; the driver clears far faster than it shades every pixel.
+bool GlRenderer::clearsWholeFrame(const RenderState& state, const render::Colour& colour, const PixelClip& clip) {
+  if (drawnSinceClear_ || pending_.quads || colour.a != 1.0f) return false;
+  if (render::drawnBlendMode(state.blend) != BlendMode::NORMAL) return false;
+  const PixelClip whole = bounds();
+  if (clip.left != whole.left || clip.top != whole.top || clip.right != whole.right || clip.bottom != whole.bottom)
+    return false;
+  int64_t covered = 0;
+  for (const SpanRect& r : spans_) covered += int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
+  if (covered != int64_t(frameWidth_) * int64_t(frameHeight_)) return false;
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.ClearColor(colour.r, colour.g, colour.b, 1.0f);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  gl_.Enable(GL_SCISSOR_TEST);
+  spans_.clear();
+  return true;
+}
+
 void GlRenderer::fillRasterized(const RenderState& state, const render::Paint& paint, FillRule rule) {
   PixelClip clip = state.clip.intersect(bounds());
   quadsBuilt_ = 0;
   spans_.clear();
   if (paint.kind == render::Paint::Kind::SOLID) {
     collectSpans(rule, clip);
+    if (clearsWholeFrame(state, render::solidColour(paint.rgb, paint.alpha, state), clip)) return;
     appendSolidRects();
     if (quadsBuilt_ && applyClip(clip)) drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
     return;

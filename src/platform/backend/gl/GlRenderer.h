@@ -19,6 +19,10 @@
 #include "render/Renderer.h"
 #include "render/Surface.h"
 
+namespace render {
+struct Colour;
+}
+
 namespace backend::gl {
 
 class GlRenderer : public render::Renderer {
@@ -105,6 +109,7 @@ private:
   void appendTexturedRects(const render::Affine& windowToTexels, const TextureStore::Texture& texture);
   void drawSolid(const render::RenderState& state, uint32_t rgb, double alpha, size_t quads);
   void drawTextured(const render::RenderState& state, const TextureStore::Texture& texture, size_t quads);
+  bool clearsWholeFrame(const render::RenderState& state, const render::Colour& colour, const render::PixelClip& clip);
   void fillRasterized(const render::RenderState& state, const render::Paint& paint,
                       render::FillRule rule);
 
@@ -130,6 +135,7 @@ private:
   int32_t frameWidth_ = 0, frameHeight_ = 0;
   int32_t drawableHeight_ = 0;  // GL counts rows from the bottom of the drawable
   bool drawableGiven_ = false;
+  bool drawnSinceClear_ = false;  // a draw call went out since the frame's clear
 
   // What GL has now, so that unchanged state costs no call.
   GLuint currentProgram_ = ~GLuint(0);

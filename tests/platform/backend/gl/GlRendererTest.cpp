@@ -187,6 +187,47 @@ TEST_F(GlRendererCalls, AFillOrATriangleBatchIsOneDrawCall) {
   EXPECT_EQ(frame(*stage).draws, 2);
 }
 
+TEST_F(GlRendererCalls, AnOpaqueFillOverTheWholeFrameBeforeAnyDrawIsAClear) {
+  struct Case {
+    const char* name;
+    double alpha;
+    double left;           // the fill's left edge: 0 covers the frame
+    bool circleFirst;      // something drawn before the fill
+    int draws;
+    uint32_t corner;       // the pixel at (0, 0) after the frame
+  };
+  const Case cases[] = {
+      {"first and opaque: cleared", 1, 0, false, 0, 0xFF3366CCu},
+      {"half transparent", 0.5, 0, false, 1, 0xFF1A3366u},
+      {"not the whole frame", 1, 1, false, 1, 0xFF000000u},
+      {"after another draw", 1, 0, true, 2, 0xFF3366CCu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = make<Stage>(24, 16, 0x000000u);
+    auto sprite = make<Sprite>();
+    stage->addChild(sprite);
+    auto& g = *sprite->get_graphics();
+    if (c.circleFirst) {
+      g.beginFill(0xFF0000, 1);
+      g.drawCircle(12, 8, 4);
+      g.endFill();
+    }
+    g.beginFill(0x3366CC, c.alpha);
+    g.drawRect(c.left, 0, 24 - c.left, 16);
+    g.endFill();
+    g.beginFill(0x00FF00, 1);  // drawn over the fill afterwards, as sprites over a background
+    g.drawRect(20, 12, 4, 4);
+    g.endFill();
+    EXPECT_EQ(frame(*stage).draws, c.draws + 1);
+    EXPECT_EQ(lastFrame->getPixel32(0, 0), c.corner);
+    EXPECT_EQ(lastFrame->getPixel32(23, 15), 0xFF00FF00u);
+    if (!c.circleFirst) {
+      EXPECT_EQ(lastFrame->getPixel32(12, 8), c.left == 0 ? c.corner : 0xFF3366CCu);
+    }
+  }
+}
+
 TEST_F(GlRendererCalls, NothingVisibleDrawsNothing) {
   auto stage = make<Stage>(16, 16, 0x000000u);
   auto canvas = make<Sprite>();
