@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-int32_t toInt(double value) {
+int32_t toIntWrapped(double value) {
   if (!std::isfinite(value)) return 0;
   double truncated = std::trunc(value);
   double wrapped = std::fmod(truncated, 4294967296.0);  // exact for doubles

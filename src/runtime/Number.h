@@ -9,8 +9,13 @@
 namespace runtime {
 
 // Truncates towards zero; finite values beyond 32 bits keep their low 32 bits;
-// NaN and infinities give 0.
-int32_t toInt(double value);
+// NaN and infinities give 0. Values within 32 bits, nearly all of them, take the inline cast:
+// the engine converts coordinates for every sprite every frame.
+int32_t toIntWrapped(double value);
+inline int32_t toInt(double value) {
+  if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
+  return toIntWrapped(value);  // also NaN, which fails both tests
+}
 
 // Wrapping 32-bit arithmetic, computed in uint32_t.
 inline int32_t wrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }

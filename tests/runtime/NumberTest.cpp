@@ -79,8 +79,14 @@ TEST(Number, FloatToIntTruncatesWrapsAndZeroesNonFinite) {
       {2147483648.0, -2147483647 - 1},
       {4294967295.0, -1},
       {-0.5, 0},
+      {2147483647.9, 2147483647},  // the edges of the range converted inline
+      {-2147483648.9, -2147483647 - 1},
+      {-2147483649.0, 2147483647},
   };
-  for (const auto& c : cases) EXPECT_EQ(runtime::toInt(c.value), c.expected) << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(runtime::toInt(c.value), c.expected) << c.value;
+    EXPECT_EQ(runtime::toIntWrapped(c.value), c.expected) << c.value;  // the general road agrees
+  }
 }
 
 TEST(Number, RemainderKeepsTheDividendsSignAndRefusesZero) {
