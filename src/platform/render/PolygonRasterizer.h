@@ -22,6 +22,12 @@ public:
   // Calls spanFn(y, x0, x1) for each run of covered pixels [x0, x1) of row y, inside clip.
   template <class SpanFn>
   void forEachSpan(render::FillRule rule, const render::PixelClip& clip, SpanFn&& spanFn);
+  // Whether the contours cover every pixel of area (a fill that leaves nothing under it).
+  bool covers(render::FillRule rule, const render::PixelClip& area) {
+    int64_t covered = 0;
+    forEachSpan(rule, area, [&](int32_t, int32_t x0, int32_t x1) { covered += x1 - x0; });
+    return covered == int64_t(area.right - area.left) * int64_t(area.bottom - area.top);
+  }
 
 private:
   struct Edge {

@@ -55,6 +55,7 @@ struct PixelClip {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 
   bool isEmpty() const { return right <= left || bottom <= top; }
+  bool operator==(const PixelClip&) const = default;
   PixelClip intersect(const PixelClip& other) const {
     PixelClip r{left > other.left ? left : other.left, top > other.top ? top : other.top,
                 right < other.right ? right : other.right, bottom < other.bottom ? bottom : other.bottom};

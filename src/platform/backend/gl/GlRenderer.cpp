@@ -575,20 +575,15 @@ void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha,
 
 // An opaque fill over the whole frame before anything else is drawn (a camera's background) leaves
 // what a clear to its colour leaves; the driver clears far faster than it shades every pixel.
-bool GlRenderer::clearsWholeFrame(const RenderState& state, const render::Colour& colour, const PixelClip& clip) {
+bool GlRenderer::clearsWholeFrame(const RenderState& state, FillRule rule, const render::Colour& colour,
+                                  const PixelClip& clip) {
   if (drawnSinceClear_ || pending_.quads || colour.a != 1.0f) return false;
   if (render::drawnBlendMode(state.blend) != BlendMode::NORMAL) return false;
-  const PixelClip whole = bounds();
-  if (clip.left != whole.left || clip.top != whole.top || clip.right != whole.right || clip.bottom != whole.bottom)
-    return false;
-  int64_t covered = 0;
-  for (const SpanRect& r : spans_) covered += int64_t(r.x1 - r.x0) * int64_t(r.y1 - r.y0);
-  if (covered != int64_t(frameWidth_) * int64_t(frameHeight_)) return false;
+  if (clip != bounds() || !rasterizer_.covers(rule, clip)) return false;
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.ClearColor(colour.r, colour.g, colour.b, 1.0f);
   gl_.Clear(GL_COLOR_BUFFER_BIT);
   gl_.Enable(GL_SCISSOR_TEST);
-  spans_.clear();
   return true;
 }
 
@@ -597,8 +592,8 @@ void GlRenderer::fillRasterized(const RenderState& state, const render::Paint& p
   quadsBuilt_ = 0;
   spans_.clear();
   if (paint.kind == render::Paint::Kind::SOLID) {
+    if (clearsWholeFrame(state, rule, render::solidColour(paint.rgb, paint.alpha, state), clip)) return;
     collectSpans(rule, clip);
-    if (clearsWholeFrame(state, render::solidColour(paint.rgb, paint.alpha, state), clip)) return;
     appendSolidRects();
     if (quadsBuilt_ && applyClip(clip)) drawSolid(state, paint.rgb, paint.alpha, quadsBuilt_);
     return;

@@ -109,7 +109,8 @@ private:
   void appendTexturedRects(const render::Affine& windowToTexels, const TextureStore::Texture& texture);
   void drawSolid(const render::RenderState& state, uint32_t rgb, double alpha, size_t quads);
   void drawTextured(const render::RenderState& state, const TextureStore::Texture& texture, size_t quads);
-  bool clearsWholeFrame(const render::RenderState& state, const render::Colour& colour, const render::PixelClip& clip);
+  bool clearsWholeFrame(const render::RenderState& state, render::FillRule rule, const render::Colour& colour,
+                        const render::PixelClip& clip);
   void fillRasterized(const render::RenderState& state, const render::Paint& paint,
                       render::FillRule rule);
 

@@ -119,13 +119,6 @@ void SoftwareRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgr
   clearPending_ = true;
 }
 
-bool SoftwareRenderer::fillsWholeFrame(FillRule rule) {
-  const int64_t width = surface_.width(), height = surface_.height();
-  int64_t covered = 0;
-  rasterizer_.forEachSpan(rule, bounds(), [&](int32_t, int32_t x0, int32_t x1) { covered += x1 - x0; });
-  return covered == width * height;
-}
-
 void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double width, double height,
                                              const TexturedDraw& draw, const PixelClip& clip) {
   if (!(width > 0) || !(height > 0) || !(draw.texture.texels || draw.straight)) return;
@@ -231,8 +224,8 @@ void SoftwareRenderer::drawTexturedSpans(FillRule rule, const TexturedDraw& draw
 
 void SoftwareRenderer::fillSolidSpans(FillRule rule, const Colour& source, BlendMode blend, const PixelClip& clip) {
   BlendMode mode = render::drawnBlendMode(blend);
-  if (clearPending_ && mode == BlendMode::NORMAL && source.a == 1.0f && clip.left == 0 && clip.top == 0 &&
-      clip.right == surface_.width() && clip.bottom == surface_.height() && fillsWholeFrame(rule)) {
+  if (clearPending_ && mode == BlendMode::NORMAL && source.a == 1.0f && clip == bounds() &&
+      rasterizer_.covers(rule, bounds())) {
     clearColour_ = store(source);  // what the fill would leave in every pixel
     touch(0, 0, surface_.width());
     touch(surface_.height() - 1, 0, surface_.width());

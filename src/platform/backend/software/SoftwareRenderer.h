@@ -76,7 +76,6 @@ private:
     clearPending_ = false;
     surface_.clear(clearColour_);
   }
-  bool fillsWholeFrame(render::FillRule rule);
 
   render::Surface& surface_;
   bool clearPending_ = false;
