@@ -49,23 +49,17 @@ ours() {
 # theirs renderer count VAR=value...: "share fps"; it may hang in its GL teardown under llvmpipe,
 # so it is stopped once its frame rate is printed.
 theirs() {
-  local renderer=$1 count=$2 out pid s fps i
+  local renderer=$1 count=$2 out pid s fps
   shift 2
   out=$(mktemp)
   (cd "$(dirname "$testsprite")" && exec env "$@" LD_PRELOAD="$shim" ./testsprite2 --geometry 960x540 \
      --renderer "$renderer" --iterations $((60 * (warm + seconds + 1))) "$count" > "$out" 2>&1) &
   pid=$!
   s=$(share "$pid")
-  for ((i = 0; i < 600; i++)); do
-    grep -q "frames per second" "$out" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  fps=$(sed -n 's/.*INFO: \([0-9.]*\) frames per second.*/\1/p' "$out" | tail -1)
+  awaitRate "$pid" "$out" 600
+  fps=$(rateIn "$out")
   rm -f "$out"
-  echo "$s ${fps:--}"
+  echo "$s $fps"
 }
 
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"

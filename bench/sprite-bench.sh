@@ -26,21 +26,14 @@ oursLine() { "$bench" "$@" 2>/dev/null | tail -1; }
 # its GL teardown under llvmpipe: it is stopped once the line is there.
 sdl() {
   [ -n "$testsprite" ] || { echo -; return; }
-  local renderer=$1 count=$2 expected=$3 dir frames out pid i
+  local renderer=$1 count=$2 expected=$3 dir frames out
   shift 3
   dir=$(dirname "$testsprite")
   frames=$(awk -v f="${expected:-60}" 'BEGIN { n = int(f * 5); print (n < 10 ? 10 : n) }')
   out=$(mktemp)
   (cd "$dir" && exec env "$@" ./testsprite2 --geometry 960x540 --renderer "$renderer" --iterations "$frames" "$count" > "$out" 2>&1) &
-  pid=$!
-  for ((i = 0; i < 1200; i++)); do
-    grep -q "frames per second" "$out" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-  done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  sed -n 's/.*INFO: \([0-9.]*\) frames per second.*/\1/p' "$out" | tail -1 | grep . || echo -
+  awaitRate $! "$out" 1200
+  rateIn "$out"
   rm -f "$out"
 }
 
