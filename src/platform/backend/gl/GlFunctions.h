@@ -10,9 +10,10 @@
 namespace backend::gl {
 
 #define BACKEND_GL_FUNCTIONS(X)                                                                          \
-  X(GetString) X(GetIntegerv) X(GetError) X(Viewport) X(Scissor) X(Enable) X(Disable) X(BlendFunc)       \
+  X(GetString) X(GetIntegerv) X(GetFloatv) X(GetError) X(Viewport) X(Scissor) X(Enable) X(Disable) X(BlendFunc)       \
   X(ClearColor) X(Clear) X(PixelStorei) X(ReadPixels) X(Finish) X(GenTextures) X(DeleteTextures)         \
   X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) X(ActiveTexture) X(DrawElements)        \
+  X(DrawArrays) X(PointParameteri)                                                                     \
   X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData) X(CreateShader) X(ShaderSource)             \
   X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) X(AttachShader)   \
   X(BindAttribLocation) X(LinkProgram) X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram)             \

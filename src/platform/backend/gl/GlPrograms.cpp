@@ -106,6 +106,8 @@ bool QuadProgram::build(const GlFunctions& gl, const std::string& vertexSource, 
   alpha = gl.GetAttribLocation(id, "alpha");
   colorMultiplier = gl.GetAttribLocation(id, "colorMultiplier");
   colorOffset = gl.GetAttribLocation(id, "colorOffset");
+  side = gl.GetAttribLocation(id, "pointSide");
+  extent = gl.GetAttribLocation(id, "textureExtent");
   matrix.location = gl.GetUniformLocation(id, "lumo_Matrix");
   lumoHasColorTransform.location = gl.GetUniformLocation(id, "lumo_HasColorTransform");
   hasTransform.location = gl.GetUniformLocation(id, "hasTransform");

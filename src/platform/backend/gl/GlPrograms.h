@@ -45,6 +45,7 @@ struct QuadProgram {
   GLuint id = 0;
   GLint position = -1, textureCoord = -1, lumoAlpha = -1, lumoColorMultiplier = -1, lumoColorOffset = -1;
   GLint alpha = -1, colorMultiplier = -1, colorOffset = -1;
+  GLint side = -1, extent = -1;  // point sprites' size in pixels and texels spanned
   MatrixUniform matrix;
   BoolUniform lumoHasColorTransform, hasTransform, hasColorTransform;
   GLint textureSize = -1;

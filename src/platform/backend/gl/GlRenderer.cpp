@@ -33,6 +33,7 @@ constexpr double kTexelBias = 1.0 / (1 << 20);
 constexpr size_t kTexturedStride = 5;  // position, texture coordinate, alpha
 constexpr size_t kColouredStride = 13;  // and colour multiplier, colour offset
 constexpr size_t kSolidStride = 2;  // position
+constexpr size_t kPointStride = 8;  // centre, texture coordinate of the top-left corner, alpha, side, texels spanned
 
 bool versionAtLeast(const GLubyte* text, int major, int minor) {
   if (!text) return false;
@@ -100,6 +101,16 @@ bool GlRenderer::setUp(std::string* reason) {
       if (reason) *reason = "the built-in shaders do not compile: " + log;
       return false;
     }
+  const char* const pointForms[2] = {kPlainPointFragmentSource, kAlphaPointFragmentSource};
+  for (int i = 0; i < 2; ++i)
+    if (!pointForms_[i].build(gl_, kPointQuadVertexSource, pointForms[i], &log)) {
+      if (reason) *reason = "the built-in shaders do not compile: " + log;
+      return false;
+    }
+  GLfloat aliased[2] = {0, 0}, smooth[2] = {0, 0};
+  gl_.GetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliased);
+  gl_.GetFloatv(GL_SMOOTH_POINT_SIZE_RANGE, smooth);
+  largestPoint_ = aliased[1] < smooth[1] ? aliased[1] : smooth[1];
   gl_.GenBuffers(1, &indexBuffer_);
   return true;
 }
@@ -111,6 +122,8 @@ GlRenderer::~GlRenderer() {
     if (entry.program.id) gl_.DeleteProgram(entry.program.id);
   if (solid_.id) gl_.DeleteProgram(solid_.id);
   for (QuadProgram& form : forms_)
+    if (form.id) gl_.DeleteProgram(form.id);
+  for (QuadProgram& form : pointForms_)
     if (form.id) gl_.DeleteProgram(form.id);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
@@ -145,6 +158,9 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
   gl_.Disable(GL_STENCIL_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
+  gl_.Enable(GL_VERTEX_PROGRAM_POINT_SIZE);
+  gl_.Enable(GL_POINT_SPRITE);
+  gl_.PointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);  // gl_PointCoord's (0, 0) at the top left
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
   gl_.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -216,14 +232,22 @@ void GlRenderer::enableArrays(uint32_t mask) {
   enabledArrays_ = mask;
 }
 
+void GlRenderer::applyLayout(Layout layout, const QuadProgram& program) {
+  applyLayout(layout, program.id, program.position, program.textureCoord, program.alpha, program.colorMultiplier,
+              program.colorOffset, program.side, program.extent);
+}
+
 void GlRenderer::applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
-                             GLint colorMultiplier, GLint colorOffset) {
+                             GLint colorMultiplier, GLint colorOffset, GLint side, GLint extent) {
   const float* base = vertices_.data();
   if (layout == currentLayout_ && program == layoutProgram_ && base == layoutBase_) return;
   currentLayout_ = layout;
   layoutProgram_ = program;
   layoutBase_ = base;
-  size_t stride = layout == Layout::SOLID ? kSolidStride : layout == Layout::TEXTURED ? kTexturedStride : kColouredStride;
+  size_t stride = layout == Layout::SOLID      ? kSolidStride
+                  : layout == Layout::TEXTURED ? kTexturedStride
+                  : layout == Layout::POINTS   ? kPointStride
+                                               : kColouredStride;
   GLsizei bytes = static_cast<GLsizei>(stride * sizeof(float));
   uint32_t mask = 0;
   auto point = [&](GLint location, GLint size, size_t offset) {
@@ -240,6 +264,10 @@ void GlRenderer::applyLayout(Layout layout, GLuint program, GLint position, GLin
   if (layout == Layout::COLOURED_QUADS) {
     point(colorMultiplier, 4, 5);
     point(colorOffset, 4, 9);
+  }
+  if (layout == Layout::POINTS) {
+    point(side, 1, 5);
+    point(extent, 2, 6);
   }
   enableArrays(mask);
 }
@@ -294,6 +322,11 @@ void GlRenderer::drawVertices(size_t quads) {
   gl_.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
 
+void GlRenderer::drawPoints(size_t points) {
+  drawnSinceClear_ = true;
+  gl_.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points));
+}
+
 // Programs: the built-in quad shader, or a batch's own texts, compiled once per context.
 
 QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderProgram>& source) {
@@ -323,14 +356,23 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderPr
 
 // Quads and bitmaps.
 
+namespace {
+
+// The texel point at each corner is taken where the un-nudged geometry has it (see kEdgeNudge).
+void texelShift(const Affine& full, const TextureStore::Texture& texture, double& u, double& v) {
+  double det = full.determinant();
+  u = kTexelBias * texture.width - kEdgeNudge * (full.d - full.c) / det;
+  v = kTexelBias * texture.height - kEdgeNudge * (full.a - full.b) / det;
+}
+
+} // namespace
+
 void GlRenderer::writeQuad(float* out, const Affine& full, const Affine& corners, double u, double v, double width,
                            double height, const TextureStore::Texture& texture, float alpha, const float* multiplier,
                            const float* offset, bool coloured) const {
   double textureWidth = texture.width, textureHeight = texture.height;
-  double det = full.determinant();
-  // The texel point at each corner is taken where the un-nudged geometry has it (see kEdgeNudge).
-  double shiftU = kTexelBias * textureWidth - kEdgeNudge * (full.d - full.c) / det;
-  double shiftV = kTexelBias * textureHeight - kEdgeNudge * (full.a - full.b) / det;
+  double shiftU, shiftV;
+  texelShift(full, texture, shiftU, shiftV);
   const double cornerU[4] = {0, width, 0, width};
   const double cornerV[4] = {0, 0, height, height};
   size_t stride = coloured ? kColouredStride : kTexturedStride;
@@ -348,16 +390,53 @@ void GlRenderer::writeQuad(float* out, const Affine& full, const Affine& corners
   }
 }
 
-void GlRenderer::gather(const TextureStore::Texture& texture, bool smooth, Form form, BlendMode blend,
+bool GlRenderer::asPoint(Form form, const Affine& full, double width, double height, const PixelClip& clip) const {
+  if (form == Form::COLOURED || full.b != 0 || full.c != 0 || !(full.a > 0)) return false;
+  const double side = full.a * width;
+  if (side != full.d * height || !(side >= 1) || side > largestPoint_) return false;
+  const double halfSteps = side * 128;  // the half side in 1/256 pixel
+  if (halfSteps != std::floor(halfSteps)) return false;
+  const double left = full.tx - kEdgeNudge, top = full.ty - kEdgeNudge;
+  return left + side / 2 >= 0 && top + side / 2 >= 0 && left + side <= clip.right && top + side <= clip.bottom;
+}
+
+void GlRenderer::appendQuad(const Affine& full, double u, double v, double width, double height,
+                            const TextureStore::Texture& texture, float alpha, const float* multiplier,
+                            const float* offset) {
+  const bool coloured = pending_.form == Form::COLOURED;
+  const size_t floats = pending_.points ? kPointStride : 4 * (coloured ? kColouredStride : kTexturedStride);
+  const size_t needed = (pending_.quads + 1) * floats;
+  if (vertices_.size() < needed) vertices_.resize(needed);
+  float* out = vertices_.data() + pending_.quads * floats;
+  ++pending_.quads;
+  if (!pending_.points) {
+    writeQuad(out, full, full, u, v, width, height, texture, alpha, multiplier, offset, coloured);
+    return;
+  }
+  double shiftU, shiftV;
+  texelShift(full, texture, shiftU, shiftV);
+  const double side = full.a * width;
+  out[0] = static_cast<float>(full.tx + side / 2);
+  out[1] = static_cast<float>(full.ty + side / 2);
+  out[2] = static_cast<float>((u + shiftU) / texture.width);
+  out[3] = static_cast<float>((v + shiftV) / texture.height);
+  out[4] = alpha;
+  out[5] = static_cast<float>(side);
+  out[6] = static_cast<float>(width / texture.width);
+  out[7] = static_cast<float>(height / texture.height);
+}
+
+void GlRenderer::gather(const TextureStore::Texture& texture, bool smooth, Form form, bool points, BlendMode blend,
                         const PixelClip& clip) {
   auto drawn = static_cast<int32_t>(render::drawnBlendMode(blend));
   Pending& p = pending_;
-  if (p.quads && (p.texture != &texture || p.smooth != smooth || p.form != form || p.blend != drawn ||
-                  !samePixelClip(p.clip, clip)))
+  if (p.quads && (p.texture != &texture || p.smooth != smooth || p.form != form || p.points != points ||
+                  p.blend != drawn || !samePixelClip(p.clip, clip)))
     flush();
   p.texture = &texture;
   p.smooth = smooth;
   p.form = form;
+  p.points = points;
   p.blend = drawn;
   p.clip = clip;
 }
@@ -367,17 +446,21 @@ void GlRenderer::flush() {
   size_t quads = pending_.quads;
   pending_.quads = 0;
   if (!applyClip(pending_.clip)) return;
-  QuadProgram& program = forms_[static_cast<int>(pending_.form)];
+  const bool points = pending_.points;
+  QuadProgram& program = points ? pointForms_[pending_.form == Form::PLAIN ? 0 : 1]
+                                : forms_[static_cast<int>(pending_.form)];
   useProgram(program.id);
-  bool coloured = pending_.form == Form::COLOURED;
-  applyLayout(coloured ? Layout::COLOURED_QUADS : Layout::TEXTURED, program.id, program.position,
-              program.textureCoord, program.alpha, program.colorMultiplier, program.colorOffset);
+  applyLayout(points ? Layout::POINTS : pending_.form == Form::COLOURED ? Layout::COLOURED_QUADS : Layout::TEXTURED,
+              program);
   float matrix[6];
   clipMatrix(Affine{}, matrix);
   program.matrix.set(gl_, matrix);
   textures_->bindPlaced(*pending_.texture, pending_.smooth);
   applyBlend(static_cast<BlendMode>(pending_.blend));
-  drawVertices(quads);
+  if (points)
+    drawPoints(quads);
+  else
+    drawVertices(quads);
 }
 
 void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& batch) {
@@ -406,17 +489,14 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
       }
       const std::optional<TextureStore::Placement>& placed = known.placement;
       if (!placed) return;
-      gather(*placed->texture, batch.smooth, form, state.blend, clip);
-      size_t needed = (pending_.quads + count) * 4 * stride;
-      if (vertices_.size() < needed) vertices_.resize(needed);
       for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
         const std::optional<Affine> full = drawableTransform(*quad, state.world);
         if (!full) continue;
+        gather(*placed->texture, batch.smooth, form, asPoint(form, *full, quad->width, quad->height, clip),
+               state.blend, clip);
         for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-        writeQuad(vertices_.data() + pending_.quads * 4 * stride, *full, *full, placed->x + quad->x,
-                  placed->y + quad->y, quad->width, quad->height, *placed->texture, ownerAlpha * quad->alpha,
-                  multiplier, quad->offset, coloured);
-        ++pending_.quads;
+        appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture,
+                   ownerAlpha * quad->alpha, multiplier, quad->offset);
       }
     });
     return;
@@ -469,19 +549,16 @@ void GlRenderer::drawBitmap(const RenderState& state, const render::Texture& bit
   std::optional<TextureStore::Placement> placed = textures_->place(bitmap, smooth);
   if (!placed) return;
   const render::ColorAdjust& color = state.color;
-  bool coloured = !color.isIdentity();
-  gather(*placed->texture, smooth, coloured ? Form::COLOURED : Form::ALPHA, state.blend, clip);
-  size_t stride = coloured ? kColouredStride : kTexturedStride;
-  size_t needed = (pending_.quads + 1) * 4 * stride;
-  if (vertices_.size() < needed) vertices_.resize(needed);
+  const Form form = color.isIdentity() ? Form::ALPHA : Form::COLOURED;
+  const double width = bitmap.textureWidth(), height = bitmap.textureHeight();
+  gather(*placed->texture, smooth, form, asPoint(form, full, width, height, clip), state.blend, clip);
   float multiplier[4], offset[4];
   for (int i = 0; i < 4; ++i) {
     multiplier[i] = static_cast<float>(color.mul[i]);
     offset[i] = static_cast<float>(color.off[i]);
   }
-  writeQuad(vertices_.data() + pending_.quads * 4 * stride, full, full, placed->x, placed->y, bitmap.textureWidth(),
-            bitmap.textureHeight(), *placed->texture, static_cast<float>(state.alpha), multiplier, offset, coloured);
-  ++pending_.quads;
+  appendQuad(full, placed->x, placed->y, width, height, *placed->texture, static_cast<float>(state.alpha), multiplier,
+             offset);
 }
 
 void GlRenderer::drawTextured(const RenderState& state, const TextureStore::Texture& texture, size_t quads) {

@@ -57,7 +57,7 @@ public:
 
 private:
   // How the vertex array is laid out; attribute pointers are set again only when it or its storage changes.
-  enum class Layout { NONE, SOLID, TEXTURED, COLOURED_QUADS };
+  enum class Layout { NONE, SOLID, TEXTURED, COLOURED_QUADS, POINTS };
   struct ProgramEntry {
     std::string vertexSource;
     std::string fragmentSource;
@@ -76,8 +76,9 @@ private:
   void useProgram(GLuint id);
   bool applyClip(const render::PixelClip& clip);  // false: nothing can show
   void applyBlend(render::BlendMode mode);
+  void applyLayout(Layout layout, const QuadProgram& program);
   void applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
-                   GLint colorMultiplier, GLint colorOffset);
+                   GLint colorMultiplier, GLint colorOffset, GLint side = -1, GLint extent = -1);
   void enableArrays(uint32_t mask);
   void setConstant(GLint location, float x, float y, float z, float w);
   void setOwnerInputs(QuadProgram& program, const render::RenderState& state);
@@ -88,12 +89,24 @@ private:
     bool smooth = false;
     Form form = Form::ALPHA;
     int32_t blend = -1;
+    bool points = false;  // gathered as point sprites
     render::PixelClip clip;
     size_t quads = 0;
   };
   // Starts gathering quads of this state, drawing what was gathered under another first.
-  void gather(const TextureStore::Texture& texture, bool smooth, Form form, render::BlendMode blend,
+  void gather(const TextureStore::Texture& texture, bool smooth, Form form, bool points, render::BlendMode blend,
               const render::PixelClip& clip);
+  // Whether a quad of this size through `full` can go out as a point sprite (one primitive, where
+  // two triangles shade the blocks along their shared edge twice): not coloured, an unrotated,
+  // unflipped square no larger than the driver's points, whose half side is a whole number of
+  // sub-pixel steps (its snapped edges are then the triangles' own), centred inside the frame (a
+  // driver may drop a wide point whose centre is outside) and not cut by the clip's right or
+  // bottom edge (llvmpipe lets a point cut at the bottom cover one row too many).
+  bool asPoint(Form form, const render::Affine& full, double width, double height,
+               const render::PixelClip& clip) const;
+  // Appends the gathered quad: four corners, or one point sprite.
+  void appendQuad(const render::Affine& full, double u, double v, double width, double height,
+                  const TextureStore::Texture& texture, float alpha, const float* multiplier, const float* offset);
   // Draws what was gathered.
   void flush();
   // One quad's corners: region (0, 0)…(width, height) at texel (u, v) of a texture, through `full`
@@ -103,6 +116,7 @@ private:
                  const float* multiplier, const float* offset, bool coloured) const;
   void ensureIndices(size_t quads);
   void drawVertices(size_t quads);
+  void drawPoints(size_t points);
 
   void collectSpans(render::FillRule rule, const render::PixelClip& clip);
   void appendSolidRects();
@@ -124,6 +138,8 @@ private:
   size_t lastEntry_ = 0;
   SolidProgram solid_;
   QuadProgram forms_[3];  // by Form
+  QuadProgram pointForms_[2];  // PLAIN and ALPHA as point sprites
+  float largestPoint_ = 0;  // the driver's largest point side
   Pending pending_;
   struct RunPlacement {
     bool tried = false;

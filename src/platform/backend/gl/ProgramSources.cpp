@@ -86,4 +86,39 @@ void main(void) {
 }
 )";
 
+const char* const kPointQuadVertexSource = R"(attribute vec2 lumo_Position;
+attribute vec2 lumo_TextureCoord;
+attribute float alpha;
+attribute float pointSide;
+attribute vec2 textureExtent;
+uniform mat4 lumo_Matrix;
+varying float lumo_Alphav;
+varying vec2 lumo_TextureCoordv;
+varying vec2 lumo_TextureExtentv;
+void main(void) {
+  lumo_Alphav = alpha;
+  lumo_TextureCoordv = lumo_TextureCoord;
+  lumo_TextureExtentv = textureExtent;
+  gl_PointSize = pointSide;
+  gl_Position = lumo_Matrix * vec4(lumo_Position, 0.0, 1.0);
+}
+)";
+
+const char* const kPlainPointFragmentSource = R"(varying vec2 lumo_TextureCoordv;
+varying vec2 lumo_TextureExtentv;
+uniform sampler2D bitmap;
+void main(void) {
+  gl_FragColor = texture2D(bitmap, lumo_TextureCoordv + gl_PointCoord * lumo_TextureExtentv);
+}
+)";
+
+const char* const kAlphaPointFragmentSource = R"(varying float lumo_Alphav;
+varying vec2 lumo_TextureCoordv;
+varying vec2 lumo_TextureExtentv;
+uniform sampler2D bitmap;
+void main(void) {
+  gl_FragColor = texture2D(bitmap, lumo_TextureCoordv + gl_PointCoord * lumo_TextureExtentv) * lumo_Alphav;
+}
+)";
+
 } // namespace backend::gl

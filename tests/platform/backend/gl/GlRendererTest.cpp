@@ -34,6 +34,10 @@ void countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indi
   ++counts.draws;
   real.DrawElements(mode, count, type, indices);
 }
+void countDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  ++counts.draws;
+  real.DrawArrays(mode, first, count);
+}
 void countTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                      GLenum format, GLenum type, const void* pixels) {
   ++counts.uploads;
@@ -69,6 +73,7 @@ protected:
     backend::gl::GlFunctions& gl = context->renderer().functions();
     real = gl;
     gl.DrawElements = countDrawElements;
+    gl.DrawArrays = countDrawArrays;
     gl.TexImage2D = countTexImage2D;
     gl.TexSubImage2D = countTexSubImage2D;
     gl.CreateProgram = countCreateProgram;
