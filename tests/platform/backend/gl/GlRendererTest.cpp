@@ -25,7 +25,7 @@ std::shared_ptr<Doubles> doubles(std::vector<double> values) { return std::make_
 
 // Counts the GL calls the renderer makes, by wrapping entries of its function table.
 struct CallCounts {
-  int draws = 0, uploads = 0, programsMade = 0, textureBinds = 0, programSwitches = 0, blendChanges = 0;
+  int draws = 0, pointDraws = 0, uploads = 0, programsMade = 0, textureBinds = 0, programSwitches = 0, blendChanges = 0;
 };
 CallCounts counts;
 backend::gl::GlFunctions real;
@@ -36,6 +36,7 @@ void countDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indi
 }
 void countDrawArrays(GLenum mode, GLint first, GLsizei count) {
   ++counts.draws;
+  if (mode == GL_POINTS) ++counts.pointDraws;
   real.DrawArrays(mode, first, count);
 }
 void countTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
@@ -136,6 +137,40 @@ TEST_F(GlRendererCalls, EachQuadBatchIsOneDrawCallHoweverManyQuadsItHas) {
   EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);  // drawn after B, over it
   EXPECT_EQ(frame(*stage).draws, 1);  // the recorded batches, drawn again
   EXPECT_EQ(lastFrame->getPixel32(63, 63), 0xFFFF0000u);
+}
+
+// Unrotated squares go out as point sprites; they must cover and sample what two triangles would:
+// fractional places, places a sub-pixel step off a pixel centre, scaled squares, squares cut by
+// every edge of the frame, and one whose centre is outside (drawn as triangles).
+TEST_F(GlRendererCalls, SquareQuadsDrawnAsPointSpritesMatchTheSoftwareRenderer) {
+  auto stage = make<Stage>(64, 48, 0x203040u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto& g = *canvas->get_graphics();
+  auto shader = make<support::QuadShader>();
+  const double step = 1.0 / 256;
+  const std::vector<std::vector<double>> transforms = {
+      {1, 0, 0, 1, 0.3, 0.7},          {1, 0, 0, 1, 10.5, 2.5},       {1, 0, 0, 1, 20 + step, 3 - step},
+      {2, 0, 0, 2, 30.25, 10.75},      {0.5, 0, 0, 0.5, 5.125, 30.0625}, {1, 0, 0, 1, 60.4, 20},
+      {1, 0, 0, 1, 40, 44.6},          {1, 0, 0, 1, -3.3, 25},        {1, 0, 0, 1, 15, -2.2},
+      {1, 0, 0, 1, -6, 35},            {1.5, 0, 0, 1.5, 44.5 - step, 26.5 + step}};
+  std::vector<double> rects, matrices;
+  for (const auto& m : transforms) {
+    rects.insert(rects.end(), {0, 0, 8, 8});
+    matrices.insert(matrices.end(), m.begin(), m.end());
+  }
+  for (bool alpha : {true, false}) {
+    g.clear();
+    shader->prepare(support::patternBitmap(8, 8), false, doubles(std::vector<double>(4 * transforms.size(), 0.6)), false);
+    shader->hasTransform->value->set(0, alpha);  // the quad alpha, or the texels as they are
+    g.beginShaderFill(shader);
+    g.drawQuads(doubles(rects), nullptr, doubles(matrices));
+    frame(*stage);  // uploads
+    EXPECT_GT(frame(*stage).pointDraws, 0);
+    EXPECT_EQ(support::countDifferences(alpha ? "points with alpha" : "plain points", *lastFrame,
+                                        *support::renderWithSoftware(*stage), 2),
+              0);
+  }
 }
 
 TEST_F(GlRendererCalls, RunsOfBitmapsOnOnePageAreOneDrawAndABitmapOfItsOwnSplitsIt) {
