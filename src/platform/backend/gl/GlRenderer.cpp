@@ -101,12 +101,10 @@ bool GlRenderer::setUp(std::string* reason) {
       if (reason) *reason = "the built-in shaders do not compile: " + log;
       return false;
     }
-  const char* const pointForms[2] = {kPlainPointFragmentSource, kAlphaPointFragmentSource};
-  for (int i = 0; i < 2; ++i)
-    if (!pointForms_[i].build(gl_, kPointQuadVertexSource, pointForms[i], &log)) {
-      if (reason) *reason = "the built-in shaders do not compile: " + log;
-      return false;
-    }
+  if (!pointForm_.build(gl_, kPointQuadVertexSource, kPointQuadFragmentSource, &log)) {
+    if (reason) *reason = "the built-in shaders do not compile: " + log;
+    return false;
+  }
   GLfloat aliased[2] = {0, 0}, smooth[2] = {0, 0};
   gl_.GetFloatv(GL_ALIASED_POINT_SIZE_RANGE, aliased);
   gl_.GetFloatv(GL_SMOOTH_POINT_SIZE_RANGE, smooth);
@@ -123,8 +121,7 @@ GlRenderer::~GlRenderer() {
   if (solid_.id) gl_.DeleteProgram(solid_.id);
   for (QuadProgram& form : forms_)
     if (form.id) gl_.DeleteProgram(form.id);
-  for (QuadProgram& form : pointForms_)
-    if (form.id) gl_.DeleteProgram(form.id);
+  if (pointForm_.id) gl_.DeleteProgram(pointForm_.id);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
@@ -447,8 +444,7 @@ void GlRenderer::flush() {
   pending_.quads = 0;
   if (!applyClip(pending_.clip)) return;
   const bool points = pending_.points;
-  QuadProgram& program = points ? pointForms_[pending_.form == Form::PLAIN ? 0 : 1]
-                                : forms_[static_cast<int>(pending_.form)];
+  QuadProgram& program = points ? pointForm_ : forms_[static_cast<int>(pending_.form)];
   useProgram(program.id);
   applyLayout(points ? Layout::POINTS : pending_.form == Form::COLOURED ? Layout::COLOURED_QUADS : Layout::TEXTURED,
               program);
@@ -492,11 +488,12 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
       for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
         const std::optional<Affine> full = drawableTransform(*quad, state.world);
         if (!full) continue;
-        gather(*placed->texture, batch.smooth, form, asPoint(form, *full, quad->width, quad->height, clip),
-               state.blend, clip);
+        const bool point = asPoint(form, *full, quad->width, quad->height, clip);
+        // Points have one program, the alpha form: texels times 1 are the texels as they are.
+        gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip);
         for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
         appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture,
-                   ownerAlpha * quad->alpha, multiplier, quad->offset);
+                   form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha, multiplier, quad->offset);
       }
     });
     return;

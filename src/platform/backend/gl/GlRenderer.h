@@ -138,7 +138,7 @@ private:
   size_t lastEntry_ = 0;
   SolidProgram solid_;
   QuadProgram forms_[3];  // by Form
-  QuadProgram pointForms_[2];  // PLAIN and ALPHA as point sprites
+  QuadProgram pointForm_;  // the ALPHA form as point sprites, which PLAIN ones take too
   float largestPoint_ = 0;  // the driver's largest point side
   Pending pending_;
   struct RunPlacement {

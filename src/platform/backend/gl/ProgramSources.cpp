@@ -104,15 +104,7 @@ void main(void) {
 }
 )";
 
-const char* const kPlainPointFragmentSource = R"(varying vec2 lumo_TextureCoordv;
-varying vec2 lumo_TextureExtentv;
-uniform sampler2D bitmap;
-void main(void) {
-  gl_FragColor = texture2D(bitmap, lumo_TextureCoordv + gl_PointCoord * lumo_TextureExtentv);
-}
-)";
-
-const char* const kAlphaPointFragmentSource = R"(varying float lumo_Alphav;
+const char* const kPointQuadFragmentSource = R"(varying float lumo_Alphav;
 varying vec2 lumo_TextureCoordv;
 varying vec2 lumo_TextureExtentv;
 uniform sampler2D bitmap;

@@ -15,10 +15,9 @@ extern const char* const kPlainQuadFragmentSource;
 extern const char* const kAlphaQuadFragmentSource;
 extern const char* const kColouredQuadVertexSource;
 extern const char* const kColouredQuadFragmentSource;
-// The first two forms for quads drawn as point sprites (an unrotated square): the texture coordinate
-// of the square's top-left corner and the texels it spans, stretched over gl_PointCoord.
+// The alpha form for quads drawn as point sprites (an unrotated square): the texture coordinate of
+// the square's top-left corner and the texels it spans, stretched over gl_PointCoord.
 extern const char* const kPointQuadVertexSource;
-extern const char* const kPlainPointFragmentSource;
-extern const char* const kAlphaPointFragmentSource;
+extern const char* const kPointQuadFragmentSource;
 
 } // namespace backend::gl
