@@ -159,17 +159,17 @@ TEST_F(GlRendererCalls, SquareQuadsDrawnAsPointSpritesMatchTheSoftwareRenderer) 
     rects.insert(rects.end(), {0, 0, 8, 8});
     matrices.insert(matrices.end(), m.begin(), m.end());
   }
-  for (bool alpha : {true, false}) {
+  for (auto [alpha, smooth] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
     g.clear();
-    shader->prepare(support::patternBitmap(8, 8), false, doubles(std::vector<double>(4 * transforms.size(), 0.6)), false);
+    shader->prepare(support::patternBitmap(8, 8), smooth, doubles(std::vector<double>(4 * transforms.size(), 0.6)),
+                    false);
     shader->hasTransform->value->set(0, alpha);  // the quad alpha, or the texels as they are
     g.beginShaderFill(shader);
     g.drawQuads(doubles(rects), nullptr, doubles(matrices));
     frame(*stage);  // uploads
     EXPECT_GT(frame(*stage).pointDraws, 0);
-    EXPECT_EQ(support::countDifferences(alpha ? "points with alpha" : "plain points", *lastFrame,
-                                        *support::renderWithSoftware(*stage), 2),
-              0);
+    const std::string what = std::string(alpha ? "points with alpha" : "plain points") + (smooth ? ", smoothed" : "");
+    EXPECT_EQ(support::countDifferences(what, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
   }
 }
 
