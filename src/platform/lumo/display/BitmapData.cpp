@@ -98,6 +98,7 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   filledValue_ = stored(fillColor);
   filledVersion_ = version_;
   sinceFill_.clear();
+  drawLog_.reset();
 }
 
 std::shared_ptr<geom::Rectangle> BitmapData::get_rect() const {
@@ -158,30 +159,68 @@ void BitmapData::patchPendingPremultiplied() const {
   dropPendingPremultiplied();
 }
 
+void BitmapData::fillSpan(const PixelSpan& span, uint32_t value) {
+  for (int32_t y = span.y0; y < span.y1; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    render::fillRun(row + span.x0, value, static_cast<size_t>(span.x1 - span.x0));
+  }
+  changedRect(span.x0, span.y0, span.x1, span.y1);
+}
+
+void BitmapData::refillPending(const PixelSpan* within) {
+  if (!drawLog_.hasPending()) return;
+  drawLog_.takeOverlapping(within, [this](const PixelSpan& span) {
+    if (span.area() > 0) fillSpan(span, filledValue_);
+  });
+}
+
+bool BitmapData::keptInPlace(const DrawLog::Key& key) {
+  if (!drawLog_.hasPending()) return false;
+  const PixelSpan* found = drawLog_.takeSame(key);
+  if (!found) return false;
+  const PixelSpan span = *found;
+  // Still written since the fill, for a fill that cannot use the log; and no longer blank, though
+  // the version stays.
+  if (span.area() > 0 && !sinceFill_.add(span)) sinceFill_.keepBoundsOnly();
+  blank_ = false;
+  logDraw(span, &key);
+  return true;
+}
+
+void BitmapData::logDraw(const PixelSpan& span, const DrawLog::Key* key) {
+  drawLog_.add(span, key);
+  // Too many draws to follow: the fill refills what was written, so nothing may stay pending.
+  if (!drawLog_.complete()) settle();
+}
+
 void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
   if (disposed_) return;
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
   uint32_t value = stored(color);
-  auto fill = [this, value](const PixelSpan& span) {
-    for (int32_t y = span.y0; y < span.y1; ++y) {
-      uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-      render::fillRun(row + span.x0, value, static_cast<size_t>(span.x1 - span.x0));
-    }
-    changedRect(span.x0, span.y0, span.x1, span.y1);
-  };
   const bool whole = r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_;
   if (!whole) {
-    fill({r.x0, r.y0, r.x1, r.y1});
+    const PixelSpan span{r.x0, r.y0, r.x1, r.y1};
+    refillPending(&span);
+    fillSpan(span, value);
+    logDraw(span, nullptr);
     return;
   }
-  if (isFilledWith(value)) {
-    // Only what was written since the last such fill differs; untouched, the version stays.
+  settle();
+  if (isFilledWith(value) && drawLog_.complete()) {
+    // Nothing is written yet: a draw made again as in the last frame leaves its pixels as they
+    // are, and the others are refilled as they are reached or read. Untouched, the version stays.
+    drawLog_.startFrame();
+    sinceFill_.clear();
+  } else if (isFilledWith(value)) {
+    // Only what was written since the last such fill differs.
     WrittenSpans written = std::move(sinceFill_);
     sinceFill_.clear();
-    written.forEach(fill);
+    written.forEach([this, value](const PixelSpan& span) { fillSpan(span, value); });
+    drawLog_.reset();
   } else {
-    fill({0, 0, width_, height_});
+    fillSpan({0, 0, width_, height_}, value);
+    drawLog_.reset();
   }
   filled_ = true;
   filledValue_ = value;
@@ -198,6 +237,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
                             const geom::Point* alphaPoint, bool mergeAlpha) {
   if (!sourceBitmapData || sourceBitmapData->disposed_ || disposed_) return;
   const BitmapData& source = *sourceBitmapData;
+  source.settle();
   int64_t sx0 = floorIndex(sourceRect.x), sy0 = floorIndex(sourceRect.y);
   int64_t sx1 = floorIndex(sourceRect.x + sourceRect.width), sy1 = floorIndex(sourceRect.y + sourceRect.height);
   int64_t dx0 = floorIndex(destPoint.x), dy0 = floorIndex(destPoint.y);
@@ -214,6 +254,19 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   bool wasBlank = isBlank();
   // Transparent black onto transparent black changes nothing, and leaves the pages unwritten.
   if (wasBlank && transparent_ && source.isBlank() && &source != this) return;
+  // Transparent black merged over anything leaves it as it is.
+  if (mergeAlpha && source.isBlank() && &source != this) return;
+  const PixelSpan span{static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
+                       static_cast<int32_t>(dy0 + h)};
+  DrawLog::Key key;
+  const bool keyed = &source != this;
+  if (keyed) {
+    key.source = sourceBitmapData;
+    key.sourceVersion = source.version_;
+    key.how = {mergeAlpha ? 1.0 : 2.0, double(sx0), double(sy0), double(dx0), double(dy0), double(w), double(h)};
+    if (keptInPlace(key)) return;
+  }
+  refillPending(&span);
   if (mergeAlpha && &source != this) {
     mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
   } else {
@@ -236,8 +289,8 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
         for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
     }
   }
-  changedRect(static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
-              static_cast<int32_t>(dy0 + h));
+  changedRect(span.x0, span.y0, span.x1, span.y1);
+  logDraw(span, keyed ? &key : nullptr);
   if (!mergeAlpha && wasBlank && transparent_ && &source != this) {
     copiedFrom_ = CopiedFrom{sourceBitmapData, source.version_, version_, static_cast<int32_t>(sx0),
                              static_cast<int32_t>(sy0), static_cast<int32_t>(dx0), static_cast<int32_t>(dy0),
@@ -253,6 +306,7 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   if (source.copiedFrom_ && source.copiedFrom_->version == source.version_) {
     const CopiedFrom& copied = *source.copiedFrom_;
     std::shared_ptr<BitmapData> origin = copied.source.lock();
+    if (origin) origin->settle();
     // A sheet many times larger than the rectangle is read only when its premultiplied copy is
     // there anyway: made for one sprite's frame, it would hold the whole sheet a second time.
     const bool originCopyMade = origin && origin->premultipliedValid_ && origin->premultipliedVersion_ == origin->version_;
@@ -310,7 +364,8 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
 }
 
 template <class DrawFn>
-void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, DrawFn&& drawFn) {
+void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key,
+                           DrawFn&& drawFn) {
   if (disposed_ || width_ == 0 || height_ == 0) return;
   render::PixelClip clip{0, 0, width_, height_};
   if (clipRect)
@@ -320,6 +375,9 @@ void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelC
   // the copy right there only: elsewhere it stays as it is, written rectangles still pending.
   if (reach) clip = clip.intersect(*reach);
   if (clip.isEmpty()) return;
+  if (key && keptInPlace(*key)) return;
+  const PixelSpan clipSpan{clip.left, clip.top, clip.right, clip.bottom};
+  refillPending(reach ? &clipSpan : nullptr);
   const bool patchReachOnly = reach && premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
   if (patchReachOnly)
     patchPremultiplied({clip.left, clip.top, clip.right, clip.bottom});
@@ -357,12 +415,14 @@ void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelC
     }
   }
   premultipliedVersion_ = version_;
+  logDraw(anyChange ? PixelSpan{touched.left, touched.top, touched.right, touched.bottom} : PixelSpan{}, key);
 }
 
 void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Matrix* matrix,
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source || source->disposed_) return;
+  source->settle();
   // Moved by whole pixels, unscaled and uncoloured, source-over takes each texel to one pixel: the
   // blended copy gives the same pixels without a renderer (a sprite drawn with a blend mode set).
   const bool wholePixels = !matrix || (matrix->a == 1 && matrix->b == 0 && matrix->c == 0 && matrix->d == 1 &&
@@ -389,7 +449,21 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
     if (std::isfinite(left) && std::isfinite(right) && std::isfinite(top) && std::isfinite(bottom))
       reach = render::PixelClip{floorIndex(left) - 1, floorIndex(top) - 1, floorIndex(right) + 2, floorIndex(bottom) + 2};
   }
-  drawOnCpu(clipRect, reach ? &*reach : nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
+  // What decides the pixels, for drawing the same again in place.
+  DrawLog::Key key;
+  if (reach) {
+    const render::ColorAdjust adjust = adjustOf(colorTransform);
+    key.source = source;
+    key.sourceVersion = source->version_;
+    key.how = {3.0, world.a, world.b, world.c, world.d, world.tx, world.ty,
+               adjust.mul[0], adjust.mul[1], adjust.mul[2], adjust.mul[3],
+               adjust.off[0], adjust.off[1], adjust.off[2], adjust.off[3],
+               double(static_cast<int>(render::blendModeOrNormal(blendMode))), smoothing ? 1.0 : 0.0,
+               clipRect ? 1.0 : 0.0, clipRect ? clipRect->x : 0.0, clipRect ? clipRect->y : 0.0,
+               clipRect ? clipRect->width : 0.0, clipRect ? clipRect->height : 0.0};
+  }
+  drawOnCpu(clipRect, reach ? &*reach : nullptr, reach ? &key : nullptr,
+            [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = world;
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
@@ -401,7 +475,7 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source) return;
-  drawOnCpu(clipRect, nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
+  drawOnCpu(clipRect, nullptr, nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = affineOf(matrix);
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
@@ -414,6 +488,8 @@ void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTr
   if (disposed_) return;
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
+  const PixelSpan span{r.x0, r.y0, r.x1, r.y1};
+  refillPending(&span);
   for (int32_t y = r.y0; y < r.y1; ++y) {
     uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     for (int32_t x = r.x0; x < r.x1; ++x) {
@@ -426,9 +502,11 @@ void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTr
     }
   }
   changedRect(r.x0, r.y0, r.x1, r.y1);
+  logDraw(span, nullptr);
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
+  settle();
   auto copy = runtime::make<BitmapData>(0, 0, transparent_, 0u);
   copy->width_ = width_;
   copy->height_ = height_;
@@ -440,21 +518,28 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 
 void BitmapData::setPixel(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const PixelSpan span{x, y, x + 1, y + 1};
+  refillPending(&span);
   uint32_t& pixel = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
   pixel = stored((pixel & 0xFF000000u) | (color & 0x00FFFFFFu));
   changedRect(x, y, x + 1, y + 1);
+  logDraw(span, nullptr);
 }
 
 void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const PixelSpan span{x, y, x + 1, y + 1};
+  refillPending(&span);
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(color);
   changedRect(x, y, x + 1, y + 1);
+  logDraw(span, nullptr);
 }
 
 uint32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
 
 uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  settle();
   return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
@@ -463,6 +548,7 @@ void BitmapData::dispose() {
   disposed_ = true;
   width_ = 0;
   height_ = 0;
+  drawLog_.reset();
   decltype(pixels_)().swap(pixels_);
   std::vector<uint32_t>().swap(premultiplied_);
   premultipliedValid_ = false;
@@ -490,6 +576,7 @@ void BitmapData::_fromImage(const std::shared_ptr<kiln::graphics::Image>& image)
 
 void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
   if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE || (!rgba && width * height > 0)) return;
+  drawLog_.reset();
   width_ = width;
   height_ = height;
   disposed_ = false;
@@ -503,12 +590,15 @@ void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
 }
 
 uint32_t* BitmapData::_pixelsForWrite() {
+  settle();
+  drawLog_.lose();
   premultipliedValid_ = false;
   changed();
   return pixels_.data();
 }
 
 const std::vector<uint32_t>& BitmapData::premultipliedTexels() const {
+  settle();
   premultipliedRead_ = true;
   if (premultipliedValid_ && premultipliedVersion_ == version_) {
     if (pending_.area > 0) patchPendingPremultiplied();

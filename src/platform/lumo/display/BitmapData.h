@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lumo/display/BlendMode.h"
+#include "lumo/display/DrawLog.h"
 #include "lumo/display/ZeroedAllocator.h"
 #include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Matrix.h"
@@ -74,18 +75,28 @@ public:
   void _fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
   bool _isDisposed() const { return disposed_; }
   // Whether the premultiplied copy of the current pixels is held (for tests of what is kept).
-  bool _holdsPremultipliedCopy() const { return premultipliedValid_ && premultipliedVersion_ == version_; }
-  const uint32_t* _pixels() const { return pixels_.data(); }  // straight ARGB, row-major
+  bool _holdsPremultipliedCopy() const {
+    settle();
+    return premultipliedValid_ && premultipliedVersion_ == version_;
+  }
+  const uint32_t* _pixels() const {  // straight ARGB, row-major
+    settle();
+    return pixels_.data();
+  }
   // For writing many pixels at once; the call counts as a change.
   uint32_t* _pixelsForWrite();
 
   // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
   int32_t textureWidth() const override { return width_; }
   int32_t textureHeight() const override { return height_; }
-  uint32_t textureVersion() const override { return version_; }
+  uint32_t textureVersion() const override {
+    settle();
+    return version_;
+  }
   const std::vector<uint32_t>& premultipliedTexels() const override;
   void releasePremultipliedTexels() const override;
   const uint32_t* straightTexelsWhileStale() const override {
+    settle();
     bool patchPending = premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
     return patchPending && !pixels_.empty() ? pixels_.data() : nullptr;
   }
@@ -96,10 +107,6 @@ private:
   // rectangle is patched when the copy is next read, so pixels written many times in between
   // (sprites copied over each other into a camera's buffer) are converted once.
   void changedRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-  struct PixelSpan {
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
-  };
   // Rectangles written since some moment: a few, or only their bounds once there are too many.
   struct WrittenSpans {
     static constexpr size_t kMaxSpans = 16;
@@ -121,12 +128,24 @@ private:
       for (const PixelSpan& span : spans) fn(span);
     }
   };
+  // Writes the value into the span's pixels.
+  void fillSpan(const PixelSpan& span, uint32_t value);
+  // A whole fill left the last frame's draws on the pixels: those not made again are refilled
+  // before anything reads the pixels, or, those overlapping the span, before a write reaches it.
+  void settle() const {
+    if (drawLog_.hasPending()) const_cast<BitmapData*>(this)->refillPending(nullptr);
+  }
+  void refillPending(const PixelSpan* within);
+  // The same draw as one of the last frame's that is still on the pixels: left as it is.
+  bool keptInPlace(const DrawLog::Key& key);
+  void logDraw(const PixelSpan& span, const DrawLog::Key* key);
   void patchPremultiplied(const PixelSpan& span) const;
   void patchPendingPremultiplied() const;
   void dropPendingPremultiplied() const { pending_.clear(); }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   // Composites into this bitmap through a CPU renderer, then keeps what changed.
-  template <class DrawFn> void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, DrawFn&& drawFn);
+  template <class DrawFn>
+  void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key, DrawFn&& drawFn);
   // Source-over of the w × h pixels of `from` at (sx, sy) onto this bitmap's at (dx, dy), all inside.
   void mergeFrom(const BitmapData& from, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w, int64_t h);
   bool isBlank() const { return blank_ && blankVersion_ == version_; }
@@ -170,6 +189,7 @@ private:
   // Written since the premultiplied copy was last patched.
   mutable WrittenSpans pending_;
   WrittenSpans sinceFill_;
+  DrawLog drawLog_;
 };
 
 } // namespace lumo::display

@@ -1,0 +1,177 @@
+// A bitmap filled whole with the same value every frame and drawn into (a camera's buffer) leaves
+// in place what the same draws paint again and refills the rest: frame after frame, its pixels
+// must be those of a new bitmap given the same fill and draws, bit for bit, also when read in the
+// middle of a frame or drawn from.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lumo/display/BitmapData.h"
+#include "lumo/geom/Matrix.h"
+#include "lumo/geom/Point.h"
+#include "lumo/geom/Rectangle.h"
+#include "runtime/Make.h"
+
+namespace {
+
+using lumo::display::BitmapData;
+using lumo::geom::Matrix;
+using lumo::geom::Point;
+using lumo::geom::Rectangle;
+using runtime::make;
+using Bitmap = std::shared_ptr<BitmapData>;
+
+constexpr int32_t kSide = 64;
+
+// Opaque, translucent and transparent pixels that vary by position.
+Bitmap pattern(int32_t width, int32_t height, uint32_t seed) {
+  auto bitmap = make<BitmapData>(width, height, true, 0u);
+  uint32_t state = seed;
+  for (int32_t y = 0; y < height; y++)
+    for (int32_t x = 0; x < width; x++) {
+      state = state * 1664525u + 1013904223u;
+      const uint32_t pick = (state >> 24) % 3;
+      const uint32_t alpha = pick == 0 ? 0xFFu : pick == 1 ? 0u : state >> 16 & 0xFFu;
+      bitmap->setPixel32(x, y, alpha << 24 | (state & 0xFFFFFFu));
+    }
+  return bitmap;
+}
+
+struct Op {
+  enum Kind { Merge, Copy, Scaled, FillPart, Pixel, ChangeSource, Read, DrawFrom } kind;
+  int source = 0;
+  double x = 0, y = 0;
+};
+
+struct Frame {
+  uint32_t fill;
+  std::vector<Op> ops;
+};
+
+// What an op does to a bitmap; ChangeSource changes the shared source once, for both bitmaps.
+void apply(const Op& op, BitmapData& target, const std::vector<Bitmap>& sources) {
+  const Bitmap& source = sources[op.source];
+  const Rectangle whole(0, 0, source->get_width(), source->get_height());
+  switch (op.kind) {
+  case Op::Merge: target.copyPixels(source, whole, Point(op.x, op.y), nullptr, nullptr, true); break;
+  case Op::Copy: target.copyPixels(source, whole, Point(op.x, op.y)); break;
+  case Op::Scaled: {
+    const Matrix m(1.5, 0, 0, 1.25, op.x, op.y);
+    target.draw(source, &m);
+    break;
+  }
+  case Op::FillPart: target.fillRect(Rectangle(op.x, op.y, 9, 5), 0x80FF8000u); break;
+  case Op::Pixel: target.setPixel32(static_cast<int32_t>(op.x), static_cast<int32_t>(op.y), 0xFF00FF00u); break;
+  default: break;
+  }
+}
+
+std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
+  const uint32_t* pixels = bitmap._pixels();
+  return std::vector<uint32_t>(pixels, pixels + size_t(bitmap.get_width()) * size_t(bitmap.get_height()));
+}
+
+struct Case {
+  const char* name;
+  std::vector<Frame> frames;
+};
+
+const uint32_t kBack = 0xFF203040u;
+
+std::vector<Case> cases() {
+  const Op a{Op::Merge, 0, 4, 4}, b{Op::Merge, 1, 30, 8}, c{Op::Scaled, 2, 10, 36}, d{Op::Copy, 1, 40, 40};
+  const Op aMoved{Op::Merge, 0, 7, 5}, bOverA{Op::Merge, 1, 12, 10};
+  std::vector<Case> all = {
+      {"the same draws again", {{kBack, {a, b, c, d}}, {kBack, {a, b, c, d}}, {kBack, {a, b, c, d}}}},
+      {"a draw moves over where it was", {{kBack, {a, b}}, {kBack, {aMoved, b}}, {kBack, {aMoved, b}}}},
+      {"a draw is left out, then comes back", {{kBack, {a, b, c}}, {kBack, {a, c}}, {kBack, {a, b, c}}}},
+      {"overlapping draws, then in the other order",
+       {{kBack, {a, bOverA}}, {kBack, {a, bOverA}}, {kBack, {bOverA, a}}, {kBack, {bOverA, a}}}},
+      {"a new draw over one left in place", {{kBack, {a, b}}, {kBack, {a, b, bOverA}}, {kBack, {a, b}}}},
+      {"the source changes between frames",
+       {{kBack, {a, c}}, {kBack, {{Op::ChangeSource, 0}, {Op::ChangeSource, 2}, a, c}}, {kBack, {a, c}}}},
+      {"the source changes after it was drawn", {{kBack, {a}}, {kBack, {a, {Op::ChangeSource, 0}}}, {kBack, {a}}}},
+      {"another fill value", {{kBack, {a, b}}, {0xFF000000u, {a, b}}, {0xFF000000u, {b}}, {kBack, {a, b}}}},
+      {"transparent black with copies", {{0, {d, a}}, {0, {d, a}}, {0, {d}}, {0, {}}, {0, {d, a}}}},
+      {"transparent black with the same copy, drawn from", {{0, {d}}, {0, {d, {Op::DrawFrom}}}}},
+      {"read in the middle of a frame",
+       {{kBack, {a, b, c}}, {kBack, {a, {Op::Read}, b, c}}, {kBack, {{Op::Read}, a, c}}, {kBack, {a, c}}}},
+      {"drawn from in the middle of a frame",
+       {{kBack, {a, b}}, {kBack, {a, {Op::DrawFrom}, b}}, {kBack, {{Op::DrawFrom}, b}}}},
+      {"part fills and pixels between draws",
+       {{kBack, {a, b}},
+        {kBack, {a, {Op::FillPart, 0, 6, 6}, b, {Op::Pixel, 0, 33, 9}}},
+        {kBack, {a, b}},
+        {kBack, {a, {Op::Pixel, 0, 5, 5}, b}}}},
+  };
+  // More draws than are followed: the fill refills what was written.
+  Frame many{kBack, {}};
+  for (int i = 0; i < 40; i++) many.ops.push_back({Op::Merge, i % 3, double(i % 8) * 7, double(i / 8) * 11});
+  Frame fewer = many;
+  fewer.ops.resize(20);
+  all.push_back({"more draws than are followed", {many, many, fewer, fewer, many}});
+  return all;
+}
+
+TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) {
+  // Read after every frame (as a window shows a camera's buffer) or only after the last.
+  for (const bool readEachFrame : {true, false})
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(std::string(c.name) + (readEachFrame ? ", read each frame" : ", read at the end"));
+    std::vector<Bitmap> sources = {pattern(20, 16, 1), pattern(14, 22, 2), pattern(12, 10, 3)};
+    auto subject = make<BitmapData>(kSide, kSide, true, 0u);
+    uint32_t seed = 10;
+    for (size_t f = 0; f < c.frames.size(); f++) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      const Frame& frame = c.frames[f];
+      auto fresh = make<BitmapData>(kSide, kSide, true, 0u);
+      const Rectangle all(0, 0, kSide, kSide);
+      subject->fillRect(all, frame.fill);
+      fresh->fillRect(all, frame.fill);
+      for (const Op& op : frame.ops) {
+        if (op.kind == Op::ChangeSource) {
+          sources[op.source]->setPixel32(3, 2, 0xFF000000u | seed++);
+        } else if (op.kind == Op::Read) {
+          EXPECT_EQ(pixelsOf(*subject), pixelsOf(*fresh)) << "read in the middle";
+        } else if (op.kind == Op::DrawFrom) {
+          auto fromSubject = make<BitmapData>(kSide, kSide, true, 0u);
+          auto fromFresh = make<BitmapData>(kSide, kSide, true, 0u);
+          fromSubject->copyPixels(subject, all, Point(0, 0), nullptr, nullptr, true);
+          fromFresh->copyPixels(fresh, all, Point(0, 0), nullptr, nullptr, true);
+          EXPECT_EQ(pixelsOf(*fromSubject), pixelsOf(*fromFresh)) << "drawn from";
+        } else {
+          apply(op, *subject, sources);
+          apply(op, *fresh, sources);
+        }
+      }
+      if (!readEachFrame && f + 1 < c.frames.size()) continue;
+      EXPECT_EQ(pixelsOf(*subject), pixelsOf(*fresh));
+      EXPECT_EQ(subject->getPixel32(kSide - 1, kSide - 1), fresh->getPixel32(kSide - 1, kSide - 1));
+    }
+  }
+}
+
+// Drawn again in place, nothing changes: the version stays, so what was made from the pixels
+// (a renderer's texture, the premultiplied copy) holds.
+TEST(BitmapDataRedrawTest, TheSameFrameAgainKeepsTheVersion) {
+  auto source = pattern(20, 16, 4);
+  auto subject = make<BitmapData>(kSide, kSide, true, 0u);
+  const Rectangle all(0, 0, kSide, kSide), whole(0, 0, 20, 16);
+  const Matrix scaled(1.5, 0, 0, 1.25, 30, 30);
+  auto frame = [&] {
+    subject->fillRect(all, kBack);
+    subject->copyPixels(source, whole, Point(2, 3), nullptr, nullptr, true);
+    subject->draw(source, &scaled);
+    return subject->textureVersion();
+  };
+  frame();
+  const uint32_t version = frame();
+  EXPECT_EQ(frame(), version);
+  source->setPixel32(0, 0, 0xFF102030u);
+  EXPECT_NE(frame(), version);
+}
+
+} // namespace
