@@ -167,34 +167,93 @@ void BitmapData::fillSpan(const PixelSpan& span, uint32_t value) {
   changedRect(span.x0, span.y0, span.x1, span.y1);
 }
 
+BitmapData::~BitmapData() { letGo(-1); }
+
 void BitmapData::refillPending(const PixelSpan* within) {
-  if (!drawLog_.hasPending()) return;
-  drawLog_.takeOverlapping(within, [this](const PixelSpan& span) {
-    if (span.area() > 0) fillSpan(span, filledValue_);
-  });
+  if (!drawLog_.hasOpen() || replaying_) return;
+  drawLog_.closeOverlapping(within, [this](int32_t cluster) { repaintCluster(cluster); });
 }
 
-bool BitmapData::keptInPlace(const DrawLog::Key& key) {
-  if (!drawLog_.hasPending()) return false;
-  const PixelSpan* found = drawLog_.takeSame(key);
-  if (!found) return false;
-  const PixelSpan span = *found;
+void BitmapData::repaintCluster(int32_t cluster) {
+  drawLog_.forEachSpan(cluster, [this](const PixelSpan& span) {
+    if (span.area() > 0) fillSpan(span, filledValue_);
+  });
+  replaying_ = true;
+  for (const Held& held : held_)
+    if (held.cluster == cluster) replay(held.source, held.key);
+  replaying_ = false;
+  letGo(cluster);
+}
+
+void BitmapData::replay(const std::shared_ptr<BitmapData>& source, const DrawLog::Key& key) {
+  const std::array<double, 24>& how = key.how;
+  if (how[0] != 3.0) {
+    copyPixels(source, geom::Rectangle(how[1], how[2], how[5], how[6]), geom::Point(how[3], how[4]), nullptr,
+               nullptr, how[0] == 1.0);
+    return;
+  }
+  const geom::Matrix matrix(how[1], how[2], how[3], how[4], how[5], how[6]);
+  const geom::ColorTransform colour(how[7], how[8], how[9], how[10], how[11], how[12], how[13], how[14]);
+  std::optional<BlendMode> blend;
+  if (how[15] != 0) blend = static_cast<BlendMode>(runtime::toInt(how[15]) - 1);
+  const geom::Rectangle clip(how[18], how[19], how[20], how[21]);
+  draw(source, &matrix, &colour, blend, how[17] != 0 ? &clip : nullptr, how[16] != 0);
+}
+
+bool BitmapData::keptInPlace(const DrawLog::Key& key, const std::shared_ptr<BitmapData>& source) {
+  if (replaying_ || !drawLog_.hasOpen()) return false;
+  const std::optional<DrawLog::Match> match = drawLog_.takeSame(key);
+  if (!match) return false;
+  if (match->completes) {
+    letGo(match->cluster);
+  } else {
+    held_.push_back({match->cluster, source, key});
+    source->heldBy_.push_back(this);
+  }
   // Still written since the fill, for a fill that cannot use the log; and no longer blank, though
   // the version stays.
-  if (span.area() > 0 && !sinceFill_.add(span)) sinceFill_.keepBoundsOnly();
+  if (match->span.area() > 0 && !sinceFill_.add(match->span)) sinceFill_.keepBoundsOnly();
   blank_ = false;
-  logDraw(span, &key);
+  logDraw(match->span, &key);
   return true;
 }
 
 void BitmapData::logDraw(const PixelSpan& span, const DrawLog::Key* key) {
+  if (replaying_) return;
   drawLog_.add(span, key);
-  // Too many draws to follow: the fill refills what was written, so nothing may stay pending.
+  // Too many draws to follow: the fill refills what was written, so no cluster may stay open.
   if (!drawLog_.complete()) settle();
+}
+
+void BitmapData::releaseHolders() {
+  const std::vector<BitmapData*> holders = heldBy_;
+  for (BitmapData* holder : holders) holder->repaintHeldFrom(this);
+}
+
+void BitmapData::repaintHeldFrom(const BitmapData* source) {
+  std::vector<int32_t> clusters;
+  for (const Held& held : held_)
+    if (held.source.get() == source) clusters.push_back(held.cluster);
+  for (int32_t cluster : clusters)
+    if (drawLog_.close(cluster)) repaintCluster(cluster);
+}
+
+void BitmapData::letGo(int32_t cluster) {
+  auto kept = held_.begin();
+  for (Held& held : held_) {
+    if (cluster >= 0 && held.cluster != cluster) {
+      *kept++ = std::move(held);
+      continue;
+    }
+    std::vector<BitmapData*>& by = held.source->heldBy_;
+    by.erase(std::find(by.begin(), by.end(), this));
+  }
+  held_.erase(kept, held_.end());
 }
 
 void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
   if (disposed_) return;
+  beforeWrite();
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
   uint32_t value = stored(color);
@@ -238,6 +297,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   if (!sourceBitmapData || sourceBitmapData->disposed_ || disposed_) return;
   const BitmapData& source = *sourceBitmapData;
   source.settle();
+  if (!replaying_) beforeWrite();
   int64_t sx0 = floorIndex(sourceRect.x), sy0 = floorIndex(sourceRect.y);
   int64_t sx1 = floorIndex(sourceRect.x + sourceRect.width), sy1 = floorIndex(sourceRect.y + sourceRect.height);
   int64_t dx0 = floorIndex(destPoint.x), dy0 = floorIndex(destPoint.y);
@@ -264,7 +324,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     key.source = sourceBitmapData;
     key.sourceVersion = source.version_;
     key.how = {mergeAlpha ? 1.0 : 2.0, double(sx0), double(sy0), double(dx0), double(dy0), double(w), double(h)};
-    if (keptInPlace(key)) return;
+    if (keptInPlace(key, sourceBitmapData)) return;
   }
   refillPending(&span);
   if (mergeAlpha && &source != this) {
@@ -365,8 +425,9 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
 
 template <class DrawFn>
 void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key,
-                           DrawFn&& drawFn) {
+                           const std::shared_ptr<BitmapData>* keySource, DrawFn&& drawFn) {
   if (disposed_ || width_ == 0 || height_ == 0) return;
+  if (!replaying_) beforeWrite();
   render::PixelClip clip{0, 0, width_, height_};
   if (clipRect)
     clip = clip.intersect(render::pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
@@ -375,7 +436,7 @@ void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelC
   // the copy right there only: elsewhere it stays as it is, written rectangles still pending.
   if (reach) clip = clip.intersect(*reach);
   if (clip.isEmpty()) return;
-  if (key && keptInPlace(*key)) return;
+  if (key && keptInPlace(*key, *keySource)) return;
   const PixelSpan clipSpan{clip.left, clip.top, clip.right, clip.bottom};
   refillPending(reach ? &clipSpan : nullptr);
   const bool patchReachOnly = reach && premultipliedValid_ && premultipliedVersion_ == version_ && pending_.area > 0;
@@ -458,11 +519,11 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
     key.how = {3.0, world.a, world.b, world.c, world.d, world.tx, world.ty,
                adjust.mul[0], adjust.mul[1], adjust.mul[2], adjust.mul[3],
                adjust.off[0], adjust.off[1], adjust.off[2], adjust.off[3],
-               double(static_cast<int>(render::blendModeOrNormal(blendMode))), smoothing ? 1.0 : 0.0,
+               blendMode ? double(static_cast<int>(*blendMode)) + 1 : 0.0, smoothing ? 1.0 : 0.0,
                clipRect ? 1.0 : 0.0, clipRect ? clipRect->x : 0.0, clipRect ? clipRect->y : 0.0,
                clipRect ? clipRect->width : 0.0, clipRect ? clipRect->height : 0.0};
   }
-  drawOnCpu(clipRect, reach ? &*reach : nullptr, reach ? &key : nullptr,
+  drawOnCpu(clipRect, reach ? &*reach : nullptr, reach ? &key : nullptr, &source,
             [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = world;
     state.color = adjustOf(colorTransform);
@@ -475,7 +536,7 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source) return;
-  drawOnCpu(clipRect, nullptr, nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
+  drawOnCpu(clipRect, nullptr, nullptr, nullptr, [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = affineOf(matrix);
     state.color = adjustOf(colorTransform);
     state.blend = render::blendModeOrNormal(blendMode);
@@ -488,6 +549,7 @@ void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTr
   if (disposed_) return;
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
+  beforeWrite();
   const PixelSpan span{r.x0, r.y0, r.x1, r.y1};
   refillPending(&span);
   for (int32_t y = r.y0; y < r.y1; ++y) {
@@ -518,6 +580,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 
 void BitmapData::setPixel(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  beforeWrite();
   const PixelSpan span{x, y, x + 1, y + 1};
   refillPending(&span);
   uint32_t& pixel = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
@@ -528,6 +591,7 @@ void BitmapData::setPixel(int32_t x, int32_t y, uint32_t color) {
 
 void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  beforeWrite();
   const PixelSpan span{x, y, x + 1, y + 1};
   refillPending(&span);
   pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(color);
@@ -545,6 +609,8 @@ uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
 
 void BitmapData::dispose() {
   if (disposed_) return;
+  beforeWrite();
+  letGo(-1);
   disposed_ = true;
   width_ = 0;
   height_ = 0;
@@ -576,6 +642,8 @@ void BitmapData::_fromImage(const std::shared_ptr<kiln::graphics::Image>& image)
 
 void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
   if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE || (!rgba && width * height > 0)) return;
+  beforeWrite();
+  letGo(-1);
   drawLog_.reset();
   width_ = width;
   height_ = height;
@@ -590,6 +658,7 @@ void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
 }
 
 uint32_t* BitmapData::_pixelsForWrite() {
+  beforeWrite();
   settle();
   drawLog_.lose();
   premultipliedValid_ = false;

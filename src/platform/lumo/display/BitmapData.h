@@ -32,6 +32,9 @@ protected:
   BitmapData() = default;
 
 public:
+  ~BitmapData() override;
+
+public:
   static constexpr int32_t MAX_SIDE = 16384;
 
   // Negative sizes give 0; a side above MAX_SIDE throws. An opaque bitmap forces alpha 0xFF on the
@@ -130,22 +133,35 @@ private:
   };
   // Writes the value into the span's pixels.
   void fillSpan(const PixelSpan& span, uint32_t value);
-  // A whole fill left the last frame's draws on the pixels: those not made again are refilled
-  // before anything reads the pixels, or, those overlapping the span, before a write reaches it.
+  // A whole fill left the last frame's draws on the pixels: a cluster of them not made again
+  // whole is refilled, and what was made of it so far painted again, before anything reads the
+  // pixels or, for the clusters a write reaches, before that write. The pixels then read as
+  // they would have after the fill and the draws since; only the version may have moved on.
   void settle() const {
-    if (drawLog_.hasPending()) const_cast<BitmapData*>(this)->refillPending(nullptr);
+    if (drawLog_.hasOpen()) const_cast<BitmapData*>(this)->refillPending(nullptr);
   }
   void refillPending(const PixelSpan* within);
-  // The same draw as one of the last frame's that is still on the pixels: left as it is.
-  bool keptInPlace(const DrawLog::Key& key);
+  void repaintCluster(int32_t cluster);
+  // The next draw of an open cluster of the last frame, made again: left as it is.
+  bool keptInPlace(const DrawLog::Key& key, const std::shared_ptr<BitmapData>& source);
   void logDraw(const PixelSpan& span, const DrawLog::Key* key);
+  // Before the pixels change (a draw left in place counts): a bitmap that left a draw from this
+  // one in place, its cluster still open, paints that cluster now, while this one reads as it did.
+  void beforeWrite() {
+    if (!heldBy_.empty()) releaseHolders();
+  }
+  void releaseHolders();
+  void repaintHeldFrom(const BitmapData* source);
+  void replay(const std::shared_ptr<BitmapData>& source, const DrawLog::Key& key);
+  void letGo(int32_t cluster);  // the held draws of that cluster, or all with -1
   void patchPremultiplied(const PixelSpan& span) const;
   void patchPendingPremultiplied() const;
   void dropPendingPremultiplied() const { pending_.clear(); }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   // Composites into this bitmap through a CPU renderer, then keeps what changed.
   template <class DrawFn>
-  void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key, DrawFn&& drawFn);
+  void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key,
+                 const std::shared_ptr<BitmapData>* keySource, DrawFn&& drawFn);
   // Source-over of the w × h pixels of `from` at (sx, sy) onto this bitmap's at (dx, dy), all inside.
   void mergeFrom(const BitmapData& from, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w, int64_t h);
   bool isBlank() const { return blank_ && blankVersion_ == version_; }
@@ -190,6 +206,15 @@ private:
   mutable WrittenSpans pending_;
   WrittenSpans sinceFill_;
   DrawLog drawLog_;
+  // Draws left in place whose clusters are still open, in order, with their sources held.
+  struct Held {
+    int32_t cluster = 0;
+    std::shared_ptr<BitmapData> source;
+    DrawLog::Key key;
+  };
+  std::vector<Held> held_;
+  std::vector<BitmapData*> heldBy_;  // the bitmaps holding such draws from this one
+  bool replaying_ = false;  // painting a cluster again: neither matched nor logged
 };
 
 } // namespace lumo::display

@@ -1,10 +1,12 @@
 #include "lumo/display/DrawLog.h"
 
+#include <algorithm>
+
 namespace lumo::display {
 
 void DrawLog::add(const PixelSpan& span, const Key* key) {
   if (!complete_) return;
-  if (current_.size() == kMaxDraws) {
+  if (int32_t(current_.size()) == kMaxDraws) {
     lose();
     return;
   }
@@ -16,25 +18,59 @@ void DrawLog::add(const PixelSpan& span, const Key* key) {
 void DrawLog::startFrame() {
   last_.swap(current_);
   current_.clear();
-  pending_ = last_.size();
-  for (size_t i = 0; i < last_.size(); ++i) {
-    Draw& draw = last_[i];
-    draw.pending = true;
-    draw.isolated = true;
-    for (size_t j = 0; j < last_.size() && draw.isolated; ++j)
-      if (j != i && draw.span.overlaps(last_[j].span)) draw.isolated = false;
-  }
   complete_ = true;
+  const int32_t count = int32_t(last_.size());
+  // Clusters: each draw joins the cluster of the first earlier draw it overlaps, merging the
+  // clusters of any further ones into it.
+  std::array<int32_t, kMaxDraws> root{};
+  auto find = [&root](int32_t i) {
+    while (root[size_t(i)] != i) i = root[size_t(i)] = root[size_t(root[size_t(i)])];
+    return i;
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    root[size_t(i)] = i;
+    for (int32_t j = 0; j < i; ++j) {
+      if (!last_[size_t(i)].span.overlaps(last_[size_t(j)].span)) continue;
+      const int32_t a = find(i), b = find(j);
+      if (a != b) root[size_t(std::max(a, b))] = std::min(a, b);
+    }
+  }
+  // The smallest index of a cluster is its root; draws link in order.
+  std::array<int32_t, kMaxDraws> tail{};
+  open_ = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    Draw& draw = last_[size_t(i)];
+    draw.cluster = find(i);
+    draw.next = -1;
+    if (draw.cluster == i) {
+      draw.open = true;
+      draw.expect = i;
+      ++open_;
+    } else {
+      last_[size_t(tail[size_t(draw.cluster)])].next = i;
+    }
+    tail[size_t(draw.cluster)] = i;
+  }
 }
 
-const PixelSpan* DrawLog::takeSame(const Key& key) {
-  for (Draw& draw : last_) {
-    if (!draw.pending || !draw.keyed || !draw.isolated || !draw.key.same(key)) continue;
-    draw.pending = false;
-    --pending_;
-    return &draw.span;
+bool DrawLog::clusterOverlaps(int32_t cluster, const PixelSpan& span) const {
+  for (int32_t i = cluster; i >= 0; i = last_[size_t(i)].next)
+    if (last_[size_t(i)].span.overlaps(span)) return true;
+  return false;
+}
+
+std::optional<DrawLog::Match> DrawLog::takeSame(const Key& key) {
+  for (int32_t head = 0; head < int32_t(last_.size()); ++head) {
+    Draw& first = last_[size_t(head)];
+    if (first.cluster != head || !first.open) continue;
+    const Draw& expected = last_[size_t(first.expect)];
+    if (!expected.keyed || !expected.key.same(key)) continue;
+    Match match{expected.span, head, expected.next < 0};
+    first.expect = expected.next;
+    if (match.completes) first.open = false, --open_;
+    return match;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 } // namespace lumo::display

@@ -1,13 +1,16 @@
 #pragma once
-// The draws into a bitmap since its last whole fill, for the next fill with the same value: a
-// draw that no other draw of its frame overlapped painted over the fill value alone, so the same
-// draw again (same source at the same version, same placement) would paint the same pixels and
-// can be left in place. The fill then refills only the last frame's draws that are not made
-// again, each just before a new draw reaches it or when the pixels are next read.
+// The draws into a bitmap since its last whole fill, for the next fill with the same value. The
+// last frame's draws fall into clusters (draws that overlap, directly or through others); a
+// cluster painted over the fill value alone, so the same draws again in the same order (same
+// sources at the same versions, same placements) paint the same pixels and can be left in place.
+// The fill writes nothing at first: a cluster is refilled (and its draws made so far painted
+// again) only once a draw differs from the cluster's next, another write reaches it, or the
+// pixels are read.
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lumo::display {
@@ -20,12 +23,12 @@ struct PixelSpan {
 
 class DrawLog {
 public:
-  static constexpr size_t kMaxDraws = 32;
+  static constexpr int32_t kMaxDraws = 32;
   // What decides a draw's pixels besides the pixels under it.
   struct Key {
     std::weak_ptr<const void> source;
     uint32_t sourceVersion = 0;
-    std::array<double, 24> how{};  // placement, matrix, colour, blend: compared bit for bit
+    std::array<double, 24> how{};  // kind, placement, matrix, colour, blend: compared bit for bit
     bool same(const Key& o) const {
       return sourceVersion == o.sourceVersion && !source.owner_before(o.source) && !o.source.owner_before(source) &&
              std::memcmp(how.data(), o.how.data(), sizeof how) == 0;
@@ -42,34 +45,56 @@ public:
   // all still on the pixels, and a new frame starts.
   void startFrame();
   // Forgets both frames (the pixels were replaced, or refilled whole); the new log is complete.
-  void reset() { current_.clear(), last_.clear(), pending_ = 0, complete_ = true; }
-  bool hasPending() const { return pending_ > 0; }
-  // The last frame's draw with this key, if it overlapped no other and is still on the pixels: it
-  // counts as made again; its span is given back.
-  const PixelSpan* takeSame(const Key& key);
-  // Calls fn with the span of each pending draw of the last frame that overlaps span (all of
-  // them without one), which then no longer counts as pending.
-  template <class Fn> void takeOverlapping(const PixelSpan* span, Fn&& fn) {
-    for (Draw& draw : last_) {
-      if (!draw.pending || (span && !draw.span.overlaps(*span))) continue;
-      draw.pending = false;
-      --pending_;
-      fn(draw.span);
+  void reset() { current_.clear(), last_.clear(), open_ = 0, complete_ = true; }
+  // Clusters of the last frame neither made again whole nor closed yet.
+  bool hasOpen() const { return open_ > 0; }
+
+  struct Match {
+    PixelSpan span;
+    int32_t cluster = 0;
+    bool completes = false;  // the cluster's last draw: it is made again whole
+  };
+  // The next draw of an open cluster, if it has this key: it counts as made again.
+  std::optional<Match> takeSame(const Key& key);
+  // Closes each open cluster with a draw overlapping span (every open one without a span) and
+  // calls fn with it, to refill and paint again what was made of it so far.
+  template <class Fn> void closeOverlapping(const PixelSpan* span, Fn&& fn) {
+    for (int32_t head = 0; head < int32_t(last_.size()) && open_ > 0; ++head) {
+      Draw& first = last_[size_t(head)];
+      if (first.cluster != head || !first.open || (span && !clusterOverlaps(head, *span))) continue;
+      first.open = false;
+      --open_;
+      fn(head);
     }
-    if (pending_ == 0) last_.clear();
+  }
+  // Closes the cluster if it is open.
+  bool close(int32_t cluster) {
+    Draw& first = last_[size_t(cluster)];
+    if (!first.open) return false;
+    first.open = false;
+    --open_;
+    return true;
+  }
+  // The spans of a cluster's draws.
+  template <class Fn> void forEachSpan(int32_t cluster, Fn&& fn) const {
+    for (int32_t i = cluster; i >= 0; i = last_[size_t(i)].next) fn(last_[size_t(i)].span);
   }
 
 private:
+  bool clusterOverlaps(int32_t cluster, const PixelSpan& span) const;
   struct Draw {
     PixelSpan span;
     bool keyed = false;
     Key key;
-    bool isolated = false;  // no other draw of its frame overlaps it
-    bool pending = false;   // of the last frame, neither refilled nor made again yet
+    int32_t cluster = 0;  // its cluster's first draw
+    int32_t next = -1;    // the cluster's draw after this one
+    // Kept on the cluster's first draw:
+    bool open = false;     // neither made again whole nor closed
+    int32_t expect = -1;   // the draw to be made again next
   };
   std::vector<Draw> current_;
   std::vector<Draw> last_;
-  size_t pending_ = 0;
+  int32_t open_ = 0;
   bool complete_ = true;
 };
 

@@ -83,13 +83,23 @@ const uint32_t kBack = 0xFF203040u;
 
 std::vector<Case> cases() {
   const Op a{Op::Merge, 0, 4, 4}, b{Op::Merge, 1, 30, 8}, c{Op::Scaled, 2, 10, 36}, d{Op::Copy, 1, 40, 40};
-  const Op aMoved{Op::Merge, 0, 7, 5}, bOverA{Op::Merge, 1, 12, 10};
+  const Op aMoved{Op::Merge, 0, 7, 5}, bOverA{Op::Merge, 1, 12, 10}, bOverAMoved{Op::Merge, 1, 13, 11};
+  const Op cOverB{Op::Scaled, 2, 16, 24}, change0{Op::ChangeSource, 0}, change1{Op::ChangeSource, 1};
   std::vector<Case> all = {
       {"the same draws again", {{kBack, {a, b, c, d}}, {kBack, {a, b, c, d}}, {kBack, {a, b, c, d}}}},
       {"a draw moves over where it was", {{kBack, {a, b}}, {kBack, {aMoved, b}}, {kBack, {aMoved, b}}}},
       {"a draw is left out, then comes back", {{kBack, {a, b, c}}, {kBack, {a, c}}, {kBack, {a, b, c}}}},
       {"overlapping draws, then in the other order",
        {{kBack, {a, bOverA}}, {kBack, {a, bOverA}}, {kBack, {bOverA, a}}, {kBack, {bOverA, a}}}},
+      {"overlapping draws, the second moved", {{kBack, {a, bOverA}}, {kBack, {a, bOverA}}, {kBack, {a, bOverAMoved}}}},
+      {"overlapping draws, the second left out", {{kBack, {a, bOverA}}, {kBack, {a}}, {kBack, {a}}}},
+      {"overlapping draws, read between them", {{kBack, {a, bOverA}}, {kBack, {a, {Op::Read}, bOverA}}}},
+      {"overlapping draws, a source changes between them",
+       {{kBack, {a, bOverA}}, {kBack, {a, change0, bOverA}}, {kBack, {a, change1, bOverA}}, {kBack, {a, bOverA}},
+        {kBack, {a, change0, bOverAMoved}}}},
+      {"three draws in a chain, one scaled",
+       {{kBack, {a, bOverA, cOverB, d}}, {kBack, {a, bOverA, cOverB, d}}, {kBack, {a, bOverA, d, cOverB}},
+        {kBack, {a, bOverA, {Op::DrawFrom}, cOverB, d}}, {kBack, {a, bOverA, cOverB, d}}}},
       {"a new draw over one left in place", {{kBack, {a, b}}, {kBack, {a, b, bOverA}}, {kBack, {a, b}}}},
       {"the source changes between frames",
        {{kBack, {a, c}}, {kBack, {{Op::ChangeSource, 0}, {Op::ChangeSource, 2}, a, c}}, {kBack, {a, c}}}},
