@@ -169,14 +169,16 @@ void BitmapData::fillSpan(const PixelSpan& span, uint32_t value) {
 
 BitmapData::~BitmapData() { letGo(-1); }
 
-void BitmapData::refillPending(const PixelSpan* within) {
+void BitmapData::refillPending(const PixelSpan* within, const PixelSpan* overwritten) {
   if (!drawLog_.hasOpen() || replaying_) return;
-  drawLog_.closeOverlapping(within, [this](int32_t cluster) { repaintCluster(cluster); });
+  drawLog_.closeOverlapping(within, [this, overwritten](int32_t cluster) { repaintCluster(cluster, overwritten); });
 }
 
-void BitmapData::repaintCluster(int32_t cluster) {
-  drawLog_.forEachSpan(cluster, [this](const PixelSpan& span) {
-    if (span.area() > 0) fillSpan(span, filledValue_);
+void BitmapData::repaintCluster(int32_t cluster, const PixelSpan* overwritten) {
+  drawLog_.forEachSpan(cluster, [this, overwritten](const PixelSpan& span) {
+    const bool covered = overwritten && span.x0 >= overwritten->x0 && span.y0 >= overwritten->y0 &&
+                         span.x1 <= overwritten->x1 && span.y1 <= overwritten->y1;
+    if (span.area() > 0 && !covered) fillSpan(span, filledValue_);
   });
   replaying_ = true;
   for (const Held& held : held_)
@@ -235,7 +237,7 @@ void BitmapData::repaintHeldFrom(const BitmapData* source) {
   for (const Held& held : held_)
     if (held.source.get() == source) clusters.push_back(held.cluster);
   for (int32_t cluster : clusters)
-    if (drawLog_.close(cluster)) repaintCluster(cluster);
+    if (drawLog_.close(cluster)) repaintCluster(cluster, nullptr);
 }
 
 void BitmapData::letGo(int32_t cluster) {
@@ -326,7 +328,8 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     key.how = {mergeAlpha ? 1.0 : 2.0, double(sx0), double(sy0), double(dx0), double(dy0), double(w), double(h)};
     if (keptInPlace(key, sourceBitmapData)) return;
   }
-  refillPending(&span);
+  // An exact copy writes every pixel of its span: what is refilled there would be overwritten.
+  refillPending(&span, mergeAlpha ? nullptr : &span);
   if (mergeAlpha && &source != this) {
     mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
   } else {

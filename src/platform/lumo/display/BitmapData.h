@@ -140,8 +140,9 @@ private:
   void settle() const {
     if (drawLog_.hasOpen()) const_cast<BitmapData*>(this)->refillPending(nullptr);
   }
-  void refillPending(const PixelSpan* within);
-  void repaintCluster(int32_t cluster);
+  // A span the write then overwrites whole is not refilled.
+  void refillPending(const PixelSpan* within, const PixelSpan* overwritten = nullptr);
+  void repaintCluster(int32_t cluster, const PixelSpan* overwritten);
   // The next draw of an open cluster of the last frame, made again: left as it is.
   bool keptInPlace(const DrawLog::Key& key, const std::shared_ptr<BitmapData>& source);
   void logDraw(const PixelSpan& span, const DrawLog::Key* key);
