@@ -244,7 +244,8 @@ void BitmapData::letGo(int32_t cluster) {
   auto kept = held_.begin();
   for (Held& held : held_) {
     if (cluster >= 0 && held.cluster != cluster) {
-      *kept++ = std::move(held);
+      if (&*kept != &held) *kept = std::move(held);
+      ++kept;
       continue;
     }
     std::vector<BitmapData*>& by = held.source->heldBy_;
@@ -321,7 +322,9 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   const PixelSpan span{static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
                        static_cast<int32_t>(dy0 + h)};
   DrawLog::Key key;
-  const bool keyed = &source != this;
+  // Keyed only while the log follows the draws: past its length (sprites by the thousand) a
+  // draw costs nothing more.
+  const bool keyed = &source != this && drawLog_.complete() && !replaying_;
   if (keyed) {
     key.source = sourceBitmapData;
     key.sourceVersion = source.version_;
@@ -515,7 +518,8 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
   }
   // What decides the pixels, for drawing the same again in place.
   DrawLog::Key key;
-  if (reach) {
+  const bool keyed = reach && drawLog_.complete() && !replaying_;
+  if (keyed) {
     const render::ColorAdjust adjust = adjustOf(colorTransform);
     key.source = source;
     key.sourceVersion = source->version_;
@@ -526,7 +530,7 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
                clipRect ? 1.0 : 0.0, clipRect ? clipRect->x : 0.0, clipRect ? clipRect->y : 0.0,
                clipRect ? clipRect->width : 0.0, clipRect ? clipRect->height : 0.0};
   }
-  drawOnCpu(clipRect, reach ? &*reach : nullptr, reach ? &key : nullptr, &source,
+  drawOnCpu(clipRect, reach ? &*reach : nullptr, keyed ? &key : nullptr, &source,
             [&](render::CpuRenderer& renderer, render::RenderState& state) {
     state.world = world;
     state.color = adjustOf(colorTransform);
