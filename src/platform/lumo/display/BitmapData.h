@@ -203,10 +203,12 @@ private:
   bool filled_ = false;
   uint32_t filledValue_ = 0;
   uint32_t filledVersion_ = 0;
+  // The draws since the last whole fill; its count of open clusters lies beside the fields above,
+  // which a copy out of this bitmap reads too.
+  DrawLog drawLog_;
   // Written since the premultiplied copy was last patched.
   mutable WrittenSpans pending_;
   WrittenSpans sinceFill_;
-  DrawLog drawLog_;
   // Draws left in place whose clusters are still open, in order, with their sources held.
   struct Held {
     int32_t cluster = 0;

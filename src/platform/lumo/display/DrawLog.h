@@ -92,10 +92,11 @@ private:
     bool open = false;     // neither made again whole nor closed
     int32_t expect = -1;   // the draw to be made again next
   };
-  std::vector<Draw> current_;
-  std::vector<Draw> last_;
+  // First: a bitmap drawn from asks hasOpen() beside its other fields read by a copy.
   int32_t open_ = 0;
   bool complete_ = true;
+  std::vector<Draw> current_;
+  std::vector<Draw> last_;
 };
 
 } // namespace lumo::display
