@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "render/OpaqueRuns.h"
+
 namespace render {
 
 void Surface::resize(int32_t width, int32_t height) {
@@ -23,7 +25,8 @@ std::vector<uint32_t> Surface::release() {
   return std::move(pixels_);
 }
 
-void Surface::clear(uint32_t rgba) { std::fill(pixels_.begin(), pixels_.end(), rgba); }
+// 16 bytes a store: std::fill stores the frame's half a million pixels one by one.
+void Surface::clear(uint32_t rgba) { fillRun(pixels_.data(), rgba, pixels_.size()); }
 
 uint32_t Surface::pixel(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
