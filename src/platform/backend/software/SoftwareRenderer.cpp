@@ -70,7 +70,7 @@ void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, in
     int32_t texelRow = clampedFloorTexel(originY + (halfB + (d * cy + ty)), t.height);
     const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
     uint32_t* row = frame + static_cast<size_t>(y) * stride;
-    if (clearFirst) std::fill(row, row + stride, clearColour);
+    if (clearFirst) fillRun(row, clearColour, stride);
     overRunsOfRow(row + x0, source, source, first, last, runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1],
                   [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
   }
@@ -101,7 +101,7 @@ void texturedSpan(uint32_t* row, int32_t y, int32_t x0, int32_t x1, const Softwa
 
 void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, BlendMode mode) {
   if (mode == BlendMode::NORMAL && source.a == 1.0f) {
-    std::fill(row + x0, row + x1, store(source));
+    if (x1 > x0) fillRun(row + x0, store(source), static_cast<size_t>(x1 - x0));
     return;
   }
   withBlend(mode, [&]<BlendMode Mode>() {
@@ -185,7 +185,7 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       int32_t texelRow = clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty)), t.height);
       const size_t rowOffset = static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
       uint32_t* row = surface_.row(y);
-      if (clearRows) std::fill(row, row + surface_.width(), clearColour);
+      if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
       // A scaled row is gathered first, so that it goes through the four-at-a-time road as well.
       auto texelsOfRow = [&](const uint32_t* source) {
         if (consecutive) return source + columns[0];
