@@ -395,8 +395,6 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   // Blending reads the source premultiplied: its cached copy serves every later copy of it, and
   // once it has been copied twice at one version, its rows as runs: opaque runs are copied
   // straight (exactly the source's values), transparent ones skipped.
-  const render::TextureView view = render::textureOf(from);
-  const render::TexelRuns* runs = render::TexelRuns::of(*from, view);
   const size_t fromStride = static_cast<size_t>(from->width_);
   auto blendOne = [this](uint32_t& pixel, uint32_t texel) {
     uint32_t destPremultiplied = render::premultiply(pixel);
@@ -406,6 +404,25 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   // Locals only in the loops: stores into the pixels could alias fields, read again each time.
   uint32_t* const pixels = pixels_.data();
   const size_t stride = static_cast<size_t>(width_);
+  // A source whose premultiplied copy would first be patched over at least what is read (a
+  // sprite's frame pixels, painted anew) is read straight at its first copy of a version:
+  // premultiplied as it is blended, each texel gives the copy's value, and the patch waits. A
+  // second copy at that version patches it, so that its rows can become runs.
+  if (from->premultipliedValid_ && from->premultipliedVersion_ == from->version_ && from->pending_.area >= w * h &&
+      !(from->readStraight_ && from->readStraightVersion_ == from->version_)) {
+    from->readStraight_ = true;
+    from->readStraightVersion_ = from->version_;
+    const uint32_t* const straight = from->pixels_.data();
+    for (int64_t y = 0; y < h; ++y)
+      render::overRun(
+          pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
+          straight + static_cast<size_t>(sy + y) * fromStride + static_cast<size_t>(sx), static_cast<size_t>(w),
+          [](auto texel) { return texel; },
+          [&blendOne](uint32_t& pixel, uint32_t texel) { blendOne(pixel, render::premultiply(texel)); });
+    return;
+  }
+  const render::TextureView view = render::textureOf(from);
+  const render::TexelRuns* runs = render::TexelRuns::of(*from, view);
   if (!runs) {
     for (int64_t y = 0; y < h; ++y) {
       // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its

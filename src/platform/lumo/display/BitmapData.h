@@ -195,6 +195,8 @@ private:
   mutable bool releasedPremultiplied_ = false;  // a back end gave the copy back once
   mutable bool keepsPremultiplied_ = false;     // and it was needed again: kept from then on
   mutable bool premultipliedRead_ = false;  // since the rectangles written were last too many
+  mutable bool readStraight_ = false;         // a blended copy read the straight pixels at this version
+  mutable uint32_t readStraightVersion_ = 0;
   // Every pixel is 0 (transparent black) at blankVersion_.
   bool blank_ = false;
   uint32_t blankVersion_ = 0;

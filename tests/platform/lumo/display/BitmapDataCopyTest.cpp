@@ -216,6 +216,25 @@ TEST(BitmapDataCopy, ADrawIntoPartOfABitmapEqualsOneIntoAFreshCopy) {
 
 // Filled again with the value of its last whole fill, a bitmap rewrites only what was written
 // since; every road that writes pixels must be seen.
+// A sprite's frame pixels painted anew leave their premultiplied copy stale everywhere: a blended
+// copy then reads them straight, and must give what it gives from the patched copy.
+TEST(BitmapDataCopy, ABlendedCopyOfPixelsWrittenOverSinceTheirCopyEqualsOneFromThePatchedCopy) {
+  auto frame = mixed(23, 17, 21);
+  frame->premultipliedTexels();
+  frame->copyPixels(mixed(23, 17, 22), Rectangle(0, 0, 23, 17), Point(0, 0));
+  auto straight = mixed(30, 20, 23);
+  auto patched = straight->clone();
+  ASSERT_NE(frame->straightTexelsWhileStale(), nullptr);  // the copy waits for its patch
+  straight->copyPixels(frame, Rectangle(0, 0, 23, 17), Point(4, 2), nullptr, nullptr, true);
+  // The second copy at that version patches the copy, for its runs.
+  straight->copyPixels(frame, Rectangle(0, 0, 23, 17), Point(5, 1), nullptr, nullptr, true);
+  EXPECT_EQ(frame->straightTexelsWhileStale(), nullptr);
+  patched->copyPixels(frame, Rectangle(0, 0, 23, 17), Point(4, 2), nullptr, nullptr, true);
+  patched->copyPixels(frame, Rectangle(0, 0, 23, 17), Point(5, 1), nullptr, nullptr, true);
+  for (int32_t y = 0; y < 20; y++)
+    for (int32_t x = 0; x < 30; x++) ASSERT_EQ(straight->getPixel32(x, y), patched->getPixel32(x, y)) << x << ", " << y;
+}
+
 TEST(BitmapDataCopy, ARefillWithTheSameValueRestoresEveryWrittenPixel) {
   const uint32_t fill = 0xFF336699u;
   auto sprite = mixed(9, 7, 17);
