@@ -9,18 +9,13 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/AddressSanitizer.h"
 #include "runtime/Object.h"
 #include "runtime/ObjectHeap.h"
 
 namespace runtime {
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kMakeUsesObjectHeap = false;
-#elif defined(__has_feature)
-inline constexpr bool kMakeUsesObjectHeap = !__has_feature(address_sanitizer);
-#else
-inline constexpr bool kMakeUsesObjectHeap = true;
-#endif
+inline constexpr bool kMakeUsesObjectHeap = !kAddressSanitizer;
 
 // Builds and destroys objects in place through make's allocator.
 template <class T>

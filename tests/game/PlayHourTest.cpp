@@ -9,16 +9,7 @@
 #include "corvexa/support/GameHarness.h"
 #include "game/PlayState.h"
 #include "game/support/GameFiles.h"
-
-// Under AddressSanitizer freed blocks wait in its quarantine, so resident memory says nothing
-// there. GCC says so with __SANITIZE_ADDRESS__, Clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define OZMIRA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OZMIRA_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "runtime/AddressSanitizer.h"
 
 namespace {
 
@@ -53,9 +44,10 @@ TEST(PlayHourTest, AnHourOfRandomJumpsKeepsBlocksBoundedAndMemoryFlat) {
   EXPECT_EQ(state->currentScore->get_value(), state->level);
   EXPECT_GE(state->bestScore->get_value(), bestLevel);
   EXPECT_LE(state->blockGroup->length, 8);
-#if !defined(OZMIRA_ADDRESS_SANITIZER)
-  EXPECT_LT(residentKb() - afterTenMinutes, 2048) << "kB more after the hour than after ten minutes";
-#endif
+  // Under AddressSanitizer freed blocks wait in its quarantine, so resident memory says nothing there.
+  if (!runtime::kAddressSanitizer) {
+    EXPECT_LT(residentKb() - afterTenMinutes, 2048) << "kB more after the hour than after ten minutes";
+  }
 }
 
 } // namespace

@@ -4,19 +4,13 @@
 
 #include <cstdlib>
 
+#include "runtime/AddressSanitizer.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 #if defined(__GLIBC__)
 // Mappings glibc holds for blocks of their own while block is held.
@@ -36,7 +30,7 @@ size_t mappingsWhileHeld(size_t bytes) {
 TEST(FreedHeap, BlocksBelowAMegabyteStayInTheHeapAndLargerOnesAreMapped) {
   runtime::keepFreedHeap();
   EXPECT_EQ(mappingsWhileHeld(512 * 1024), 0u);
-  if (!kAddressSanitizer) {
+  if (!runtime::kAddressSanitizer) {
     EXPECT_EQ(mappingsWhileHeld(4 * 1024 * 1024), 1u);
   }
 }
