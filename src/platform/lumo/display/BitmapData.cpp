@@ -573,22 +573,19 @@ void BitmapData::colorTransform(const geom::Rectangle& rect, const geom::ColorTr
   if (disposed_) return;
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
-  beforeWrite();
-  const PixelSpan span{r.x0, r.y0, r.x1, r.y1};
-  refillPending(&span);
-  for (int32_t y = r.y0; y < r.y1; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    for (int32_t x = r.x0; x < r.x1; ++x) {
-      uint32_t p = row[x];
-      uint32_t a = transformedChannel(p >> 24, ct.alphaMultiplier, ct.alphaOffset);
-      uint32_t red = transformedChannel(p >> 16 & 0xFF, ct.redMultiplier, ct.redOffset);
-      uint32_t green = transformedChannel(p >> 8 & 0xFF, ct.greenMultiplier, ct.greenOffset);
-      uint32_t blue = transformedChannel(p & 0xFF, ct.blueMultiplier, ct.blueOffset);
-      row[x] = stored(a << 24 | red << 16 | green << 8 | blue);
+  writeUnkeyed({r.x0, r.y0, r.x1, r.y1}, [&] {
+    for (int32_t y = r.y0; y < r.y1; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+      for (int32_t x = r.x0; x < r.x1; ++x) {
+        uint32_t p = row[x];
+        uint32_t a = transformedChannel(p >> 24, ct.alphaMultiplier, ct.alphaOffset);
+        uint32_t red = transformedChannel(p >> 16 & 0xFF, ct.redMultiplier, ct.redOffset);
+        uint32_t green = transformedChannel(p >> 8 & 0xFF, ct.greenMultiplier, ct.greenOffset);
+        uint32_t blue = transformedChannel(p & 0xFF, ct.blueMultiplier, ct.blueOffset);
+        row[x] = stored(a << 24 | red << 16 | green << 8 | blue);
+      }
     }
-  }
-  changedRect(r.x0, r.y0, r.x1, r.y1);
-  logDraw(span, nullptr);
+  });
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -604,23 +601,17 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 
 void BitmapData::setPixel(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  beforeWrite();
-  const PixelSpan span{x, y, x + 1, y + 1};
-  refillPending(&span);
-  uint32_t& pixel = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
-  pixel = stored((pixel & 0xFF000000u) | (color & 0x00FFFFFFu));
-  changedRect(x, y, x + 1, y + 1);
-  logDraw(span, nullptr);
+  writeUnkeyed({x, y, x + 1, y + 1}, [&] {
+    uint32_t& pixel = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    pixel = stored((pixel & 0xFF000000u) | (color & 0x00FFFFFFu));
+  });
 }
 
 void BitmapData::setPixel32(int32_t x, int32_t y, uint32_t color) {
   if (disposed_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  beforeWrite();
-  const PixelSpan span{x, y, x + 1, y + 1};
-  refillPending(&span);
-  pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(color);
-  changedRect(x, y, x + 1, y + 1);
-  logDraw(span, nullptr);
+  writeUnkeyed({x, y, x + 1, y + 1}, [&] {
+    pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = stored(color);
+  });
 }
 
 uint32_t BitmapData::getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0x00FFFFFFu; }

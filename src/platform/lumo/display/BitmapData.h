@@ -146,6 +146,15 @@ private:
   // The next draw of an open cluster of the last frame, made again: left as it is.
   bool keptInPlace(const DrawLog::Key& key, const std::shared_ptr<BitmapData>& source);
   void logDraw(const PixelSpan& span, const DrawLog::Key* key);
+  // A write the log cannot key (a pixel, a colour transform): the open clusters it reaches are
+  // refilled first, and it counts as written and drawn.
+  template <class WriteFn> void writeUnkeyed(const PixelSpan& span, WriteFn&& write) {
+    beforeWrite();
+    refillPending(&span);
+    write();
+    changedRect(span.x0, span.y0, span.x1, span.y1);
+    logDraw(span, nullptr);
+  }
   // Before the pixels change (a draw left in place counts): a bitmap that left a draw from this
   // one in place, its cluster still open, paints that cluster now, while this one reads as it did.
   void beforeWrite() {
