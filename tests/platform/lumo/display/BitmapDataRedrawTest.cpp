@@ -13,6 +13,7 @@
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
+#include "platform/support/ComparisonScenes.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -25,20 +26,6 @@ using runtime::make;
 using Bitmap = std::shared_ptr<BitmapData>;
 
 constexpr int32_t kSide = 64;
-
-// Opaque, translucent and transparent pixels that vary by position.
-Bitmap pattern(int32_t width, int32_t height, uint32_t seed) {
-  auto bitmap = make<BitmapData>(width, height, true, 0u);
-  uint32_t state = seed;
-  for (int32_t y = 0; y < height; y++)
-    for (int32_t x = 0; x < width; x++) {
-      state = state * 1664525u + 1013904223u;
-      const uint32_t pick = (state >> 24) % 3;
-      const uint32_t alpha = pick == 0 ? 0xFFu : pick == 1 ? 0u : state >> 16 & 0xFFu;
-      bitmap->setPixel32(x, y, alpha << 24 | (state & 0xFFFFFFu));
-    }
-  return bitmap;
-}
 
 struct Op {
   enum Kind { Merge, Copy, Scaled, FillPart, Pixel, ChangeSource, Read, DrawFrom } kind;
@@ -134,7 +121,8 @@ TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) 
   for (const bool readEachFrame : {true, false})
   for (const Case& c : cases()) {
     SCOPED_TRACE(std::string(c.name) + (readEachFrame ? ", read each frame" : ", read at the end"));
-    std::vector<Bitmap> sources = {pattern(20, 16, 1), pattern(14, 22, 2), pattern(12, 10, 3)};
+    std::vector<Bitmap> sources = {support::patternBitmap(20, 16), support::patternBitmap(14, 22),
+                                   support::patternBitmap(12, 10)};
     auto subject = make<BitmapData>(kSide, kSide, true, 0u);
     uint32_t seed = 10;
     for (size_t f = 0; f < c.frames.size(); f++) {
@@ -170,7 +158,7 @@ TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) 
 // Drawn again in place, nothing changes: the version stays, so what was made from the pixels
 // (a renderer's texture, the premultiplied copy) holds.
 TEST(BitmapDataRedrawTest, TheSameFrameAgainKeepsTheVersion) {
-  auto source = pattern(20, 16, 4);
+  auto source = support::patternBitmap(20, 16);
   auto subject = make<BitmapData>(kSide, kSide, true, 0u);
   const Rectangle all(0, 0, kSide, kSide), whole(0, 0, 20, 16);
   const Matrix scaled(1.5, 0, 0, 1.25, 30, 30);
