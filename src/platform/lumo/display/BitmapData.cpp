@@ -9,6 +9,7 @@
 #include "render/OpaqueRuns.h"
 #include "render/PixelMath.h"
 #include "render/RenderTypes.h"
+#include "render/RowPrefetch.h"
 #include "render/Sampler.h"
 #include "render/TexelRuns.h"
 #include "runtime/Exception.h"
@@ -155,19 +156,23 @@ void BitmapData::patchPremultiplied(const PixelSpan& span) const {
 }
 
 void BitmapData::patchPendingPremultiplied() const {
+  if (deferredSource_) const_cast<BitmapData*>(this)->makeDeferredCopy();
   pending_.forEach([this](const PixelSpan& span) { patchPremultiplied(span); });
   dropPendingPremultiplied();
 }
 
 void BitmapData::fillSpan(const PixelSpan& span, uint32_t value) {
-  for (int32_t y = span.y0; y < span.y1; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    render::fillRun(row + span.x0, value, static_cast<size_t>(span.x1 - span.x0));
-  }
+  const size_t stride = static_cast<size_t>(width_), count = static_cast<size_t>(span.x1 - span.x0);
+  uint32_t* const first = pixels_.data() + static_cast<size_t>(span.y0) * stride + static_cast<size_t>(span.x0);
+  render::forRowsPrefetched(span.y1 - span.y0, first, stride, nullptr, 0, count,
+                            [&](int64_t y) { render::fillRun(first + static_cast<size_t>(y) * stride, value, count); });
   changedRect(span.x0, span.y0, span.x1, span.y1);
 }
 
-BitmapData::~BitmapData() { letGo(-1); }
+BitmapData::~BitmapData() {
+  letGo(-1);
+  dropDeferredCopy();
+}
 
 void BitmapData::refillPending(const PixelSpan* within, const PixelSpan* overwritten) {
   if (!drawLog_.hasOpen() || replaying_) return;
@@ -227,9 +232,48 @@ void BitmapData::logDraw(const PixelSpan& span, const DrawLog::Key* key) {
   if (!drawLog_.complete()) settle();
 }
 
-void BitmapData::releaseHolders() {
+void BitmapData::repaintHolders() {
   const std::vector<BitmapData*> holders = heldBy_;
   for (BitmapData* holder : holders) holder->repaintHeldFrom(this);
+}
+
+void BitmapData::makeCopiesDeferredFromThis() {
+  const std::vector<BitmapData*> holders = deferringFrom_;
+  for (BitmapData* holder : holders) holder->makeDeferredCopy();
+}
+
+void BitmapData::makeDeferredCopy() {
+  if (!deferredSource_) return;
+  const std::shared_ptr<BitmapData> source = std::move(deferredSource_);
+  deferredSource_ = nullptr;
+  std::vector<BitmapData*>& waiting = source->deferringFrom_;
+  waiting.erase(std::find(waiting.begin(), waiting.end(), this));
+  const CopiedFrom& copied = *copiedFrom_;
+  copyRows(source->pixels_.data(), size_t(source->width_), copied.sourceX, copied.sourceY, copied.x, copied.y,
+           copied.width, copied.height);
+}
+
+void BitmapData::copyRows(const uint32_t* from, size_t fromStride, int64_t sx, int64_t sy, int64_t dx, int64_t dy,
+                          int64_t w, int64_t h) {
+  const size_t stride = static_cast<size_t>(width_);
+  const uint32_t* const in = from + static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
+  uint32_t* const out = pixels_.data() + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx);
+  const bool opaque = !transparent_;
+  render::forRowsPrefetched(h, out, stride, in, fromStride, static_cast<size_t>(w), [&](int64_t y) {
+    const uint32_t* row = in + static_cast<size_t>(y) * fromStride;
+    uint32_t* to = out + static_cast<size_t>(y) * stride;
+    if (opaque)
+      for (int64_t x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
+    else
+      std::copy(row, row + w, to);
+  });
+}
+
+void BitmapData::dropDeferredCopy() {
+  if (!deferredSource_) return;
+  std::vector<BitmapData*>& waiting = deferredSource_->deferringFrom_;
+  waiting.erase(std::find(waiting.begin(), waiting.end(), this));
+  deferredSource_ = nullptr;
 }
 
 void BitmapData::repaintHeldFrom(const BitmapData* source) {
@@ -256,20 +300,25 @@ void BitmapData::letGo(int32_t cluster) {
 
 void BitmapData::fillRect(const geom::Rectangle& rect, uint32_t color) {
   if (disposed_) return;
-  beforeWrite();
+  releaseHolders();
   PixelRect r = pixelRectOf(rect, width_, height_);
   if (r.isEmpty()) return;
   uint32_t value = stored(color);
   const bool whole = r.x0 == 0 && r.y0 == 0 && r.x1 == width_ && r.y1 == height_;
   if (!whole) {
+    makeDeferredCopy();
     const PixelSpan span{r.x0, r.y0, r.x1, r.y1};
     refillPending(&span);
     fillSpan(span, value);
     logDraw(span, nullptr);
     return;
   }
-  settle();
-  if (isFilledWith(value) && drawLog_.complete()) {
+  // Left as they are, the last frame's draws include a copy still waiting for its source; a
+  // fill that writes every pixel makes it moot.
+  const bool sameFillAgain = isFilledWith(value) && drawLog_.complete();
+  if (!sameFillAgain) dropDeferredCopy();
+  if (!sameFillAgain || drawLog_.hasOpen()) settle();
+  if (sameFillAgain) {
     // Nothing is written yet: a draw made again as in the last frame leaves its pixels as they
     // are, and the others are refilled as they are reached or read. Untouched, the version stays.
     drawLog_.startFrame();
@@ -299,8 +348,12 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
                             const geom::Point* alphaPoint, bool mergeAlpha) {
   if (!sourceBitmapData || sourceBitmapData->disposed_ || disposed_) return;
   const BitmapData& source = *sourceBitmapData;
-  source.settle();
-  if (!replaying_) beforeWrite();
+  // A blended copy can read a copy the source is still waiting for through it.
+  if (mergeAlpha && &source != this)
+    source.settleDraws();
+  else
+    source.settle();
+  if (!replaying_) releaseHolders();
   int64_t sx0 = floorIndex(sourceRect.x), sy0 = floorIndex(sourceRect.y);
   int64_t sx1 = floorIndex(sourceRect.x + sourceRect.width), sy1 = floorIndex(sourceRect.y + sourceRect.height);
   int64_t dx0 = floorIndex(destPoint.x), dy0 = floorIndex(destPoint.y);
@@ -321,6 +374,11 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   if (mergeAlpha && source.isBlank() && &source != this) return;
   const PixelSpan span{static_cast<int32_t>(dx0), static_cast<int32_t>(dy0), static_cast<int32_t>(dx0 + w),
                        static_cast<int32_t>(dy0 + h)};
+  // An exact copy onto transparent black waits. One waiting already is made now, unless this
+  // bitmap reads as transparent black: then the waiting copy is among the last frame's draws,
+  // to be refilled where they are not made again, and is dropped below.
+  const bool deferrable = !mergeAlpha && wasBlank && transparent_ && &source != this && !replaying_;
+  if (!deferrable) makeDeferredCopy();
   DrawLog::Key key;
   // Keyed only while the log follows the draws: past its length (sprites by the thousand) a
   // draw costs nothing more.
@@ -331,9 +389,13 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     key.how = {mergeAlpha ? 1.0 : 2.0, double(sx0), double(sy0), double(dx0), double(dy0), double(w), double(h)};
     if (keptInPlace(key, sourceBitmapData)) return;
   }
+  dropDeferredCopy();
   // An exact copy writes every pixel of its span: what is refilled there would be overwritten.
   refillPending(&span, mergeAlpha ? nullptr : &span);
-  if (mergeAlpha && &source != this) {
+  if (deferrable) {
+    deferredSource_ = sourceBitmapData;
+    sourceBitmapData->deferringFrom_.push_back(this);
+  } else if (mergeAlpha && &source != this) {
     mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
   } else {
     // Copying within one bitmap reads the pixels as they were before the call.
@@ -344,42 +406,39 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
       from = overlapCopy.data();
     }
     const size_t fromStride = static_cast<size_t>(source.width_);
-    for (int64_t y = 0; y < h; ++y) {
-      const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
-      uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
-      if (!mergeAlpha && transparent_)
-        std::copy(in, in + w, out);
-      else if (!mergeAlpha)
-        for (int64_t x = 0; x < w; ++x) out[x] = in[x] | 0xFF000000u;
-      else
+    if (!mergeAlpha) {
+      copyRows(from, fromStride, sx0, sy0, dx0, dy0, w, h);
+    } else {
+      for (int64_t y = 0; y < h; ++y) {
+        const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
+        uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
         for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
+      }
     }
   }
-  changedRect(span.x0, span.y0, span.x1, span.y1);
-  logDraw(span, keyed ? &key : nullptr);
-  if (!mergeAlpha && wasBlank && transparent_ && &source != this) {
-    copiedFrom_ = CopiedFrom{sourceBitmapData, source.version_, version_, static_cast<int32_t>(sx0),
+  const bool copiedOntoBlank = !mergeAlpha && wasBlank && transparent_ && &source != this;
+  // Set before anything below can make a waiting copy.
+  if (copiedOntoBlank)
+    copiedFrom_ = CopiedFrom{sourceBitmapData, source.version_, 0, static_cast<int32_t>(sx0),
                              static_cast<int32_t>(sy0), static_cast<int32_t>(dx0), static_cast<int32_t>(dy0),
                              static_cast<int32_t>(w), static_cast<int32_t>(h)};
-  }
+  changedRect(span.x0, span.y0, span.x1, span.y1);
+  if (copiedOntoBlank) copiedFrom_->version = version_;
+  logDraw(span, keyed ? &key : nullptr);
 }
 
 void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w,
                            int64_t h) {
   const BitmapData* from = &source;
+  // Read straight, in runs made from the straight pixels (alpha is where it is premultiplied).
+  bool straightRuns = false;
   // A bitmap that is a copy of a rectangle of another, and transparent elsewhere: the rectangle
   // is read from the other bitmap, and the transparent rest would change nothing.
   if (source.copiedFrom_ && source.copiedFrom_->version == source.version_) {
     const CopiedFrom& copied = *source.copiedFrom_;
     std::shared_ptr<BitmapData> origin = copied.source.lock();
     if (origin) origin->settle();
-    // A sheet many times larger than the rectangle is read only when its premultiplied copy is
-    // there anyway: made for one sprite's frame, it would hold the whole sheet a second time.
-    const bool originCopyMade = origin && origin->premultipliedValid_ && origin->premultipliedVersion_ == origin->version_;
-    const bool originSmall = origin && int64_t(origin->width_) * origin->height_ <=
-                                           kMaxOriginToCopiedArea * int64_t(copied.width) * copied.height;
-    if (origin && origin.get() != this && origin->version_ == copied.sourceVersion && !origin->disposed_ &&
-        (originCopyMade || originSmall)) {
+    if (origin && origin.get() != this && origin->version_ == copied.sourceVersion && !origin->disposed_) {
       int64_t x0 = std::max<int64_t>(sx, copied.x), x1 = std::min<int64_t>(sx + w, int64_t(copied.x) + copied.width);
       int64_t y0 = std::max<int64_t>(sy, copied.y), y1 = std::min<int64_t>(sy + h, int64_t(copied.y) + copied.height);
       if (x1 <= x0 || y1 <= y0) return;
@@ -390,8 +449,14 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
       w = x1 - x0;
       h = y1 - y0;
       from = origin.get();
+      // A sheet many times larger than the rectangle is read premultiplied only when that copy
+      // is there anyway: made for one sprite's frame, it would hold the whole sheet a second time.
+      const bool originCopyMade = origin->premultipliedValid_ && origin->premultipliedVersion_ == origin->version_;
+      straightRuns = !originCopyMade && int64_t(origin->width_) * origin->height_ >
+                                            kMaxOriginToCopiedArea * int64_t(copied.width) * copied.height;
     }
   }
+  if (from == &source) source.settle();
   // Blending reads the source premultiplied: its cached copy serves every later copy of it, and
   // once it has been copied twice at one version, its rows as runs: opaque runs are copied
   // straight (exactly the source's values), transparent ones skipped.
@@ -401,56 +466,73 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
     uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
     if (result != destPremultiplied) pixel = stored(render::unpremultiply(result));
   };
+  auto blendStraight = [&blendOne](uint32_t& pixel, uint32_t texel) { blendOne(pixel, render::premultiply(texel)); };
   // Locals only in the loops: stores into the pixels could alias fields, read again each time.
   uint32_t* const pixels = pixels_.data();
   const size_t stride = static_cast<size_t>(width_);
+  const uint32_t* const straight = from->pixels_.data();
+  // Premultiplied as it is blended, each texel gives the premultiplied copy's value.
+  uint32_t* const out = pixels + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx);
+  const size_t count = static_cast<size_t>(w);
+  // The rows of the source and of this bitmap, with the texels at the same place as the pixels.
+  auto forRows = [&](const uint32_t* texels, auto&& row) {
+    const uint32_t* const in = texels + static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
+    render::forRowsPrefetched(h, out, stride, in, fromStride, count, [&](int64_t y) {
+      row(out + static_cast<size_t>(y) * stride, in + static_cast<size_t>(y) * fromStride, static_cast<size_t>(sy + y));
+    });
+  };
+  auto overStraightRows = [&] {
+    forRows(straight, [&](uint32_t* to, const uint32_t* in, size_t) {
+      render::overRun(to, in, count, [](auto texel) { return texel; }, blendStraight);
+    });
+  };
+  auto overRuns = [&](const render::TexelRuns& runs, const uint32_t* texels, auto&& blend) {
+    const render::TexelRuns::Run* const runsData = runs.runs.data();
+    const uint32_t* const rowStart = runs.rowStart.data();
+    const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
+    forRows(texels, [&](uint32_t* to, const uint32_t*, size_t row) {
+      render::overRunsOfRow(to, straight + row * fromStride, texels + row * fromStride, first, last,
+                            runsData + rowStart[row], runsData + rowStart[row + 1], blend);
+    });
+  };
+  if (straightRuns) {
+    const render::TexelRuns* runs =
+        render::TexelRuns::of(*from, render::TextureView{straight, from->width_, from->height_});
+    if (runs)
+      overRuns(*runs, straight, blendStraight);
+    else
+      overStraightRows();
+    return;
+  }
   // A source whose premultiplied copy would first be patched over at least what is read (a
-  // sprite's frame pixels, painted anew) is read straight at its first copy of a version:
-  // premultiplied as it is blended, each texel gives the copy's value, and the patch waits. A
+  // sprite's frame pixels, painted anew) is read straight at its first copy of a version. A
   // second copy at that version patches it, so that its rows can become runs.
   if (from->premultipliedValid_ && from->premultipliedVersion_ == from->version_ && from->pending_.area >= w * h &&
       !(from->readStraight_ && from->readStraightVersion_ == from->version_)) {
     from->readStraight_ = true;
     from->readStraightVersion_ = from->version_;
-    const uint32_t* const straight = from->pixels_.data();
-    for (int64_t y = 0; y < h; ++y)
-      render::overRun(
-          pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
-          straight + static_cast<size_t>(sy + y) * fromStride + static_cast<size_t>(sx), static_cast<size_t>(w),
-          [](auto texel) { return texel; },
-          [&blendOne](uint32_t& pixel, uint32_t texel) { blendOne(pixel, render::premultiply(texel)); });
+    overStraightRows();
     return;
   }
   const render::TextureView view = render::textureOf(from);
   const render::TexelRuns* runs = render::TexelRuns::of(*from, view);
-  if (!runs) {
-    for (int64_t y = 0; y < h; ++y) {
-      // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its
-      // straight value back exactly (R G B A bytes back to 0xAARRGGBB).
-      render::overRun(
-          pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
-          view.texels + static_cast<size_t>(sy + y) * fromStride + static_cast<size_t>(sx), static_cast<size_t>(w),
-          [](auto texel) { return (texel & 0xFF00FF00u) | (texel & 0xFFu) << 16 | (texel >> 16 & 0xFFu); }, blendOne);
-    }
+  if (runs) {
+    overRuns(*runs, view.texels, blendOne);
     return;
   }
-  const uint32_t* const straight = from->pixels_.data();
-  const render::TexelRuns::Run* const runsData = runs->runs.data();
-  const uint32_t* const rowStart = runs->rowStart.data();
-  const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
-  for (int64_t y = 0; y < h; ++y) {
-    const size_t row = static_cast<size_t>(sy + y);
-    render::overRunsOfRow(pixels + static_cast<size_t>(dy + y) * stride + static_cast<size_t>(dx),
-                          straight + row * fromStride, view.texels + row * fromStride, first, last,
-                          runsData + rowStart[row], runsData + rowStart[row + 1], blendOne);
-  }
+  // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its straight
+  // value back exactly (R G B A bytes back to 0xAARRGGBB).
+  forRows(view.texels, [&](uint32_t* to, const uint32_t* in, size_t) {
+    render::overRun(to, in, count, [](auto texel) { return render::swapRedBlue(texel); }, blendOne);
+  });
 }
 
 template <class DrawFn>
 void BitmapData::drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key,
                            const std::shared_ptr<BitmapData>* keySource, DrawFn&& drawFn) {
   if (disposed_ || width_ == 0 || height_ == 0) return;
-  if (!replaying_) beforeWrite();
+  if (!replaying_) releaseHolders();
+  makeDeferredCopy();
   render::PixelClip clip{0, 0, width_, height_};
   if (clipRect)
     clip = clip.intersect(render::pixelClipOf(clipRect->x, clipRect->y, clipRect->x + clipRect->width,
@@ -506,7 +588,8 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
                       const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
                       const geom::Rectangle* clipRect, bool smoothing) {
   if (!source || source->disposed_) return;
-  source->settle();
+  // Drawn in place of a blended copy, a copy the source is waiting for is read through it.
+  source->settleDraws();
   // Moved by whole pixels, unscaled and uncoloured, source-over takes each texel to one pixel: the
   // blended copy gives the same pixels without a renderer (a sprite drawn with a blend mode set).
   const bool wholePixels = !matrix || (matrix->a == 1 && matrix->b == 0 && matrix->c == 0 && matrix->d == 1 &&
@@ -624,6 +707,7 @@ uint32_t BitmapData::getPixel32(int32_t x, int32_t y) const {
 
 void BitmapData::dispose() {
   if (disposed_) return;
+  dropDeferredCopy();
   beforeWrite();
   letGo(-1);
   disposed_ = true;
@@ -657,6 +741,7 @@ void BitmapData::_fromImage(const std::shared_ptr<kiln::graphics::Image>& image)
 
 void BitmapData::_fromRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
   if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE || (!rgba && width * height > 0)) return;
+  dropDeferredCopy();
   beforeWrite();
   letGo(-1);
   drawLog_.reset();

@@ -138,6 +138,11 @@ private:
   // pixels or, for the clusters a write reaches, before that write. The pixels then read as
   // they would have after the fill and the draws since; only the version may have moved on.
   void settle() const {
+    if (deferredSource_) const_cast<BitmapData*>(this)->makeDeferredCopy();
+    settleDraws();
+  }
+  // The same, but a copy waiting for its source stays waiting.
+  void settleDraws() const {
     if (drawLog_.hasOpen()) const_cast<BitmapData*>(this)->refillPending(nullptr);
   }
   // A span the write then overwrites whole is not refilled.
@@ -158,9 +163,18 @@ private:
   // Before the pixels change (a draw left in place counts): a bitmap that left a draw from this
   // one in place, its cluster still open, paints that cluster now, while this one reads as it did.
   void beforeWrite() {
-    if (!heldBy_.empty()) releaseHolders();
+    releaseHolders();
+    if (deferredSource_) makeDeferredCopy();
   }
-  void releaseHolders();
+  // Also makes the copies waiting for this bitmap's pixels.
+  void releaseHolders() {
+    if (!heldBy_.empty()) repaintHolders();
+    if (!deferringFrom_.empty()) makeCopiesDeferredFromThis();
+  }
+  void repaintHolders();
+  void makeCopiesDeferredFromThis();
+  void makeDeferredCopy();
+  void dropDeferredCopy();
   void repaintHeldFrom(const BitmapData* source);
   void replay(const std::shared_ptr<BitmapData>& source, const DrawLog::Key& key);
   void letGo(int32_t cluster);  // the held draws of that cluster, or all with -1
@@ -172,6 +186,9 @@ private:
   template <class DrawFn>
   void drawOnCpu(const geom::Rectangle* clipRect, const render::PixelClip* reach, const DrawLog::Key* key,
                  const std::shared_ptr<BitmapData>* keySource, DrawFn&& drawFn);
+  // An exact copy of the w × h pixels of rows fromStride apart at (sx, sy) to this bitmap's at (dx, dy).
+  void copyRows(const uint32_t* from, size_t fromStride, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w,
+                int64_t h);
   // Source-over of the w × h pixels of `from` at (sx, sy) onto this bitmap's at (dx, dy), all inside.
   void mergeFrom(const BitmapData& from, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w, int64_t h);
   bool isBlank() const { return blank_ && blankVersion_ == version_; }
@@ -196,6 +213,12 @@ private:
     int32_t sourceX = 0, sourceY = 0, x = 0, y = 0, width = 0, height = 0;
   };
   std::optional<CopiedFrom> copiedFrom_;
+  // Such an exact copy is not made at once either (a sprite's frame pixels, painted anew for each
+  // frame of its animation and only ever copied into a camera's buffer, are never written): the
+  // pixels of copiedFrom_'s rectangle are copied only once anything but a blended copy reads them,
+  // anything writes them, or the source is about to change. The source is held until then.
+  std::shared_ptr<BitmapData> deferredSource_;
+  std::vector<BitmapData*> deferringFrom_;  // the bitmaps waiting so for this one's pixels
   // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable std::vector<uint32_t> premultiplied_;
