@@ -1,14 +1,15 @@
 #pragma once
-// Storage for a bitmap's pixels: memory comes zeroed from calloc, and an element made without a
-// value is left as it is (zero) rather than written. A large transparent black bitmap then costs
-// no resident memory until its pages are written: glibc serves such sizes from fresh mappings and
-// does not clear them, and the kernel maps their pages only when first touched. Growing a vector
-// within its capacity after it shrank would keep the old values, so a vector with this allocator
-// is only assigned, copied, swapped or resized from empty.
+// Storage for a bitmap's pixels: memory comes zeroed (from calloc, or mapped in huge pages when
+// large), and an element made without a value is left as it is (zero) rather than written. A large
+// transparent black bitmap then costs no resident memory until its pages are written: glibc serves
+// such sizes from fresh mappings and does not clear them, and the kernel maps their pages only when
+// first touched. Growing a vector within its capacity after it shrank would keep the old values, so
+// a vector with this allocator is only assigned, copied, swapped or resized from empty.
 #include <cstddef>
-#include <cstdlib>
 #include <new>
 #include <utility>
+
+#include "runtime/HugePages.h"
 
 namespace lumo::display {
 
@@ -21,11 +22,11 @@ struct ZeroedAllocator {
   ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
 
   T* allocate(size_t count) {
-    void* memory = std::calloc(count, sizeof(T));
+    void* memory = runtime::allocateZeroed(count * sizeof(T));
     if (!memory && count > 0) throw std::bad_alloc();
     return static_cast<T*>(memory);
   }
-  void deallocate(T* memory, size_t) noexcept { std::free(memory); }
+  void deallocate(T* memory, size_t count) noexcept { runtime::freeZeroed(memory, count * sizeof(T)); }
 
   template <class U>
   void construct(U*) noexcept {}  // already zero
