@@ -164,8 +164,11 @@ void BitmapData::patchPendingPremultiplied() const {
 void BitmapData::fillSpan(const PixelSpan& span, uint32_t value) {
   const size_t stride = static_cast<size_t>(width_), count = static_cast<size_t>(span.x1 - span.x0);
   uint32_t* const first = pixels_.data() + static_cast<size_t>(span.y0) * stride + static_cast<size_t>(span.x0);
-  render::forRowsPrefetched(span.y1 - span.y0, first, stride, nullptr, 0, count,
-                            [&](int64_t y) { render::fillRun(first + static_cast<size_t>(y) * stride, value, count); });
+  const int64_t rows = span.y1 - span.y0;
+  for (int64_t y = 0; y < rows; ++y) {
+    render::prefetchRowsAhead(y, rows, first, stride, nullptr, 0, count);
+    render::fillRun(first + static_cast<size_t>(y) * stride, value, count);
+  }
   changedRect(span.x0, span.y0, span.x1, span.y1);
 }
 
@@ -238,16 +241,30 @@ void BitmapData::repaintHolders() {
 }
 
 void BitmapData::makeCopiesDeferredFromThis() {
-  const std::vector<BitmapData*> holders = deferringFrom_;
-  for (BitmapData* holder : holders) holder->makeDeferredCopy();
+  while (firstWaiting_) firstWaiting_->makeDeferredCopy();
+}
+
+void BitmapData::waitFor(const std::shared_ptr<BitmapData>& source) {
+  deferredSource_ = source;
+  nextWaiting_ = source->firstWaiting_;
+  if (nextWaiting_) nextWaiting_->previousWaiting_ = this;
+  source->firstWaiting_ = this;
+}
+
+void BitmapData::stopWaiting() {
+  if (previousWaiting_)
+    previousWaiting_->nextWaiting_ = nextWaiting_;
+  else
+    deferredSource_->firstWaiting_ = nextWaiting_;
+  if (nextWaiting_) nextWaiting_->previousWaiting_ = previousWaiting_;
+  nextWaiting_ = previousWaiting_ = nullptr;
 }
 
 void BitmapData::makeDeferredCopy() {
   if (!deferredSource_) return;
+  stopWaiting();
   const std::shared_ptr<BitmapData> source = std::move(deferredSource_);
   deferredSource_ = nullptr;
-  std::vector<BitmapData*>& waiting = source->deferringFrom_;
-  waiting.erase(std::find(waiting.begin(), waiting.end(), this));
   const CopiedFrom& copied = *copiedFrom_;
   copyRows(source->pixels_.data(), size_t(source->width_), copied.sourceX, copied.sourceY, copied.x, copied.y,
            copied.width, copied.height);
@@ -259,20 +276,20 @@ void BitmapData::copyRows(const uint32_t* from, size_t fromStride, int64_t sx, i
   const uint32_t* const in = from + static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
   uint32_t* const out = pixels_.data() + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx);
   const bool opaque = !transparent_;
-  render::forRowsPrefetched(h, out, stride, in, fromStride, static_cast<size_t>(w), [&](int64_t y) {
+  for (int64_t y = 0; y < h; ++y) {
+    render::prefetchRowsAhead(y, h, out, stride, in, fromStride, static_cast<size_t>(w));
     const uint32_t* row = in + static_cast<size_t>(y) * fromStride;
     uint32_t* to = out + static_cast<size_t>(y) * stride;
     if (opaque)
       for (int64_t x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
     else
       std::copy(row, row + w, to);
-  });
+  }
 }
 
 void BitmapData::dropDeferredCopy() {
   if (!deferredSource_) return;
-  std::vector<BitmapData*>& waiting = deferredSource_->deferringFrom_;
-  waiting.erase(std::find(waiting.begin(), waiting.end(), this));
+  stopWaiting();
   deferredSource_ = nullptr;
 }
 
@@ -393,8 +410,7 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   // An exact copy writes every pixel of its span: what is refilled there would be overwritten.
   refillPending(&span, mergeAlpha ? nullptr : &span);
   if (deferrable) {
-    deferredSource_ = sourceBitmapData;
-    sourceBitmapData->deferringFrom_.push_back(this);
+    waitFor(sourceBitmapData);
   } else if (mergeAlpha && &source != this) {
     mergeFrom(source, sx0, sy0, dx0, dy0, w, h);
   } else {
@@ -474,26 +490,28 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   // Premultiplied as it is blended, each texel gives the premultiplied copy's value.
   uint32_t* const out = pixels + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx);
   const size_t count = static_cast<size_t>(w);
-  // The rows of the source and of this bitmap, with the texels at the same place as the pixels.
-  auto forRows = [&](const uint32_t* texels, auto&& row) {
-    const uint32_t* const in = texels + static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
-    render::forRowsPrefetched(h, out, stride, in, fromStride, count, [&](int64_t y) {
-      row(out + static_cast<size_t>(y) * stride, in + static_cast<size_t>(y) * fromStride, static_cast<size_t>(sy + y));
-    });
+  const size_t firstTexel = static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
+  // Each row's texels over its pixels: opaque ones as opaque(texel), translucent through blend.
+  auto overRows = [&](const uint32_t* texels, auto&& opaque, auto&& blend) {
+    const uint32_t* const in = texels + firstTexel;
+    for (int64_t y = 0; y < h; ++y) {
+      render::prefetchRowsAhead(y, h, out, stride, in, fromStride, count);
+      render::overRun(out + static_cast<size_t>(y) * stride, in + static_cast<size_t>(y) * fromStride, count, opaque,
+                      blend);
+    }
   };
-  auto overStraightRows = [&] {
-    forRows(straight, [&](uint32_t* to, const uint32_t* in, size_t) {
-      render::overRun(to, in, count, [](auto texel) { return texel; }, blendStraight);
-    });
-  };
+  auto overStraightRows = [&] { overRows(straight, [](auto texel) { return texel; }, blendStraight); };
   auto overRuns = [&](const render::TexelRuns& runs, const uint32_t* texels, auto&& blend) {
     const render::TexelRuns::Run* const runsData = runs.runs.data();
     const uint32_t* const rowStart = runs.rowStart.data();
     const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
-    forRows(texels, [&](uint32_t* to, const uint32_t*, size_t row) {
-      render::overRunsOfRow(to, straight + row * fromStride, texels + row * fromStride, first, last,
-                            runsData + rowStart[row], runsData + rowStart[row + 1], blend);
-    });
+    for (int64_t y = 0; y < h; ++y) {
+      render::prefetchRowsAhead(y, h, out, stride, texels + firstTexel, fromStride, count);
+      const size_t row = static_cast<size_t>(sy + y);
+      render::overRunsOfRow(out + static_cast<size_t>(y) * stride, straight + row * fromStride,
+                            texels + row * fromStride, first, last, runsData + rowStart[row],
+                            runsData + rowStart[row + 1], blend);
+    }
   };
   if (straightRuns) {
     const render::TexelRuns* runs =
@@ -522,9 +540,7 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   }
   // mergeOver on the premultiplied texels, which alone are read: an opaque one gives its straight
   // value back exactly (R G B A bytes back to 0xAARRGGBB).
-  forRows(view.texels, [&](uint32_t* to, const uint32_t* in, size_t) {
-    render::overRun(to, in, count, [](auto texel) { return render::swapRedBlue(texel); }, blendOne);
-  });
+  overRows(view.texels, [](auto texel) { return render::swapRedBlue(texel); }, blendOne);
 }
 
 template <class DrawFn>

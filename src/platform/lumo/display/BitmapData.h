@@ -169,12 +169,14 @@ private:
   // Also makes the copies waiting for this bitmap's pixels.
   void releaseHolders() {
     if (!heldBy_.empty()) repaintHolders();
-    if (!deferringFrom_.empty()) makeCopiesDeferredFromThis();
+    if (firstWaiting_) makeCopiesDeferredFromThis();
   }
   void repaintHolders();
   void makeCopiesDeferredFromThis();
   void makeDeferredCopy();
   void dropDeferredCopy();
+  void waitFor(const std::shared_ptr<BitmapData>& source);
+  void stopWaiting();
   void repaintHeldFrom(const BitmapData* source);
   void replay(const std::shared_ptr<BitmapData>& source, const DrawLog::Key& key);
   void letGo(int32_t cluster);  // the held draws of that cluster, or all with -1
@@ -218,7 +220,11 @@ private:
   // pixels of copiedFrom_'s rectangle are copied only once anything but a blended copy reads them,
   // anything writes them, or the source is about to change. The source is held until then.
   std::shared_ptr<BitmapData> deferredSource_;
-  std::vector<BitmapData*> deferringFrom_;  // the bitmaps waiting so for this one's pixels
+  // The bitmaps waiting so for this one's pixels (one sheet's sprites, by the thousand), linked
+  // through their own fields.
+  BitmapData* firstWaiting_ = nullptr;
+  BitmapData* nextWaiting_ = nullptr;
+  BitmapData* previousWaiting_ = nullptr;
   // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable std::vector<uint32_t> premultiplied_;
