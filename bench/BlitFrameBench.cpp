@@ -56,9 +56,9 @@ void BM_PlaySceneFrames(benchmark::State& state) {
     if (frame % 3 == 0) {
       const int64_t shown = frame / 3 % 9;
       framePixels->fillRect(frameBox, 0);
-      framePixels->copyPixels(sheet, Rectangle(double(shown % kColumns * kFrameWidth), double(shown / kColumns * kFrameHeight),
-                                               kFrameWidth, kFrameHeight),
-                              Point(0, 0));
+      const Rectangle region(double(shown % kColumns * kFrameWidth), double(shown / kColumns * kFrameHeight),
+                             kFrameWidth, kFrameHeight);
+      framePixels->copyPixels(sheet, region, Point(0, 0));
     }
     camera->copyPixels(framePixels, frameBox, Point(818, 29), nullptr, nullptr, true);
     camera->copyPixels(block, blockBox, Point(double(1900 - frame * 17 % 2000), 440), nullptr, nullptr, true);

@@ -427,7 +427,8 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
     } else {
       for (int64_t y = 0; y < h; ++y) {
         const uint32_t* in = from + static_cast<size_t>(sy0 + y) * fromStride + static_cast<size_t>(sx0);
-        uint32_t* out = pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
+        uint32_t* out =
+            pixels_.data() + static_cast<size_t>(dy0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(dx0);
         for (int64_t x = 0; x < w; ++x) out[x] = stored(mergeOver(in[x], out[x]));
       }
     }
@@ -487,7 +488,6 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
   uint32_t* const pixels = pixels_.data();
   const size_t stride = static_cast<size_t>(width_);
   const uint32_t* const straight = from->pixels_.data();
-  // Premultiplied as it is blended, each texel gives the premultiplied copy's value.
   uint32_t* const out = pixels + static_cast<size_t>(dy) * stride + static_cast<size_t>(dx);
   const size_t count = static_cast<size_t>(w);
   const size_t firstTexel = static_cast<size_t>(sy) * fromStride + static_cast<size_t>(sx);
@@ -500,13 +500,15 @@ void BitmapData::mergeFrom(const BitmapData& source, int64_t sx, int64_t sy, int
                       blend);
     }
   };
+  // Premultiplied as it is blended, each texel gives the premultiplied copy's value.
   auto overStraightRows = [&] { overRows(straight, [](auto texel) { return texel; }, blendStraight); };
   auto overRuns = [&](const render::TexelRuns& runs, const uint32_t* texels, auto&& blend) {
     const render::TexelRuns::Run* const runsData = runs.runs.data();
     const uint32_t* const rowStart = runs.rowStart.data();
     const int32_t first = static_cast<int32_t>(sx), last = static_cast<int32_t>(sx + w);
     for (int64_t y = 0; y < h; ++y) {
-      render::prefetchRowsAhead(y, h, out, stride, texels + firstTexel, fromStride, count);
+      // The straight pixels, which the opaque runs (most of a sprite) read.
+      render::prefetchRowsAhead(y, h, out, stride, straight + firstTexel, fromStride, count);
       const size_t row = static_cast<size_t>(sy + y);
       render::overRunsOfRow(out + static_cast<size_t>(y) * stride, straight + row * fromStride,
                             texels + row * fromStride, first, last, runsData + rowStart[row],

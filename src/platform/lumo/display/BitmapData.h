@@ -160,23 +160,25 @@ private:
     changedRect(span.x0, span.y0, span.x1, span.y1);
     logDraw(span, nullptr);
   }
-  // Before the pixels change (a draw left in place counts): a bitmap that left a draw from this
-  // one in place, its cluster still open, paints that cluster now, while this one reads as it did.
+  // Before the pixels change (a draw left in place counts): what depends on them as they are is
+  // settled (releaseHolders), and this bitmap's own waiting copy is made.
   void beforeWrite() {
     releaseHolders();
     if (deferredSource_) makeDeferredCopy();
   }
-  // Also makes the copies waiting for this bitmap's pixels.
+  // A bitmap that left a draw from this one in place, its cluster still open, paints that cluster
+  // now, and a bitmap whose copy waits for this one's pixels makes it, while this one reads as it
+  // did.
   void releaseHolders() {
     if (!heldBy_.empty()) repaintHolders();
     if (firstWaiting_) makeCopiesDeferredFromThis();
   }
   void repaintHolders();
   void makeCopiesDeferredFromThis();
-  void makeDeferredCopy();
-  void dropDeferredCopy();
+  void makeDeferredCopy();  // now, if one waits
+  void dropDeferredCopy();  // its pixels are overwritten or no longer wanted
   void waitFor(const std::shared_ptr<BitmapData>& source);
-  void stopWaiting();
+  void stopWaiting();  // out of the source's list
   void repaintHeldFrom(const BitmapData* source);
   void replay(const std::shared_ptr<BitmapData>& source, const DrawLog::Key& key);
   void letGo(int32_t cluster);  // the held draws of that cluster, or all with -1

@@ -116,7 +116,8 @@ TEST(BitmapDataWaitingCopy, PixelsEqualThoseOfCopiesMadeAtOnce) {
       {"the sheet written", {{S::Paint, 1}, {S::ChangeSheet, 0, 13, 9}, {S::BlendOut, 0, 1, 1}, {S::Paint, 1}}},
       {"the sheet cleared", {{S::Paint, 2}, {S::ClearSheet}, {S::BlendOut, 0, 1, 1}}},
       {"the sheet disposed", {{S::Paint, 2}, {S::DisposeSheet}, {S::BlendOut, 0, 1, 1}, {S::Paint, 3}}},
-      {"the frame pixels disposed", {{S::Paint, 2}, {S::DisposeFrame}, {S::BlendOut, 0, 1, 1}, {S::ChangeSheet, 0, 1, 1}}},
+      {"the frame pixels disposed",
+       {{S::Paint, 2}, {S::DisposeFrame}, {S::BlendOut, 0, 1, 1}, {S::ChangeSheet, 0, 1, 1}}},
   };
   // Over 16 times a frame's area, the sheet is read straight; the small one premultiplied.
   for (int32_t sheetSide : {64, 40}) {
