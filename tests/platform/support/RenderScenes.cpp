@@ -170,6 +170,11 @@ std::shared_ptr<BitmapData> bitmapOf(int32_t width, int32_t height, std::vector<
   return bitmap;
 }
 
+std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
+  const uint32_t* pixels = bitmap._pixels();
+  return std::vector<uint32_t>(pixels, pixels + size_t(bitmap.get_width()) * size_t(bitmap.get_height()));
+}
+
 std::vector<RenderScene> makeRenderScenes() {
   std::vector<RenderScene> scenes;
   scenes.push_back(translucentColouredQuads());

@@ -27,6 +27,8 @@ std::vector<RenderScene> makeRenderScenes();
 
 // A bitmap from rows of 0xAARRGGBB values.
 std::shared_ptr<lumo::display::BitmapData> bitmapOf(int32_t width, int32_t height, std::vector<uint32_t> argb);
+// Its pixels as rows of 0xAARRGGBB values, read as every reader reads them.
+std::vector<uint32_t> pixelsOf(const lumo::display::BitmapData& bitmap);
 
 // The stage's frame through the software renderer, as a straight-alpha bitmap.
 std::shared_ptr<lumo::display::BitmapData> renderWithSoftware(lumo::display::Stage& stage);

@@ -394,7 +394,8 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
   // An exact copy onto transparent black waits. One waiting already is made now, unless this
   // bitmap reads as transparent black: then the waiting copy is among the last frame's draws,
   // to be refilled where they are not made again, and is dropped below.
-  const bool deferrable = !mergeAlpha && wasBlank && transparent_ && &source != this && !replaying_;
+  const bool copiedOntoBlank = !mergeAlpha && wasBlank && transparent_ && &source != this;
+  const bool deferrable = copiedOntoBlank && !replaying_;
   if (!deferrable) makeDeferredCopy();
   DrawLog::Key key;
   // Keyed only while the log follows the draws: past its length (sprites by the thousand) a
@@ -433,7 +434,6 @@ void BitmapData::copyPixels(const std::shared_ptr<BitmapData>& sourceBitmapData,
       }
     }
   }
-  const bool copiedOntoBlank = !mergeAlpha && wasBlank && transparent_ && &source != this;
   // Set before anything below can make a waiting copy.
   if (copiedOntoBlank)
     copiedFrom_ = CopiedFrom{sourceBitmapData, source.version_, 0, static_cast<int32_t>(sx0),

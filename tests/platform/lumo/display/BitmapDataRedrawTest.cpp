@@ -14,6 +14,7 @@
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
 #include "platform/support/ComparisonScenes.h"
+#include "platform/support/RenderScenes.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -23,6 +24,7 @@ using lumo::geom::Matrix;
 using lumo::geom::Point;
 using lumo::geom::Rectangle;
 using runtime::make;
+using support::pixelsOf;
 using Bitmap = std::shared_ptr<BitmapData>;
 
 constexpr int32_t kSide = 64;
@@ -54,11 +56,6 @@ void apply(const Op& op, BitmapData& target, const std::vector<Bitmap>& sources)
   case Op::Pixel: target.setPixel32(static_cast<int32_t>(op.x), static_cast<int32_t>(op.y), 0xFF00FF00u); break;
   default: break;
   }
-}
-
-std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
-  const uint32_t* pixels = bitmap._pixels();
-  return std::vector<uint32_t>(pixels, pixels + size_t(bitmap.get_width()) * size_t(bitmap.get_height()));
 }
 
 struct Case {

@@ -19,15 +19,9 @@ using lumo::geom::Point;
 using lumo::geom::Rectangle;
 using runtime::make;
 using support::bitmapOf;
+using support::pixelsOf;
 
 namespace {
-
-std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
-  std::vector<uint32_t> out;
-  for (int32_t y = 0; y < bitmap.get_height(); ++y)
-    for (int32_t x = 0; x < bitmap.get_width(); ++x) out.push_back(bitmap.getPixel32(x, y));
-  return out;
-}
 
 TEST(BitmapData, TransparentKeepsTheFillAsGivenAndOpaqueForcesAlpha) {
   EXPECT_EQ(make<BitmapData>(2, 1, true, 0x7F000000u)->getPixel32(1, 0), 0x7F000000u);

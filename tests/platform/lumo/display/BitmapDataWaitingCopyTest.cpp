@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "lumo/display/BitmapData.h"
@@ -14,6 +15,7 @@
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
 #include "platform/support/ComparisonScenes.h"
+#include "platform/support/RenderScenes.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -23,6 +25,7 @@ using lumo::geom::Matrix;
 using lumo::geom::Point;
 using lumo::geom::Rectangle;
 using runtime::make;
+using support::pixelsOf;
 using Bitmap = std::shared_ptr<BitmapData>;
 
 constexpr int32_t kFrame = 12;
@@ -88,11 +91,6 @@ void changeShared(const Step& step, const Bitmap& sheet) {
   case Step::DisposeSheet: sheet->dispose(); break;
   default: break;
   }
-}
-
-std::vector<uint32_t> pixelsOf(const BitmapData& bitmap) {
-  const uint32_t* pixels = bitmap._pixels();
-  return std::vector<uint32_t>(pixels, pixels + size_t(bitmap.get_width()) * size_t(bitmap.get_height()));
 }
 
 TEST(BitmapDataWaitingCopy, PixelsEqualThoseOfCopiesMadeAtOnce) {
