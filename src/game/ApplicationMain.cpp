@@ -22,37 +22,7 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
-Dyn ApplicationMain::windowAttributes() {
-  Dyn attributes = Dyn::record();
-  attributes.setField("resizable", true);
-  attributes.setField("allowHighDPI", false);
-  attributes.setField("width", 960);
-  attributes.setField("fullscreen", false);
-  attributes.setField("maximized", false);
-  attributes.setField("x", nullptr);
-  attributes.setField("y", nullptr);
-  attributes.setField("height", 540);
-  attributes.setField("element", nullptr);
-  attributes.setField("title", "Ozmira");
-  attributes.setField("alwaysOnTop", false);
-  attributes.setField("borderless", false);
-  attributes.setField("minimized", false);
-  attributes.setField("frameRate", 60);
-  attributes.setField("hidden", false);
-  attributes.setField("parameters", Dyn::record());
-
-  Dyn context = Dyn::record();
-  context.setField("stencil", true);
-  context.setField("depth", true);
-  context.setField("colorDepth", 32);
-  context.setField("background", 0);
-  context.setField("vsync", false);
-  context.setField("antialiasing", 0);
-  context.setField("type", nullptr);
-  context.setField("hardware", true);
-  attributes.setField("context", context);
-  return attributes;
-}
+Dyn ApplicationMain::windowAttributes() { return kiln::app::WindowAttributes::defaults(); }
 
 ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   auto app = runtime::make<lumo::display::Application>();

@@ -6,29 +6,31 @@
 #include <optional>
 #include <string>
 
+#include "render/WindowDefaults.h"
+
 struct SDL_Window;
 
 namespace backend::sdl {
 
 struct WindowSpec {
-  std::string title;
+  std::string title = render::window_defaults::title;
   std::optional<int32_t> x, y;  // nothing: centred
-  int32_t width = 960;
-  int32_t height = 540;
-  bool resizable = true;
-  bool borderless = false;
-  bool alwaysOnTop = false;
-  bool hidden = false;
-  bool minimized = false;
-  bool maximized = false;
-  bool fullscreen = false;  // desktop full screen
-  bool allowHighDPI = false;
-  bool opengl = true;  // false: a surface the CPU fills
-  bool stencil = true;
-  bool depth = true;
-  int32_t colorDepth = 32;
-  int32_t antialiasing = 0;
-  bool vsync = false;
+  int32_t width = render::window_defaults::width;
+  int32_t height = render::window_defaults::height;
+  bool resizable = render::window_defaults::resizable;
+  bool borderless = render::window_defaults::borderless;
+  bool alwaysOnTop = render::window_defaults::alwaysOnTop;
+  bool hidden = render::window_defaults::hidden;
+  bool minimized = render::window_defaults::minimized;
+  bool maximized = render::window_defaults::maximized;
+  bool fullscreen = render::window_defaults::fullscreen;  // desktop full screen
+  bool allowHighDPI = render::window_defaults::allowHighDPI;
+  bool opengl = render::window_defaults::hardware;  // false: a surface the CPU fills
+  bool stencil = render::window_defaults::stencil;
+  bool depth = render::window_defaults::depth;
+  int32_t colorDepth = render::window_defaults::colorDepth;
+  int32_t antialiasing = render::window_defaults::antialiasing;
+  bool vsync = render::window_defaults::vsync;
 };
 
 class NativeWindow {

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "render/WindowDefaults.h"
 #include "runtime/Dyn.h"
 
 namespace kiln::app {
 
 class WindowAttributes {
 public:
-  static constexpr int32_t DEFAULT_FRAME_RATE = 60;
+  static constexpr int32_t DEFAULT_FRAME_RATE = render::window_defaults::frameRate;
 
-  // A new record: 960 x 540, resizable, titled "Ozmira", 60 frames per second;
-  // "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
-  // antialiasing 0, type null, hardware true.
+  // A new record of render/WindowDefaults.h: 960 x 540, resizable, titled "Ozmira", 60 frames
+  // per second; "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
+  // antialiasing 0, type null, hardware true. x, y, element and type are null.
   static runtime::Dyn defaults();
 
   // Overwrites fields with the configuration's, in its field order. Fields that
