@@ -34,9 +34,9 @@ public:
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // The framebuffer's size in pixels (by default the frame's own size); the frame is drawn at its
-  // top left, so only the height moves it.
-  void setDrawableSize(int32_t width, int32_t height);
+  // The framebuffer's height in pixels (by default the frame's own): the frame is drawn at its
+  // top left (FramePlacement.h), and GL counts rows from the bottom.
+  void setDrawableHeight(int32_t height);
 
   render::PixelClip bounds() const override;
   void beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) override;

@@ -67,10 +67,6 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::
 }
 
 NativeWindow::~NativeWindow() {
-  if (context_ && frameTexture_) {
-    makeCurrent();
-    glDeleteTextures(1, &frameTexture_);
-  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -99,9 +95,6 @@ void NativeWindow::makeCurrent() {
 void NativeWindow::clear(uint32_t rgb) {
   if (context_) {
     makeCurrent();
-    int32_t width = 0, height = 0;
-    drawableSize(width, height);
-    glViewport(0, 0, width, height);
     glClearColor(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
@@ -120,58 +113,8 @@ void NativeWindow::flush() {
   if (context_) glFlush();
 }
 
-void NativeWindow::presentThroughTexture(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  makeCurrent();
-  int32_t drawableWidth = 0, drawableHeight = 0;
-  drawableSize(drawableWidth, drawableHeight);
-  if (drawableWidth <= 0 || drawableHeight <= 0) return;
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_TEXTURE_2D);
-  // One texture kept for the window: re-specified only when the frame size changes.
-  if (!frameTexture_) glGenTextures(1, &frameTexture_);
-  glBindTexture(GL_TEXTURE_2D, frameTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, stridePixels);
-  if (width != frameTextureWidth_ || height != frameTextureHeight_) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    frameTextureWidth_ = width;
-    frameTextureHeight_ = height;
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  // Pixel for pixel from the top-left corner; rows run downwards.
-  const float right = 2.0f * float(width) / float(drawableWidth) - 1.0f;
-  const float bottom = 1.0f - 2.0f * float(height) / float(drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, 1);
-  glTexCoord2f(1, 0);
-  glVertex2f(right, 1);
-  glTexCoord2f(1, 1);
-  glVertex2f(right, bottom);
-  glTexCoord2f(0, 1);
-  glVertex2f(-1, bottom);
-  glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-}
-
 bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  if (!rgba || width <= 0 || height <= 0) return false;
-  if (context_) {
-    presentThroughTexture(rgba, width, height, stridePixels);
-    SDL_GL_SwapWindow(window_);
-    return true;
-  }
+  if (!rgba || width <= 0 || height <= 0 || context_) return false;
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;

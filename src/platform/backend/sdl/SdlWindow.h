@@ -57,19 +57,14 @@ public:
   // Hands the commands given so far to the driver without waiting: a software driver draws them
   // on its own threads while this one goes on.
   void flush();
-  // Shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left: copied into the
-  // surface of a software window, uploaded as a texture and swapped in an OpenGL window.
+  // Software windows: shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left,
+  // copied into the window's surface. False in an OpenGL window, which the GL back end draws.
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
 private:
   NativeWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  // Frames drawn on the CPU reach an OpenGL window through this texture.
-  void presentThroughTexture(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
-  unsigned int frameTexture_ = 0;
-  int32_t frameTextureWidth_ = 0;
-  int32_t frameTextureHeight_ = 0;
 };
 
 } // namespace backend::sdl

@@ -1,6 +1,7 @@
 #include "lumo/display/Application.h"
 
 
+#include "backend/gl/CpuFramePresenter.h"
 #include "backend/gl/GlRenderer.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "render/Surface.h"
@@ -64,7 +65,9 @@ Application::~Application() {
   releaseRenderers();
 }
 
+// The GL objects need their context current when they go.
 void Application::releaseRenderers() {
+  cpuFramePresenter_.reset();
   glRenderer_.reset();
   renderer_.reset();
   surface_.reset();
@@ -112,6 +115,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();
     renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+    if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
 }
 
@@ -140,14 +144,23 @@ void Application::onFrame() {
     window->presentSubmitted();
     int32_t width = 0, height = 0;
     window->drawableSize(width, height);
-    glRenderer_->setDrawableSize(width, height);
+    glRenderer_->setDrawableHeight(height);
     current->_render(*glRenderer_);
     window->submitFrame();
     return;
   }
   if (!renderer_) return;
   current->_render(*renderer_);
-  window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+  if (!cpuFramePresenter_) {
+    window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+    return;
+  }
+  window->makeCurrent();
+  int32_t width = 0, height = 0;
+  window->drawableSize(width, height);
+  cpuFramePresenter_->draw(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width(), width,
+                           height);
+  window->swapBuffers();
 }
 
 } // namespace lumo::display

@@ -9,6 +9,7 @@
 #include "kiln/app/Application.h"
 
 namespace backend::gl {
+class CpuFramePresenter;
 class GlRenderer;
 } // namespace backend::gl
 
@@ -47,13 +48,15 @@ protected:
 private:
   void releaseRenderers();
 
-  std::shared_ptr<Stage> stage_;  // shown in the window  // the GL renderer needs its context current when it goes
+  std::shared_ptr<Stage> stage_;  // shown in the window
 
   // An "opengl" window draws through the GL renderer; a "software" window, or
-  // an OpenGL context without GLSL 1.20, draws on the CPU.
+  // an OpenGL context without GLSL 1.20, draws on the CPU; the presenter shows such frames in
+  // an OpenGL window.
   std::unique_ptr<backend::gl::GlRenderer> glRenderer_;
   std::unique_ptr<render::Surface> surface_;
   std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
+  std::unique_ptr<backend::gl::CpuFramePresenter> cpuFramePresenter_;
 };
 
 } // namespace lumo::display
