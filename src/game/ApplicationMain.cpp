@@ -2,6 +2,7 @@
 
 #include "corvexa/system/CvxPreloader.h"
 #include "game/DocumentClass.h"
+#include "game/Main.h"
 #include "game/ManifestResources.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/system/System.h"
@@ -38,7 +39,9 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   const Dyn attributes = windowAttributes();
   if (!app->window) {
     if (!config.isNull()) kiln::app::WindowAttributes::applyConfiguration(attributes, config);
-    kiln::system::System::_parseArguments(attributes);
+    const std::string drawRate = std::to_string(Main::FRAME_RATE);
+    kiln::system::System::_parseArguments(
+        attributes, {{"frameRate", "the game sets the frame rate to its draw rate (" + drawRate + ")"}});
   }
   app->createWindow(attributes);
 

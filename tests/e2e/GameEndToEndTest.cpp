@@ -3,6 +3,7 @@
 // window options. Pictures of each moment go to e2e-pictures/ in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "e2e/GameProcess.h"
@@ -134,6 +135,60 @@ TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
   EXPECT_EQ(width, 960);
   EXPECT_EQ(game.quit(), 0);
   EXPECT_NE(game.errors().find("--window-width=abc"), std::string::npos) << game.errors();
+}
+
+// The window options the game itself could undo: full screen (the game's start sets the display
+// state) and a minimized start (which SDL drops on X11 unless asked once the window shows).
+class WindowOptionsEndToEndTest : public GameEndToEndTest {
+protected:
+  e2e::X11Window screen;
+};
+
+TEST_F(WindowOptionsEndToEndTest, AFullScreenStartCoversTheScreenOnceTheGamePlays) {
+  GameProcess game(storage.folder(), {"--window-fullscreen=true"});
+  auto window = game.waitForWindow();
+  ASSERT_TRUE(window) << game.errors();
+  int32_t screenWidth = 0, screenHeight = 0;
+  ASSERT_TRUE(screen.screenSize(screenWidth, screenHeight));
+  // The scene's texts, wherever the window's size puts them (the scene keeps its shape).
+  const double scale = std::min(screenWidth / 960.0, screenHeight / 540.0);
+  const auto texts = [scale](const Picture& p) {
+    const auto at = [scale](int32_t v) { return static_cast<int32_t>(v * scale); };
+    return p.width > at(950) && p.countBright(at(10), at(10), at(240), at(25)) > 150 * scale * scale;
+  };
+  auto shown = game.waitForPicture(texts, 15s);
+  save(shown, "fullscreen");
+  ASSERT_TRUE(shown && texts(*shown)) << game.errors();
+  std::this_thread::sleep_for(500ms);  // the game has started: what it does to the window is done
+
+  int32_t x = -1, y = -1, width = 0, height = 0;
+  ASSERT_TRUE(screen.position(*window, x, y));
+  ASSERT_TRUE(screen.size(*window, width, height));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(width, screenWidth);
+  EXPECT_EQ(height, screenHeight);
+  if (screen.windowManagerRuns()) {
+    const auto state = screen.netWmState(*window);
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN"), state.end());
+  }
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  EXPECT_EQ(game.errors().find("full screen"), std::string::npos) << game.errors();
+}
+
+TEST_F(WindowOptionsEndToEndTest, AMinimizedStartIsMinimizedOrReportedWithoutAWindowManager) {
+  GameProcess game(storage.folder(), {"--window-minimized=true"});
+  auto window = game.waitForWindow(20s, true);
+  ASSERT_TRUE(window) << game.errors();
+  const auto end = Clock::now() + 5s;
+  const std::string report = "no window manager minimized it";
+  while (Clock::now() < end && !screen.iconic(*window) && game.errors().find(report) == std::string::npos)
+    std::this_thread::sleep_for(20ms);
+  if (screen.windowManagerRuns())
+    EXPECT_TRUE(screen.iconic(*window));
+  else
+    EXPECT_NE(game.errors().find(report), std::string::npos) << game.errors();
+  EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct WindowSpec {
   bool borderless = render::window_defaults::borderless;
   bool alwaysOnTop = render::window_defaults::alwaysOnTop;
   bool hidden = render::window_defaults::hidden;
-  bool minimized = render::window_defaults::minimized;
+  bool minimized = render::window_defaults::minimized;  // not made so: see minimize()
   bool maximized = render::window_defaults::maximized;
   bool fullscreen = render::window_defaults::fullscreen;  // desktop full screen
   bool allowHighDPI = render::window_defaults::allowHighDPI;
@@ -49,6 +49,10 @@ public:
   void setTitle(const std::string& title);
   bool setFullscreen(bool fullscreen);
   bool isFullscreen() const;
+  // Asks the window manager to minimize the shown window and waits up to timeoutMs for it to;
+  // false when it did not (without a window manager nothing can). SDL's flag at creation is
+  // dropped on X11: the window is mapped as a normal one.
+  bool minimize(uint32_t timeoutMs);
 
   // OpenGL windows.
   void makeCurrent();
@@ -65,6 +69,11 @@ private:
   NativeWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  struct Place {
+    int x, y, w, h;
+  };
+  Place windowed_{};  // as the spec asked, SDL's "centred" included
+  bool fullAtStart_ = false;  // made at the display's bounds, to be given windowed_ when it leaves
 };
 
 } // namespace backend::sdl

@@ -1,5 +1,6 @@
 #include "kiln/app/WindowAttributes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -213,7 +214,8 @@ void WindowAttributes::applyConfiguration(const Dyn& attributes, const Dyn& conf
   }
 }
 
-void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments) {
+void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments,
+                                      const std::vector<SetByApplication>& setByApplication) {
   static const std::string prefix = "--window-";
   for (const std::string& argument : arguments) {
     if (argument.compare(0, prefix.size(), prefix) != 0) continue;
@@ -222,6 +224,12 @@ void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<s
     const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
     if (equals == std::string::npos || !isLetters(field)) {
       report(what, "expected --window-<field>=<value>");
+      continue;
+    }
+    const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
+                                    [&](const SetByApplication& entry) { return entry.field == field; });
+    if (fixed != setByApplication.end()) {
+      report(what, fixed->reason);
       continue;
     }
     const std::string text = argument.substr(equals + 1);

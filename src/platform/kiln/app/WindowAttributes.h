@@ -26,9 +26,17 @@ public:
   // neither record has are skipped silently (the configuration carries others too).
   static void applyConfiguration(const runtime::Dyn& attributes, const runtime::Dyn& configuration);
 
-  // Applies every argument of the form "--window-<field>=<value>", in order (the
-  // last repeat wins); arguments that do not begin with "--window-" are left alone.
-  static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments);
+  // A field the application sets itself whatever the attributes say, and what it sets it to.
+  struct SetByApplication {
+    std::string field;
+    std::string reason;  // shown after "ignoring ...: "
+  };
+
+  // Applies every argument of the form "--window-<field>=<value>", in order (the last repeat
+  // wins); arguments that do not begin with "--window-" are left alone. An argument for a field
+  // the application sets is reported like a bad value and not applied.
+  static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments,
+                             const std::vector<SetByApplication>& setByApplication = {});
 
   // The context record of a set of attributes (a fresh empty one when missing).
   static runtime::Dyn context(const runtime::Dyn& attributes);

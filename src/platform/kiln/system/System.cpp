@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "backend/sdl/SdlSystem.h"
-#include "kiln/app/WindowAttributes.h"
 #include "runtime/TopLevel.h"
 
 namespace kiln::system {
@@ -45,8 +44,9 @@ void System::setArguments(std::vector<std::string> arguments) { state().argument
 
 const std::vector<std::string>& System::arguments() { return state().arguments; }
 
-void System::_parseArguments(const runtime::Dyn& attributes) {
-  app::WindowAttributes::applyArguments(attributes, state().arguments);
+void System::_parseArguments(const runtime::Dyn& attributes,
+                             const std::vector<app::WindowAttributes::SetByApplication>& setByApplication) {
+  app::WindowAttributes::applyArguments(attributes, state().arguments, setByApplication);
 }
 
 const std::string& System::applicationDirectory() {

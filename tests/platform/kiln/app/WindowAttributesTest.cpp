@@ -164,6 +164,19 @@ TEST(WindowAttributes, CommandLineValuesAreTypeAndRangeChecked) {
   }
 }
 
+TEST(WindowAttributes, AFieldTheApplicationSetsIsReportedForEveryArgumentAndKept) {
+  const Dyn attributes = WindowAttributes::defaults();
+  const std::string errors = stderrOf([&] {
+    WindowAttributes::applyArguments(attributes, {"--window-frameRate=30", "--window-width=800", "--window-frameRate=x"},
+                                     {{"frameRate", "the game sets it"}});
+  });
+  EXPECT_EQ(errors,
+            "kiln: ignoring \"--window-frameRate=30\": the game sets it\n"
+            "kiln: ignoring \"--window-frameRate=x\": the game sets it\n");
+  EXPECT_EQ(attributes.field("frameRate"), Dyn(int32_t(60)));
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(800)));
+}
+
 TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
   const Dyn attributes = WindowAttributes::defaults();
   const std::string errors = stderrOf([&] {
