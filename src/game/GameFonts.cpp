@@ -48,10 +48,10 @@ void registerGameFontClasses() {
     lumo::media::EmbeddedSounds::registerClasses();
     kiln::utils::EmbeddedAssets::library();
     if (!runtime::ClassRegistry::of<kiln::text::Font>()) runtime::ClassRegistry::add<kiln::text::Font>("kiln.text.Font");
-    runtime::ClassRegistry::add<PocketPixelKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_pocketpixel_ttf");
-    runtime::ClassRegistry::add<RoundsansKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_roundsans_ttf");
-    runtime::ClassRegistry::add<CheckboxKilnFont, kiln::text::Font>("__ASSET__assets_fonts_checkboxflf_ttf");
-    runtime::ClassRegistry::add<CheckboxFont, lumo::text::Font>("__ASSET__LUMO__assets_fonts_checkboxflf_ttf");
+    runtime::ClassRegistry::addAsset<PocketPixelKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_pocketpixel_ttf");
+    runtime::ClassRegistry::addAsset<RoundsansKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_roundsans_ttf");
+    runtime::ClassRegistry::addAsset<CheckboxKilnFont, kiln::text::Font>("__ASSET__assets_fonts_checkboxflf_ttf");
+    runtime::ClassRegistry::addAsset<CheckboxFont, lumo::text::Font>("__ASSET__LUMO__assets_fonts_checkboxflf_ttf");
     return true;
   }();
   (void)registered;

@@ -73,6 +73,10 @@ std::shared_ptr<runtime::Object> AssetLibrary::loadObject(const AssetEntry& entr
     reason = "no class is registered under that name";
     return nullptr;
   }
+  if (!type->asset) {
+    reason = "the class is not an asset's class";
+    return nullptr;
+  }
   auto object = type->create();
   if (!object) reason = "the class cannot be built without arguments";
   return object;
