@@ -1,12 +1,18 @@
 // The real program in a window on the test display: it starts, shows the scene, spawns blocks,
-// jumps on a key, opens and closes the credits, keeps the volume across starts and reads its
-// window options. Pictures of each moment go to e2e-pictures/ in the build folder.
+// jumps on a key, opens and closes the credits and shows who made what, keeps the volume across
+// starts and reads its window options. Pictures of each moment go to e2e-pictures/ in the build
+// folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "e2e/GameProcess.h"
+#include "e2e/TextOnScreen.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -34,6 +40,13 @@ double ballCentre(const Picture& p) {
     if (p.countBright(x, 499, 1, 2) == 2) sum += x, count++;
   return count ? double(sum) / count : -1;
 }
+// The track runs from window x 180 to 480, its band from y 487 to 527.
+int32_t trackAt(double volume) { return 180 + static_cast<int32_t>(volume * 300); }
+std::function<bool(const Picture&)> ballNear(double x) {
+  return [x](const Picture& p) { return std::abs(ballCentre(p) - x) <= 3; };
+}
+// Beside the program, where its asset root is.
+std::filesystem::path gameFolder() { return std::filesystem::path(OZMIRA_GAME).parent_path(); }
 
 class GameEndToEndTest : public testing::Test {
 protected:
@@ -113,6 +126,64 @@ TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
   ASSERT_TRUE(second) << again.errors();
   EXPECT_NEAR(ballCentre(*second), 180 + 0.3 * 300, 3);
   EXPECT_EQ(again.quit(), 0);
+}
+
+TEST_F(GameEndToEndTest, AVolumeClickedOnTheSliderOutlivesAKillASecondLater) {
+  {
+    GameProcess game(storage.folder());
+    auto first = started(game, "slider-first");
+    ASSERT_TRUE(first) << game.errors();
+    game.click(trackAt(0.8), 505);
+    auto clicked = game.waitForPicture(ballNear(trackAt(0.8)), 2s);
+    save(clicked, "slider-clicked");
+    EXPECT_NEAR(ballCentre(*clicked), trackAt(0.8), 3);
+    std::this_thread::sleep_for(1s);
+  }  // the process is killed here (SIGKILL): no exit flush
+  GameProcess again(storage.folder());
+  auto second = started(again, "slider-after-kill");
+  ASSERT_TRUE(second) << again.errors();
+  EXPECT_NEAR(ballCentre(*second), trackAt(0.8), 3);
+  EXPECT_EQ(again.quit(), 0) << again.errors();
+}
+
+TEST_F(GameEndToEndTest, APlusKeyMovesTheBall) {
+  GameProcess game(storage.folder());
+  auto first = started(game, "plus-before");
+  ASSERT_TRUE(first) << game.errors();
+  EXPECT_NEAR(ballCentre(*first), trackAt(0.5), 3);
+  game.key("plus");
+  auto raised = game.waitForPicture(ballNear(trackAt(0.6)), 2s);
+  save(raised, "plus-after");
+  EXPECT_NEAR(ballCentre(*raised), trackAt(0.6), 3);
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+}
+
+// Read from the screen: every phrase shows in the game's font, and none of a set that must not.
+// A software window draws the same pixels on every machine.
+TEST_F(GameEndToEndTest, TheCreditsNameTheFontsAndTheirLicences) {
+  const e2e::TextOnScreen reader((gameFolder() / "assets/fonts/CheckboxFLF.ttf").string(), 48, 2);
+  ASSERT_TRUE(reader.loaded());
+  GameProcess game(storage.folder(), {"--window-hardware=false"});
+  ASSERT_TRUE(started(game, "credits-text-start")) << game.errors();
+  game.click(58, 505);  // CREDITS
+  auto credits = game.waitForPicture(creditsShow, 3s);
+  save(credits, "credits-text");
+  ASSERT_TRUE(creditsShow(*credits));
+  for (const char* phrase : {"IBM 3270", "Ricardo Banffy", "BSD-3 or OFL", "Atari Small", "Thomas A. Fine",
+                             "free with notice", "Quicksand Project Authors", "SIL OFL 1.1", "tools/",
+                             "assets/fonts/", "SIL Open Font License"})
+    EXPECT_GE(reader.match(*credits, phrase), e2e::TextOnScreen::kFound) << phrase;
+  // What the credits said before they named the real sources.
+  for (const char* phrase : {"example.org", "Lumivox", "Animations by"})
+    EXPECT_LT(reader.match(*credits, phrase), e2e::TextOnScreen::kFound) << phrase;
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+
+  // Their licences ship beside the fonts, as the packages give them.
+  for (const char* licence : {"IBM-3270-copyright.txt", "Atari-Small-copyright.txt", "Quicksand-copyright.txt"}) {
+    std::ifstream file(gameFolder() / "assets/fonts" / licence);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Copyright"), std::string::npos) << licence;
+  }
 }
 
 TEST_F(GameEndToEndTest, ASoftwareWindowPlaysInBlitMode) {
