@@ -22,6 +22,13 @@ testsprite=""
 for candidate in /usr/libexec/installed-tests/SDL2/testsprite2 /usr/lib/*/installed-tests/SDL2/testsprite2; do
   [ -x "$candidate" ] && testsprite=$candidate && break
 done
+# benchProgram name: the absolute path of the build's bench/name; stops the script when it is missing.
+benchProgram() {
+  local path
+  path=$(realpath "$build/bench/$1" 2>/dev/null)
+  [ -x "$path" ] || { echo "no $build/bench/$1: build it first" >&2; return 2; }
+  echo "$path"
+}
 requireTestsprite() { [ -n "$testsprite" ] || { echo "no testsprite2: apt-get install libsdl2-tests" >&2; exit 2; }; }
 
 # startDisplay: an Xvfb of our own on the cores, unless OWN_X=0 and a display is given.

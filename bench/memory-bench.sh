@@ -16,9 +16,8 @@ minutes=${MINUTES:-60}
 every=${EVERY:-1}
 speed=${SPEED:-10}
 . "$(dirname "$0")/measure.sh"
-scene=$(realpath "$build/bench/play_scene_bench" 2>/dev/null)
-minimal=$(realpath "$build/bench/minimal_gl_bench" 2>/dev/null)
-[ -x "$scene" ] && [ -x "$minimal" ] || { echo "no play_scene_bench or minimal_gl_bench in $build/bench: build them" >&2; exit 2; }
+scene=$(benchProgram play_scene_bench) || exit 2
+minimal=$(benchProgram minimal_gl_bench) || exit 2
 storage="$measureDir/storage"
 report="$measureDir/report"
 limit=$(awk -v m="$minutes" -v s="$speed" 'BEGIN { printf "%d", m * 60 / s + 180 }')

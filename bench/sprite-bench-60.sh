@@ -18,8 +18,7 @@ warm=${WARM:-2}
 seconds=${SECONDS_MEASURED:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
-bench=$(realpath "$build/bench/sprite_bench" 2>/dev/null)
-[ -x "$bench" ] || { echo "no $build/bench/sprite_bench: build it first" >&2; exit 2; }
+bench=$(benchProgram sprite_bench) || exit 2
 ticks=$(getconf CLK_TCK)
 report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.

@@ -27,8 +27,7 @@ warm=${WARM:-1}
 measured=${SECONDS_MEASURED:-3}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
-bench=$(realpath "$build/bench/sprite_bench" 2>/dev/null)
-[ -x "$bench" ] || { echo "no $build/bench/sprite_bench: build it first" >&2; exit 2; }
+bench=$(benchProgram sprite_bench) || exit 2
 report="$measureDir/report"
 window=(PRESENTS_WARM_SECONDS="$warm" PRESENTS_RATE_SECONDS="$measured")
 
