@@ -16,7 +16,14 @@ namespace {
 void reportFailure(const std::string& what, const std::string& reason) {
   runtime::warn("kiln", "cannot load " + what + ": " + reason);
 }
+
+AssetLibrary::ImagePreparer& imagePreparer() {
+  static AssetLibrary::ImagePreparer preparer;
+  return preparer;
+}
 } // namespace
+
+void AssetLibrary::setImagePreparer(ImagePreparer preparer) { imagePreparer() = std::move(preparer); }
 
 void AssetLibrary::init(std::shared_ptr<AssetManifest> manifest) {
   Object::init();
@@ -100,6 +107,7 @@ std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry
 }
 
 std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
+  settle(id);
   if (auto kept = images_.find(id); kept != images_.end()) {
     auto image = kept->second;
     if (imageFiles_.count(id)) {  // its bytes decode again when asked after the callers let go
@@ -168,7 +176,10 @@ void AssetLibrary::preload(const std::string& id) {
   if (!entry) throw runtime::Exception(runtime::Dyn("Cannot preload the asset \"" + id + "\": it is not in the manifest"));
   std::string reason;
   bool loaded = false;
-  if (entry->type == "IMAGE") {
+  if (entry->type == "IMAGE" && entry->className.empty() && sizeOf(id) >= threadedImageBytes) {
+    auto file = loadBytes(*entry, reason);
+    if ((loaded = file != nullptr)) preloadImageOnThread(*entry, std::move(file));
+  } else if (entry->type == "IMAGE") {
     std::shared_ptr<runtime::Bytes> file;
     auto image = loadImage(*entry, reason, &file);
     if ((loaded = image != nullptr)) {
@@ -194,6 +205,46 @@ void AssetLibrary::preload(const std::string& id) {
 
 bool AssetLibrary::isPreloaded(const std::string& id) const {
   return images_.count(id) || imageFiles_.count(id) || bytes_.count(id) || objects_.count(id);
+}
+
+void AssetLibrary::preloadImageOnThread(const AssetEntry& entry, std::shared_ptr<runtime::Bytes> file) {
+  imageFiles_[entry.id] = file;
+  decoding_[entry.id] = std::async(std::launch::async, [file, prepare = imagePreparer()] {
+    DecodedImage decoded;
+    decoded.image = graphics::Image::fromBytes(file);
+    if (!decoded.image) decoded.reason = graphics::Image::lastError();
+    if (decoded.image && prepare && (decoded.prepared = prepare(*decoded.image))) decoded.image = nullptr;
+    return decoded;
+  });
+}
+
+void AssetLibrary::settle(const std::string& id) {
+  auto at = decoding_.find(id);
+  if (at == decoding_.end()) return;
+  DecodedImage decoded = at->second.get();
+  decoding_.erase(at);
+  if (decoded.prepared) prepared_[id] = std::move(decoded.prepared);
+  else if (decoded.image) images_[id] = std::move(decoded.image);
+  else throw runtime::Exception(runtime::Dyn("Cannot load " + describe(*find(id)) + ": " + decoded.reason));
+}
+
+bool AssetLibrary::settlePreloads() {
+  std::vector<std::string> done;
+  for (auto& [id, decoding] : decoding_)
+    if (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) done.push_back(id);
+  for (const std::string& id : done) settle(id);
+  for (const auto& [id, sound] : sounds_)
+    if (sound.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  return decoding_.empty();
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::takePrepared(const std::string& id) {
+  settle(id);
+  auto at = prepared_.find(id);
+  if (at == prepared_.end()) return nullptr;
+  auto prepared = std::move(at->second);
+  prepared_.erase(at);
+  return prepared;
 }
 
 } // namespace kiln::utils

@@ -12,6 +12,7 @@
 #include "lumo/events/Event.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/SoundMixer.h"
+#include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 #include "runtime/Warning.h"
 
@@ -52,8 +53,12 @@ private:
 };
 } // namespace
 
-// Game manifests may name the engine's sound classes, so they are known before any library loads.
-Application::Application() { media::EmbeddedSounds::registerClasses(); }
+// Game manifests may name the engine's sound classes, so they are known before any library loads;
+// large pictures become bitmaps on the threads that decode them.
+Application::Application() {
+  media::EmbeddedSounds::registerClasses();
+  utils::Assets::prepareBitmapsWhileDecoding();
+}
 
 Application::~Application() {
   if (window) {
