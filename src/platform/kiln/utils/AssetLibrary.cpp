@@ -1,6 +1,9 @@
 #include "kiln/utils/AssetLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "backend/audio/Mixer.h"
 #include "backend/audio/VorbisDecoder.h"
@@ -15,6 +18,16 @@ namespace kiln::utils {
 namespace {
 void reportFailure(const std::string& what, const std::string& reason) {
   runtime::warn("kiln", "cannot load " + what + ": " + reason);
+}
+
+// The width and height a PNG file's header gives; nothing for anything else.
+std::optional<AssetLibrary::ImageSize> pngSize(const runtime::Bytes& file) {
+  static constexpr uint8_t start[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (file.size() < 24 || !std::equal(start, start + 16, file.begin())) return std::nullopt;
+  auto field = [&file](size_t at) {
+    return int32_t(uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3]);
+  };
+  return AssetLibrary::ImageSize{field(16), field(20)};
 }
 
 AssetLibrary::ImagePreparer& imagePreparer() {
@@ -209,6 +222,7 @@ bool AssetLibrary::isPreloaded(const std::string& id) const {
 
 void AssetLibrary::preloadImageOnThread(const AssetEntry& entry, std::shared_ptr<runtime::Bytes> file) {
   imageFiles_[entry.id] = file;
+  if (auto size = pngSize(*file)) newDecodingSizes_.push_back(*size);
   decoding_[entry.id] = std::async(std::launch::async, [file, prepare = imagePreparer()] {
     DecodedImage decoded;
     decoded.image = graphics::Image::fromBytes(file);
@@ -236,6 +250,14 @@ bool AssetLibrary::settlePreloads() {
   for (const auto& [id, sound] : sounds_)
     if (sound.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   return decoding_.empty();
+}
+
+std::vector<AssetLibrary::ImageSize> AssetLibrary::takeNewDecodingSizes() { return std::exchange(newDecodingSizes_, {}); }
+
+std::vector<std::shared_ptr<runtime::Object>> AssetLibrary::preparedObjects() const {
+  std::vector<std::shared_ptr<runtime::Object>> objects;
+  for (const auto& [id, object] : prepared_) objects.push_back(object);
+  return objects;
 }
 
 std::shared_ptr<runtime::Object> AssetLibrary::takePrepared(const std::string& id) {

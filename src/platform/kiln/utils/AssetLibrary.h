@@ -70,6 +70,15 @@ public:
   static void setImagePreparer(ImagePreparer preparer);
   // What the preparer made of a preloaded image, once (waiting for its thread); null otherwise.
   std::shared_ptr<runtime::Object> takePrepared(const std::string& id);
+  // For a renderer to make room ahead: the sizes (from their headers) of the pictures that began
+  // decoding on their threads since the last call, each once; and what the preparer made of
+  // pictures that nobody has taken yet.
+  struct ImageSize {
+    int32_t width = 0;
+    int32_t height = 0;
+  };
+  std::vector<ImageSize> takeNewDecodingSizes();
+  std::vector<std::shared_ptr<runtime::Object>> preparedObjects() const;
   // True once no image or sound is still decoding on its thread. An image that failed to decode
   // throws here, as a failing preload does (a sound that does not decode is only unloaded).
   bool settlePreloads();
@@ -103,6 +112,7 @@ private:
   std::map<std::string, std::shared_future<DecodedSound>> sounds_;
   std::map<std::string, std::future<DecodedImage>> decoding_;  // images still on their threads
   std::map<std::string, std::shared_ptr<runtime::Object>> prepared_;
+  std::vector<ImageSize> newDecodingSizes_;
 };
 
 } // namespace kiln::utils

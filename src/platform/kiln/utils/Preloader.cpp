@@ -72,10 +72,10 @@ void Preloader::update(double budgetMs) {
   bool settled = true;
   for (const auto& library : libraries_) settled = library->settlePreloads() && settled;
   if (!settled) return;
-  libraries_.clear();
   loading_ = false;
   complete_ = true;
   onComplete.dispatch();
+  libraries_.clear();
 }
 
 } // namespace kiln::utils

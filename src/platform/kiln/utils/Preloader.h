@@ -34,6 +34,8 @@ public:
   bool isLoading() const { return loading_ && !complete_; }  // between load() and completion
   // Steps are left for this thread (false while only decoding threads are awaited).
   bool hasWorkQueued() const { return isLoading() && !steps_.empty(); }
+  // The libraries whose assets it loads, until onComplete has been sent.
+  const std::vector<std::shared_ptr<AssetLibrary>>& libraries() const { return libraries_; }
   // One tick's share of the work within the budget; a failing manifest or
   // preloaded asset throws (fatal).
   void update(double budgetMs);

@@ -315,10 +315,15 @@ TEST_F(ThreadedImages, APreloadReturnsAtOnceAndTheLibrarySettlesWhenTheThreadIsD
   testing_assets::DecodeGate gate;
   library->preload("noise");
   EXPECT_TRUE(library->isPreloaded("noise"));
+  const auto sizes = library->takeNewDecodingSizes();  // from the file's header, once
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].width, 160);
+  EXPECT_EQ(sizes[0].height, 160);
+  EXPECT_TRUE(library->takeNewDecodingSizes().empty());
   EXPECT_FALSE(library->settlePreloads());  // still at the gate
   gate.open();
-  settle();
-  auto image = library->getImage("noise");
+  auto image = library->getImage("noise");  // waits for the thread
+  EXPECT_TRUE(library->settlePreloads());
   ASSERT_TRUE(image && image->buffer);
   EXPECT_EQ(image->buffer->data, decoded->buffer->data);
   EXPECT_EQ(library->getImage("noise"), image);
@@ -334,8 +339,12 @@ TEST_F(ThreadedImages, WhatThePreparerMadeIsHandedOutOnce) {
   {
     testing_assets::DecodeGate gate(copyOf);
     library->preload("noise");
+    EXPECT_TRUE(library->preparedObjects().empty());  // not settled yet
     gate.open();
-    auto made = std::dynamic_pointer_cast<kiln::graphics::Image>(library->takePrepared("noise"));  // waits for it
+    settle();
+    ASSERT_EQ(library->preparedObjects().size(), 1u);
+    auto made = std::dynamic_pointer_cast<kiln::graphics::Image>(library->takePrepared("noise"));
+    EXPECT_TRUE(library->preparedObjects().empty());  // taken
     ASSERT_TRUE(made && made->buffer);
     EXPECT_EQ(made->buffer->data, decoded->buffer->data);
     EXPECT_EQ(library->takePrepared("noise"), nullptr);
