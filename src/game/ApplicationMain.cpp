@@ -63,6 +63,10 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   for (const auto& name : ManifestResources::preloadLibraryNames.value_or(std::vector<std::string>{}))
     app->preloader->addLibraryName(name);
   app->preloader->load();
+  // A first share of loading before the loop: the manifest is read and the large pictures begin
+  // decoding on their threads, so an OpenGL window makes their textures before its first frame
+  // rather than between two later ones.
+  app->preloader->update(kiln::app::Application::preloadBudgetMs);
   return {app, preloader};
 }
 

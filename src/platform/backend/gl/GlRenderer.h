@@ -47,6 +47,13 @@ public:
   void drawTriangles(const render::RenderState& state, const render::TriangleBatch& batch) override;
   void endFrame() override;
 
+  // Between frames, with the context current: a texture made ahead for a large bitmap expected
+  // soon, a large bitmap uploaded ahead of its first draw, and the textures made ahead that no
+  // bitmap took dropped (TextureStore::reserve).
+  void reserveTexture(int32_t width, int32_t height) { textures_->reserve(width, height); }
+  void uploadTexture(const render::Texture& bitmap) { textures_->upload(bitmap); }
+  void dropReservedTextures() { textures_->dropReserved(); }
+
   // The frame as drawn so far (before the swap), read back premultiplied, top row first.
   render::Surface readFrame();
   // Every GL call goes through this table; tests wrap entries to count calls.

@@ -6,6 +6,7 @@
 #include "backend/software/SoftwareRenderer.h"
 #include "render/Surface.h"
 #include "lumo/Lib.h"
+#include "lumo/display/BitmapData.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/display/StageInput.h"
@@ -13,6 +14,7 @@
 #include "lumo/events/Event.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/SoundMixer.h"
+#include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 #include "runtime/Warning.h"
 
@@ -53,8 +55,17 @@ private:
 };
 } // namespace
 
-// Game manifests may name the engine's sound classes, so they are known before any library loads.
-Application::Application() { media::EmbeddedSounds::registerClasses(); }
+// Game manifests may name the engine's sound classes, so they are known before any library loads;
+// large pictures become bitmaps on the threads that decode them.
+Application::Application() {
+  media::EmbeddedSounds::registerClasses();
+  utils::Assets::prepareBitmapsWhileDecoding();
+}
+
+void Application::init() {
+  kiln::app::Application::init();
+  preloader->onComplete.add([this] { uploadDecodedPictures(); });
+}
 
 Application::~Application() {
   if (window) {
@@ -128,6 +139,21 @@ double Application::frameRate() const {
 
 void Application::deliverQueuedEvents() { media::SoundMixer::_deliverEvents(); }
 
+void Application::reserveTextures() {
+  if (!glRenderer_ || !preloader) return;
+  for (const auto& library : preloader->libraries())
+    for (const auto& size : library->takeNewDecodingSizes()) glRenderer_->reserveTexture(size.width, size.height);
+}
+
+void Application::uploadDecodedPictures() {
+  if (!glRenderer_ || !window) return;
+  window->makeCurrent();
+  for (const auto& library : preloader->libraries())
+    for (const auto& object : library->preparedObjects())
+      if (auto bitmap = std::dynamic_pointer_cast<BitmapData>(object)) glRenderer_->uploadTexture(*bitmap);
+  glRenderer_->dropReservedTextures();
+}
+
 void Application::onFrame() {
   auto current = stage();
   if (!current) {
@@ -142,6 +168,7 @@ void Application::onFrame() {
     // The last frame was drawn by the driver during this frame's update; it shows now, before
     // this frame draws over its buffer, and this one is drawn while the next frame updates.
     window->presentSubmitted();
+    reserveTextures();
     int32_t width = 0, height = 0;
     window->drawableSize(width, height);
     glRenderer_->setDrawableHeight(height);

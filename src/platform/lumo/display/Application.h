@@ -33,6 +33,7 @@ protected:
 
 public:
   ~Application() override;
+  void init();
 
   // The kiln window, then the stage at its size with the attributes' frame
   // rate and background, and Lib::current as its child 0.
@@ -47,6 +48,11 @@ protected:
 
 private:
   void releaseRenderers();
+  // OpenGL only: textures for the large pictures that began decoding are made before a frame
+  // draws (the first frame's, before the first picture, rather than between two frames), and
+  // when loading ends the decoded pictures go into them, before the game that draws them starts.
+  void reserveTextures();
+  void uploadDecodedPictures();
 
   std::shared_ptr<Stage> stage_;  // shown in the window
 
