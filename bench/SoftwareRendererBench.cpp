@@ -9,6 +9,7 @@
 #include "backend/software/SoftwareRenderer.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Graphics.h"
+#include "lumo/geom/Rectangle.h"
 #include "runtime/Make.h"
 
 using namespace lumo::display;
@@ -71,6 +72,34 @@ void fillFrame(benchmark::State& state, uint32_t argb) {
 void BM_FillOpaqueBitmap(benchmark::State& state) { fillFrame(state, 0xFF336699u); }
 void BM_FillTranslucentBitmap(benchmark::State& state) { fillFrame(state, 0x80336699u); }
 
+// Blit mode's last step in the default window: a camera's 1920 × 1080 buffer, written since its
+// premultiplied copy was made, drawn at half its size into a 960 × 540 frame. Between frames a
+// patch of the buffer is written and 32 MB elsewhere are read, which leaves little of the buffer
+// in the cache, as a frame's other work does.
+void BM_HalfScaleCameraBuffer(benchmark::State& state) {
+  auto buffer = make<BitmapData>(2 * kWidth, 2 * kHeight, true, 0xFF87CEEBu);
+  buffer->premultipliedTexels();
+  std::vector<uint64_t> elsewhere(size_t(4) << 20, 1);
+  render::Surface surface(kWidth, kHeight);
+  backend::software::SoftwareRenderer renderer(surface);
+  RenderState base;
+  base.clip = renderer.bounds();
+  base.world = {0.5, 0, 0, 0.5, 0, 0};
+  uint64_t sum = 0, frame = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    buffer->fillRect(lumo::geom::Rectangle(double(frame++ % 1700), 500, 200, 300), 0xFF204080u);
+    for (size_t i = 0; i < elsewhere.size(); i += 8) sum += elsewhere[i];
+    state.ResumeTiming();
+    renderer.beginFrame(kWidth, kHeight, 0x000000u);
+    renderer.drawBitmap(base, *buffer, false);
+    renderer.endFrame();
+    benchmark::DoNotOptimize(surface.pixels().data());
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetBytesProcessed(state.iterations() * int64_t(kWidth) * kHeight * 4);
+}
+
 void BM_FillSolidRect(benchmark::State& state) {
   auto graphics = make<Graphics>();
   graphics->beginFill(0x336699, state.range(0) / 100.0);
@@ -104,6 +133,7 @@ BENCHMARK(BM_DiscQuadsEightTexturesAlternating)->Arg(1000)->Arg(10000)->Unit(ben
 BENCHMARK(BM_RecordQuads)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillOpaqueBitmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillTranslucentBitmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HalfScaleCameraBuffer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FillSolidRect)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 

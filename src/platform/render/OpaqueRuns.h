@@ -53,22 +53,44 @@ inline void fillRun(uint32_t* out, uint32_t value, size_t count) {
   for (; i < count; ++i) out[i] = value;
 }
 
-// `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
-// texel)` blends a texel whose alpha lies strictly between 0 and 255. Alpha is the top byte of a
-// texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB.
-template <class Opaque, class Translucent>
-inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& opaque, Translucent&& translucent) {
+// Four texels from in on, Step apart: in[0], in[Step], in[2 × Step], in[3 × Step]. Two texels
+// apart (a bitmap drawn at half its size) they come out of two loads, the second starting at in[3]
+// so that nothing past in[6] is read.
+template <size_t Step>
+inline Lanes4 loadLanes(const uint32_t* in) {
+  Lanes4 v;
+  if constexpr (Step == 1) {
+    std::memcpy(&v, in, sizeof v);
+  } else if constexpr (Step == 2) {
+    Lanes4 low, high;
+    std::memcpy(&low, in, sizeof low);
+    std::memcpy(&high, in + 3, sizeof high);
+    v = __builtin_shufflevector(low, high, 0, 2, 5, 7);
+  } else {
+    v = Lanes4{in[0], in[Step], in[2 * Step], in[3 * Step]};
+  }
+  return v;
+}
+
+// Source-over of count texels, pixel k taking texel in[k × Step], onto the pixels at out, or, with
+// Cleared, onto pixels of the colour `cleared` (a row cleared as it is drawn, which is then written
+// once): every pixel is written, as a clear and then the run would leave it.
+template <size_t Step, bool Cleared, class Opaque, class Translucent>
+inline void overRunOf(uint32_t* out, const uint32_t* in, size_t count, uint32_t cleared, Opaque&& opaque,
+                      Translucent&& translucent) {
   auto one = [&](size_t k) {
-    uint32_t a = in[k] >> 24;
+    const uint32_t texel = in[k * Step];
+    uint32_t a = texel >> 24;
+    if constexpr (Cleared) out[k] = cleared;
     if (a - 1u < 254u)
-      translucent(out[k], in[k]);
+      translucent(out[k], texel);
     else if (a != 0)
-      out[k] = opaque(in[k]);
+      out[k] = opaque(texel);
   };
+  const Lanes4 under = {cleared, cleared, cleared, cleared};
   size_t i = 0;
   for (; i + 4 <= count; i += 4) {
-    Lanes4 texels, pixels;
-    std::memcpy(&texels, in + i, sizeof texels);
+    Lanes4 texels = loadLanes<Step>(in + i * Step), pixels;
     Lanes4 alpha = texels >> 24;
     if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
       for (size_t k = i; k < i + 4; ++k) one(k);
@@ -76,17 +98,34 @@ inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& op
     }
     Lanes4 shown = reinterpret_cast<Lanes4>(alpha != 0u);
     unsigned shownBits = laneBits(shown);
-    if (shownBits == 0) continue;
-    // Only a partly covered group reads the pixels: a read waits for memory, a write does not.
     if (shownBits == 0xF) {
       pixels = opaque(texels);
+    } else if constexpr (Cleared) {
+      pixels = (opaque(texels) & shown) | (under & ~shown);
     } else {
+      if (shownBits == 0) continue;
+      // Only a partly covered group reads the pixels: a read waits for memory, a write does not.
       std::memcpy(&pixels, out + i, sizeof pixels);
       pixels = (opaque(texels) & shown) | (pixels & ~shown);
     }
     std::memcpy(out + i, &pixels, sizeof pixels);
   }
   for (; i < count; ++i) one(i);
+}
+
+// `opaque` maps an opaque texel (or four, as Lanes4) to the pixel it writes; `translucent(pixel,
+// texel)` blends a texel whose alpha lies strictly between 0 and 255. Alpha is the top byte of a
+// texel, as in both premultiplied RGBA8 and straight 0xAARRGGBB. Pixel k takes texel in[k × Step].
+template <size_t Step = 1, class Opaque, class Translucent>
+inline void overRun(uint32_t* out, const uint32_t* in, size_t count, Opaque&& opaque, Translucent&& translucent) {
+  overRunOf<Step, false>(out, in, count, 0u, opaque, translucent);
+}
+
+// The same onto pixels of the colour `cleared`, whatever out holds.
+template <size_t Step = 1, class Opaque, class Translucent>
+inline void overRunOnto(uint32_t* out, const uint32_t* in, size_t count, uint32_t cleared, Opaque&& opaque,
+                        Translucent&& translucent) {
+  overRunOf<Step, true>(out, in, count, cleared, opaque, translucent);
 }
 
 // 0xAARRGGBB and RGBA8 (0xAABBGGRR as a number) into each other: red and blue change places.

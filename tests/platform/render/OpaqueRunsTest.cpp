@@ -21,21 +21,31 @@ std::vector<uint32_t> mixedTexels(uint32_t& state, size_t count) {
   return texels;
 }
 
+// Every texel, or every second one (a bitmap at half its size), onto the pixels there or onto a
+// row's clear colour.
 TEST(OpaqueRuns, ARunGivesWhatTheTexelsGiveOneAtATime) {
   uint32_t state = 7;
   auto swap = [](auto t) { return (t & 0xFF00FF00u) | (t & 0xFFu) << 16 | (t >> 16 & 0xFFu); };
   auto blendOne = [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); };
-  for (size_t count = 0; count < 40; ++count) {
-    std::vector<uint32_t> in = mixedTexels(state, count), pixels = mixedTexels(state, count);
-    std::vector<uint32_t> expected = pixels;
-    for (size_t i = 0; i < count; ++i) {
-      uint32_t alpha = in[i] >> 24;
-      if (alpha == 255) expected[i] = swap(in[i]);
-      else if (alpha != 0) blendOne(expected[i], in[i]);
-    }
-    overRun(pixels.data(), in.data(), count, swap, blendOne);
-    ASSERT_EQ(pixels, expected) << count << " texels";
-  }
+  const uint32_t cleared = 0xFF996633u;
+  for (size_t step : {1, 2})
+    for (bool onto : {false, true})
+      for (size_t count = 0; count < 40; ++count) {
+        // Exactly the texels read, so that a read past the last one is out of bounds.
+        std::vector<uint32_t> in = mixedTexels(state, count ? step * (count - 1) + 1 : 0), pixels = mixedTexels(state, count);
+        std::vector<uint32_t> expected = pixels;
+        for (size_t i = 0; i < count; ++i) {
+          uint32_t texel = in[i * step], alpha = texel >> 24;
+          if (onto) expected[i] = cleared;
+          if (alpha == 255) expected[i] = swap(texel);
+          else if (alpha != 0) blendOne(expected[i], texel);
+        }
+        if (step == 1 && onto) overRunOnto(pixels.data(), in.data(), count, cleared, swap, blendOne);
+        if (step == 1 && !onto) overRun(pixels.data(), in.data(), count, swap, blendOne);
+        if (step == 2 && onto) overRunOnto<2>(pixels.data(), in.data(), count, cleared, swap, blendOne);
+        if (step == 2 && !onto) overRun<2>(pixels.data(), in.data(), count, swap, blendOne);
+        ASSERT_EQ(pixels, expected) << count << " texels " << step << " apart" << (onto ? " onto a cleared row" : "");
+      }
 }
 
 TEST(OpaqueRuns, APremultipliedRunEqualsPremultiplyingEachPixel) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "render/OpaqueRuns.h"
+#include "render/RowPrefetch.h"
 #include "render/StateShading.h"
 #include "render/TriangleWalk.h"
 
@@ -158,8 +159,13 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   const int32_t textureWidth = draw.texture.width;
   auto columnOf = [&](int32_t x) { return clampedFloorTexel(originX + (a * (x + 0.5) + columnOffset), textureWidth); };
   const int32_t firstColumn = columnOf(x0);
-  bool consecutive = true;  // one texel per pixel, left to right: rows are runs of the texture
-  for (int32_t x = x0 + 1; x < x1 && consecutive; ++x) consecutive = columnOf(x) == firstColumn + (x - x0);
+  // Texel columns one apart (rows are runs of the texture) or two apart (a bitmap at half its
+  // size: a camera's buffer twice the window's size) are read in place, four at a time; any other
+  // row is gathered first.
+  const int32_t step = x1 - x0 > 1 ? columnOf(x0 + 1) - firstColumn : 1;
+  bool strided = step == 1 || step == 2;
+  for (int32_t x = x0 + 2; x < x1 && strided; ++x) strided = columnOf(x) == firstColumn + step * (x - x0);
+  const bool consecutive = strided && step == 1;
   const TextureView& t = draw.texture;
   bool plain = isPlain(draw.shading);
   const size_t span = static_cast<size_t>(x1 - x0);
@@ -177,31 +183,51 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   columnTexels_.resize(span);
   for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columnOf(x);
   const int32_t* columns = columnTexels_.data();
-  if (!consecutive) gatheredTexels_.resize(span);
+  if (!strided) gatheredTexels_.resize(span);
   uint32_t* const gathered = gatheredTexels_.data();
+  const uint32_t* const texelRows = draw.straight ? draw.straight : t.texels;
+  const size_t rowTexels = strided ? span * static_cast<size_t>(step) : 0;  // read of each texel row
+  auto texelRowOf = [&](int32_t y) {
+    return clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * (y + 0.5) + inv.ty)), t.height);
+  };
+  // Source-over of one frame row from its texel row, read as its columns lie; a row of a frame
+  // whose clear waits is written once, as the clear and then the draw would leave it.
+  auto overRow = [&](uint32_t* out, const uint32_t* source, auto&& opaque, auto&& translucent) {
+    auto run = [&]<size_t Step>(const uint32_t* texels) {
+      if (clearRows)
+        overRunOnto<Step>(out, texels, span, clearColour, opaque, translucent);
+      else
+        overRun<Step>(out, texels, span, opaque, translucent);
+    };
+    if (consecutive) {
+      run.template operator()<1>(source + columns[0]);
+    } else if (strided) {
+      run.template operator()<2>(source + columns[0]);
+    } else {
+      for (size_t i = 0; i < span; ++i) gathered[i] = source[columns[i]];
+      run.template operator()<1>(gathered);
+    }
+  };
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
-      double cy = y + 0.5;
-      int32_t texelRow = clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * cy + inv.ty)), t.height);
-      const size_t rowOffset = static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
+      const size_t rowOffset = static_cast<size_t>(texelRowOf(y)) * static_cast<size_t>(t.width);
+      // A large bitmap's rows are pages apart: the texels a few rows below are asked for now.
+      if (y + kPrefetchRowsAhead < y1 && rowTexels >= kPrefetchFromWidth)
+        prefetchRow(texelRows + static_cast<size_t>(texelRowOf(y + static_cast<int32_t>(kPrefetchRowsAhead))) *
+                                    static_cast<size_t>(t.width) + static_cast<size_t>(columns[0]),
+                    rowTexels);
       uint32_t* row = surface_.row(y);
-      if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
-      // A scaled row is gathered first, so that it goes through the four-at-a-time road as well.
-      auto texelsOfRow = [&](const uint32_t* source) {
-        if (consecutive) return source + columns[0];
-        for (size_t i = 0; i < span; ++i) gathered[i] = source[columns[i]];
-        return static_cast<const uint32_t*>(gathered);
-      };
       if (draw.straight) {  // plain and NORMAL
-        overRun(row + x0, texelsOfRow(draw.straight + rowOffset), span, [](auto argb) { return swapRedBlue(argb); },
+        overRow(row + x0, draw.straight + rowOffset, [](auto argb) { return swapRedBlue(argb); },
                 [](uint32_t& pixel, uint32_t argb) { pixel = overNormal(loadVec(premultiply(argb)), pixel); });
         continue;
       }
       const uint32_t* source = t.texels + rowOffset;
       if (Mode == BlendMode::NORMAL && plain) {
-        overRun(row + x0, texelsOfRow(source), span, [](auto texel) { return texel; },
+        overRow(row + x0, source, [](auto texel) { return texel; },
                 [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
       } else {
+        if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
         for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], shade(load(source[columns[x - x0]]), draw.shading));
       }
     }
