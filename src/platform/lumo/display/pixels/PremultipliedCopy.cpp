@@ -23,7 +23,7 @@ const std::vector<uint32_t>& PremultipliedCopy::read(const StraightPixels& pixel
     version_ = pixels.version();
   }
   // What renderers read: a write that changed pixels without saying so shows here.
-  checkSpan(pixels.whole(), pixels);
+  if (kChecksOn) checkSpan(pixels.whole(), pixels);
   return texels_;
 }
 
@@ -52,7 +52,7 @@ void PremultipliedCopy::patch(const PixelSpan& span, const StraightPixels& pixel
     const size_t row = size_t(y) * width + size_t(span.x0);
     render::premultiplyRun(texels_.data() + row, pixels.data() + row, size_t(span.x1 - span.x0));
   }
-  checkSpan(span, pixels);
+  if (kChecksOn) checkSpan(span, pixels);
 }
 
 void PremultipliedCopy::release() {

@@ -78,8 +78,7 @@ void StraightPixels::check() const {
   PIXELS_CHECK(!disposed_ || (width_ == 0 && height_ == 0), "pixels: a disposed store with a size");
 }
 
-void StraightPixels::checkOpaque(const PixelSpan& span) const {
-  if (!kChecksOn || transparent_) return;
+void StraightPixels::checkOpaqueNow(const PixelSpan& span) const {
   for (int32_t y = span.y0; y < span.y1; ++y)
     for (int32_t x = span.x0; x < span.x1; ++x)
       PIXELS_CHECK(at(x, y) >> 24 == 0xFFu, "pixels: an opaque store's pixel is not opaque");

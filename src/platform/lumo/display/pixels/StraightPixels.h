@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lumo/display/pixels/Check.h"
 #include "lumo/display/pixels/PixelSpan.h"
 #include "lumo/display/pixels/ZeroedAllocator.h"
 
@@ -40,10 +41,13 @@ public:
 
   // As many pixels as the size says; none after dispose; an opaque store's span all opaque.
   void check() const;
-  void checkOpaque(const PixelSpan& span) const;
+  void checkOpaque(const PixelSpan& span) const {
+    if (kChecksOn && !transparent_) checkOpaqueNow(span);
+  }
 
 private:
   size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(width_) + size_t(x); }
+  void checkOpaqueNow(const PixelSpan& span) const;
 
   // What a copy out of the store reads first, together.
   int32_t width_ = 0;
