@@ -68,7 +68,7 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   const Dyn attributes = windowAttributes();
   if (!app->window) {
     if (!config.isNull()) kiln::app::WindowAttributes::applyConfiguration(attributes, config);
-    kiln::system::System::_parseArguments(attributes);
+    kiln::app::WindowAttributes::applyArguments(attributes, kiln::system::System::arguments());
   }
   app->createWindow(attributes);
 
