@@ -40,8 +40,9 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   if (!app->window) {
     if (!config.isNull()) kiln::app::WindowAttributes::applyConfiguration(attributes, config);
     const std::string drawRate = std::to_string(Main::FRAME_RATE);
-    kiln::system::System::_parseArguments(
-        attributes, {{"frameRate", "the game sets the frame rate to its draw rate (" + drawRate + ")"}});
+    kiln::app::WindowAttributes::applyArguments(
+        attributes, kiln::system::System::arguments(),
+        {{"frameRate", "the game sets the frame rate to its draw rate (" + drawRate + ")"}});
   }
   app->createWindow(attributes);
 

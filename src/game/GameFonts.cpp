@@ -1,6 +1,7 @@
 #include "game/GameFonts.h"
 
 #include "game/ManifestResources.h"
+#include "game/ui/TextFont.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/media/EmbeddedSounds.h"
@@ -29,7 +30,7 @@ namespace {
 // The file below the root; a relative root is taken from the executable's folder, as the
 // manifest is, so the game finds its font whatever the working directory.
 std::string gameFontPath() {
-  return kiln::utils::Assets::resolvePath(ManifestResources::rootPath.value_or("./") + GAME_FONT);
+  return kiln::utils::Assets::resolvePath(ManifestResources::rootPath.value_or("./") + ui::GAME_FONT);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "game/credits/CreditsState.h"
 
-#include "game/GameFonts.h"
 #include "game/credits/CreditLine.h"
 #include "game/ui/InteractionUtils.h"
 #include "game/ui/TextButton.h"
+#include "game/ui/TextFont.h"
 #include "runtime/Make.h"
 #include "runtime/Utf16.h"
 
@@ -41,7 +41,7 @@ void CreditsState::init() {
 void CreditsState::create() {
   CvxSubState::create();
   auto title = runtime::make<corvexa::text::CvxText>(0, 16, 0, std::string("Credits"));
-  title->setFormat(std::string(GAME_FONT), 72, 0xFFFFFFFF);
+  title->setFormat(std::string(ui::GAME_FONT), 72, 0xFFFFFFFF);
   title->set_x(960 - title->get_width() * 0.5);
   add(title);
 
@@ -55,7 +55,7 @@ void CreditsState::create() {
   }
 
   tarvinLink = runtime::make<corvexa::text::CvxText>();
-  tarvinLink->setFormat(std::string(GAME_FONT), 48, 0xFFFFFFFF);
+  tarvinLink->setFormat(std::string(ui::GAME_FONT), 48, 0xFFFFFFFF);
   tarvinLink->set_wordWrap(true);
   tarvinLink->set_fieldWidth(1880);
   tarvinLink->set_text(notice);

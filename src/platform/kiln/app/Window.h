@@ -8,7 +8,7 @@
 #include <string>
 
 #include "input/InputEvent.h"
-#include "kiln/app/Signal.h"
+#include "kiln/Signal.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 

@@ -44,11 +44,6 @@ void System::setArguments(std::vector<std::string> arguments) { state().argument
 
 const std::vector<std::string>& System::arguments() { return state().arguments; }
 
-void System::_parseArguments(const runtime::Dyn& attributes,
-                             const std::vector<app::WindowAttributes::SetByApplication>& setByApplication) {
-  app::WindowAttributes::applyArguments(attributes, state().arguments, setByApplication);
-}
-
 const std::string& System::applicationDirectory() {
   static const std::string directory = backend::sdl::basePath();
   return directory;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "kiln/app/WindowAttributes.h"
 #include "runtime/Dyn.h"
 
 namespace kiln::system {
@@ -25,10 +24,6 @@ public:
   static void setArguments(int argc, char** argv);
   static void setArguments(std::vector<std::string> arguments);
   static const std::vector<std::string>& arguments();
-  // Applies the "--window-" options among the arguments to the window attributes in place,
-  // but for the fields the application sets itself.
-  static void _parseArguments(const runtime::Dyn& attributes,
-                              const std::vector<app::WindowAttributes::SetByApplication>& setByApplication = {});
 
   // The executable's folder, ending in a separator.
   static const std::string& applicationDirectory();

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/app/Signal.h"
+#include "kiln/Signal.h"
 #include "kiln/utils/AssetLibrary.h"
 #include "runtime/Object.h"
 
@@ -27,8 +27,8 @@ public:
   void addLibraryName(const std::string& name);
   void load();  // starts the work; the loop does it through update()
 
-  app::Signal<int32_t, int32_t> onProgress;  // (loaded, total) bytes after each asset
-  app::Signal<> onComplete;                  // once, in the tick that ends the last asset
+  Signal<int32_t, int32_t> onProgress;  // (loaded, total) bytes after each asset
+  Signal<> onComplete;                  // once, in the tick that ends the last asset
 
   bool get_complete() const { return complete_; }
   bool isLoading() const { return loading_ && !complete_; }  // between load() and completion

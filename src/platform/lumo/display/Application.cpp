@@ -7,6 +7,7 @@
 #include "render/Surface.h"
 #include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/display/StageInput.h"
@@ -14,7 +15,6 @@
 #include "lumo/events/Event.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/SoundMixer.h"
-#include "lumo/utils/Assets.h"
 #include "runtime/Make.h"
 #include "runtime/Warning.h"
 
@@ -59,7 +59,7 @@ private:
 // large pictures become bitmaps on the threads that decode them.
 Application::Application() {
   media::EmbeddedSounds::registerClasses();
-  utils::Assets::prepareBitmapsWhileDecoding();
+  prepareBitmapsWhileDecoding();
 }
 
 void Application::init() {

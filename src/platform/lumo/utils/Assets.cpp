@@ -5,6 +5,7 @@
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/Sound.h"
 #include "lumo/text/Font.h"
@@ -31,15 +32,6 @@ bool Assets::exists(const std::string& id, const char* type) {
   return libraryWith(id, type) != nullptr;
 }
 
-namespace {
-std::shared_ptr<display::BitmapData> bitmapOf(const kiln::graphics::Image& image) {
-  if (!image.buffer) return nullptr;
-  auto bitmap = runtime::make<display::BitmapData>();
-  bitmap->_fromRGBA(image.buffer->width, image.buffer->height, image.buffer->data.data());
-  return bitmap;
-}
-} // namespace
-
 std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   if (useCache)
     if (auto kept = cache().getBitmapData(id)) return kept;
@@ -48,18 +40,10 @@ std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id
   auto bitmap = std::dynamic_pointer_cast<display::BitmapData>(library->takePrepared(id));
   if (!bitmap) {
     auto image = library->getImage(id);
-    bitmap = image ? bitmapOf(*image) : nullptr;
+    bitmap = image ? display::bitmapOfImage(*image) : nullptr;
   }
   if (bitmap && useCache) cache().setBitmapData(id, bitmap);
   return bitmap;
-}
-
-void Assets::prepareBitmapsWhileDecoding() {
-  kiln::utils::AssetLibrary::setImagePreparer([](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
-    auto bitmap = bitmapOf(image);
-    if (bitmap) bitmap->premultipliedTexels();
-    return bitmap;
-  });
 }
 
 std::shared_ptr<media::Sound> Assets::getSound(const std::string& id, bool useCache) {

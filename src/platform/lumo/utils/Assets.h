@@ -38,11 +38,6 @@ public:
 
   static AssetCache& cache();
 
-  // From now on a large preloaded picture is made into a bitmap, with the copy renderers read, on
-  // the thread that decodes it; the first getBitmapData for it takes that bitmap, so the frame
-  // that first shows it does not do that work.
-  static void prepareBitmapsWhileDecoding();
-
   // "change" would follow a reload of a library, which never happens.
   static void addEventListener(const std::string& type, const events::Listener& listener, bool useCapture = false,
                                int32_t priority = 0, bool useWeakReference = false);

@@ -186,12 +186,12 @@ TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
   EXPECT_EQ(lines(errors), 1u) << errors;
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
 
-  // The program's arguments reach the attributes through the system.
+  // The program's arguments as the system keeps them (after the program's name).
   char name[] = "ozmira", wide[] = "--window-width=640", hidden[] = "--window-hidden=true";
   char* argv[] = {name, wide, hidden};
   kiln::system::System::setArguments(3, argv);
   const Dyn parsed = WindowAttributes::defaults();
-  kiln::system::System::_parseArguments(parsed);
+  WindowAttributes::applyArguments(parsed, kiln::system::System::arguments());
   EXPECT_EQ(parsed.field("width"), Dyn(int32_t(640)));
   EXPECT_EQ(parsed.field("hidden"), Dyn(true));
   kiln::system::System::setArguments(std::vector<std::string>{});

@@ -6,6 +6,7 @@
 #include "kiln/utils/AssetLibrary.h"
 #include "kiln/utils/Assets.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/utils/Assets.h"
 #include "lumo/text/Font.h"
 #include "platform/kiln/utils/AssetFolder.h"
@@ -121,7 +122,7 @@ TEST(LumoAssetsWhileDecoding, TheFirstRequestTakesTheBitmapMadeOnTheDecodingThre
   folder.writeManifest(R"({"assets": [{"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true}]})");
   kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
   auto library = kiln::utils::Assets::loadLibrary("default");
-  Assets::prepareBitmapsWhileDecoding();
+  lumo::display::prepareBitmapsWhileDecoding();
   library->preload("noise");
   while (!library->settlePreloads()) std::this_thread::yield();
   kiln::utils::AssetLibrary::setImagePreparer(nullptr);
