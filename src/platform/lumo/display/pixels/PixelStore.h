@@ -102,12 +102,12 @@ private:
 
   // What a write needs settled before it, and what it tells the log after.
   struct Write {
-    PixelSpan span;                                 // the pixels it may change
-    const DrawLog::Key* key = nullptr;              // null: never left in place
+    PixelSpan span;                      // the pixels it may change
+    const DrawLog::Key* key = nullptr;   // null: never left in place
     const PixelStore* source = nullptr;  // with a key
-    bool overwritesSpan = false;    // every pixel of span: nothing needs refilling there first
-    bool readsWhole = false;        // may read this store itself: settle all of it
-    bool leavesOwnCopyWaiting = false;  // an exact copy onto transparent black, which waits
+    bool overwritesSpan = false;         // every pixel of span: nothing needs refilling there first
+    bool readsWhole = false;             // may read this store itself: settle all of it
+    bool leavesOwnCopyWaiting = false;   // an exact copy onto transparent black, which waits
   };
   // False when the write is left in place (a draw made again as in the last frame).
   bool beginWrite(const Write& write) {
@@ -162,7 +162,6 @@ private:
 
   // The whole store filled; the same value again leaves the last frame's draws in place.
   void fillWhole(uint32_t value);
-  // An exact copy onto transparent black waits for its source, if it may.
   void copyWithin(const CopyBox& box, bool merge);  // source and target one store
   // Source-over of another store's pixels, read as cheaply as their state allows.
   void mergeFrom(const PixelStore& source, CopyBox box);
