@@ -276,11 +276,16 @@ void SoftwareRenderer::drawSmoothAligned(const PixelClip& pixels, const Textured
   }
   aboveRow_.resize(span);
   belowRow_.resize(span);
-  auto blendAcross = [&](int32_t texelRow, std::vector<Colour>& out) {
+  // lerp's steps on four lanes at once.
+  auto lerpVec = [](Vec4 a, Vec4 b, float f) { return a * (1.0f - f) + b * f; };
+  auto blendAcross = [&](int32_t texelRow, std::vector<Vec4>& out) {
     const uint32_t* texels = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
     for (size_t i = 0; i < span; ++i)
-      out[i] = lerp(load(texels[smoothColumns_[i].first]), load(texels[smoothColumns_[i].second]), smoothColumns_[i].fraction);
+      out[i] = lerpVec(loadVec(texels[smoothColumns_[i].first]), loadVec(texels[smoothColumns_[i].second]),
+                       smoothColumns_[i].fraction);
   };
+  // shade leaves a texel as it is then (a transparent one is zero in every channel).
+  const bool plain = isPlain(draw.shading);
   const double columnV = inv.b * (pixels.left + 0.5);
   int32_t above = -1, below = -1;
   withBlend(draw.blend, [&]<BlendMode Mode>() {
@@ -293,7 +298,14 @@ void SoftwareRenderer::drawSmoothAligned(const PixelClip& pixels, const Textured
       if (rowAbove != above) blendAcross(above = rowAbove, aboveRow_);
       if (rowBelow != below) blendAcross(below = rowBelow, belowRow_);
       uint32_t* row = surface_.row(y) + pixels.left;
-      for (size_t i = 0; i < span; ++i) compose<Mode>(row[i], shade(lerp(aboveRow_[i], belowRow_[i], fraction), draw.shading));
+      if (Mode == BlendMode::NORMAL && plain) {
+        for (size_t i = 0; i < span; ++i) row[i] = overNormal(lerpVec(aboveRow_[i], belowRow_[i], fraction), row[i]);
+        continue;
+      }
+      for (size_t i = 0; i < span; ++i) {
+        const Vec4 sampled = lerpVec(aboveRow_[i], belowRow_[i], fraction);
+        compose<Mode>(row[i], shade({sampled[0], sampled[1], sampled[2], sampled[3]}, draw.shading));
+      }
     }
   });
 }

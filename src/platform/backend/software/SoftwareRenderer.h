@@ -95,7 +95,7 @@ private:
     float fraction;         // of the way from the first to the second
   };
   std::vector<SmoothColumn> smoothColumns_;
-  std::vector<render::Colour> aboveRow_, belowRow_;  // blended across, for the current texel rows
+  std::vector<render::Vec4> aboveRow_, belowRow_;  // blended across, for the current texel rows
 };
 
 
