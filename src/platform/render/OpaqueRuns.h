@@ -27,19 +27,42 @@ inline unsigned laneBits(Lanes4 mask) {
 }
 
 // Copies count pixels, 16 bytes at a time, inline: the runs are short (a sprite's row), and a
-// call into memcpy would cost more than the copy. The last four overlap the ones before.
+// call into memcpy would cost more than the copy. Up to 16 pixels go without a loop, in stores
+// from both ends that overlap in the middle, so that rows of changing length (a round sprite's)
+// do not mispredict a loop's end on every row; longer runs go 16 at a time, the last 16 again
+// overlapping the ones before.
 inline void copyRun(uint32_t* out, const uint32_t* in, size_t count) {
+  auto copy4 = [&](size_t at) {
+    Lanes4 v;
+    std::memcpy(&v, in + at, sizeof v);
+    std::memcpy(out + at, &v, sizeof v);
+  };
   if (count < 4) {
     for (size_t i = 0; i < count; ++i) out[i] = in[i];
     return;
   }
-  Lanes4 v;
-  for (size_t i = 0; i + 4 < count; i += 4) {
-    std::memcpy(&v, in + i, sizeof v);
-    std::memcpy(out + i, &v, sizeof v);
+  if (count <= 8) {
+    copy4(0);
+    copy4(count - 4);
+    return;
   }
-  std::memcpy(&v, in + count - 4, sizeof v);
-  std::memcpy(out + count - 4, &v, sizeof v);
+  if (count <= 16) {
+    copy4(0);
+    copy4(4);
+    copy4(count - 8);
+    copy4(count - 4);
+    return;
+  }
+  for (size_t i = 0; i + 16 < count; i += 16) {
+    copy4(i);
+    copy4(i + 4);
+    copy4(i + 8);
+    copy4(i + 12);
+  }
+  copy4(count - 16);
+  copy4(count - 12);
+  copy4(count - 8);
+  copy4(count - 4);
 }
 
 // count copies of one pixel, 16 bytes a store (std::fill stores them one by one).

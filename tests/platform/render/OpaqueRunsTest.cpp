@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "render/OpaqueRuns.h"
@@ -46,6 +47,19 @@ TEST(OpaqueRuns, ARunGivesWhatTheTexelsGiveOneAtATime) {
         if (step == 2 && !onto) overRun<2>(pixels.data(), in.data(), count, swap, blendOne);
         ASSERT_EQ(pixels, expected) << count << " texels " << step << " apart" << (onto ? " onto a cleared row" : "");
       }
+}
+
+// Runs of every length up to past two 16-pixel blocks, into exactly as many pixels: the stores
+// from both ends must cover the run and nothing beyond it.
+TEST(OpaqueRuns, ACopiedRunIsTheTexelsAndNothingMore) {
+  uint32_t state = 5;
+  for (size_t count = 0; count < 70; ++count) {
+    std::vector<uint32_t> in = mixedTexels(state, count), out(count + 2, 0xDEADBEEFu);
+    copyRun(out.data() + 1, in.data(), count);
+    std::vector<uint32_t> expected(count + 2, 0xDEADBEEFu);
+    std::copy(in.begin(), in.end(), expected.begin() + 1);
+    ASSERT_EQ(out, expected) << count << " pixels";
+  }
 }
 
 TEST(OpaqueRuns, APremultipliedRunEqualsPremultiplyingEachPixel) {
