@@ -4,6 +4,9 @@
 set -eu
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+# Configured once: after that ninja runs CMake again by itself whenever a CMakeLists.txt changes.
+if ! { [ -f build/release/build.ninja ] && grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' build/release/CMakeCache.txt; }; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+fi
 cmake --build build/release -j "$(nproc)" --target ozmira
 exec build/release/ozmira "$@"

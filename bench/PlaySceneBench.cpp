@@ -1,12 +1,15 @@
 // The game itself, started as its program starts it (preloader included), run for a while in its
 // window at 60 frames per second. Prints the engine's CPU time per frame (the enterFrame work of
 // the game: update and draw into the cameras, everything before the back end), the whole
-// process's share of one core, and its resident memory over time.
-//   play_scene_bench [--minutes M] [--speed K] [--freed-heap keep|release] [--window-hardware=false]
+// process's share of one core, and its resident memory over time and at its peak.
+//   play_scene_bench [--minutes M] [--speed K] [--credits-every C] [--freed-heap keep|release]
+//                    [--window-hardware=false]
 // --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
 // effect unthrottled and the share of a core says nothing. --freed-heap release leaves glibc's
 // heap settings as they are (the game keeps freed heap); the window options are the game's.
+// --credits-every C opens the credits overlay every C minutes of game time, as its button does,
+// and closes it two seconds later, as its Close button does.
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +24,8 @@
 
 #include "ProcessClock.h"
 #include "corvexa/CvxG.h"
+#include "corvexa/CvxGame.h"
+#include "corvexa/CvxSubState.h"
 #include "game/ApplicationMain.h"
 #include "game/PlayState.h"
 #include "kiln/Clock.h"
@@ -92,20 +97,48 @@ void printResidentByMapping() {
   std::printf("\n");
 }
 
+// Opens the credits over the play scene, or closes them once they have been open two seconds.
+class CreditsOpener {
+public:
+  explicit CreditsOpener(double everyMinutes) : everyMs_(everyMinutes * 60000) {}
+
+  void frame(double nowMs) {
+    if (everyMs_ <= 0 || !corvexa::CvxG::game) return;
+    auto play = std::dynamic_pointer_cast<game::PlayState>(corvexa::CvxG::game->_state);
+    if (!play) return;
+    if (openedAt_ < 0 && nowMs - lastOpen_ >= everyMs_) {
+      play->showCredits();
+      openedAt_ = lastOpen_ = nowMs;
+      opened++;
+    } else if (openedAt_ >= 0 && nowMs - openedAt_ >= 2000) {
+      if (play->subState) play->subState->close();
+      openedAt_ = -1;
+    }
+  }
+  void start(double nowMs) { lastOpen_ = nowMs; }
+
+  int opened = 0;
+
+private:
+  double everyMs_;
+  double lastOpen_ = 0, openedAt_ = -1;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
-  double minutes = 1, speed = 1;
+  double minutes = 1, speed = 1, creditsEvery = 0;
   bool keepFreed = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
     if (arg == "--minutes") minutes = std::atof(value), ++i;
     else if (arg == "--speed") speed = std::atof(value), ++i;
+    else if (arg == "--credits-every") creditsEvery = std::atof(value), ++i;
     else if (arg == "--freed-heap") keepFreed = std::string(value) != "release", ++i;
   }
-  if (!(minutes > 0) || !(speed > 0)) {
-    std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K]\n");
+  if (!(minutes > 0) || !(speed > 0) || creditsEvery < 0) {
+    std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K] [--credits-every C]\n");
     return 2;
   }
   const auto wallStart = std::chrono::steady_clock::now();
@@ -128,6 +161,8 @@ int main(int argc, char** argv) {
   double frameStart = 0, engineMs = 0, startCpu = 0, startMs = 0, lastSample = 0;
   int frames = 0;
   std::vector<double> resident;  // one sample a minute of game time
+  bench::Resident lastFrame;
+  CreditsOpener credits(creditsEvery);
   before->addEventListener("enterFrame", [&](lumo::events::Event&) { frameStart = threadCpuMs(); });
 
   game::ApplicationMain::Setup setup = game::ApplicationMain::setUp(nullptr);
@@ -139,16 +174,19 @@ int main(int argc, char** argv) {
         startCpu = processCpuMs();
         startMs = lastSample = now;
         resident.push_back(residentMb());
+        credits.start(now);
       } else {
         engineMs += threadCpuMs() - frameStart;
       }
       frames++;
+      credits.frame(now);
       if (now - lastSample >= 60000) {
         lastSample = now;
         resident.push_back(residentMb());
       }
       if (now - startMs >= minutes * 60000) {
         printResidentByMapping();  // in the last frame, the window still open
+        lastFrame = bench::resident();
         app->quit(0);
       }
     });
@@ -163,5 +201,7 @@ int main(int argc, char** argv) {
   std::printf("resident MB at each game minute:");
   for (double mb : resident) std::printf(" %.1f", mb);
   std::printf("; after the window closed %.1f\n", residentMb());
+  std::printf("resident MB in the last frame %.1f, peak %.1f; credits opened %d times\n", lastFrame.nowMb,
+              lastFrame.peakMb, credits.opened);
   return 0;
 }

@@ -16,13 +16,24 @@ inline double cpuMs(clockid_t clock) {
 inline double threadCpuMs() { return cpuMs(CLOCK_THREAD_CPUTIME_ID); }
 inline double processCpuMs() { return cpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
-inline double residentMb() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
+// Resident memory now (VmRSS) and the most ever resident (VmHWM), in MiB, read in one go so that
+// the peak is never below the present.
+struct Resident {
+  double nowMb = 0, peakMb = 0;
+};
+inline Resident resident() {
+  Resident figures;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    double kb = 0;
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "VmRSS: %lf", &kb) == 1) figures.nowMb = kb / 1024.0;
+      else if (std::sscanf(line, "VmHWM: %lf", &kb) == 1) figures.peakMb = kb / 1024.0;
+    }
+    std::fclose(status);
   }
-  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  return figures;
 }
+inline double residentMb() { return resident().nowMb; }
 
 } // namespace bench

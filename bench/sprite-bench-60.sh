@@ -1,88 +1,73 @@
 #!/usr/bin/env bash
 # Moving sprites at 60 frames per second: the whole process's CPU, as a share of one core, of ours
 # (sprite_bench capped at 60 through the engine's draw rate) and of SDL's testsprite2 drawing the
-# same number of sprites, held at 60 by FrameCapShim (its software renderer ignores --vsync), in
-# the strong forms of sprite-bench.sh: opengl with SDL's batching, software straight into the
-# window surface. The share is utime + stime of all the process's threads (/proc/<pid>/stat) over
-# SECONDS (default 5) after WARM seconds (default 2), so start-up is left out; each run also gives
-# the frames per second it held. Medians of ROUNDS rounds (default 3), ours and testsprite2 in
-# turns. Run under a display, e.g.
-#   xvfb-run -a -s "-screen 0 1280x720x24" bench/sprite-bench-60.sh [build dir] [counts...]
+# same number of sprites, held at 60 by the present shim (PRESENTS_CAP_FPS; its software renderer
+# ignores --vsync), in the strong forms of sprite-bench.sh: opengl with SDL's batching, software
+# straight into the window surface. The share is utime + stime of all the process's threads
+# (/proc/<pid>/stat) over SECONDS_MEASURED (default 5) after WARM seconds (default 2), so start-up
+# is left out; each run also gives the presents per second it held, counted by the shim on both
+# sides. Both pinned alike (measure.sh). Medians of ROUNDS rounds (default 5), ours first in odd
+# rounds and testsprite2 first in even ones.
+#   bench/sprite-bench-60.sh [build dir] [counts...]
 set -u
 build=${1:-build/release}
 shift || true
 counts=${*:-1000 10000}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-5}
 warm=${WARM:-2}
 seconds=${SECONDS_MEASURED:-5}
-bench="$build/bench/sprite_bench"
-shim="$build/bench/libframe_cap_shim.so"
-. "$(dirname "$0")/testsprite2.sh"
-[ -x "$bench" ] && [ -f "$shim" ] || { echo "no $bench or $shim: build sprite_bench and frame_cap_shim" >&2; exit 2; }
-[ -n "$testsprite" ] || { echo "no testsprite2 (Debian's libsdl2-tests)" >&2; exit 2; }
-shim=$(realpath "$shim")
+. "$(dirname "$0")/measure.sh"
+requireTestsprite
+bench=$(benchProgram sprite_bench) || exit 2
 ticks=$(getconf CLK_TCK)
+report="$measureDir/report"
+# The shim ends each program a second after the measured seconds.
+window=(PRESENTS_WARM_SECONDS="$warm" PRESENTS_RATE_SECONDS=$((seconds + 1)))
 
 # CPU ticks (user + system, all threads) of a process so far.
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo -; }
-# share pid: per cent of one core over the measured seconds, after the warm-up.
+# share [VAR=value...] -- program args...: "share fps" of one run: per cent of one core over the
+# measured seconds after the warm-up, and the presents per second the shim counted.
 share() {
-  local pid=$1 t0 t1
+  local pid t0 t1 s
+  rm -f "$report.pid"
+  measure "$report" 120 "${window[@]}" "$@" &
+  local runner=$!
+  until [ -s "$report.pid" ] || ! kill -0 "$runner" 2>/dev/null; do sleep 0.05; done
+  pid=$(cat "$report.pid" 2>/dev/null)
   sleep "$warm"
   t0=$(cpuTicks "$pid")
   sleep "$seconds"
   t1=$(cpuTicks "$pid")
-  awk -v a="$t0" -v b="$t1" -v s="$seconds" -v hz="$ticks" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", 100 * (b - a) / hz / s }'
+  wait "$runner"
+  s=$(awk -v a="$t0" -v b="$t1" -v s="$seconds" -v hz="$ticks" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", 100 * (b - a) / hz / s }')
+  echo "$s $(figure "$report" rate_fps)"
 }
-# ours count [--software]: "share fps"
-ours() {
-  local out pid s fps
-  out=$(mktemp)
-  "$bench" "$1" --fps 60 --seconds $((warm + seconds + 1)) "${@:2}" > "$out" 2>/dev/null &
-  pid=$!
-  s=$(share "$pid")
-  wait "$pid"
-  fps=$(sed -n 's/.*: \([0-9.]*\) frames per second.*/\1/p' "$out" | tail -1)
-  rm -f "$out"
-  echo "$s ${fps:--}"
-}
-# theirs renderer count VAR=value...: "share fps"; it may hang in its GL teardown under llvmpipe,
-# so it is stopped once its frame rate is printed.
-theirs() {
-  local renderer=$1 count=$2 out pid s fps
-  shift 2
-  out=$(mktemp)
-  (cd "$(dirname "$testsprite")" && exec env "$@" LD_PRELOAD="$shim" ./testsprite2 --geometry 960x540 \
-     --renderer "$renderer" --iterations $((60 * (warm + seconds + 1))) "$count" > "$out" 2>&1) &
-  pid=$!
-  s=$(share "$pid")
-  awaitRate "$pid" "$out" 600
-  fps=$(rateIn "$out")
-  rm -f "$out"
-  echo "$s $fps"
-}
+ours() { share -- "$bench" "$1" --fps 60 --seconds 100000 "${@:2}"; }
+theirs() { share PRESENTS_CAP_FPS=60 "${@:3}" -- "$testsprite" --geometry 960x540 --renderer "$1" "$2"; }
 
-echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "per cent of one core at 60 frames per second (frames per second held); medians of $rounds rounds"
+machine
+startDisplay
+echo "per cent of one core at 60 frames per second (presents per second held); medians of $rounds rounds"
 echo
 echo "| sprites | window | ours | testsprite2 | testsprite2 / ours (above 1: ours takes less) |"
 echo "|---|---|---|---|---|"
 for n in $counts; do
   for kind in opengl software; do
     a=() b=() fa=() fb=()
-    for ((r = 0; r < rounds; r++)); do
-      if [ "$kind" = opengl ]; then
-        read -r s f < <(ours "$n")
-        a+=("$s") fa+=("$f")
-        read -r s f < <(theirs opengl "$n" SDL_RENDER_BATCHING=1)
-      else
-        read -r s f < <(ours "$n" --software)
-        a+=("$s") fa+=("$f")
-        read -r s f < <(theirs software "$n" SDL_FRAMEBUFFER_ACCELERATION=0)
-      fi
-      b+=("$s") fb+=("$f")
+    for ((r = 1; r <= rounds; r++)); do
+      for side in $([ $((r % 2)) = 1 ] && echo "ours theirs" || echo "theirs ours"); do
+        case $side-$kind in
+          ours-opengl) read -r s f < <(ours "$n") ;;
+          ours-software) read -r s f < <(ours "$n" --software) ;;
+          theirs-opengl) read -r s f < <(theirs opengl "$n" SDL_RENDER_BATCHING=1) ;;
+          theirs-software) read -r s f < <(theirs software "$n" SDL_FRAMEBUFFER_ACCELERATION=0) ;;
+        esac
+        if [ "$side" = ours ]; then a+=("$s") fa+=("$f"); else b+=("$s") fb+=("$f"); fi
+      done
     done
-    ma=$(median "${a[@]}") mb=$(median "${b[@]}")
-    echo "| $n | $kind | $ma % ($(median "${fa[@]}") fps) | $mb % ($(median "${fb[@]}") fps) | $(ratio "$mb" "$ma") |"
+    ma=$(spread %.1f "${a[@]}") mb=$(spread %.1f "${b[@]}")
+    echo "| $n | $kind | $ma % ($(spread %.1f "${fa[@]}") fps) | $mb % ($(spread %.1f "${fb[@]}") fps) |" \
+      "$(ratio "${mb%% *}" "${ma%% *}") |"
   done
 done

@@ -1,89 +1,142 @@
 #!/usr/bin/env bash
-# Moving sprites: the engine's frames per second in tile mode (GL, software) and blit mode for
-# several sprite counts and one or eight sheets, beside SDL's testsprite2 at the same window size
-# and counts in its strongest forms: opengl with SDL's render batching on, and software drawing
-# straight into the window surface (SDL_FRAMEBUFFER_ACCELERATION=0). Its default forms (opengl
-# unbatched, software through SDL's own GL texture) are shown too, but ratios use the strong ones.
-# Every figure is the median of ROUNDS runs (default 3); ours and testsprite2 take turns within
-# each round, so load on a shared machine falls on both alike. HOLD60=1 also bisects the largest
-# count that holds 60 frames per second. Run under a display, e.g.
-#   xvfb-run -a -s "-screen 0 1280x720x24" bench/sprite-bench.sh [build dir] [counts...]
+# Moving sprites, ours (sprite_bench: the engine in tile mode with GL, tile mode on the CPU, blit
+# mode) against SDL's testsprite2 in its strongest forms at the same window size and counts:
+# opengl with SDL's render batching on (SDL_RENDER_BATCHING=1: a named renderer has it off), and
+# software drawing straight into the window surface (SDL_FRAMEBUFFER_ACCELERATION=0: otherwise SDL
+# uploads the surface through a GL texture on X11). FORMS=1 first measures those against
+# testsprite2's other forms, to show which are strongest here (with ROUNDS=0, only that).
+#
+# Both sides are measured alike, from outside (measure.sh): pinned to the same cores with as many
+# llvmpipe threads, the present shim counting presents per second over SECONDS_MEASURED (default 3)
+# after WARM seconds (default 1) from the first present; the shim ends both programs at the end of
+# that window, so no frame that was not presented is counted. testsprite2 would not end by itself:
+# its --iterations does not stop it. Each of ROUNDS rounds (default 5) runs every form of ours and
+# its own testsprite2 run, ours first in odd rounds and testsprite2 first in even ones; the ratio
+# of each round is ours / testsprite2, and the table gives the median of those ratios with their
+# min–max. For eight sheets testsprite2 gets eight textures of its sprite through the shim
+# (PRESENTS_SHEETS=8) and draws from them in turn, as ours draws its sprites from eight sheets.
+#   bench/sprite-bench.sh [build dir] [counts...]
+# ENGINE=1 adds the engine's CPU per frame and sprite (sprite_bench's own figures, pinned alike);
+# HOLD60=1 bisects the largest count that holds 60 presents per second.
 set -u
 build=${1:-build/release}
 shift || true
 counts=${*:-1000 10000 50000}
-rounds=${ROUNDS:-3}
-bench="$build/bench/sprite_bench"
-. "$(dirname "$0")/testsprite2.sh"
-[ -x "$bench" ] || { echo "no $bench: build first" >&2; exit 2; }
+rounds=${ROUNDS:-5}
+warm=${WARM:-1}
+measured=${SECONDS_MEASURED:-3}
+. "$(dirname "$0")/measure.sh"
+requireTestsprite
+bench=$(benchProgram sprite_bench) || exit 2
+report="$measureDir/report"
+window=(PRESENTS_WARM_SECONDS="$warm" PRESENTS_RATE_SECONDS="$measured")
 
-# Frames per second of ours: the number in "…: 123.4 frames per second; …".
-ours() { "$bench" "$@" 2>/dev/null | sed -n 's/.*: \([0-9.]*\) frames per second.*/\1/p'; }
-# The full line, for the engine's CPU figures.
-oursLine() { "$bench" "$@" 2>/dev/null | tail -1; }
-# testsprite2 renderer count expectedFps [VAR=value...]: it prints its frame rate when it has run
-# the given number of frames (about five seconds' worth at the expected rate), then may hang in
-# its GL teardown under llvmpipe: it is stopped once the line is there.
-sdl() {
-  [ -n "$testsprite" ] || { echo -; return; }
-  local renderer=$1 count=$2 expected=$3 dir frames out
-  shift 3
-  dir=$(dirname "$testsprite")
-  frames=$(awk -v f="${expected:-60}" 'BEGIN { n = int(f * 5); print (n < 10 ? 10 : n) }')
-  out=$(mktemp)
-  (cd "$dir" && exec env "$@" ./testsprite2 --geometry 960x540 --renderer "$renderer" --iterations "$frames" "$count" > "$out" 2>&1) &
-  awaitRate $! "$out" 1200
-  rateIn "$out"
-  rm -f "$out"
+# ours count sheets [mode]: presents per second; sprite_bench runs until the shim ends it.
+ours() {
+  measure "$report" 300 "${window[@]}" -- "$bench" "$1" --sheets "$2" --seconds 100000 "${@:3}"
+  figure "$report" rate_fps
 }
+# theirs renderer count sheets [VAR=value...] [-- its options...]: presents per second of testsprite2.
+theirs() {
+  local renderer=$1 count=$2 sheets=$3 vars=()
+  shift 3
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+  shift || true
+  measure "$report" 300 "${window[@]}" PRESENTS_SHEETS="$sheets" "${vars[@]}" -- "$testsprite" --geometry 960x540 \
+    --renderer "$renderer" "$@" "$count"
+  figure "$report" rate_fps
+}
+strongGl=(opengl SDL_RENDER_BATCHING=1)
+strongSoftware=(software SDL_FRAMEBUFFER_ACCELERATION=0)
 
-echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r); load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "medians of $rounds rounds; strong forms: opengl with SDL_RENDER_BATCHING=1, software with SDL_FRAMEBUFFER_ACCELERATION=0"
-echo
-echo "| sprites | sheets | ours GL tiles | ours software tiles | ours blit | ts2 opengl batched | ts2 software direct | ts2 opengl unbatched | ts2 software via GL | GL / opengl batched | software tiles / software direct | blit / software direct |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+machine
+startDisplay
+echo "presents per second over ${measured} s after ${warm} s, counted by the present shim on both sides; $rounds rounds"
+
+if [ "${FORMS:-0}" = 1 ]; then
+  echo
+  echo "testsprite2's forms, one sheet, presents per second (one run each):"
+  echo "| sprites | opengl batched | opengl | opengl batched, geometry | opengles2 batched | opengles2 | software direct | software via GL texture | software direct, geometry |"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  for n in $counts; do
+    echo "| $n | $(theirs opengl "$n" 1 SDL_RENDER_BATCHING=1) | $(theirs opengl "$n" 1 SDL_RENDER_BATCHING=0)" \
+      "| $(theirs opengl "$n" 1 SDL_RENDER_BATCHING=1 -- --use-rendergeometry mode1)" \
+      "| $(theirs opengles2 "$n" 1 SDL_RENDER_BATCHING=1) | $(theirs opengles2 "$n" 1 SDL_RENDER_BATCHING=0)" \
+      "| $(theirs software "$n" 1 SDL_FRAMEBUFFER_ACCELERATION=0) | $(theirs software "$n" 1 SDL_FRAMEBUFFER_ACCELERATION=1)" \
+      "| $(theirs software "$n" 1 SDL_FRAMEBUFFER_ACCELERATION=0 -- --use-rendergeometry mode1) |"
+  done
+fi
+[ "$rounds" -gt 0 ] || exit 0
+
+# Per form, the round's figures as words: ratios, ours, testsprite2's.
+declare -A ratios ourRates theirRates
+table=()
 for n in $counts; do
   for sheets in 1 8; do
-    gl=() sw=() bl=() sGl=() sSw=() sGlSlow=() sSwSlow=()
-    for ((r = 0; r < rounds; r++)); do
-      gl+=("$(ours "$n" --sheets "$sheets" --seconds 3)")
-      if [ "$sheets" = 1 ]; then sGl+=("$(sdl opengl "$n" "${gl[-1]}" SDL_RENDER_BATCHING=1)"); fi
-      sw+=("$(ours "$n" --sheets "$sheets" --seconds 3 --software)")
-      if [ "$sheets" = 1 ]; then sSw+=("$(sdl software "$n" "${sw[-1]}" SDL_FRAMEBUFFER_ACCELERATION=0)"); fi
-      bl+=("$(ours "$n" --sheets "$sheets" --seconds 3 --blit)")
-      if [ "$sheets" = 1 ] && [ "$r" = 0 ]; then
-        sGlSlow+=("$(sdl opengl "$n" "${gl[-1]}" SDL_RENDER_BATCHING=0)")
-        sSwSlow+=("$(sdl software "$n" "${sw[-1]}" SDL_FRAMEBUFFER_ACCELERATION=1)")
-      fi
+    echo
+    echo "$n sprites, $sheets sheet(s):"
+    ratios=() ourRates=() theirRates=()
+    for ((r = 1; r <= rounds; r++)); do
+      line="  round $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
+      for form in gl software blit; do
+        case $form in
+          gl) mode=() strong=("${strongGl[@]}") ;;
+          software) mode=(--software) strong=("${strongSoftware[@]}") ;;
+          blit) mode=(--blit) strong=("${strongSoftware[@]}") ;;
+        esac
+        if [ $((r % 2)) = 1 ]; then
+          a=$(ours "$n" "$sheets" "${mode[@]}")
+          b=$(theirs "${strong[0]}" "$n" "$sheets" "${strong[@]:1}")
+        else
+          b=$(theirs "${strong[0]}" "$n" "$sheets" "${strong[@]:1}")
+          a=$(ours "$n" "$sheets" "${mode[@]}")
+        fi
+        q=$(ratio "$a" "$b")
+        ratios[$form]+=" $q" ourRates[$form]+=" $a" theirRates[$form]+=" $b"
+        line+=" $form $a / $b = $q;"
+      done
+      echo "${line%;}, load after $(load)"
     done
-    mGl=$(median "${gl[@]}") mSw=$(median "${sw[@]}") mBl=$(median "${bl[@]}")
-    # testsprite2 has one texture: the eight-sheet rows compare with its one-texture figures.
-    if [ "$sheets" = 1 ]; then
-      tGl=$(median "${sGl[@]}") tSw=$(median "${sSw[@]}") tGlSlow=$(median "${sGlSlow[@]}") tSwSlow=$(median "${sSwSlow[@]}")
-    fi
-    echo "| $n | $sheets | $mGl | $mSw | $mBl | $tGl | $tSw | $tGlSlow | $tSwSlow | $(ratio "$mGl" "$tGl") | $(ratio "$mSw" "$tSw") | $(ratio "$mBl" "$tSw") |"
+    row="| $n | $sheets |"
+    for form in gl software blit; do
+      # shellcheck disable=SC2086 # the lists are words
+      row+=" $(spread %.1f ${ourRates[$form]}) | $(spread %.1f ${theirRates[$form]}) | $(spread %.2f ${ratios[$form]}) |"
+    done
+    table+=("$row")
   done
 done
 
 echo
-echo "Engine CPU per frame and per sprite (update and draw before the back end):"
-for n in $counts; do
-  for mode in "" "--software" "--blit"; do oursLine "$n" --seconds 2 $mode; done
-done
+echo "Medians of $rounds rounds (min–max): presents per second and per-round ratios ours / testsprite2; GL against"
+echo "opengl batched, software tiles and blit each against their own runs of software direct."
+echo "| sprites | sheets | ours GL tiles | ts2 opengl batched | GL ratio | ours software tiles | ts2 software direct | software ratio | ours blit | ts2 software direct | blit ratio |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
+printf '%s\n' "${table[@]}"
+
+if [ "${ENGINE:-0}" = 1 ]; then
+  echo
+  echo "Engine CPU per frame and per sprite (update and draw before the back end), sprite_bench's own line:"
+  for n in $counts; do
+    for mode in "" --software --blit; do
+      measure "$report" 120 -- "$bench" "$n" --seconds 2 $mode
+      grep "frames per second" "$report.out" || echo "sprite_bench $n $mode: no figure"
+    done
+  done
+fi
 
 [ "${HOLD60:-0}" = 1 ] || exit 0
-# The largest count holding 60 frames per second, by bisection between 100 and 200 000.
+# The largest count holding 60 presents per second, by bisection between 100 and 200 000.
 hold60() {
   local low=100 high=200000 mid fps
   while [ $((high - low)) -gt $((low / 20 + 1)) ]; do
     mid=$(((low + high) / 2))
-    fps=$(ours "$mid" --seconds 2 "$@")
+    fps=$(ours "$mid" "$@")
     if awk -v f="$fps" 'BEGIN { exit !(f >= 60) }'; then low=$mid; else high=$mid; fi
   done
   echo "$low"
 }
 echo
-echo "Sprites that hold 60 frames per second:"
+echo "Sprites that hold 60 presents per second:"
 for sheets in 1 8; do
-  echo "  $sheets sheet(s): GL tiles $(hold60 --sheets $sheets), software tiles $(hold60 --sheets $sheets --software), blit $(hold60 --sheets $sheets --blit)"
+  echo "  $sheets sheet(s): GL tiles $(hold60 "$sheets"), software tiles $(hold60 "$sheets" --software), blit $(hold60 "$sheets" --blit)"
 done

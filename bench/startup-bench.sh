@@ -1,29 +1,74 @@
 #!/usr/bin/env bash
-# Start-up: milliseconds from launching the game to its first presented frame (the preloader's),
-# in an OpenGL and in a software window, ROUNDS runs each (default 5), taken in turns; prints
-# each run and the median. FirstFrameShim ends the program at that frame. Run under a display:
-#   xvfb-run -a -s "-screen 0 1280x720x24" bench/startup-bench.sh [build dir]
+# Start-up, from outside: the milliseconds from exec to the first present that holds a picture (a
+# pixel that is not black), and the longest gap between presents in the first GAP seconds from
+# exec (default 5), of the game and of SDL's testsprite2 (its 100 sprites) in the same window kind:
+# the game's OpenGL window against testsprite2's opengl form with batching, the game's
+# --window-hardware=false against its software form straight into the window surface. RUNS runs
+# of each (default 7), ours and testsprite2 in turns (ours first in odd runs), pinned alike, the
+# present shim timing both (measure.sh); the shim ends each program a little after GAP seconds.
+# Prints every run and the medians with min–max of each figure and of the per-run ratios
+# ours / testsprite2.
+#   bench/startup-bench.sh [build dir]
 set -u
 build=${1:-build/release}
-rounds=${ROUNDS:-5}
-game="$build/src/game/ozmira"
-shim="$build/bench/libfirst_frame_shim.so"
+runs=${RUNS:-7}
+gap=${GAP:-5}
+. "$(dirname "$0")/measure.sh"
+requireTestsprite
+game=$build/ozmira
 [ -x "$game" ] || game=$(find "$build" -name ozmira -type f -perm -u+x | head -1)
-[ -x "$game" ] && [ -f "$shim" ] || { echo "no game or shim in $build: build ozmira and first_frame_shim" >&2; exit 2; }
-storage=$(mktemp -d)
-trap 'rm -rf "$storage"' EXIT
+[ -x "$game" ] || { echo "no ozmira in $build: build it first" >&2; exit 2; }
+game=$(realpath "$game")
+storage="$measureDir/storage"
+report="$measureDir/report"
+# The shim ends a program half a second after the gap's seconds have passed since its first present.
+window=(PRESENTS_GAP_SECONDS="$gap" PRESENTS_WARM_SECONDS="$gap" PRESENTS_RATE_SECONDS=0.5)
 
-once() {
-  OZMIRA_STORAGE_DIR=$storage SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} OZMIRA_LAUNCH_NS=$(date +%s%N) \
-    LD_PRELOAD=$(realpath "$shim") "$game" "$@" 2>&1 >/dev/null | sed -n 's/^first frame (.*) at \([0-9.]*\) ms$/\1/p' | tail -1
+# run kind side: "first-picture-ms first-present-ms picture's-present longest-gap-ms" of one run.
+run() {
+  if [ "$2" = ours ]; then
+    rm -rf "$storage" && mkdir -p "$storage"
+    local option=()
+    [ "$1" = software ] && option=(--window-hardware=false)
+    measure "$report" 60 "${window[@]}" OZMIRA_STORAGE_DIR="$storage" -- "$game" "${option[@]}"
+  elif [ "$1" = opengl ]; then
+    measure "$report" 60 "${window[@]}" SDL_RENDER_BATCHING=1 -- "$testsprite" --geometry 960x540 --renderer opengl
+  else
+    measure "$report" 60 "${window[@]}" SDL_FRAMEBUFFER_ACCELERATION=0 -- "$testsprite" --geometry 960x540 --renderer software
+  fi
+  echo "$(figure "$report" first_picture_ms) $(figure "$report" first_present_ms)" \
+    "$(figure "$report" first_picture_present) $(figure "$report" longest_gap_ms)"
 }
-median() { printf '%s\n' "$@" | grep . | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 
-gl=() sw=()
-for ((r = 0; r < rounds; r++)); do
-  gl+=("$(once)")
-  sw+=("$(once --window-hardware=false)")
+machine
+startDisplay
+echo "$runs runs of each, in turns; longest gap over the first $gap s from exec"
+declare -A values
+for ((r = 1; r <= runs; r++)); do
+  echo "run $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
+  for kind in opengl software; do
+    if [ $((r % 2)) = 1 ]; then
+      read -r op oe on og < <(run "$kind" ours)
+      read -r tp te tn tg < <(run "$kind" testsprite2)
+    else
+      read -r tp te tn tg < <(run "$kind" testsprite2)
+      read -r op oe on og < <(run "$kind" ours)
+    fi
+    echo "  $kind: ours first picture $op ms (present $on; first present $oe ms), longest gap $og ms;" \
+      "testsprite2 $tp ms (present $tn; first present $te ms), longest gap $tg ms"
+    values[$kind ours picture]+=" $op" values[$kind ours gap]+=" $og"
+    values[$kind ts2 picture]+=" $tp" values[$kind ts2 gap]+=" $tg"
+    values[$kind picture ratio]+=" $(ratio "$op" "$tp")" values[$kind gap ratio]+=" $(ratio "$og" "$tg")"
+  done
 done
-echo "load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "opengl window:   ${gl[*]} ms; median $(median "${gl[@]}") ms"
-echo "software window: ${sw[*]} ms; median $(median "${sw[@]}") ms"
+
+echo
+echo "Medians of $runs runs (min–max), ms:"
+echo "| window | ours first picture | testsprite2 first picture | ours / testsprite2 | ours longest gap | testsprite2 longest gap | ours / testsprite2 |"
+echo "|---|---|---|---|---|---|---|"
+for kind in opengl software; do
+  # shellcheck disable=SC2086 # the lists are words
+  echo "| $kind | $(spread %.0f ${values[$kind ours picture]}) | $(spread %.0f ${values[$kind ts2 picture]})" \
+    "| $(spread %.2f ${values[$kind picture ratio]}) | $(spread %.0f ${values[$kind ours gap]})" \
+    "| $(spread %.0f ${values[$kind ts2 gap]}) | $(spread %.2f ${values[$kind gap ratio]}) |"
+done

@@ -6,8 +6,6 @@ target_compile_options(ozmira_options INTERFACE
   -Wno-unused-parameter
   # One IEEE operation per step: fused multiply-adds would change the results.
   -ffp-contract=off -fno-fast-math)
-target_include_directories(ozmira_options INTERFACE
-  ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/platform)
 
 if(OZMIRA_SANITIZE)
   target_compile_options(ozmira_options INTERFACE
@@ -37,17 +35,41 @@ if(OZMIRA_SANITIZE)
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
 
-# Adds a library for one layer from every .cpp below its folder; the
-# remaining arguments are the layers and libraries it stands on.
-function(ozmira_layer name dir)
+# Gives a layer's target an include root of its own in the build tree, holding only a link to
+# the layer's folder under the path its includes are written from ("lumo", "backend/gl"). The root
+# is public, so a target finds the headers of the layers it links and of no other: an include of
+# a layer it may not use fails to compile.
+function(ozmira_include_root target dir include)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  cmake_path(GET include PARENT_PATH parent)
+  file(MAKE_DIRECTORY ${root}/${parent})
+  file(CREATE_LINK ${dir} ${root}/${include} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# Adds the library of one layer or platform part from every .cpp below its folder:
+#   ozmira_layer(<target> <folder> <include path> [PUBLIC <what its headers use>...]
+#                [PRIVATE <what only its sources use>...])
+# A folder of headers alone gives an interface library, whose links are all public.
+function(ozmira_layer name dir include)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC ozmira_options ${ARGN})
   else()
+    if("PRIVATE" IN_LIST ARGN)
+      message(FATAL_ERROR "ozmira_layer: ${name} has no sources, so nothing of it is private")
+    endif()
+    list(TRANSFORM ARGN REPLACE "^PUBLIC$" "INTERFACE")
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ozmira_options ${ARGN})
   endif()
+  ozmira_include_root(${name} ${dir} ${include})
 endfunction()
 
 # Adds one GoogleTest executable from every .cpp below a tests folder.

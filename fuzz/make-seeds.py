@@ -81,8 +81,15 @@ def font():
 
 put("save_decoder", "settings", "oy6:volumed0.5y4:mutefg")
 put("save_decoder", "nested", "oy6:volumei1y4:mutety5:scoresoy4:besti1200y4:lastd-3.5gy4:nameR2y3:keynkpmg")
+# Written "d6" with 15 digits, read back as the integer 6: the text settles from the second write.
+put("save_decoder", "rounded-to-integer", "oy6:volumed5.999999999999999g")
+put("save_decoder", "window-settings", "oy6:volumed0.5y4:mutefy14:windowSettingsatttttttttthg")
 put("store_names", "plain", b"\0slot")
 put("store_names", "folders", b"\1saves/ozmira\0corvexa/settings")
+# Flags (no temporary left, not blocked), the file, then two changes: "volume" set to the float
+# 0.25, "windowSettings" to an array of three Booleans.
+put("store_flush", "volume-and-settings", b"\0\0oy6:volumezy4:mutefg\0\2volume\0\1\3" + struct.pack("<d", 0.25) +
+    b"windowSettings\0\1\7\3\1\1\1\0\1\1")
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path": "assets/images/ozmi.png", '
     '"type": "IMAGE", "preload": true}, {"id": "Font", "className": "game.Font", "type": "FONT"}]}')

@@ -16,9 +16,14 @@ packages=(
   fonts-atarismall fonts-quicksand               # the engine's embedded fonts (pixel and rounded sans)
   locales                                        # a German locale for the number-text tests
 )
+# One query for the whole list: a query per package took seconds on a built tree.
+declare -A installed=()
+while read -r name; do
+  installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | sed -n 's/ install ok installed$//p')
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  [ -n "${installed[$package]:-}" ] || missing+=("$package")
 done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a layer includes one above it, when the platform's parts include each other against
 # their direction (lumo -> kiln -> seam <- back ends), when code outside the back ends includes a
-# third-party library the back ends wrap, or when platform folders include each other in a cycle.
+# third-party library the back ends wrap, or when folders include each other in a cycle.
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root/src" || exit 2
@@ -40,28 +40,57 @@ for dir in runtime resources corvexa game platform/lumo platform/kiln platform/r
   check "$dir" 'SDL|GL/|EGL/|png\.h|ft2build|freetype|vorbis|ogg/' "$dir includes a library only back ends may use"
 done
 
-# Cycles between the platform's folders (lumo, kiln, render, input and each back end).
+# Cycles between folders at every depth: an include from one file to another is an arrow between
+# the two sibling folders they sit in below their common folder ("lumo/display -> lumo/events",
+# "backend/gl -> render"); a folder's own files, beside its sub-folders, count as "<folder>/.".
+# The engine's sub-packages mirror its packages, which use each other; their cycles are listed
+# as accepted and do not fail the check.
 cycles=$(
-  includes platform | sed -nE 's#^platform/([^:]+):[0-9]+:\s*\#\s*include\s*"([^"]+)".*#\1 \2#p' |
+  includes . | sed -nE 's#^\./(platform/)?([^:]+):[0-9]+:\s*\#\s*include\s*"([^"]+)".*#\2 \3#p' |
     awk '
-      function part(path, p) {
-        split(path, p, "/")
-        if (p[1] == "backend") return "backend/" p[2]
-        if (p[1] == "lumo" || p[1] == "kiln" || p[1] == "render" || p[1] == "input") return p[1]
-        return ""
+      BEGIN {
+        split("runtime resources corvexa game lumo kiln render input backend", top)
+        for (t in top) known[top[t]] = 1
       }
       {
-        from = part($1); to = part($2)
-        if (from != "" && to != "" && from != to) { reach[from, to] = 1; names[from] = 1; names[to] = 1 }
+        n = split($1, a, "/"); m = split($2, b, "/")
+        if (!(b[1] in known)) next
+        parent = ""; i = 1
+        while (i < n && i < m && a[i] == b[i]) { parent = parent a[i] "/"; i++ }
+        from = parent (i < n ? a[i] : "."); to = parent (i < m ? b[i] : ".")
+        if (from == to) next
+        reach[from, to] = 1
+        if (!((parent, from) in member)) { member[parent, from] = 1; group[parent] = group[parent] " " from }
+        if (!((parent, to) in member)) { member[parent, to] = 1; group[parent] = group[parent] " " to }
       }
       END {
-        for (k in names) for (i in names) for (j in names)
-          if ((i, k) in reach && (k, j) in reach) reach[i, j] = 1
-        for (i in names) for (j in names)
-          if (i < j && (i, j) in reach && (j, i) in reach) print "  " i " <-> " j
+        for (g in group) {
+          count = split(group[g], node, " ")
+          for (x = 1; x <= count; x++) for (y = 1; y <= count; y++) for (z = 1; z <= count; z++)
+            if ((node[y], node[x]) in reach && (node[x], node[z]) in reach) reach[node[y], node[z]] = 1
+          for (x = 1; x <= count; x++) {
+            if (node[x] in placed) continue
+            line = node[x]
+            for (y = x + 1; y <= count; y++)
+              if ((node[x], node[y]) in reach && (node[y], node[x]) in reach) { placed[node[y]] = 1; line = line " " node[y] }
+            if (line == node[x]) continue
+            size = split(line, cycle, " ")
+            for (y = 2; y <= size; y++)
+              for (z = y; z > 1 && cycle[z - 1] > cycle[z]; z--) { t = cycle[z]; cycle[z] = cycle[z - 1]; cycle[z - 1] = t }
+            line = cycle[1]
+            for (y = 2; y <= size; y++) line = line " <-> " cycle[y]
+            print (g ~ /^corvexa\// ? "accepted" : "cycle") " " line
+          }
+        }
       }' | sort)
+accepted=$(sed -nE 's/^accepted /  /p' <<<"$cycles")
+if [ -n "$accepted" ]; then
+  echo "accepted: engine sub-packages include each other in a cycle, as the packages they mirror do:"
+  echo "$accepted"
+fi
+cycles=$(sed -nE 's/^cycle /  /p' <<<"$cycles")
 if [ -n "$cycles" ]; then
-  echo "platform folders include each other in a cycle:"
+  echo "folders include each other in a cycle:"
   echo "$cycles"
   status=1
 fi

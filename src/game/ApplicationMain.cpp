@@ -2,6 +2,7 @@
 
 #include "corvexa/system/CvxPreloader.h"
 #include "game/DocumentClass.h"
+#include "game/Main.h"
 #include "game/ManifestResources.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/system/System.h"
@@ -22,37 +23,7 @@ void ApplicationMain::main() {
   create(nullptr);
 }
 
-Dyn ApplicationMain::windowAttributes() {
-  Dyn attributes = Dyn::record();
-  attributes.setField("resizable", true);
-  attributes.setField("allowHighDPI", false);
-  attributes.setField("width", 960);
-  attributes.setField("fullscreen", false);
-  attributes.setField("maximized", false);
-  attributes.setField("x", nullptr);
-  attributes.setField("y", nullptr);
-  attributes.setField("height", 540);
-  attributes.setField("element", nullptr);
-  attributes.setField("title", "Ozmira");
-  attributes.setField("alwaysOnTop", false);
-  attributes.setField("borderless", false);
-  attributes.setField("minimized", false);
-  attributes.setField("frameRate", 60);
-  attributes.setField("hidden", false);
-  attributes.setField("parameters", Dyn::record());
-
-  Dyn context = Dyn::record();
-  context.setField("stencil", true);
-  context.setField("depth", true);
-  context.setField("colorDepth", 32);
-  context.setField("background", 0);
-  context.setField("vsync", false);
-  context.setField("antialiasing", 0);
-  context.setField("type", nullptr);
-  context.setField("hardware", true);
-  attributes.setField("context", context);
-  return attributes;
-}
+Dyn ApplicationMain::windowAttributes() { return kiln::app::WindowAttributes::defaults(); }
 
 ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   auto app = runtime::make<lumo::display::Application>();
@@ -68,7 +39,10 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   const Dyn attributes = windowAttributes();
   if (!app->window) {
     if (!config.isNull()) kiln::app::WindowAttributes::applyConfiguration(attributes, config);
-    kiln::system::System::_parseArguments(attributes);
+    const std::string drawRate = std::to_string(Main::FRAME_RATE);
+    kiln::app::WindowAttributes::applyArguments(
+        attributes, kiln::system::System::arguments(),
+        {{"frameRate", "the game sets the frame rate to its draw rate (" + drawRate + ")"}});
   }
   app->createWindow(attributes);
 
@@ -90,6 +64,10 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
   for (const auto& name : ManifestResources::preloadLibraryNames.value_or(std::vector<std::string>{}))
     app->preloader->addLibraryName(name);
   app->preloader->load();
+  // A first share of loading before the loop: the manifest is read and the large pictures begin
+  // decoding on their threads, so an OpenGL window makes their textures before its first frame
+  // rather than between two later ones.
+  app->preloader->update(kiln::app::Application::preloadBudgetMs);
   return {app, preloader};
 }
 

@@ -1,6 +1,6 @@
 #include "game/FeatureText.h"
 
-#include "game/GameFonts.h"
+#include "game/ui/TextFont.h"
 
 namespace game {
 
@@ -21,10 +21,10 @@ const runtime::Array<runtime::Array<std::string>> FeatureText::values{
 void FeatureText::init(double x, double y) {
   CvxTypedSpriteGroup::init(x, y, 0);
   caret = runtime::make<corvexa::text::CvxText>(0, 0, 0, std::string(">>"));
-  caret->setFormat(std::string(GAME_FONT), SIZE, 0xFFFFFFFF);
+  caret->setFormat(std::string(ui::GAME_FONT), SIZE, 0xFFFFFFFF);
   add(caret);
   text = runtime::make<corvexa::addons::text::CvxTypeText>(caret->get_width() + 48, 0, 0, values.get(set_).get(line));
-  text->setFormat(std::string(GAME_FONT), SIZE, 0xFFFFFFFF);
+  text->setFormat(std::string(ui::GAME_FONT), SIZE, 0xFFFFFFFF);
   text->start(TYPE_DELAY);
   add(text);
 }

@@ -1,6 +1,7 @@
 #include "game/GameFonts.h"
 
 #include "game/ManifestResources.h"
+#include "game/ui/TextFont.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/media/EmbeddedSounds.h"
@@ -29,7 +30,7 @@ namespace {
 // The file below the root; a relative root is taken from the executable's folder, as the
 // manifest is, so the game finds its font whatever the working directory.
 std::string gameFontPath() {
-  return kiln::utils::Assets::resolvePath(ManifestResources::rootPath.value_or("./") + GAME_FONT);
+  return kiln::utils::Assets::resolvePath(ManifestResources::rootPath.value_or("./") + ui::GAME_FONT);
 }
 
 } // namespace
@@ -48,10 +49,10 @@ void registerGameFontClasses() {
     lumo::media::EmbeddedSounds::registerClasses();
     kiln::utils::EmbeddedAssets::library();
     if (!runtime::ClassRegistry::of<kiln::text::Font>()) runtime::ClassRegistry::add<kiln::text::Font>("kiln.text.Font");
-    runtime::ClassRegistry::add<PocketPixelKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_pocketpixel_ttf");
-    runtime::ClassRegistry::add<RoundsansKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_roundsans_ttf");
-    runtime::ClassRegistry::add<CheckboxKilnFont, kiln::text::Font>("__ASSET__assets_fonts_checkboxflf_ttf");
-    runtime::ClassRegistry::add<CheckboxFont, lumo::text::Font>("__ASSET__LUMO__assets_fonts_checkboxflf_ttf");
+    runtime::ClassRegistry::addAsset<PocketPixelKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_pocketpixel_ttf");
+    runtime::ClassRegistry::addAsset<RoundsansKilnFont, kiln::text::Font>("__ASSET__corvexa_fonts_roundsans_ttf");
+    runtime::ClassRegistry::addAsset<CheckboxKilnFont, kiln::text::Font>("__ASSET__assets_fonts_checkboxflf_ttf");
+    runtime::ClassRegistry::addAsset<CheckboxFont, lumo::text::Font>("__ASSET__LUMO__assets_fonts_checkboxflf_ttf");
     return true;
   }();
   (void)registered;

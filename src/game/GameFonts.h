@@ -34,8 +34,7 @@ public:
   void init();
 };
 
-// The game's font file below the asset root, on each font layer: "CheckboxFLF".
-constexpr const char* GAME_FONT = "assets/fonts/CheckboxFLF.ttf";
+// The game's font file (ui::GAME_FONT) below the asset root is "CheckboxFLF" on each font layer.
 constexpr const char* GAME_FONT_NAME = "CheckboxFLF";
 
 // Class "__ASSET__assets_fonts_checkboxflf_ttf".

@@ -4,12 +4,19 @@
 #include "corvexa/CvxGame.h"
 #include "corvexa/input/mouse/CvxMouse.h"
 #include "game/PlayState.h"
+#include "lumo/display/Stage.h"
+#include "lumo/display/StageWindow.h"
 #include "runtime/Make.h"
 
 namespace game {
 
 void Main::init() {
-  addChild(runtime::make<corvexa::CvxGame>(1920, 1080, registerGameClasses(), 1.0, 60, 60, true, false));
+  // A window opened full screen (the player's --window-fullscreen=true) stays so; otherwise the
+  // game starts in a window.
+  const auto stage = get_stage();
+  const bool startFullscreen = stage && stage->get_window() && stage->get_window()->get_fullscreen();
+  addChild(runtime::make<corvexa::CvxGame>(1920, 1080, registerGameClasses(), 1.0, FRAME_RATE, FRAME_RATE, true,
+                                           startFullscreen));
   corvexa::CvxG::get_mouse()->set_useSystemCursor(true);
 }
 

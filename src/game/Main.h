@@ -1,6 +1,9 @@
 #pragma once
 // The document class body: makes the engine's game object, which starts the play state as soon
-// as it is on the stage, and shows the system's pointer in place of the engine's cursor.
+// as it is on the stage (in full screen when the window opened so), and shows the system's
+// pointer in place of the engine's cursor.
+#include <cstdint>
+
 #include "lumo/display/Sprite.h"
 
 namespace game {
@@ -12,6 +15,9 @@ protected:
   Main() = default;
 
 public:
+  // The engine draws and steps this many times a second; it sets the stage's frame rate to it.
+  static constexpr int32_t FRAME_RATE = 60;
+
   void init();
 };
 

@@ -1,6 +1,6 @@
 #include "game/ScoreText.h"
 
-#include "game/GameFonts.h"
+#include "game/ui/TextFont.h"
 
 namespace game {
 
@@ -8,7 +8,7 @@ void ScoreText::init(double x, double y, std::optional<std::string> label) {
   CvxTypedSpriteGroup::init(x, y, 0);
   this->label = std::move(label);
   labelText = runtime::make<corvexa::text::CvxText>();
-  labelText->setFormat(std::string(GAME_FONT), SIZE, 0xFFFFFFFF);
+  labelText->setFormat(std::string(ui::GAME_FONT), SIZE, 0xFFFFFFFF);
   add(labelText);
   set_value(0);
 }

@@ -37,12 +37,24 @@ ClassValue ClassRegistry::addEntry(const std::string& fullName, const ClassInfo*
   return &entries().back();
 }
 
+ClassValue ClassRegistry::markAsset(ClassValue info) {
+  for (ClassInfo& entry : entries())
+    if (&entry == info) entry.asset = true;
+  return info;
+}
+
 ClassValue ClassRegistry::find(const std::string& name) {
   for (const ClassInfo& info : entries())
     if (info.name == name) return &info;
   for (const ClassInfo& info : entries())
     if (info.simpleName == name) return &info;
   return nullptr;
+}
+
+std::vector<ClassValue> ClassRegistry::all() {
+  std::vector<ClassValue> out;
+  for (const ClassInfo& info : entries()) out.push_back(&info);
+  return out;
 }
 
 ClassValue ClassRegistry::findByType(std::type_index type) {

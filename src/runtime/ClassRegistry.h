@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "runtime/Make.h"
 #include "runtime/Object.h"
@@ -18,6 +19,7 @@ struct ClassInfo {
   std::type_index type = typeid(void);
   std::function<std::shared_ptr<Object>()> factory;  // empty for abstract classes
   std::function<bool(const Object&)> instanceTest;
+  bool asset = false;  // an asset's own class, which an asset manifest may name
 
   bool isSubclassOf(const ClassInfo* other) const;  // true for the class itself too
   bool isInstance(const Object& object) const;      // of this class or any subclass, registered or not
@@ -40,9 +42,17 @@ public:
     auto instanceTest = [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; };
     return addEntry(fullName, base, typeid(T), std::move(factory), instanceTest);
   }
+  // Registers T as an asset's own class (an embedded picture, sound or font): the only kind an
+  // asset manifest may have built. Any other class, a sprite or the sound tray, would be made
+  // before the game it reads exists.
+  template <class T, class Base = void>
+  static ClassValue addAsset(const std::string& fullName) {
+    return markAsset(add<T, Base>(fullName));
+  }
   template <class T> static ClassValue of() { return findByType(typeid(T)); }
 
   static ClassValue find(const std::string& name);  // full or simple name
+  static std::vector<ClassValue> all();              // in the order they were registered
   static ClassValue findByType(std::type_index type);
   static std::string nameOf(const Object& object);  // full name, or "" when unregistered
 
@@ -50,6 +60,7 @@ private:
   static ClassValue addEntry(const std::string& fullName, const ClassInfo* base, std::type_index type,
                              std::function<std::shared_ptr<Object>()> factory,
                              std::function<bool(const Object&)> instanceTest);
+  static ClassValue markAsset(ClassValue info);
 };
 
 } // namespace runtime

@@ -1,8 +1,26 @@
 #include "runtime/Utf16.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <stdexcept>
+
 namespace runtime::utf16 {
 
 namespace {
+
+// Every run of well-formed characters; "\L" in an extended replacement lower-cases what it
+// copies, with Unicode's tables in UTF mode.
+const pcre2_code* wholeRuns() {
+  static const pcre2_code* const code = [] {
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    return pcre2_compile(reinterpret_cast<PCRE2_SPTR>("(?s).+"), PCRE2_ZERO_TERMINATED,
+                         PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr);
+  }();
+  if (!code) throw std::logic_error("the lower-case pattern does not compile");
+  return code;
+}
 
 // Decodes one code point; advances i; invalid sequences give U+FFFD for one byte.
 char32_t decode(std::string_view s, size_t& i) {
@@ -166,6 +184,27 @@ int32_t lastIndexOf(std::string_view text, std::string_view needle, int32_t from
   std::u16string units = fromUtf8(text);
   size_t at = units.rfind(fromUtf8(needle), static_cast<size_t>(from));
   return at == std::u16string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+std::string toLowerCase(std::string_view text) {
+  if (text.empty()) return "";
+  constexpr uint32_t options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
+  // A lower-case form is at most half as long again in UTF-8 (U+023A to U+2C65); if the tables
+  // ever say otherwise, the first try answers the length needed.
+  std::string out(text.size() + text.size() / 2 + 1, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PCRE2_SIZE length = out.size();
+    const int result = pcre2_substitute(wholeRuns(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, options,
+                                        nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>("\\L$0"), PCRE2_ZERO_TERMINATED,
+                                        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+    if (result >= 0) {
+      out.resize(length);
+      return out;
+    }
+    if (result != PCRE2_ERROR_NOMEMORY) break;
+    out.assign(length, '\0');
+  }
+  throw std::logic_error("lower-casing failed");
 }
 
 } // namespace runtime::utf16

@@ -25,6 +25,9 @@ std::string substring(std::string_view text, int32_t start, int32_t end);
 // Up to length units from start; a negative start counts from the end.
 std::string substr(std::string_view text, int32_t start, int32_t length);
 int32_t indexOf(std::string_view text, std::string_view needle, int32_t from = 0);
+// Every character's simple lower-case form by Unicode's tables ("ÉCLAIR" -> "éclair");
+// bytes that are not well-formed UTF-8 stay as they are.
+std::string toLowerCase(std::string_view text);
 int32_t lastIndexOf(std::string_view text, std::string_view needle);
 int32_t lastIndexOf(std::string_view text, std::string_view needle, int32_t from);
 

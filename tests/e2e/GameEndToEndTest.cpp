@@ -1,11 +1,18 @@
 // The real program in a window on the test display: it starts, shows the scene, spawns blocks,
-// jumps on a key, opens and closes the credits, keeps the volume across starts and reads its
-// window options. Pictures of each moment go to e2e-pictures/ in the build folder.
+// jumps on a key, opens and closes the credits and shows who made what, keeps the volume across
+// starts and reads its window options. Pictures of each moment go to e2e-pictures/ in the build
+// folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "e2e/GameProcess.h"
+#include "e2e/TextOnScreen.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -33,6 +40,13 @@ double ballCentre(const Picture& p) {
     if (p.countBright(x, 499, 1, 2) == 2) sum += x, count++;
   return count ? double(sum) / count : -1;
 }
+// The track runs from window x 180 to 480, its band from y 487 to 527.
+int32_t trackAt(double volume) { return 180 + static_cast<int32_t>(volume * 300); }
+std::function<bool(const Picture&)> ballNear(double x) {
+  return [x](const Picture& p) { return std::abs(ballCentre(p) - x) <= 3; };
+}
+// Beside the program, where its asset root is.
+std::filesystem::path gameFolder() { return std::filesystem::path(OZMIRA_GAME).parent_path(); }
 
 class GameEndToEndTest : public testing::Test {
 protected:
@@ -114,6 +128,64 @@ TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
   EXPECT_EQ(again.quit(), 0);
 }
 
+TEST_F(GameEndToEndTest, AVolumeClickedOnTheSliderOutlivesAKillASecondLater) {
+  {
+    GameProcess game(storage.folder());
+    auto first = started(game, "slider-first");
+    ASSERT_TRUE(first) << game.errors();
+    game.click(trackAt(0.8), 505);
+    auto clicked = game.waitForPicture(ballNear(trackAt(0.8)), 2s);
+    save(clicked, "slider-clicked");
+    EXPECT_NEAR(ballCentre(*clicked), trackAt(0.8), 3);
+    std::this_thread::sleep_for(1s);
+  }  // the process is killed here (SIGKILL): no exit flush
+  GameProcess again(storage.folder());
+  auto second = started(again, "slider-after-kill");
+  ASSERT_TRUE(second) << again.errors();
+  EXPECT_NEAR(ballCentre(*second), trackAt(0.8), 3);
+  EXPECT_EQ(again.quit(), 0) << again.errors();
+}
+
+TEST_F(GameEndToEndTest, APlusKeyMovesTheBall) {
+  GameProcess game(storage.folder());
+  auto first = started(game, "plus-before");
+  ASSERT_TRUE(first) << game.errors();
+  EXPECT_NEAR(ballCentre(*first), trackAt(0.5), 3);
+  game.key("plus");
+  auto raised = game.waitForPicture(ballNear(trackAt(0.6)), 2s);
+  save(raised, "plus-after");
+  EXPECT_NEAR(ballCentre(*raised), trackAt(0.6), 3);
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+}
+
+// Read from the screen: every phrase shows in the game's font, and none of a set that must not.
+// A software window draws the same pixels on every machine.
+TEST_F(GameEndToEndTest, TheCreditsNameTheFontsAndTheirLicences) {
+  const e2e::TextOnScreen reader((gameFolder() / "assets/fonts/CheckboxFLF.ttf").string(), 48, 2);
+  ASSERT_TRUE(reader.loaded());
+  GameProcess game(storage.folder(), {"--window-hardware=false"});
+  ASSERT_TRUE(started(game, "credits-text-start")) << game.errors();
+  game.click(58, 505);  // CREDITS
+  auto credits = game.waitForPicture(creditsShow, 3s);
+  save(credits, "credits-text");
+  ASSERT_TRUE(creditsShow(*credits));
+  for (const char* phrase : {"IBM 3270", "Ricardo Banffy", "BSD-3 or OFL", "Atari Small", "Thomas A. Fine",
+                             "free with notice", "Quicksand Project Authors", "SIL OFL 1.1", "tools/",
+                             "assets/fonts/", "SIL Open Font License"})
+    EXPECT_GE(reader.match(*credits, phrase), e2e::TextOnScreen::kFound) << phrase;
+  // What the credits said before they named the real sources.
+  for (const char* phrase : {"example.org", "Lumivox", "Animations by"})
+    EXPECT_LT(reader.match(*credits, phrase), e2e::TextOnScreen::kFound) << phrase;
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+
+  // Their licences ship beside the fonts, as the packages give them.
+  for (const char* licence : {"IBM-3270-copyright.txt", "Atari-Small-copyright.txt", "Quicksand-copyright.txt"}) {
+    std::ifstream file(gameFolder() / "assets/fonts" / licence);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("Copyright"), std::string::npos) << licence;
+  }
+}
+
 TEST_F(GameEndToEndTest, ASoftwareWindowPlaysInBlitMode) {
   GameProcess game(storage.folder(), {"--window-hardware=false"});
   auto shown = started(game, "software");
@@ -134,6 +206,60 @@ TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
   EXPECT_EQ(width, 960);
   EXPECT_EQ(game.quit(), 0);
   EXPECT_NE(game.errors().find("--window-width=abc"), std::string::npos) << game.errors();
+}
+
+// The window options the game itself could undo: full screen (the game's start sets the display
+// state) and a minimized start (which SDL drops on X11 unless asked once the window shows).
+class WindowOptionsEndToEndTest : public GameEndToEndTest {
+protected:
+  e2e::X11Window screen;
+};
+
+TEST_F(WindowOptionsEndToEndTest, AFullScreenStartCoversTheScreenOnceTheGamePlays) {
+  GameProcess game(storage.folder(), {"--window-fullscreen=true"});
+  auto window = game.waitForWindow();
+  ASSERT_TRUE(window) << game.errors();
+  int32_t screenWidth = 0, screenHeight = 0;
+  ASSERT_TRUE(screen.screenSize(screenWidth, screenHeight));
+  // The scene's texts, wherever the window's size puts them (the scene keeps its shape).
+  const double scale = std::min(screenWidth / 960.0, screenHeight / 540.0);
+  const auto texts = [scale](const Picture& p) {
+    const auto at = [scale](int32_t v) { return static_cast<int32_t>(v * scale); };
+    return p.width > at(950) && p.countBright(at(10), at(10), at(240), at(25)) > 150 * scale * scale;
+  };
+  auto shown = game.waitForPicture(texts, 15s);
+  save(shown, "fullscreen");
+  ASSERT_TRUE(shown && texts(*shown)) << game.errors();
+  std::this_thread::sleep_for(500ms);  // the game has started: what it does to the window is done
+
+  int32_t x = -1, y = -1, width = 0, height = 0;
+  ASSERT_TRUE(screen.position(*window, x, y));
+  ASSERT_TRUE(screen.size(*window, width, height));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(width, screenWidth);
+  EXPECT_EQ(height, screenHeight);
+  if (screen.windowManagerRuns()) {
+    const auto state = screen.netWmState(*window);
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN"), state.end());
+  }
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  EXPECT_EQ(game.errors().find("full screen"), std::string::npos) << game.errors();
+}
+
+TEST_F(WindowOptionsEndToEndTest, AMinimizedStartIsMinimizedOrReportedWithoutAWindowManager) {
+  GameProcess game(storage.folder(), {"--window-minimized=true"});
+  auto window = game.waitForWindow(20s, true);
+  ASSERT_TRUE(window) << game.errors();
+  const auto end = Clock::now() + 5s;
+  const std::string report = "no window manager minimized it";
+  while (Clock::now() < end && !screen.iconic(*window) && game.errors().find(report) == std::string::npos)
+    std::this_thread::sleep_for(20ms);
+  if (screen.windowManagerRuns())
+    EXPECT_TRUE(screen.iconic(*window));
+  else
+    EXPECT_NE(game.errors().find(report), std::string::npos) << game.errors();
+  EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
 } // namespace

@@ -64,10 +64,10 @@ bool GameProcess::running() {
   return true;
 }
 
-std::optional<unsigned long> GameProcess::waitForWindow(std::chrono::milliseconds timeout) {
+std::optional<unsigned long> GameProcess::waitForWindow(std::chrono::milliseconds timeout, bool unmappedToo) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end && running()) {
-    if (auto found = screen_.find("Ozmira", pid_)) {
+    if (auto found = screen_.find("Ozmira", pid_, unmappedToo)) {
       window_ = *found;
       return found;
     }

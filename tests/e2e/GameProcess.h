@@ -20,8 +20,10 @@ public:
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
 
-  // Waits (polling) for the window titled "Ozmira"; nothing after the timeout or when the program ended.
-  std::optional<unsigned long> waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Waits (polling) for the window titled "Ozmira", only a shown one unless `unmappedToo`; nothing
+  // after the timeout or when the program ended.
+  std::optional<unsigned long> waitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                                             bool unmappedToo = false);
   // Polls grabs of the window until check accepts one; the last grab either way.
   std::optional<Picture> waitForPicture(const std::function<bool(const Picture&)>& check,
                                         std::chrono::milliseconds timeout);

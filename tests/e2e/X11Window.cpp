@@ -16,19 +16,25 @@ namespace e2e {
 namespace {
 Display* asDisplay(void* d) { return static_cast<Display*>(d); }
 
-std::optional<long> cardinalProperty(Display* display, Window window, const char* name) {
-  Atom atom = XInternAtom(display, name, False);
-  Atom type;
+// The 32-bit items of a window property of one type (Xlib hands them over as longs).
+std::vector<long> property(Display* display, Window window, const char* name, Atom type, long most = 64) {
+  Atom actualType;
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
-  std::optional<long> value;
-  if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && count == 1 && format == 32)
-    value = *reinterpret_cast<long*>(data);
+  std::vector<long> items;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, type, &actualType, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32)
+    items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
   if (data) XFree(data);
-  return value;
+  return items;
+}
+
+std::optional<long> cardinalProperty(Display* display, Window window, const char* name) {
+  const std::vector<long> items = property(display, window, name, XA_CARDINAL, 1);
+  if (items.size() != 1) return std::nullopt;
+  return items[0];
 }
 
 void collect(Display* display, Window window, std::vector<Window>& out) {
@@ -102,14 +108,15 @@ X11Window::X11Window() {
   display_ = shared;
 }
 
-std::optional<unsigned long> X11Window::find(const std::string& title, int pid) const {
+std::optional<unsigned long> X11Window::find(const std::string& title, int pid, bool unmappedToo) const {
   if (!display_) return std::nullopt;
   Display* display = asDisplay(display_);
   std::vector<Window> windows;
   collect(display, DefaultRootWindow(display), windows);
   for (Window window : windows) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) continue;
+    if (!XGetWindowAttributes(display, window, &attributes) || (attributes.map_state != IsViewable && !unmappedToo))
+      continue;
     char* name = nullptr;
     if (cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
     if (!XFetchName(display, window, &name) || !name) continue;
@@ -126,6 +133,47 @@ bool X11Window::size(unsigned long window, int32_t& width, int32_t& height) cons
   width = attributes.width;
   height = attributes.height;
   return true;
+}
+
+bool X11Window::position(unsigned long window, int32_t& x, int32_t& y) const {
+  if (!display_) return false;
+  Display* display = asDisplay(display_);
+  Window child;
+  int screenX = 0, screenY = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &screenX, &screenY, &child))
+    return false;
+  x = screenX;
+  y = screenY;
+  return true;
+}
+
+bool X11Window::screenSize(int32_t& width, int32_t& height) const {
+  return display_ && size(DefaultRootWindow(asDisplay(display_)), width, height);
+}
+
+std::vector<std::string> X11Window::netWmState(unsigned long window) const {
+  std::vector<std::string> names;
+  if (!display_) return names;
+  Display* display = asDisplay(display_);
+  for (long atom : property(display, window, "_NET_WM_STATE", XA_ATOM))
+    if (char* name = XGetAtomName(display, static_cast<Atom>(atom))) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  return names;
+}
+
+bool X11Window::iconic(unsigned long window) const {
+  if (!display_) return false;
+  Display* display = asDisplay(display_);
+  const std::vector<long> state = property(display, window, "WM_STATE", XInternAtom(display, "WM_STATE", False), 2);
+  return !state.empty() && state[0] == IconicState;
+}
+
+bool X11Window::windowManagerRuns() const {
+  if (!display_) return false;
+  Display* display = asDisplay(display_);
+  return property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 std::optional<Picture> X11Window::grab(unsigned long window) const {

@@ -30,9 +30,17 @@ public:
   X11Window();
 
   bool connected() const { return display_ != nullptr; }
-  // The id of a mapped window whose title is exactly `title` and that belongs to `pid`, if any.
-  std::optional<unsigned long> find(const std::string& title, int pid) const;
+  // The id of a window whose title is exactly `title` and that belongs to `pid`, if any; only a
+  // mapped (shown) one unless `unmappedToo`.
+  std::optional<unsigned long> find(const std::string& title, int pid, bool unmappedToo = false) const;
   bool size(unsigned long window, int32_t& width, int32_t& height) const;
+  bool position(unsigned long window, int32_t& x, int32_t& y) const;  // on the screen
+  bool screenSize(int32_t& width, int32_t& height) const;
+  // What the window manager says of the window: _NET_WM_STATE's atom names, and whether its
+  // WM_STATE is iconic (minimized). Without a window manager both stay empty.
+  std::vector<std::string> netWmState(unsigned long window) const;
+  bool iconic(unsigned long window) const;
+  bool windowManagerRuns() const;  // an EWMH window manager manages the screen
   std::optional<Picture> grab(unsigned long window) const;
 
 private:

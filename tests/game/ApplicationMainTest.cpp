@@ -16,6 +16,7 @@
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Preloader.h"
 #include "lumo/display/Stage.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -77,6 +78,32 @@ TEST(ApplicationMainTest, TheGameStartsOnlyAfterLoadingAndTheCommandLineWins) {
     EXPECT_TRUE(std::dynamic_pointer_cast<game::PlayState>(corvexa::CvxG::game->_state));
     EXPECT_TRUE(std::dynamic_pointer_cast<game::DocumentClass>(lumo::Lib::current->getChildAt(lumo::Lib::current->get_numChildren() - 1)));
   }
+  corvexa::CvxG::resetStatics();
+}
+
+// What the player asked of the window that the game's start would otherwise decide: full screen
+// stays (the game starts windowed only when the window is), and a frame rate is the game's own,
+// the one given reported in one line.
+TEST(ApplicationMainTest, AFullScreenWindowStaysSoAndAGivenFrameRateIsReported) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  game_test::gameFiles();
+  game::registerGameClasses();
+  corvexa::CvxG::resetStatics();
+  System::setArguments({"--window-fullscreen=true", "--window-frameRate=30", "--window-hidden=true"});
+  testsupport::WarningRecorder warnings;
+  {
+    auto setup = ApplicationMain::setUp(nullptr);
+    System::setArguments(std::vector<std::string>{});
+    auto& app = *setup.application;
+    EXPECT_EQ(app.window->frameRate, 60);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!corvexa::CvxG::game && std::chrono::steady_clock::now() < end) app.tick();
+    ASSERT_TRUE(corvexa::CvxG::game);
+    EXPECT_TRUE(app.window->get_fullscreen());
+    EXPECT_EQ(app.stage()->get_displayState(), lumo::display::StageDisplayState::FULL_SCREEN);
+    EXPECT_EQ(app.stage()->get_frameRate(), 60);
+  }
+  EXPECT_EQ(warnings.text(), "kiln: ignoring \"--window-frameRate=30\": the game sets the frame rate to its draw rate (60)\n");
   corvexa::CvxG::resetStatics();
 }
 

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(GameAssetsTest, EveryListedAssetLoads) {
   const std::vector<std::string> ids = library->preloadIds();
-  EXPECT_EQ(ids.size(), 8u);
+  EXPECT_EQ(ids.size(), 7u);
   for (const std::string& id : ids) EXPECT_NO_THROW(library->preload(id)) << id;
 }
 

@@ -61,4 +61,24 @@ TEST(Utf16, WellFormedUtf8RejectsStrayOverlongSurrogateAndOutOfRangeSequences) {
   for (const Case& c : cases) EXPECT_EQ(utf16::isWellFormedUtf8(c.text), c.wellFormed) << c.text;
 }
 
+TEST(Utf16, LowerCaseFollowsUnicodesTablesAndKeepsBrokenBytes) {
+  const struct {
+    std::string text;
+    std::string lower;
+  } cases[] = {
+      {"", ""},
+      {"ÉCLAIR xYz", "éclair xyz"},
+      {"ΣΟΦΊΑ", "σοφία"},
+      {"ẞ", "ß"},                      // three bytes to two
+      {"\xC8\xBA", "\xE2\xB1\xA5"},  // U+023A to U+2C65: two bytes to three
+      {"ＡＢＣ", "ａｂｃ"},
+      {std::string(300, 'Q'), std::string(300, 'q')},
+      {"A\xFF" "B\xED\xA0\x80" "C", "a\xFF" "b\xED\xA0\x80" "c"},  // a stray byte, a lone surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf16::toLowerCase(c.text), c.lower) << c.text;
+  std::string growing;
+  for (int i = 0; i < 50; ++i) growing += "\xC8\xBA";  // every character one byte longer
+  EXPECT_EQ(utf16::length(utf16::toLowerCase(growing)), 50);
+}
+
 } // namespace

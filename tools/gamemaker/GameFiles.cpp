@@ -19,8 +19,7 @@ std::vector<GameFile> makeGameFiles(const std::vector<std::string>& only) {
       {"assets/images/block.png", png(blockImage)},
       {"assets/images/bar_back.png", png(barBackImage)},
       {"assets/images/volume.png", png(volumeImage)},
-      {"assets/images/yt_icon.png", png(videoIcon)},
-      {"assets/images/tw_icon.png", png(socialIcon)},
+      {"assets/images/web_icon.png", png(webIcon)},
       // A fixed stream serial keeps the file identical from run to run.
       {"assets/music/bgm.ogg", [] { return media::encodeOgg(backgroundMusic(), 0.5f, 0x0A5E0001); }},
   };

@@ -31,25 +31,16 @@ media::Canvas volumeImage() {
   return canvas;
 }
 
-media::Canvas videoIcon() {
-  media::Canvas canvas(64, 48);
-  canvas.fill(Shape::roundedRect(2, 4, 60, 40, 12), media::rgb(0xF0445A));
-  canvas.fill(Shape::roundedRect(6, 6, 52, 3, 1.5), media::rgb(0xFFFFFF, 0.25));
-  canvas.fill(Shape::polygon({{25, 14}, {43, 24}, {25, 34}}) | Shape::circle({27, 16}, 2) | Shape::circle({27, 32}, 2),
-              media::rgb(0xFFFFFF));
-  return canvas;
-}
-
-media::Canvas socialIcon() {
+media::Canvas webIcon() {
   media::Canvas canvas(48, 48);
-  canvas.fill(Shape::circle({24, 24}, 22), media::rgb(0x3A9BEF));
-  const media::Color white = media::rgb(0xFFFFFF);
-  // Body and head, a wing lifted over the back, a beak and a tail.
-  canvas.fill(ellipse({23, 27}, 11, 8, -0.35) | Shape::circle({31, 19}, 6) |
-                  Shape::polygon({{36, 17}, {42, 18}, {36, 21}}) | Shape::polygon({{14, 30}, {6, 26}, {10, 34}}),
-              white);
-  canvas.fill(ellipse({20, 22}, 7, 4, -0.9), white);
-  canvas.fill(Shape::circle({32, 18}, 1.4), media::rgb(0x3A9BEF));
+  const Point centre{24, 24};
+  canvas.fill(Shape::circle(centre, 22), media::rgb(0x2E9E83));
+  // The globe's rim, a meridian seen from the side and one face on, the equator and two parallels.
+  constexpr double r = 16, w = 2.6;
+  const Shape lines = Shape::ring(centre, r, r - w) | (ellipse(centre, 7, r) - ellipse(centre, 7 - w, r - w)) |
+                      Shape::rect(24 - w / 2, 24 - r, w, 2 * r) | Shape::rect(24 - r, 24 - w / 2, 2 * r, w) |
+                      Shape::rect(24 - r, 16 - w / 2, 2 * r, w) | Shape::rect(24 - r, 32 - w / 2, 2 * r, w);
+  canvas.fill(lines & Shape::circle(centre, r), media::rgb(0xFFFFFF));
   return canvas;
 }
 

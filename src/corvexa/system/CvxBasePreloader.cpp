@@ -49,7 +49,6 @@ void CvxBasePreloader::init(double givenMinDisplayTime) {
   DefaultPreloader::init();
   minDisplayTime = givenMinDisplayTime;
   _startTime = kiln::Clock::epochMs();
-  onLoaded();
 }
 
 void CvxBasePreloader::onInit() {

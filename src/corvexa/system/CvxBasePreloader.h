@@ -46,7 +46,8 @@ public:
   bool _destroyed = false;
   double _startTime = 0;      // milliseconds since the epoch
 
-  // Loading counts as complete at once: the game's assets are loaded by the platform.
+  // Loading counts as complete when the platform's "complete" arrives, so the screen shows for as
+  // long as the platform loads (and at least minDisplayTime).
   void init(double minDisplayTime = 0);
 
   void onInit() override;

@@ -40,19 +40,34 @@ void CvxTimer::update(double elapsed) {
   _timeCounter += elapsed;
   double loopTime = time;
   for (int32_t counted = 0; _timeCounter >= loopTime && active && !finished; counted++) {
-    // A loop of no length (0, or too short to change the counter) would never
-    // let the step end: it counts once per step. Very short loops count up to
-    // the bound, and the time beyond it is dropped.
-    if (counted == MAX_LOOPS_PER_UPDATE) {
-      _timeCounter = std::fmod(_timeCounter, loopTime);
+    if (counted == LOOPS_COUNTED_ONE_BY_ONE) {
+      countSpannedLoops(loopTime);
       break;
     }
     double before = _timeCounter;
     _timeCounter -= loopTime;
     _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
     if (loops > 0 && _loopsCounter >= loops) finished = true;
+    // A loop of no length (0, or too short to change the counter) would never
+    // let the step end: it counts once per step.
     if (!(_timeCounter < before)) break;
   }
+}
+
+// Here the loop time shortens the counter, so the quotient is finite. The remainder is exact;
+// the loops are what it leaves, up to the loops still to run.
+void CvxTimer::countSpannedLoops(double loopTime) {
+  const double rest = std::fmod(_timeCounter, loopTime);
+  double spanned = std::round((_timeCounter - rest) / loopTime);
+  if (loops > 0 && spanned >= static_cast<double>(loops - _loopsCounter)) {
+    spanned = static_cast<double>(loops - _loopsCounter);
+    _timeCounter -= spanned * loopTime;
+    finished = true;
+  } else {
+    _timeCounter = rest;
+  }
+  // Wrapping at 32 bits, as counting one by one would.
+  _loopsCounter = runtime::wrapAdd(_loopsCounter, static_cast<int32_t>(static_cast<uint32_t>(std::fmod(spanned, 4294967296.0))));
 }
 
 void CvxTimer::onLoopFinished() {

@@ -23,8 +23,11 @@ public:
   using Callback = runtime::Callback<void(const Ptr&)>;
 
   static inline std::shared_ptr<CvxTimerManager> globalManager;  // set by the plugin front end
-  // Loops one update counts at most, so that a tiny loop time cannot stall the frame.
-  static constexpr int32_t MAX_LOOPS_PER_UPDATE = 1000;
+  // Loops one update counts one by one, each subtracting the loop time; a step that spans more
+  // (0.0001 s loops in a 0.35 s step span 3 500) counts the rest at once by division, so that
+  // no loop is lost and a tiny loop time cannot stall the frame. Either way onComplete runs
+  // once per step.
+  static constexpr int32_t LOOPS_COUNTED_ONE_BY_ONE = 1000;
 
   std::weak_ptr<CvxTimerManager> manager;  // advances this timer; none when empty
   double time = 0;          // seconds of one loop
@@ -44,6 +47,9 @@ public:
   void update(double elapsed);  // counts every loop the time spans
   void onLoopFinished();        // ends a finished timer, then calls onComplete
   void destroy() override;      // drops onComplete only
+
+private:
+  void countSpannedLoops(double loopTime);
 };
 
 } // namespace corvexa::util

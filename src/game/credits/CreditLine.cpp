@@ -1,7 +1,7 @@
 #include "game/credits/CreditLine.h"
 
-#include "game/GameFonts.h"
 #include "game/ui/BasicButton.h"
+#include "game/ui/TextFont.h"
 #include "lumo/Lib.h"
 #include "lumo/net/URLRequest.h"
 #include "runtime/Make.h"
@@ -11,7 +11,7 @@ namespace game::credits {
 void CreditLine::init(const std::string& value) {
   CvxTypedSpriteGroup::init(0, 0, 0);
   text = runtime::make<corvexa::text::CvxText>();
-  text->setFormat(std::string(GAME_FONT), SIZE, 0xFFFFFFFF);
+  text->setFormat(std::string(ui::GAME_FONT), SIZE, 0xFFFFFFFF);
   text->set_text(value);
   add(text);
   xAcc = text->get_width() + GAP;

@@ -1,28 +1,37 @@
 #include "game/credits/CreditsState.h"
 
-#include "game/GameFonts.h"
 #include "game/credits/CreditLine.h"
 #include "game/ui/InteractionUtils.h"
 #include "game/ui/TextButton.h"
+#include "game/ui/TextFont.h"
 #include "runtime/Make.h"
+#include "runtime/Utf16.h"
 
 namespace game::credits {
 
 namespace {
-constexpr const char* YT_ICON = "assets/images/yt_icon.png";
-constexpr const char* TW_ICON = "assets/images/tw_icon.png";
+constexpr const char* WEB_ICON = "assets/images/web_icon.png";
 } // namespace
 
+// The fonts' authors and licences as their Debian packages' copyright files give them; the
+// addresses are the home pages the packages name. Our own pictures and music have no page.
 const std::vector<CreditRow> CreditsState::rows = {
-    {"Ozmi Starlane", {{"https://example.org/ozmi/videos", YT_ICON}, {"https://example.org/ozmi/social", TW_ICON}}},
-    {"Animations by Pim Arkwright (@pimdraws)", {{"https://example.org/pimdraws", TW_ICON}}},
-    {"Music (Glasswire Run) by Tova Lindqvist", {{"https://example.org/music/glasswire-run", YT_ICON}}},
-    {"Game by Ren Halloway", {{"https://example.org/renhalloway", TW_ICON}}},
+    {"Pictures and music: Ozmira's own, made by its programs in tools/", {}},
+    {"IBM 3270 font by Ricardo Banffy, Paul Mattes et al.: BSD-3 or OFL",
+     {{"https://github.com/rbanffy/3270font", WEB_ICON}}},
+    {"Atari Small font by Thomas A. Fine, G\u00fcrkan Myczko: free with notice",
+     {{"http://www.aiei.ch/atari/", WEB_ICON}}},
+    {"Quicksand font by The Quicksand Project Authors: SIL OFL 1.1",
+     {{"https://fonts.google.com/specimen/Quicksand", WEB_ICON}}},
 };
-// 42 characters, a line feed, 37 characters: the address starts at character 80.
-const std::string CreditsState::noticeUrl = "https://example.org/fanwork/";
+// The address the IBM 3270 font's own licence record gives for the Open Font License.
+const std::string CreditsState::noticeUrl = "https://scripts.sil.org/OFL";
 const std::string CreditsState::notice =
-    "Characters are the property of Lumivox Co.\nSee their fan work terms for details " + noticeUrl;
+    "The fonts' licences ship with them, in assets/fonts/ beside the game.\n"
+    "The SIL Open Font License explained: " +
+    noticeUrl;
+const int32_t CreditsState::urlStart = runtime::utf16::indexOf(notice, noticeUrl);
+const int32_t CreditsState::urlEnd = urlStart + runtime::utf16::length(noticeUrl);
 
 void CreditsState::init() {
   CvxSubState::init(BACKGROUND);
@@ -32,7 +41,7 @@ void CreditsState::init() {
 void CreditsState::create() {
   CvxSubState::create();
   auto title = runtime::make<corvexa::text::CvxText>(0, 16, 0, std::string("Credits"));
-  title->setFormat(std::string(GAME_FONT), 72, 0xFFFFFFFF);
+  title->setFormat(std::string(ui::GAME_FONT), 72, 0xFFFFFFFF);
   title->set_x(960 - title->get_width() * 0.5);
   add(title);
 
@@ -46,7 +55,7 @@ void CreditsState::create() {
   }
 
   tarvinLink = runtime::make<corvexa::text::CvxText>();
-  tarvinLink->setFormat(std::string(GAME_FONT), 48, 0xFFFFFFFF);
+  tarvinLink->setFormat(std::string(ui::GAME_FONT), 48, 0xFFFFFFFF);
   tarvinLink->set_wordWrap(true);
   tarvinLink->set_fieldWidth(1880);
   tarvinLink->set_text(notice);
@@ -66,7 +75,7 @@ void CreditsState::update(double elapsed) {
   if (!tarvinLink) return;
   const ui::Interaction interaction = ui::InteractionUtils::wasClicked(tarvinLink->getHitbox());
   if (interaction == ui::Interaction::OVER && !tarvinLinkHover) {
-    tarvinLink->addFormat(urlHover, URL_START, URL_END);
+    tarvinLink->addFormat(urlHover, urlStart, urlEnd);
     tarvinLinkHover = true;
   }
   if (interaction == ui::Interaction::CLICK) CreditLine::openUrl(noticeUrl);

@@ -1,7 +1,8 @@
 #pragma once
-// The credits, opened over the frozen play screen on a translucent black: a title, four rows with
-// link icons, the notice about the characters' owner whose address turns red under the pointer
-// and opens when clicked, and a "Close" button in the bottom-right corner.
+// The credits, opened over the frozen play screen on a translucent black: a title, four rows (our
+// own pictures and music, then each font with its authors, licence and a link icon to its home
+// page), the notice about the fonts' licences whose address turns red under the pointer and
+// opens when clicked, and a "Close" button in the bottom-right corner.
 #include <memory>
 #include <string>
 
@@ -31,13 +32,13 @@ protected:
 public:
   static constexpr uint32_t BACKGROUND = 0xBE000000;
   static constexpr uint32_t HOVER_COLOR = 0xFFFF0000;
-  // The notice's address starts at this character; the highlight covers it.
-  static constexpr int32_t URL_START = 80;
-  static constexpr int32_t URL_END = 110;
 
-  static const std::vector<CreditRow> rows;
+  static const std::vector<CreditRow> rows;  // a row without links shows no icon
   static const std::string notice;
   static const std::string noticeUrl;
+  // Where the address lies in the notice, in UTF-16 units: the highlight covers it.
+  static const int32_t urlStart;
+  static const int32_t urlEnd;
 
   std::shared_ptr<corvexa::text::CvxText> tarvinLink;  // the notice
   bool tarvinLinkHover = false;

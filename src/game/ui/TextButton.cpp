@@ -1,6 +1,6 @@
 #include "game/ui/TextButton.h"
 
-#include "game/GameFonts.h"
+#include "game/ui/TextFont.h"
 
 namespace game::ui {
 

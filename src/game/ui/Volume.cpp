@@ -52,16 +52,33 @@ void Volume::init(double x, double y, double width, double height) {
 }
 
 void Volume::setVolume(double value) {
-  ball->set_x(track->get_x() + track->get_width() * value - ball->get_width() * 0.5);
+  placeBall(value);
   CvxG::sound->set_volume(value);
 }
 
-void Volume::onMuteToggle(bool checked) { CvxG::sound->muted = checked; }
+void Volume::placeBall(double value) {
+  ball->set_x(track->get_x() + track->get_width() * value - ball->get_width() * 0.5);
+}
+
+void Volume::onMuteToggle(bool checked) {
+  CvxG::sound->muted = checked;
+  CvxG::sound->saveChoice();
+}
 
 void Volume::update(double elapsed) {
   if (icon->get_checked() != CvxG::sound->muted) icon->set_checked(CvxG::sound->muted);
   CvxTypedSpriteGroup::update(elapsed);
-  if (!InteractionUtils::isHeld()) return;
+  if (InteractionUtils::isHeld()) {
+    followPointer();
+  } else if (dragged) {
+    dragged = false;
+    CvxG::sound->saveChoice();  // once the button is up, not on every step of a drag
+  }
+  // The hot keys and the saved settings change the volume too.
+  placeBall(CvxG::sound->get_volume());
+}
+
+void Volume::followPointer() {
   auto point = InteractionUtils::clickPoint();
   auto hitbox = track->getHitbox();
   const bool inside = corvexa::math::CvxMath::pointInCvxRect(point->x, point->y, hitbox);
@@ -70,7 +87,7 @@ void Volume::update(double elapsed) {
   corvexa::util::CvxDestroyUtil::put(point);
   if (!inside) return;
   CvxG::sound->set_volume(along / track->get_width());
-  ball->set_x(track->get_x() + along - ball->get_width() * 0.5);
+  dragged = true;
 }
 
 double Volume::startVolume() {

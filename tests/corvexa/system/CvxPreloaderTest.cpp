@@ -8,6 +8,7 @@
 #include "backend/software/SoftwareRenderer.h"
 #include "corvexa/support/GameHarness.h"
 #include "corvexa/system/CvxPreloader.h"
+#include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Preloader.h"
 #include "platform/backend/gl/GlTestContext.h"
@@ -40,12 +41,12 @@ struct Shown {
   std::shared_ptr<DisplayObject> part(int32_t index) const { return preloader->_buffer->getChildAt(index); }
 };
 
-TEST(CvxPreloader, WithoutAMinimumTimeItShowsAHundredPercentOnceAndGoesOnTheFirstFrame) {
+TEST(CvxPreloader, ItShowsWhileLoadingThenAHundredPercentOnceAndGoesOnTheNextFrame) {
   for (bool loadedFirst : {true, false}) {
     Shown shown;
     CvxPreloader& preloader = *shown.preloader;
-    EXPECT_TRUE(preloader._loaded);
-    EXPECT_EQ(preloader._percent, 1);
+    EXPECT_FALSE(preloader._loaded);  // loading is the platform's to report
+    EXPECT_EQ(preloader._percent, 0);
     ASSERT_TRUE(preloader._buffer);  // built when it came on the stage
     auto buffer = preloader._buffer;
     auto bar = preloader._bmpBar;
@@ -53,9 +54,22 @@ TEST(CvxPreloader, WithoutAMinimumTimeItShowsAHundredPercentOnceAndGoesOnTheFirs
     shown.wrapper->update(10, 20);  // loading progress shows nothing
     EXPECT_EQ(text->get_text(), "");
     EXPECT_EQ(bar->get_scaleX(), 1);
-    if (loadedFirst) shown.wrapper->start();  // held back until the screen has been shown
+    if (!loadedFirst) {
+      for (double ms : {16, 32}) {  // still loading: the screen stays, at 0 %
+        shown.harness.frameAt(ms);
+        EXPECT_EQ(text->get_text(), "Corvexa 4.9.0 0%");
+        EXPECT_EQ(bar->get_scaleX(), 0);
+        EXPECT_EQ(preloader._logo->get_alpha(), 0);
+        EXPECT_EQ(buffer->get_alpha(), 1);
+        EXPECT_FALSE(preloader._destroyed);
+        EXPECT_EQ(preloader.get_parent(), lumo::Lib::current);
+      }
+    }
+    shown.wrapper->start();  // held back until the screen has been shown at 100 %
+    EXPECT_TRUE(preloader._loaded);
+    EXPECT_EQ(preloader._percent, 1);
     EXPECT_EQ(shown.completions, 0);
-    shown.harness.frameAt(16);
+    shown.harness.frameAt(48);
     EXPECT_EQ(text->get_text(), "Corvexa 4.9.0 100%");
     EXPECT_EQ(bar->get_scaleX(), 472);
     EXPECT_EQ(buffer->get_alpha(), 1 - (1 - 0.9) / 0.1);  // about 2.2e-16: not quite gone
@@ -64,10 +78,8 @@ TEST(CvxPreloader, WithoutAMinimumTimeItShowsAHundredPercentOnceAndGoesOnTheFirs
     EXPECT_FALSE(preloader._buffer);
     EXPECT_EQ(preloader.get_numChildren(), 0);
     EXPECT_FALSE(preloader.get_parent());  // the wrapper let go of it
-    EXPECT_EQ(shown.completions, loadedFirst ? 1 : 0);
-    if (!loadedFirst) shown.wrapper->start();  // loading ends after the screen went
     EXPECT_EQ(shown.completions, 1);
-    shown.harness.frameAt(32);
+    shown.harness.frameAt(64);
     EXPECT_EQ(text->get_text(), "Corvexa 4.9.0 100%");
   }
 }

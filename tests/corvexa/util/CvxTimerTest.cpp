@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,17 +166,25 @@ TEST_F(CvxTimerTest, ATimerWithoutLengthCountsAtMostOneLoopPerStep) {
   EXPECT_EQ(tiny->_loopsCounter, 3);
 }
 
-TEST_F(CvxTimerTest, AVeryShortLoopCountsABoundedNumberOfLoopsPerStep) {
-  auto t = timer()->start(1e-10, nullptr, 0);
-  steps(1, 1.0 / 60);
-  EXPECT_EQ(t->_loopsCounter, CvxTimer::MAX_LOOPS_PER_UPDATE);
-  EXPECT_LT(t->_timeCounter, 1e-10);  // the rest is dropped, not carried into the next step
-  steps(1, 1.0 / 60);
-  EXPECT_EQ(t->_loopsCounter, 2 * CvxTimer::MAX_LOOPS_PER_UPDATE);
-  auto counted = timer()->start(1e-10, nullptr, 1500);  // more loops than the bound: done in the second step
-  steps(2, 1.0 / 60);
+TEST_F(CvxTimerTest, AVeryShortLoopCountsEveryLoopItsStepSpansAndCallsBackOnce) {
+  // 2^-14 s loops in a 0.25 s step: 4 096 loops, all exact in binary.
+  auto exact = timer()->start(std::ldexp(1.0, -14), note("e"), 0);
+  auto tenth = timer()->start(0.0001, nullptr, 0);
+  auto tiny = timer()->start(1e-10, nullptr, 0);
+  auto counted = timer()->start(1e-10, note("c"), 1500);  // more loops than are counted one by one
+  steps(1, 0.25);
+  EXPECT_EQ(exact->_loopsCounter, 4096);
+  EXPECT_EQ(exact->_timeCounter, 0);
+  EXPECT_NEAR(tenth->_loopsCounter, 2500, 1);
+  EXPECT_GE(tenth->_timeCounter, 0);
+  EXPECT_LT(tenth->_timeCounter, 0.0001);
+  EXPECT_NEAR(tiny->_loopsCounter, 2500000000.0 - 4294967296.0, 2);  // wrapped at 32 bits
   EXPECT_TRUE(counted->finished);
   EXPECT_EQ(counted->_loopsCounter, 1500);
+  EXPECT_EQ(trace, "e4096am c1500f ");  // once in the step, however many loops it spans
+  steps(1, 0.1);
+  EXPECT_NEAR(tenth->_loopsCounter, 3500, 1);  // the rest was carried into the next step
+  EXPECT_EQ(exact->_loopsCounter, 4096 + 1638);
 }
 
 TEST_F(CvxTimerTest, AStateSwitchEmptiesTheManagerAndItsTimersCanStartAgain) {

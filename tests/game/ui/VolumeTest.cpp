@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "corvexa/CvxG.h"
 #include "corvexa/CvxState.h"
 #include "corvexa/animation/CvxAnimationController.h"
 #include "corvexa/input/InputGame.h"
+#include "corvexa/input/keyboard/CvxKey.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
 #include "corvexa/system/scaleModes/BaseScaleMode.h"
 #include "corvexa/util/CvxSave.h"
@@ -40,7 +44,13 @@ protected:
     game.step();
   }
   double ballCentre(const Volume& v) { return v.ball->get_x() + v.ball->get_width() / 2; }
+  double ballAt(const Volume& v, double value) { return v.track->get_x() + v.track->get_width() * value; }
   double volume() { return CvxG::sound->get_volume(); }
+  // The save slot's file as it is on disk; "" while it was never written.
+  std::string savedFile() {
+    std::ifstream in(game.harness.storage.folder() / "corvexa.sol", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
 
   corvexa::test::InputGame game;
 };
@@ -130,6 +140,44 @@ TEST_F(VolumeTest, TheIconShowsTheEngineMuteFlagAndAClickFlipsIt) {
   release();
   EXPECT_TRUE(CvxG::sound->muted);
   EXPECT_EQ(v->icon->spr->animation->get_frameIndex(), 1);
+}
+
+TEST_F(VolumeTest, AVolumeSetWithTheMouseIsWrittenToTheSaveFileWhenTheButtonIsReleased) {
+  auto v = widget();
+  pressAt(ballAt(*v, 0.25), Y + H / 2);
+  pointAt(ballAt(*v, 0.75), Y + H / 2);
+  game.step();
+  EXPECT_EQ(savedFile(), "") << "nothing on disk while the drag goes on";
+  release();
+  EXPECT_EQ(savedFile(), "oy6:volumed0.75y4:mutefg");
+  game.step();
+  pressAt(X + 60, Y + 60);  // the speaker
+  release();
+  EXPECT_EQ(savedFile(), "oy6:volumed0.75y4:mutetg");
+
+  // A press that never reaches the track changes nothing and writes nothing.
+  pressAt(ballAt(*v, 0.5), Y - 5);
+  release();
+  EXPECT_EQ(savedFile(), "oy6:volumed0.75y4:mutetg");
+}
+
+TEST_F(VolumeTest, TheBallFollowsTheEngineVolumeWhoeverChangesIt) {
+  auto v = widget();
+  game.keyDown(corvexa::input::keyboard::CvxKey::PLUS);
+  game.step();
+  game.keyUp(corvexa::input::keyboard::CvxKey::PLUS);
+  game.step();
+  EXPECT_DOUBLE_EQ(volume(), 0.6);
+  EXPECT_DOUBLE_EQ(ballCentre(*v), ballAt(*v, 0.6)) << "the hot key";
+  CvxG::sound->set_volume(0.2);
+  game.step();
+  EXPECT_DOUBLE_EQ(ballCentre(*v), ballAt(*v, 0.2)) << "the engine's volume set from elsewhere";
+  v->setVolume(1.5);
+  game.step();
+  EXPECT_DOUBLE_EQ(ballCentre(*v), ballAt(*v, 1)) << "where the engine clamped it";
+  CvxG::sound->muted = true;
+  game.step();
+  EXPECT_DOUBLE_EQ(ballCentre(*v), ballAt(*v, 1)) << "muting leaves the volume";
 }
 
 } // namespace

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "kiln/Clock.h"
 #include "kiln/system/System.h"
 #include "lumo/Lib.h"
+#include "lumo/net/URLRequest.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/TopLevel.h"
@@ -62,6 +71,51 @@ TEST(Lib, OnlyAbsoluteWebAddressesAreOpened) {
   EXPECT_EQ(errors,
             "lumo: not opening \"file:///etc/passwd\": only absolute http and https addresses are opened\n"
             "lumo: not opening \"\": only absolute http and https addresses are opened\n");
+}
+
+// The opener is whatever xdg-open the PATH holds: a folder that has none, then one whose
+// xdg-open only writes down what it was given.
+class LibOpener : public testing::Test {
+protected:
+  LibOpener() {
+    folder_ = std::filesystem::temp_directory_path() / ("ozmira-opener-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    if (const char* path = std::getenv("PATH")) path_ = path;
+    ::setenv("PATH", folder_.c_str(), 1);
+  }
+  ~LibOpener() override {
+    if (path_) ::setenv("PATH", path_->c_str(), 1);
+    else ::unsetenv("PATH");
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+  std::optional<std::string> path_;
+};
+
+TEST_F(LibOpener, AnAddressThatNoOpenerTakesIsOneWarningNamingIt) {
+  testsupport::WarningRecorder warnings;
+  Lib::getURL(runtime::make<lumo::net::URLRequest>("https://github.com/rbanffy/3270font"), "_blank");
+  EXPECT_EQ(warnings.text(),
+            "lumo: cannot open \"https://github.com/rbanffy/3270font\": no xdg-open on the PATH to hand it to a "
+            "browser\n");
+}
+
+TEST_F(LibOpener, AnOpenerOnThePathGetsTheAddress) {
+  const auto opened = folder_ / "opened";
+  const auto opener = folder_ / "xdg-open";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > " << opened.string() << ".part && /bin/mv "
+                        << opened.string() << ".part " << opened.string() << "\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  testsupport::WarningRecorder warnings;
+  Lib::getURL(runtime::make<lumo::net::URLRequest>("http://www.aiei.ch/atari/"), "_blank");
+  EXPECT_EQ(warnings.text(), "");
+  // The opener runs in a process of its own: wait for what it wrote.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(opened);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "http://www.aiei.ch/atari/");
 }
 
 // The error box needs a desktop; without one the text still reaches standard

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cctype>
 
-#include "lumo/events/GameInputEvent.h"
 #include "lumo/ui/GameInput.h"
 #include "lumo/ui/GameInputDevice.h"
+#include "lumo/ui/GameInputEvent.h"
 #include "runtime/Make.h"
 
 namespace corvexa::input::gamepad {
 
 namespace {
 
-using lumo::events::GameInputEvent;
 using lumo::ui::GameInput;
+using lumo::ui::GameInputEvent;
 using Listener = runtime::Callback<void(lumo::events::Event&)>;
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }

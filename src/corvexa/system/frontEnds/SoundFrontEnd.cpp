@@ -82,6 +82,12 @@ void SoundFrontEnd::keepChoice() {
   CvxG::save->data->set("volume", volume);
 }
 
+void SoundFrontEnd::saveChoice() {
+  if (!CvxG::save || !CvxG::save->data) return;
+  keepChoice();
+  CvxG::save->flush();
+}
+
 SoundFrontEnd::Sound SoundFrontEnd::load(const system::CvxSoundAsset& embeddedSound, double volume, bool looped,
                                          const Group& group, bool autoDestroy, bool autoPlay,
                                          const std::optional<std::string>& url, Callback onComplete, Callback onLoad) {

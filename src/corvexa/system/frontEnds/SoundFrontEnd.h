@@ -63,6 +63,8 @@ public:
   void onFocusLost();
   void onFocus();
   void loadSavedPrefs();  // "volume" and "mute" of the save slot's record, when bound
+  // The volume and mute flag into the save slot's record, written to disk at once; unbound: nothing.
+  void saveChoice();
 
 private:
   void keepChoice();  // the record holds what the player chose, for the exit flush

@@ -7,7 +7,6 @@
 #include "corvexa/system/CvxSound.h"
 #include "corvexa/system/CvxAssets.h"
 #include "corvexa/system/frontEnds/SoundFrontEnd.h"
-#include "corvexa/util/CvxSave.h"
 #include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/MovieClip.h"
@@ -84,7 +83,7 @@ void CvxSoundTray::update(double elapsedMS) {
     if (get_y() <= -get_height()) {
       set_visible(false);
       active = false;
-      saveSettings();
+      CvxG::sound->saveChoice();  // the overlay shows only after a hot-key change
     }
   }
 }
@@ -98,14 +97,6 @@ void CvxSoundTray::beep() {
   // Recycled for another sound since: no longer ours.
   if (!_beep || !_beep->get_exists() || _beep->get_sound() != sound) _beep = CvxG::sound->load(sound);
   _beep->play(true);
-}
-
-// The overlay shows only after a hot-key change, so hiding is when the settings are kept.
-void CvxSoundTray::saveSettings() {
-  if (!CvxG::save || !CvxG::save->data) return;  // unbound: nowhere to keep them
-  CvxG::save->data->set("mute", CvxG::sound->muted);
-  CvxG::save->data->set("volume", CvxG::sound->get_volume());
-  CvxG::save->flush();
 }
 
 } // namespace corvexa::system::ui

@@ -32,8 +32,7 @@ public:
   void update(double elapsedMS);      // counts the stay down, then slides up and hides
 
 private:
-  void beep();          // the engine's beep, when the assets hold it
-  void saveSettings();  // the mute flag and volume into the save slot, then flushed
+  void beep();  // the engine's beep, when the assets hold it
 
   double _timer = 0;  // seconds it still stays in place
   runtime::Array<std::shared_ptr<lumo::display::Bitmap>> _bars;  // shortest first

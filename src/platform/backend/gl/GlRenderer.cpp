@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "backend/gl/FramePlacement.h"
 #include "backend/gl/ProgramSources.h"
 #include "render/PixelMath.h"
 #include "render/QuadShaderSource.h"
@@ -128,7 +129,7 @@ GlRenderer::~GlRenderer() {
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
-void GlRenderer::setDrawableSize(int32_t width, int32_t height) {
+void GlRenderer::setDrawableHeight(int32_t height) {
   drawableHeight_ = height > 0 ? height : 0;
   drawableGiven_ = true;
 }
@@ -146,7 +147,8 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
   currentProgram_ = ~GLuint(0);
   currentBlend_ = -1;
   currentScissor_ = {-1, -1, -1, -1};
-  gl_.Viewport(0, drawableHeight_ - frameHeight_, frameWidth_, frameHeight_);
+  const FramePlacement frame = placeFrame(frameWidth_, frameHeight_, drawableHeight_);
+  gl_.Viewport(frame.x, frame.y, frame.width, frame.height);
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.ClearColor(static_cast<float>(backgroundRgb >> 16 & 0xFF) / 255.0f,
                  static_cast<float>(backgroundRgb >> 8 & 0xFF) / 255.0f, static_cast<float>(backgroundRgb & 0xFF) / 255.0f,
@@ -781,7 +783,8 @@ render::Surface GlRenderer::readFrame() {
   render::Surface frame(frameWidth_, frameHeight_);
   if (frameWidth_ == 0 || frameHeight_ == 0) return frame;
   std::vector<uint32_t> rows(static_cast<size_t>(frameWidth_) * static_cast<size_t>(frameHeight_));
-  gl_.ReadPixels(0, drawableHeight_ - frameHeight_, frameWidth_, frameHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const FramePlacement placed = placeFrame(frameWidth_, frameHeight_, drawableHeight_);
+  gl_.ReadPixels(placed.x, placed.y, placed.width, placed.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   for (int32_t y = 0; y < frameHeight_; ++y) {  // GL's rows run bottom to top
     const uint32_t* in = rows.data() + static_cast<size_t>(frameHeight_ - 1 - y) * static_cast<size_t>(frameWidth_);
     std::copy(in, in + frameWidth_, frame.row(y));

@@ -34,9 +34,9 @@ public:
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // The framebuffer's size in pixels (by default the frame's own size); the frame is drawn at its
-  // top left, so only the height moves it.
-  void setDrawableSize(int32_t width, int32_t height);
+  // The framebuffer's height in pixels (by default the frame's own): the frame is drawn at its
+  // top left (FramePlacement.h), and GL counts rows from the bottom.
+  void setDrawableHeight(int32_t height);
 
   render::PixelClip bounds() const override;
   void beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) override;
@@ -46,6 +46,13 @@ public:
   void drawQuads(const render::RenderState& state, const render::QuadBatch& batch) override;
   void drawTriangles(const render::RenderState& state, const render::TriangleBatch& batch) override;
   void endFrame() override;
+
+  // Between frames, with the context current: a texture made ahead for a large bitmap expected
+  // soon, a large bitmap uploaded ahead of its first draw, and the textures made ahead that no
+  // bitmap took dropped (TextureStore::reserve).
+  void reserveTexture(int32_t width, int32_t height) { textures_->reserve(width, height); }
+  void uploadTexture(const render::Texture& bitmap) { textures_->upload(bitmap); }
+  void dropReservedTextures() { textures_->dropReserved(); }
 
   // The frame as drawn so far (before the swap), read back premultiplied, top row first.
   render::Surface readFrame();

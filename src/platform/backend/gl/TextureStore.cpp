@@ -66,6 +66,40 @@ GLuint TextureStore::makeTexture() {
   return name;
 }
 
+void TextureStore::reserve(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || width > maxSide_ || height > maxSide_) return;
+  Texture texture;
+  texture.name = makeTexture();
+  texture.width = width;
+  texture.height = height;
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  reserved_.push_back(texture);
+}
+
+TextureStore::Texture TextureStore::takeReserved(int32_t width, int32_t height) {
+  for (auto at = reserved_.begin(); at != reserved_.end(); ++at) {
+    if (at->width != width || at->height != height) continue;
+    Texture texture = *at;
+    reserved_.erase(at);
+    bindName(texture.name);
+    return texture;
+  }
+  return Texture{};
+}
+
+void TextureStore::dropReserved() {
+  for (const Texture& texture : reserved_) {
+    live_.erase(texture.name);
+    if (bound_ == texture.name) bound_ = ~GLuint(0);
+    gl_.DeleteTextures(1, &texture.name);
+  }
+  reserved_.clear();
+}
+
+void TextureStore::upload(const render::Texture& bitmap) {
+  if (drawable(bitmap)) ownTexture(bitmap, cacheOf(bitmap));
+}
+
 void TextureStore::setSampling(Texture& texture, bool smooth, bool repeat) {
   if (texture.smooth != smooth) {
     texture.smooth = smooth;
@@ -109,8 +143,8 @@ const TextureStore::Texture* TextureStore::ownTexture(const render::Texture& bit
   Texture& texture = cached.texture;
   bool upload = true;
   if (!texture.name) {
-    texture = Texture{};
-    texture.name = makeTexture();
+    texture = takeReserved(bitmap.textureWidth(), bitmap.textureHeight());
+    if (!texture.name) texture.name = makeTexture();
   } else {
     bindName(texture.name);
     upload = cached.version != bitmap.textureVersion();

@@ -71,6 +71,15 @@ public:
   void bindPlaced(const Texture& texture, bool smooth);
   // Deletes the textures and frees the slots given back since the last call.
   void collect();
+  // Makes a texture ahead for a bitmap of that size expected soon: the first one to need a texture
+  // of its own takes it and only uploads into it. A driver that clears a new texture's memory, as
+  // llvmpipe does, can take longer to make a large one than a frame lasts; made before the first
+  // frame, that time falls between no two frames.
+  void reserve(int32_t width, int32_t height);
+  void dropReserved();  // deletes those no bitmap took
+  size_t reservedCount() const { return reserved_.size(); }
+  // Uploads a large bitmap's texels into its own texture now, ahead of its first draw.
+  void upload(const render::Texture& bitmap);
   // Forgets which texture is bound (someone else may have bound another).
   void forgetBinding() { bound_ = ~GLuint(0); }
 
@@ -91,6 +100,7 @@ private:
   bool toAtlas(const render::Texture& bitmap, Cached& cached);
   void uploadSlot(const render::Texture& bitmap, const Page& page, Cached& cached);
   GLuint makeTexture();
+  Texture takeReserved(int32_t width, int32_t height);  // name 0 when none has that size
   void bindName(GLuint name);
   void setSampling(Texture& texture, bool smooth, bool repeat);
   Page* pageOf(GLuint name);
@@ -99,6 +109,7 @@ private:
   std::shared_ptr<ReleasedTextures> released_;
   std::unordered_set<GLuint> live_;
   std::vector<std::unique_ptr<Page>> pages_;
+  std::vector<Texture> reserved_;   // made ahead, not yet taken
   std::vector<uint32_t> bordered_;  // a slot's texels with their border, reused
   uint64_t uploads_ = 0;
   GLuint bound_ = ~GLuint(0);

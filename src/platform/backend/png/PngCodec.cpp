@@ -11,6 +11,34 @@ void fail(png_image& image, std::string* reason, const char* fallback) {
   if (reason) *reason = image.message[0] ? image.message : fallback;
   png_image_free(&image);
 }
+
+uint32_t bigEndian(const uint8_t* at) {
+  return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
+}
+
+// Deflate gives at most 1032 bytes for each byte it reads, so a header claiming more pixels than
+// the file's compressed image data can hold is refused before the image is allocated (a 68-byte
+// file claiming 8192 x 8192 would take 256 MiB). libpng has read the IHDR chunk, first in the
+// file, already; its bit depth and colour type give the bits of one pixel.
+bool holdsItsPixels(std::span<const uint8_t> bytes, uint32_t width, uint32_t height, std::string* reason) {
+  const uint8_t depth = bytes[24];
+  const uint8_t colourType = bytes[25];
+  const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const uint64_t needed = (uint64_t(width) * height * depth * channels + 7) / 8;
+  uint64_t compressed = 0;
+  for (size_t at = 8; at + 12 <= bytes.size();) {
+    const uint64_t length = bigEndian(&bytes[at]);
+    if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) compressed += length;
+    at += 12 + length;
+  }
+  const uint64_t mostInflated = compressed * 1032 + 1032;
+  if (needed <= mostInflated) return true;
+  if (reason)
+    *reason = "PNG size " + std::to_string(width) + " x " + std::to_string(height) + " needs " + std::to_string(needed) +
+              " bytes of pixel data; its " + std::to_string(compressed) + " compressed bytes hold at most " +
+              std::to_string(mostInflated);
+  return false;
+}
 } // namespace
 
 std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* reason) {
@@ -37,6 +65,10 @@ std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* rea
   if (image.width == 0 || image.height == 0 || image.width > maxImageSide || image.height > maxImageSide) {
     if (reason) *reason = "PNG size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                           " is outside 1 ... " + std::to_string(maxImageSide);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  if (!holdsItsPixels(bytes, image.width, image.height, reason)) {
     png_image_free(&image);
     return std::nullopt;
   }

@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 
+#if defined(__unix__) && !defined(__ANDROID__)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlMouse.h"
 
@@ -12,6 +19,27 @@ int& videoUsers() {
   static int users = 0;
   return users;
 }
+
+#if defined(__unix__) && !defined(__ANDROID__)
+// Where execlp would find the program: each folder of PATH (an empty entry is the current
+// folder), or the C library's default search path when PATH is unset.
+bool onSearchPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/bin:/usr/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+    struct stat info {};
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+#endif
 } // namespace
 
 std::string basePath() {
@@ -36,6 +64,14 @@ bool showErrorBox(const std::string& title, const std::string& message, void* na
 }
 
 bool openUrl(const std::string& url, std::string* reason) {
+#if defined(__unix__) && !defined(__ANDROID__)
+  // SDL hands the address to xdg-open from a grandchild and answers success even when there is
+  // none to start, so a missing opener would pass in silence.
+  if (!onSearchPath("xdg-open")) {
+    if (reason) *reason = "no xdg-open on the PATH to hand it to a browser";
+    return false;
+  }
+#endif
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   if (reason) *reason = SDL_GetError();
   return false;

@@ -26,6 +26,16 @@ void setGlAttributes(const WindowSpec& spec) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, spec.antialiasing);
 }
 
+// The bounds of the display a window placed at `place` opens on.
+bool displayBounds(const SDL_Rect& place, SDL_Rect& bounds) {
+  int display = 0;
+  if (!SDL_WINDOWPOS_ISCENTERED(place.x) && !SDL_WINDOWPOS_ISCENTERED(place.y)) {
+    const SDL_Point corner{place.x, place.y};
+    display = std::max(0, SDL_GetPointDisplayIndex(&corner));
+  }
+  return SDL_GetDisplayBounds(display, &bounds) == 0;
+}
+
 Uint32 flagsFor(const WindowSpec& spec) {
   Uint32 flags = 0;
   if (spec.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -33,7 +43,6 @@ Uint32 flagsFor(const WindowSpec& spec) {
   if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (spec.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (spec.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (spec.minimized) flags |= SDL_WINDOW_MINIMIZED;
   if (spec.maximized) flags |= SDL_WINDOW_MAXIMIZED;
   if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (spec.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
@@ -47,9 +56,14 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::
   // otherwise route it through an OpenGL texture, which costs a software GPU dearly.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::unique_ptr<NativeWindow> out(new NativeWindow());
-  out->window_ = SDL_CreateWindow(spec.title.c_str(), spec.x ? *spec.x : int(SDL_WINDOWPOS_CENTERED),
-                                  spec.y ? *spec.y : int(SDL_WINDOWPOS_CENTERED), spec.width, spec.height,
-                                  flagsFor(spec));
+  out->windowed_ = {spec.x ? *spec.x : int(SDL_WINDOWPOS_CENTERED), spec.y ? *spec.y : int(SDL_WINDOWPOS_CENTERED),
+                    spec.width, spec.height};
+  SDL_Rect place{out->windowed_.x, out->windowed_.y, out->windowed_.w, out->windowed_.h};
+  // SDL asks the window manager for desktop full screen and makes the X window at the windowed
+  // size; with no window manager nothing answers. Made at the display's bounds it covers the
+  // display either way.
+  if (spec.fullscreen) out->fullAtStart_ = displayBounds(place, place);
+  out->window_ = SDL_CreateWindow(spec.title.c_str(), place.x, place.y, place.w, place.h, flagsFor(spec));
   if (!out->window_) {
     if (reason) *reason = SDL_GetError();
     return nullptr;
@@ -67,10 +81,6 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::
 }
 
 NativeWindow::~NativeWindow() {
-  if (context_ && frameTexture_) {
-    makeCurrent();
-    glDeleteTextures(1, &frameTexture_);
-  }
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -87,10 +97,29 @@ void NativeWindow::drawableSize(int32_t& width, int32_t& height) const {
 void NativeWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 bool NativeWindow::setFullscreen(bool fullscreen) {
-  return SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!fullscreen && fullAtStart_) {  // the size and place asked for, not the display's
+    fullAtStart_ = false;
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  return true;
 }
 
 bool NativeWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool NativeWindow::minimize(uint32_t timeoutMs) {
+  SDL_MinimizeWindow(window_);
+  // The window manager answers with a state change, which SDL reads from the event stream; the
+  // events stay queued for the loop.
+  const Uint64 end = SDL_GetTicks64() + timeoutMs;
+  while ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) {
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(2);
+    SDL_PumpEvents();
+  }
+  return true;
+}
 
 void NativeWindow::makeCurrent() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
@@ -99,9 +128,6 @@ void NativeWindow::makeCurrent() {
 void NativeWindow::clear(uint32_t rgb) {
   if (context_) {
     makeCurrent();
-    int32_t width = 0, height = 0;
-    drawableSize(width, height);
-    glViewport(0, 0, width, height);
     glClearColor(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     return;
@@ -120,58 +146,8 @@ void NativeWindow::flush() {
   if (context_) glFlush();
 }
 
-void NativeWindow::presentThroughTexture(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  makeCurrent();
-  int32_t drawableWidth = 0, drawableHeight = 0;
-  drawableSize(drawableWidth, drawableHeight);
-  if (drawableWidth <= 0 || drawableHeight <= 0) return;
-  glViewport(0, 0, drawableWidth, drawableHeight);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_TEXTURE_2D);
-  // One texture kept for the window: re-specified only when the frame size changes.
-  if (!frameTexture_) glGenTextures(1, &frameTexture_);
-  glBindTexture(GL_TEXTURE_2D, frameTexture_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, stridePixels);
-  if (width != frameTextureWidth_ || height != frameTextureHeight_) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    frameTextureWidth_ = width;
-    frameTextureHeight_ = height;
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  }
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  // Pixel for pixel from the top-left corner; rows run downwards.
-  const float right = 2.0f * float(width) / float(drawableWidth) - 1.0f;
-  const float bottom = 1.0f - 2.0f * float(height) / float(drawableHeight);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0);
-  glVertex2f(-1, 1);
-  glTexCoord2f(1, 0);
-  glVertex2f(right, 1);
-  glTexCoord2f(1, 1);
-  glVertex2f(right, bottom);
-  glTexCoord2f(0, 1);
-  glVertex2f(-1, bottom);
-  glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-}
-
 bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  if (!rgba || width <= 0 || height <= 0) return false;
-  if (context_) {
-    presentThroughTexture(rgba, width, height, stridePixels);
-    SDL_GL_SwapWindow(window_);
-    return true;
-  }
+  if (!rgba || width <= 0 || height <= 0 || context_) return false;
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;

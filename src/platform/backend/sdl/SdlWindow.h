@@ -6,29 +6,31 @@
 #include <optional>
 #include <string>
 
+#include "render/WindowDefaults.h"
+
 struct SDL_Window;
 
 namespace backend::sdl {
 
 struct WindowSpec {
-  std::string title;
+  std::string title = render::window_defaults::title;
   std::optional<int32_t> x, y;  // nothing: centred
-  int32_t width = 960;
-  int32_t height = 540;
-  bool resizable = true;
-  bool borderless = false;
-  bool alwaysOnTop = false;
-  bool hidden = false;
-  bool minimized = false;
-  bool maximized = false;
-  bool fullscreen = false;  // desktop full screen
-  bool allowHighDPI = false;
-  bool opengl = true;  // false: a surface the CPU fills
-  bool stencil = true;
-  bool depth = true;
-  int32_t colorDepth = 32;
-  int32_t antialiasing = 0;
-  bool vsync = false;
+  int32_t width = render::window_defaults::width;
+  int32_t height = render::window_defaults::height;
+  bool resizable = render::window_defaults::resizable;
+  bool borderless = render::window_defaults::borderless;
+  bool alwaysOnTop = render::window_defaults::alwaysOnTop;
+  bool hidden = render::window_defaults::hidden;
+  bool minimized = render::window_defaults::minimized;  // not made so: see minimize()
+  bool maximized = render::window_defaults::maximized;
+  bool fullscreen = render::window_defaults::fullscreen;  // desktop full screen
+  bool allowHighDPI = render::window_defaults::allowHighDPI;
+  bool opengl = render::window_defaults::hardware;  // false: a surface the CPU fills
+  bool stencil = render::window_defaults::stencil;
+  bool depth = render::window_defaults::depth;
+  int32_t colorDepth = render::window_defaults::colorDepth;
+  int32_t antialiasing = render::window_defaults::antialiasing;
+  bool vsync = render::window_defaults::vsync;
 };
 
 class NativeWindow {
@@ -47,6 +49,10 @@ public:
   void setTitle(const std::string& title);
   bool setFullscreen(bool fullscreen);
   bool isFullscreen() const;
+  // Asks the window manager to minimize the shown window and waits up to timeoutMs for it to;
+  // false when it did not (without a window manager nothing can). SDL's flag at creation is
+  // dropped on X11: the window is mapped as a normal one.
+  bool minimize(uint32_t timeoutMs);
 
   // OpenGL windows.
   void makeCurrent();
@@ -55,19 +61,19 @@ public:
   // Hands the commands given so far to the driver without waiting: a software driver draws them
   // on its own threads while this one goes on.
   void flush();
-  // Shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left: copied into the
-  // surface of a software window, uploaded as a texture and swapped in an OpenGL window.
+  // Software windows: shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left,
+  // copied into the window's surface. False in an OpenGL window, which the GL back end draws.
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
 private:
   NativeWindow() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
-  // Frames drawn on the CPU reach an OpenGL window through this texture.
-  void presentThroughTexture(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
-  unsigned int frameTexture_ = 0;
-  int32_t frameTextureWidth_ = 0;
-  int32_t frameTextureHeight_ = 0;
+  struct Place {
+    int x, y, w, h;
+  };
+  Place windowed_{};  // as the spec asked, SDL's "centred" included
+  bool fullAtStart_ = false;  // made at the display's bounds, to be given windowed_ when it leaves
 };
 
 } // namespace backend::sdl

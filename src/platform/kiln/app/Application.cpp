@@ -39,12 +39,13 @@ int32_t Application::exec() {
   while (!quitRequested_) {
     tick();
     if (quitRequested_) break;
-    const bool loading = preloader && preloader->isLoading();
+    const bool loading = preloader && preloader->hasWorkQueued();
     const double untilFrame = msUntilNextFrame();
     // A submitted frame shows before the loop waits or loads; only when the next frame is due at
     // once does its swap wait for that frame's update, which then overlaps the driver's drawing.
     if (window && (loading || untilFrame > 0)) window->presentSubmitted();
-    // While assets load the loop keeps working; otherwise it sleeps until the next frame.
+    // While assets load the loop keeps working; otherwise (also while images decode on their own
+    // threads) it sleeps until the next frame.
     const double wait = loading ? 0 : untilFrame;
     if (wait > 0) backend::sdl::waitEvent(static_cast<int32_t>(std::ceil(wait)));
   }

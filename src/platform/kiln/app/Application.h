@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "input/InputEvent.h"
+#include "kiln/Signal.h"
 #include "kiln/app/MetaData.h"
-#include "kiln/app/Signal.h"
 #include "kiln/app/Window.h"
 #include "kiln/utils/Preloader.h"
 #include "runtime/Dyn.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "input/InputEvent.h"
-#include "kiln/app/Signal.h"
+#include "kiln/Signal.h"
 
 namespace kiln::app {
 

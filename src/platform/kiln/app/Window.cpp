@@ -16,6 +16,9 @@ namespace kiln::app {
 namespace {
 using runtime::Dyn;
 
+// A window manager minimizes a window within milliseconds; without one nothing happens at all.
+constexpr uint32_t kMinimizeWaitMs = 500;
+
 bool flag(const Dyn& record, const char* name, bool fallback) {
   const Dyn value = record.field(name);
   return value.type() == Dyn::Type::Bool ? value.asBool() : fallback;
@@ -81,6 +84,8 @@ void Window::init(Application* owner, const Dyn& given) {
     native_ = backend::sdl::NativeWindow::create(spec, &reason);
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
+  if (spec.minimized && !spec.hidden && !native_->minimize(kMinimizeWaitMs))
+    runtime::warn("kiln", "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
   title_ = spec.title;
   if (spec.allowHighDPI) native_->drawableSize(width_, height_);

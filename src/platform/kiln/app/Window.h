@@ -8,7 +8,7 @@
 #include <string>
 
 #include "input/InputEvent.h"
-#include "kiln/app/Signal.h"
+#include "kiln/Signal.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
@@ -74,7 +74,8 @@ public:
   void submitFrame();
   void presentSubmitted();
   bool hasSubmittedFrame() const { return submitted_; }
-  // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left.
+  // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left of a
+  // software window; false in an OpenGL window, where the GL back end draws them.
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
   void close();  // destroys the context and the window; safe twice

@@ -1,10 +1,11 @@
 #include "kiln/app/WindowAttributes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 
-#include "backend/sdl/SdlWindow.h"
+#include "render/WindowDefaults.h"
 #include "runtime/Number.h"
 #include "runtime/Utf16.h"
 #include "runtime/Warning.h"
@@ -168,33 +169,33 @@ bool isLetters(const std::string& text) {
 } // namespace
 
 Dyn WindowAttributes::defaults() {
-  const backend::sdl::WindowSpec window;  // the native window's defaults are the record's
+  namespace table = render::window_defaults;
   Dyn context = Dyn::record();
-  context.setField("stencil", window.stencil);
-  context.setField("depth", window.depth);
-  context.setField("colorDepth", window.colorDepth);
-  context.setField("background", int32_t(0));
-  context.setField("vsync", window.vsync);
-  context.setField("antialiasing", window.antialiasing);
+  context.setField("stencil", table::stencil);
+  context.setField("depth", table::depth);
+  context.setField("colorDepth", table::colorDepth);
+  context.setField("background", table::background);
+  context.setField("vsync", table::vsync);
+  context.setField("antialiasing", table::antialiasing);
   context.setField("type", nullptr);
-  context.setField("hardware", window.opengl);
+  context.setField("hardware", table::hardware);
 
   Dyn attributes = Dyn::record();
-  attributes.setField("resizable", window.resizable);
-  attributes.setField("allowHighDPI", window.allowHighDPI);
-  attributes.setField("width", window.width);
-  attributes.setField("fullscreen", window.fullscreen);
-  attributes.setField("maximized", window.maximized);
+  attributes.setField("resizable", table::resizable);
+  attributes.setField("allowHighDPI", table::allowHighDPI);
+  attributes.setField("width", table::width);
+  attributes.setField("fullscreen", table::fullscreen);
+  attributes.setField("maximized", table::maximized);
   attributes.setField("x", nullptr);
   attributes.setField("y", nullptr);
-  attributes.setField("height", window.height);
+  attributes.setField("height", table::height);
   attributes.setField("element", nullptr);
-  attributes.setField("title", "Ozmira");
-  attributes.setField("alwaysOnTop", window.alwaysOnTop);
-  attributes.setField("borderless", window.borderless);
-  attributes.setField("minimized", window.minimized);
-  attributes.setField("frameRate", DEFAULT_FRAME_RATE);
-  attributes.setField("hidden", window.hidden);
+  attributes.setField("title", table::title);
+  attributes.setField("alwaysOnTop", table::alwaysOnTop);
+  attributes.setField("borderless", table::borderless);
+  attributes.setField("minimized", table::minimized);
+  attributes.setField("frameRate", table::frameRate);
+  attributes.setField("hidden", table::hidden);
   attributes.setField("parameters", Dyn::record());
   attributes.setField("context", context);
   return attributes;
@@ -213,7 +214,8 @@ void WindowAttributes::applyConfiguration(const Dyn& attributes, const Dyn& conf
   }
 }
 
-void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments) {
+void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments,
+                                      const std::vector<SetByApplication>& setByApplication) {
   static const std::string prefix = "--window-";
   for (const std::string& argument : arguments) {
     if (argument.compare(0, prefix.size(), prefix) != 0) continue;
@@ -222,6 +224,12 @@ void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<s
     const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
     if (equals == std::string::npos || !isLetters(field)) {
       report(what, "expected --window-<field>=<value>");
+      continue;
+    }
+    const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
+                                    [&](const SetByApplication& entry) { return entry.field == field; });
+    if (fixed != setByApplication.end()) {
+      report(what, fixed->reason);
       continue;
     }
     const std::string text = argument.substr(equals + 1);

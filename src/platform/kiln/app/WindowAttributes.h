@@ -8,26 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "render/WindowDefaults.h"
 #include "runtime/Dyn.h"
 
 namespace kiln::app {
 
 class WindowAttributes {
 public:
-  static constexpr int32_t DEFAULT_FRAME_RATE = 60;
+  static constexpr int32_t DEFAULT_FRAME_RATE = render::window_defaults::frameRate;
 
-  // A new record: 960 x 540, resizable, titled "Ozmira", 60 frames per second;
-  // "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
-  // antialiasing 0, type null, hardware true.
+  // A new record of render/WindowDefaults.h: 960 x 540, resizable, titled "Ozmira", 60 frames
+  // per second; "context" holds stencil, depth, colorDepth 32, background 0, vsync false,
+  // antialiasing 0, type null, hardware true. x, y, element and type are null.
   static runtime::Dyn defaults();
 
   // Overwrites fields with the configuration's, in its field order. Fields that
   // neither record has are skipped silently (the configuration carries others too).
   static void applyConfiguration(const runtime::Dyn& attributes, const runtime::Dyn& configuration);
 
-  // Applies every argument of the form "--window-<field>=<value>", in order (the
-  // last repeat wins); arguments that do not begin with "--window-" are left alone.
-  static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments);
+  // A field the application sets itself whatever the attributes say, and what it sets it to.
+  struct SetByApplication {
+    std::string field;
+    std::string reason;  // shown after "ignoring ...: "
+  };
+
+  // Applies every argument of the form "--window-<field>=<value>", in order (the last repeat
+  // wins); arguments that do not begin with "--window-" are left alone. An argument for a field
+  // the application sets is reported like a bad value and not applied.
+  static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments,
+                             const std::vector<SetByApplication>& setByApplication = {});
 
   // The context record of a set of attributes (a fresh empty one when missing).
   static runtime::Dyn context(const runtime::Dyn& attributes);

@@ -33,15 +33,19 @@ FileRead readFile(const fs::path& file, uintmax_t maxBytes) {
     out.reason = "cannot be opened";
     return out;
   }
-  // Read up to one byte past the limit: a file that grew meanwhile still counts as too large.
-  std::string content(static_cast<size_t>(maxBytes) + 1, '\0');
-  in.read(content.data(), static_cast<std::streamsize>(content.size()));
+  // Read in pieces, to one past the limit at most: a file that grew meanwhile still counts as
+  // too large, and a save of a few dozen bytes costs no buffer of the limit's size.
+  std::string content;
+  char piece[4096];
+  while (content.size() <= maxBytes && in) {
+    in.read(piece, sizeof piece);
+    content.append(piece, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) {
     out.status = FileRead::Status::Failed;
     out.reason = "read error";
     return out;
   }
-  content.resize(static_cast<size_t>(in.gcount()));
   if (content.size() > maxBytes) {
     out.status = FileRead::Status::TooLarge;
     return out;
@@ -77,6 +81,12 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+fs::path temporaryOf(const fs::path& file) {
+  fs::path temporary = file;
+  temporary += ".tmp";
+  return temporary;
+}
+
 } // namespace
 
 bool replaceFile(const fs::path& file, const std::string& content, std::string* reason) {
@@ -85,9 +95,9 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   if (!folder.empty()) fs::create_directories(folder, error);
   if (error) return fail(reason, "cannot make " + folder.string() + ": " + error.message());
 
-  fs::path temporary = file;
-  temporary += ".tmp";
-  // Never through a link someone left at the temporary's name.
+  removeUnfinishedReplacement(file);
+  const fs::path temporary = temporaryOf(file);
+  // Never through a link someone puts at the temporary's name meanwhile.
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail(reason, "cannot write " + temporary.string() + ": " + std::strerror(errno));
   const bool written = writeAll(fd, content);
@@ -106,6 +116,13 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   }
   if (!folder.empty()) syncFolder(folder);
   return true;
+}
+
+void removeUnfinishedReplacement(const fs::path& file) {
+  const fs::path temporary = temporaryOf(file);
+  std::error_code error;
+  const fs::file_type type = fs::symlink_status(temporary, error).type();
+  if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(temporary, error);
 }
 
 } // namespace kiln::system

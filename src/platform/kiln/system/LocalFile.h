@@ -21,4 +21,8 @@ FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 // "<file>.tmp"; false and why on any failure, with the old file untouched.
 bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
 
+// Removes the "<file>.tmp" of a replacement that never finished (the process was killed
+// during it); anything but a plain file or a link there is left alone.
+void removeUnfinishedReplacement(const std::filesystem::path& file);
+
 } // namespace kiln::system

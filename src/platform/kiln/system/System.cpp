@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "backend/sdl/SdlSystem.h"
-#include "kiln/app/WindowAttributes.h"
 #include "runtime/TopLevel.h"
 
 namespace kiln::system {
@@ -44,10 +43,6 @@ void System::setArguments(int argc, char** argv) {
 void System::setArguments(std::vector<std::string> arguments) { state().arguments = std::move(arguments); }
 
 const std::vector<std::string>& System::arguments() { return state().arguments; }
-
-void System::_parseArguments(const runtime::Dyn& attributes) {
-  app::WindowAttributes::applyArguments(attributes, state().arguments);
-}
 
 const std::string& System::applicationDirectory() {
   static const std::string directory = backend::sdl::basePath();

@@ -24,8 +24,6 @@ public:
   static void setArguments(int argc, char** argv);
   static void setArguments(std::vector<std::string> arguments);
   static const std::vector<std::string>& arguments();
-  // Applies the "--window-" options among the arguments to the window attributes in place.
-  static void _parseArguments(const runtime::Dyn& attributes);
 
   // The executable's folder, ending in a separator.
   static const std::string& applicationDirectory();

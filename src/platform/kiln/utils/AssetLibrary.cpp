@@ -1,6 +1,9 @@
 #include "kiln/utils/AssetLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "backend/audio/Mixer.h"
 #include "backend/audio/VorbisDecoder.h"
@@ -16,7 +19,24 @@ namespace {
 void reportFailure(const std::string& what, const std::string& reason) {
   runtime::warn("kiln", "cannot load " + what + ": " + reason);
 }
+
+// The width and height a PNG file's header gives; nothing for anything else.
+std::optional<AssetLibrary::ImageSize> pngSize(const runtime::Bytes& file) {
+  static constexpr uint8_t start[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  if (file.size() < 24 || !std::equal(start, start + 16, file.begin())) return std::nullopt;
+  auto field = [&file](size_t at) {
+    return int32_t(uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3]);
+  };
+  return AssetLibrary::ImageSize{field(16), field(20)};
+}
+
+AssetLibrary::ImagePreparer& imagePreparer() {
+  static AssetLibrary::ImagePreparer preparer;
+  return preparer;
+}
 } // namespace
+
+void AssetLibrary::setImagePreparer(ImagePreparer preparer) { imagePreparer() = std::move(preparer); }
 
 void AssetLibrary::init(std::shared_ptr<AssetManifest> manifest) {
   Object::init();
@@ -73,6 +93,10 @@ std::shared_ptr<runtime::Object> AssetLibrary::loadObject(const AssetEntry& entr
     reason = "no class is registered under that name";
     return nullptr;
   }
+  if (!type->asset) {
+    reason = "the class is not an asset's class";
+    return nullptr;
+  }
   auto object = type->create();
   if (!object) reason = "the class cannot be built without arguments";
   return object;
@@ -100,6 +124,7 @@ std::shared_ptr<graphics::Image> AssetLibrary::loadImage(const AssetEntry& entry
 }
 
 std::shared_ptr<graphics::Image> AssetLibrary::getImage(const std::string& id) {
+  settle(id);
   if (auto kept = images_.find(id); kept != images_.end()) {
     auto image = kept->second;
     if (imageFiles_.count(id)) {  // its bytes decode again when asked after the callers let go
@@ -168,7 +193,10 @@ void AssetLibrary::preload(const std::string& id) {
   if (!entry) throw runtime::Exception(runtime::Dyn("Cannot preload the asset \"" + id + "\": it is not in the manifest"));
   std::string reason;
   bool loaded = false;
-  if (entry->type == "IMAGE") {
+  if (entry->type == "IMAGE" && entry->className.empty() && sizeOf(id) >= threadedImageBytes) {
+    auto file = loadBytes(*entry, reason);
+    if ((loaded = file != nullptr)) preloadImageOnThread(*entry, std::move(file));
+  } else if (entry->type == "IMAGE") {
     std::shared_ptr<runtime::Bytes> file;
     auto image = loadImage(*entry, reason, &file);
     if ((loaded = image != nullptr)) {
@@ -194,6 +222,55 @@ void AssetLibrary::preload(const std::string& id) {
 
 bool AssetLibrary::isPreloaded(const std::string& id) const {
   return images_.count(id) || imageFiles_.count(id) || bytes_.count(id) || objects_.count(id);
+}
+
+void AssetLibrary::preloadImageOnThread(const AssetEntry& entry, std::shared_ptr<runtime::Bytes> file) {
+  imageFiles_[entry.id] = file;
+  if (auto size = pngSize(*file)) newDecodingSizes_.push_back(*size);
+  decoding_[entry.id] = std::async(std::launch::async, [file, prepare = imagePreparer()] {
+    DecodedImage decoded;
+    decoded.image = graphics::Image::fromBytes(file);
+    if (!decoded.image) decoded.reason = graphics::Image::lastError();
+    if (decoded.image && prepare && (decoded.prepared = prepare(*decoded.image))) decoded.image = nullptr;
+    return decoded;
+  });
+}
+
+void AssetLibrary::settle(const std::string& id) {
+  auto at = decoding_.find(id);
+  if (at == decoding_.end()) return;
+  DecodedImage decoded = at->second.get();
+  decoding_.erase(at);
+  if (decoded.prepared) prepared_[id] = std::move(decoded.prepared);
+  else if (decoded.image) images_[id] = std::move(decoded.image);
+  else throw runtime::Exception(runtime::Dyn("Cannot load " + describe(*find(id)) + ": " + decoded.reason));
+}
+
+bool AssetLibrary::settlePreloads() {
+  std::vector<std::string> done;
+  for (auto& [id, decoding] : decoding_)
+    if (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) done.push_back(id);
+  for (const std::string& id : done) settle(id);
+  for (const auto& [id, sound] : sounds_)
+    if (sound.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  return decoding_.empty();
+}
+
+std::vector<AssetLibrary::ImageSize> AssetLibrary::takeNewDecodingSizes() { return std::exchange(newDecodingSizes_, {}); }
+
+std::vector<std::shared_ptr<runtime::Object>> AssetLibrary::preparedObjects() const {
+  std::vector<std::shared_ptr<runtime::Object>> objects;
+  for (const auto& [id, object] : prepared_) objects.push_back(object);
+  return objects;
+}
+
+std::shared_ptr<runtime::Object> AssetLibrary::takePrepared(const std::string& id) {
+  settle(id);
+  auto at = prepared_.find(id);
+  if (at == prepared_.end()) return nullptr;
+  auto prepared = std::move(at->second);
+  prepared_.erase(at);
+  return prepared;
 }
 
 } // namespace kiln::utils

@@ -5,7 +5,9 @@
 // A preloaded image file is kept decoded only until its first request (the display layer turns it
 // into a bitmap of its own): from then on the library holds its file's bytes, gives the same image
 // while a caller still holds it, and decodes those bytes again after that.
+// A large preloaded image file is decoded on a thread of its own, so that no frame waits for it.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -59,9 +61,38 @@ public:
   };
   const DecodedSound* decodedSound(const std::string& id);
 
+  // A preloaded image file of at least threadedImageBytes is decoded on a thread of its own from
+  // its preload on; a smaller one decodes at once (a thread would cost more than it saves).
+  static constexpr int64_t threadedImageBytes = 64 * 1024;
+  // Turns a freshly decoded image into what the display layer draws, on the decoding thread; the
+  // library then keeps that in place of the decoded image, for takePrepared.
+  using ImagePreparer = std::function<std::shared_ptr<runtime::Object>(const graphics::Image&)>;
+  static void setImagePreparer(ImagePreparer preparer);
+  // What the preparer made of a preloaded image, once (waiting for its thread); null otherwise.
+  std::shared_ptr<runtime::Object> takePrepared(const std::string& id);
+  // For a renderer to make room ahead: the sizes (from their headers) of the pictures that began
+  // decoding on their threads since the last call, each once; and what the preparer made of
+  // pictures that nobody has taken yet.
+  struct ImageSize {
+    int32_t width = 0;
+    int32_t height = 0;
+  };
+  std::vector<ImageSize> takeNewDecodingSizes();
+  std::vector<std::shared_ptr<runtime::Object>> preparedObjects() const;
+  // True once no image or sound is still decoding on its thread. An image that failed to decode
+  // throws here, as a failing preload does (a sound that does not decode is only unloaded).
+  bool settlePreloads();
+
   const std::shared_ptr<AssetManifest>& manifest() const { return manifest_; }
 
 private:
+  struct DecodedImage {
+    std::shared_ptr<graphics::Image> image;      // null once prepared
+    std::shared_ptr<runtime::Object> prepared;  // what the preparer made, or null
+    std::string reason;                          // why the bytes do not decode
+  };
+  void preloadImageOnThread(const AssetEntry& entry, std::shared_ptr<runtime::Bytes> file);
+  void settle(const std::string& id);  // waits for the image's thread and keeps what it made
   const AssetEntry* find(const std::string& id) const;
   std::string describe(const AssetEntry& entry) const;
   // Loads without keeping; null and the reason on failure.
@@ -79,6 +110,9 @@ private:
   std::map<std::string, std::shared_ptr<runtime::Bytes>> bytes_;
   std::map<std::string, std::shared_ptr<runtime::Object>> objects_;
   std::map<std::string, std::shared_future<DecodedSound>> sounds_;
+  std::map<std::string, std::future<DecodedImage>> decoding_;  // images still on their threads
+  std::map<std::string, std::shared_ptr<runtime::Object>> prepared_;
+  std::vector<ImageSize> newDecodingSizes_;
 };
 
 } // namespace kiln::utils

@@ -43,8 +43,8 @@ AssetEntry classEntry(const char* id, const char* type, const char* className) {
 
 std::shared_ptr<AssetLibrary> EmbeddedAssets::library() {
   static const std::shared_ptr<AssetLibrary> embedded = [] {
-    runtime::ClassRegistry::add<EmbeddedImage<kDefaultLogo>>("__ASSET__corvexa_images_logo_default_png");
-    runtime::ClassRegistry::add<EmbeddedImage<kButton>>("__ASSET__corvexa_images_ui_button_png");
+    runtime::ClassRegistry::addAsset<EmbeddedImage<kDefaultLogo>>("__ASSET__corvexa_images_logo_default_png");
+    runtime::ClassRegistry::addAsset<EmbeddedImage<kButton>>("__ASSET__corvexa_images_ui_button_png");
     auto manifest = runtime::make<AssetManifest>();
     manifest->name = LIBRARY_NAME;
     manifest->assets.push_back(

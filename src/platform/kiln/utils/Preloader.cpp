@@ -1,5 +1,6 @@
 #include "kiln/utils/Preloader.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "kiln/Clock.h"
@@ -34,6 +35,7 @@ void Preloader::load() {
 }
 
 void Preloader::queueAssets(const std::shared_ptr<AssetLibrary>& library) {
+  if (std::find(libraries_.begin(), libraries_.end(), library) == libraries_.end()) libraries_.push_back(library);
   for (const std::string& id : library->preloadIds()) {
     total_ += library->sizeOf(id);
     steps_.push_back(Step{"", library, id});
@@ -67,9 +69,13 @@ void Preloader::update(double budgetMs) {
     runStep(step);
   }
   if (!steps_.empty()) return;
+  bool settled = true;
+  for (const auto& library : libraries_) settled = library->settlePreloads() && settled;
+  if (!settled) return;
   loading_ = false;
   complete_ = true;
   onComplete.dispatch();
+  libraries_.clear();
 }
 
 } // namespace kiln::utils

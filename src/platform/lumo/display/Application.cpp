@@ -1,10 +1,13 @@
 #include "lumo/display/Application.h"
 
 
+#include "backend/gl/CpuFramePresenter.h"
 #include "backend/gl/GlRenderer.h"
 #include "backend/software/SoftwareRenderer.h"
 #include "render/Surface.h"
 #include "lumo/Lib.h"
+#include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/display/StageInput.h"
@@ -52,8 +55,17 @@ private:
 };
 } // namespace
 
-// Game manifests may name the engine's sound classes, so they are known before any library loads.
-Application::Application() { media::EmbeddedSounds::registerClasses(); }
+// Game manifests may name the engine's sound classes, so they are known before any library loads;
+// large pictures become bitmaps on the threads that decode them.
+Application::Application() {
+  media::EmbeddedSounds::registerClasses();
+  prepareBitmapsWhileDecoding();
+}
+
+void Application::init() {
+  kiln::app::Application::init();
+  preloader->onComplete.add([this] { uploadDecodedPictures(); });
+}
 
 Application::~Application() {
   if (window) {
@@ -64,7 +76,9 @@ Application::~Application() {
   releaseRenderers();
 }
 
+// The GL objects need their context current when they go.
 void Application::releaseRenderers() {
+  cpuFramePresenter_.reset();
   glRenderer_.reset();
   renderer_.reset();
   surface_.reset();
@@ -112,6 +126,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();
     renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+    if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
 }
 
@@ -123,6 +138,21 @@ double Application::frameRate() const {
 }
 
 void Application::deliverQueuedEvents() { media::SoundMixer::_deliverEvents(); }
+
+void Application::reserveTextures() {
+  if (!glRenderer_ || !preloader) return;
+  for (const auto& library : preloader->libraries())
+    for (const auto& size : library->takeNewDecodingSizes()) glRenderer_->reserveTexture(size.width, size.height);
+}
+
+void Application::uploadDecodedPictures() {
+  if (!glRenderer_ || !window) return;
+  window->makeCurrent();
+  for (const auto& library : preloader->libraries())
+    for (const auto& object : library->preparedObjects())
+      if (auto bitmap = std::dynamic_pointer_cast<BitmapData>(object)) glRenderer_->uploadTexture(*bitmap);
+  glRenderer_->dropReservedTextures();
+}
 
 void Application::onFrame() {
   auto current = stage();
@@ -138,16 +168,26 @@ void Application::onFrame() {
     // The last frame was drawn by the driver during this frame's update; it shows now, before
     // this frame draws over its buffer, and this one is drawn while the next frame updates.
     window->presentSubmitted();
+    reserveTextures();
     int32_t width = 0, height = 0;
     window->drawableSize(width, height);
-    glRenderer_->setDrawableSize(width, height);
+    glRenderer_->setDrawableHeight(height);
     current->_render(*glRenderer_);
     window->submitFrame();
     return;
   }
   if (!renderer_) return;
   current->_render(*renderer_);
-  window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+  if (!cpuFramePresenter_) {
+    window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+    return;
+  }
+  window->makeCurrent();
+  int32_t width = 0, height = 0;
+  window->drawableSize(width, height);
+  cpuFramePresenter_->draw(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width(), width,
+                           height);
+  window->swapBuffers();
 }
 
 } // namespace lumo::display

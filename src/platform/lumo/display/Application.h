@@ -9,6 +9,7 @@
 #include "kiln/app/Application.h"
 
 namespace backend::gl {
+class CpuFramePresenter;
 class GlRenderer;
 } // namespace backend::gl
 
@@ -32,6 +33,7 @@ protected:
 
 public:
   ~Application() override;
+  void init();
 
   // The kiln window, then the stage at its size with the attributes' frame
   // rate and background, and Lib::current as its child 0.
@@ -46,14 +48,21 @@ protected:
 
 private:
   void releaseRenderers();
+  // OpenGL only: textures for the large pictures that began decoding are made before a frame
+  // draws (the first frame's, before the first picture, rather than between two frames), and
+  // when loading ends the decoded pictures go into them, before the game that draws them starts.
+  void reserveTextures();
+  void uploadDecodedPictures();
 
-  std::shared_ptr<Stage> stage_;  // shown in the window  // the GL renderer needs its context current when it goes
+  std::shared_ptr<Stage> stage_;  // shown in the window
 
   // An "opengl" window draws through the GL renderer; a "software" window, or
-  // an OpenGL context without GLSL 1.20, draws on the CPU.
+  // an OpenGL context without GLSL 1.20, draws on the CPU; the presenter shows such frames in
+  // an OpenGL window.
   std::unique_ptr<backend::gl::GlRenderer> glRenderer_;
   std::unique_ptr<render::Surface> surface_;
   std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
+  std::unique_ptr<backend::gl::CpuFramePresenter> cpuFramePresenter_;
 };
 
 } // namespace lumo::display

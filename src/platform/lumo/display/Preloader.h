@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "kiln/app/Signal.h"
+#include "kiln/Signal.h"
 #include "lumo/display/DisplayObject.h"
 #include "lumo/events/Event.h"
 #include "runtime/Object.h"
@@ -24,7 +24,7 @@ public:
 
   void update(int32_t loaded, int32_t total);  // "progress" on the display
   void start();                                // loading has ended
-  kiln::app::Signal<> onComplete;               // once: loading ended and the display is gone
+  kiln::Signal<> onComplete;               // once: loading ended and the display is gone
 
   bool get_complete() const { return completed_; }
 

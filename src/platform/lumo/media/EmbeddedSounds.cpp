@@ -36,8 +36,8 @@ constexpr char kJingle[] = "__ASSET__:file___ASSET__corvexa_sounds_corvexa_ogg";
 
 void EmbeddedSounds::registerClasses() {
   static const bool registered = [] {
-    runtime::ClassRegistry::add<EmbeddedSound<kBeep>>("__ASSET__corvexa_sounds_beep_ogg");
-    runtime::ClassRegistry::add<EmbeddedSound<kJingle>>("__ASSET__corvexa_sounds_corvexa_ogg");
+    runtime::ClassRegistry::addAsset<EmbeddedSound<kBeep>>("__ASSET__corvexa_sounds_beep_ogg");
+    runtime::ClassRegistry::addAsset<EmbeddedSound<kJingle>>("__ASSET__corvexa_sounds_corvexa_ogg");
     return true;
   }();
   (void)registered;

@@ -141,6 +141,23 @@ void ignoreFile(const fs::path& file, const std::string& why) {
   runtime::warn("lumo.net", "Saved data in " + file.string() + " ignored: " + why);
 }
 
+// Takes out the fields that have no saved form and names them: left in, they would fail every
+// later flush of the record, the player's volume with it.
+std::string dropUnwritableFields(runtime::DynRecord& record) {
+  std::vector<std::string> unwritable;
+  for (const auto& [name, value] : record.fields()) {
+    runtime::DynRecord alone;
+    alone.set(name, value);
+    if (!encodeTaggedText(alone)) unwritable.push_back(name);
+  }
+  std::string names;
+  for (const std::string& name : unwritable) {
+    record.remove(name);
+    names += (names.empty() ? "\"" : ", \"") + name + "\"";
+  }
+  return names;
+}
+
 } // namespace
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::string>& name,
@@ -168,6 +185,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
+  kiln::system::removeUnfinishedReplacement(file_);
   const kiln::system::FileRead got = kiln::system::readFile(file_, maxFileBytes);
   switch (got.status) {
     case kiln::system::FileRead::Status::Missing: return;
@@ -194,7 +212,9 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (file_.empty()) return 1;
   std::optional<std::string> text = encodeTaggedText(*data_);
   if (!text) {
-    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: a value has no saved form");
+    const std::string dropped = dropUnwritableFields(*data_);
+    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: no saved form for " + dropped +
+                                  ", dropped from the record");
     return 1;
   }
   if (text->size() > maxFileBytes) {  // the next start would refuse to read it

@@ -26,11 +26,14 @@ public:
   static std::shared_ptr<SharedObject> getLocal(const std::optional<std::string>& name,
                                                 const std::optional<std::string>& localPath = std::nullopt);
 
-  // The record; a corrupt or missing file gives an empty one.
+  // The record; a corrupt or missing file gives an empty one. Reading also removes the
+  // temporary file of a flush that was killed.
   const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
 
   // 0 when written (or nothing to write: an empty record writes no file), 1 when the
-  // record could not be written; the old file then stays as it was. The size is not used.
+  // record could not be written; the old file then stays as it was. Fields with no saved
+  // form (objects, functions) fail the flush once and are dropped from the record, so
+  // that the next flush writes the rest. The size is not used.
   int32_t flush(int32_t minDiskSpace = 0);
 
   // The file behind the record; empty when there is no storage folder.

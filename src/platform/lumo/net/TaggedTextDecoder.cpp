@@ -38,6 +38,7 @@ public:
     const char tag = text_[pos_++];
     switch (tag) {
       case 'o': return record();
+      case 'a': return array();
       case 'y': return string();
       case 'R': return reference();
       case 'd': return floatNumber();
@@ -56,7 +57,7 @@ public:
 
 private:
   Dyn record() {
-    if (++depth_ > maxTaggedTextDepth) throw Malformed("Records nested too deep");
+    enter();
     Dyn out = Dyn::record();
     while (true) {
       if (pos_ >= text_.size()) throw Malformed("Invalid object");
@@ -68,6 +69,24 @@ private:
     ++pos_;
     --depth_;
     return out;
+  }
+
+  // Every item takes at least one character, so the text bounds the length.
+  Dyn array() {
+    enter();
+    Dyn out = Dyn::array();
+    while (true) {
+      if (pos_ >= text_.size()) throw Malformed("Invalid array");
+      if (text_[pos_] == 'h') break;
+      out.asArray()->push(value());
+    }
+    ++pos_;
+    --depth_;
+    return out;
+  }
+
+  void enter() {
+    if (++depth_ > maxTaggedTextDepth) throw Malformed("Records and arrays nested too deep");
   }
 
   Dyn string() {

@@ -1,7 +1,8 @@
 #pragma once
 // Reads one value of the tagged text that TaggedTextEncoder writes; the
 // characters after it are ignored. Only the tags the encoder writes are
-// known, so an edited file can build records and plain values, nothing else.
+// known, so an edited file can build records, arrays and plain values, nothing
+// else.
 #include <string>
 #include <string_view>
 

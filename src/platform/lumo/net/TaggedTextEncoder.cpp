@@ -4,12 +4,14 @@
 #include <unordered_map>
 
 #include "runtime/Number.h"
+#include "runtime/Utf16.h"
 
 namespace lumo::net {
 
 namespace {
 
 using runtime::Dyn;
+using runtime::DynArray;
 using runtime::DynRecord;
 
 bool isKept(unsigned char c) {
@@ -49,16 +51,15 @@ public:
         return true;
       }
       case Dyn::Type::Float: writeFloat(value.asNumber()); return true;
-      case Dyn::Type::String: writeString(value.asString()); return true;
+      case Dyn::Type::String: return writeString(value.asString());
       case Dyn::Type::Record: return writeRecord(*value.asRecord());
+      case Dyn::Type::Array: return writeArray(*value.asArray());
       default: return false;
     }
   }
 
   bool writeRecord(const DynRecord& record) {
-    // The reader takes no deeper nesting, and a record holding itself must not recurse forever.
-    if (depth_ == maxTaggedTextDepth) return false;
-    ++depth_;
+    if (!enter()) return false;
     out_ += 'o';
     for (const char* first : {"volume", "mute"})
       if (record.has(first) && !writeField(first, record.get(first))) return false;
@@ -71,13 +72,27 @@ public:
     return true;
   }
 
+  bool writeArray(const DynArray& array) {
+    if (!enter()) return false;
+    out_ += 'a';
+    for (const Dyn& item : array.items())
+      if (!write(item)) return false;
+    out_ += 'h';
+    --depth_;
+    return true;
+  }
+
   const std::string& text() const { return out_; }
 
 private:
-  bool writeField(const std::string& name, const Dyn& value) {
-    writeString(name);
-    return write(value);
+  // The reader takes no deeper nesting, and a value holding itself must not recurse forever.
+  bool enter() {
+    if (depth_ == maxTaggedTextDepth) return false;
+    ++depth_;
+    return true;
   }
+
+  bool writeField(const std::string& name, const Dyn& value) { return writeString(name) && write(value); }
 
   void writeFloat(double number) {
     if (std::isnan(number)) out_ += 'k';
@@ -85,15 +100,19 @@ private:
     else out_ += "d" + runtime::formatFloat(number);
   }
 
-  void writeString(const std::string& text) {
+  // The reader refuses text that is not well-formed UTF-8 (a lone surrogate, say), and with it
+  // the whole file: such a string has no saved form.
+  bool writeString(const std::string& text) {
     auto known = indices_.find(text);
     if (known != indices_.end()) {
       out_ += "R" + runtime::formatInt(known->second);
-      return;
+      return true;
     }
+    if (!runtime::utf16::isWellFormedUtf8(text)) return false;
     indices_.emplace(text, static_cast<int32_t>(indices_.size()));
     std::string escaped = escape(text);
     out_ += "y" + std::to_string(escaped.size()) + ":" + escaped;
+    return true;
   }
 
   std::string out_;

@@ -1,7 +1,8 @@
 #pragma once
 // Writes a record as one line of tagged ASCII text: every value starts with
-// a tag letter ("o" record ... "g", "y" string, "R" repeated string, "z"/"i"
-// integers, "d" floats, "k"/"m"/"p" NaN and infinities, "t"/"f"/"n").
+// a tag letter ("o" record ... "g", "a" array ... "h", "y" string, "R"
+// repeated string, "z"/"i" integers, "d" floats, "k"/"m"/"p" NaN and
+// infinities, "t"/"f"/"n").
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,12 +11,13 @@
 
 namespace lumo::net {
 
-// Records nest at most this deep, the outermost one included.
+// Records and arrays nest at most this deep, the outermost record included.
 inline constexpr int32_t maxTaggedTextDepth = 8;
 
 // The text of the record, "volume" and "mute" first and then the other fields
-// in their order; nothing when a value has no text form (an array, an object
-// or a function) or records nest too deep.
+// in their order; nothing when a value has no text form (an object, a
+// function, a string that is not well-formed UTF-8) or records and arrays
+// nest too deep.
 std::optional<std::string> encodeTaggedText(const runtime::DynRecord& record);
 
 } // namespace lumo::net

@@ -28,8 +28,8 @@ void RoundsansFont::init() {
 
 void registerEmbeddedFontClasses() {
   if (!runtime::ClassRegistry::of<Font>()) runtime::ClassRegistry::add<Font>("lumo.text.Font");
-  runtime::ClassRegistry::add<PocketPixelFont, Font>("__ASSET__LUMO__corvexa_fonts_pocketpixel_ttf");
-  runtime::ClassRegistry::add<RoundsansFont, Font>("__ASSET__LUMO__corvexa_fonts_roundsans_ttf");
+  runtime::ClassRegistry::addAsset<PocketPixelFont, Font>("__ASSET__LUMO__corvexa_fonts_pocketpixel_ttf");
+  runtime::ClassRegistry::addAsset<RoundsansFont, Font>("__ASSET__LUMO__corvexa_fonts_roundsans_ttf");
 }
 
 } // namespace lumo::text

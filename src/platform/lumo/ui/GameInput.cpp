@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "kiln/app/GameDevices.h"
-#include "lumo/events/GameInputEvent.h"
 #include "lumo/ui/GameInputDevice.h"
+#include "lumo/ui/GameInputEvent.h"
 #include "runtime/Make.h"
 
 namespace lumo::ui {
@@ -25,7 +25,7 @@ public:
   void announce(const char* type, const std::shared_ptr<GameInputDevice>& device) {
     const std::vector<std::weak_ptr<GameInput>> listeners = inputs;
     for (const auto& weak : listeners)
-      if (auto input = weak.lock()) input->dispatchEvent(runtime::make<events::GameInputEvent>(type, false, false, device));
+      if (auto input = weak.lock()) input->dispatchEvent(runtime::make<GameInputEvent>(type, false, false, device));
     std::erase_if(inputs, [](const std::weak_ptr<GameInput>& weak) { return weak.expired(); });
   }
 
@@ -46,7 +46,7 @@ private:
   static void added(int32_t slot) {
     auto& list = instance();
     list.place(slot);
-    list.announce(events::GameInputEvent::DEVICE_ADDED, list.devices[static_cast<size_t>(slot)]);
+    list.announce(GameInputEvent::DEVICE_ADDED, list.devices[static_cast<size_t>(slot)]);
   }
 
   static void removed(int32_t slot) {
@@ -55,7 +55,7 @@ private:
     auto device = list.devices[static_cast<size_t>(slot)];
     list.devices[static_cast<size_t>(slot)] = nullptr;
     while (!list.devices.empty() && !list.devices.back()) list.devices.pop_back();
-    if (device) list.announce(events::GameInputEvent::DEVICE_REMOVED, device);
+    if (device) list.announce(GameInputEvent::DEVICE_REMOVED, device);
   }
 };
 

@@ -1,9 +1,11 @@
 #include "lumo/utils/Assets.h"
 
+#include "kiln/graphics/Image.h"
 #include "kiln/text/Font.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/EmbeddedAssets.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/media/EmbeddedSounds.h"
 #include "lumo/media/Sound.h"
 #include "lumo/text/Font.h"
@@ -34,11 +36,13 @@ std::shared_ptr<display::BitmapData> Assets::getBitmapData(const std::string& id
   if (useCache)
     if (auto kept = cache().getBitmapData(id)) return kept;
   auto library = libraryWith(id, "IMAGE");
-  auto image = library ? library->getImage(id) : nullptr;
-  if (!image || !image->buffer) return nullptr;
-  auto bitmap = runtime::make<display::BitmapData>();
-  bitmap->_fromRGBA(image->buffer->width, image->buffer->height, image->buffer->data.data());
-  if (useCache) cache().setBitmapData(id, bitmap);
+  if (!library) return nullptr;
+  auto bitmap = std::dynamic_pointer_cast<display::BitmapData>(library->takePrepared(id));
+  if (!bitmap) {
+    auto image = library->getImage(id);
+    bitmap = image ? display::bitmapOfImage(*image) : nullptr;
+  }
+  if (bitmap && useCache) cache().setBitmapData(id, bitmap);
   return bitmap;
 }
 

@@ -39,6 +39,26 @@ TEST_F(CompletionListTest, CandidatesAreFilteredWithoutCaseAndOrderedByPrefixThe
   EXPECT_EQ(*l->items, *l->originalItems);
 }
 
+TEST_F(CompletionListTest, LengthsCountUtf16UnitsAndCaseFoldsBeyondAscii) {
+  const struct {
+    std::vector<std::string> candidates;
+    const char* filter;
+    Items expected;
+  } cases[] = {
+      {{"xab", "xé"}, "x", {"xé", "xab"}},                 // two units against three, both three bytes
+      {{"xabc", "x😀"}, "x", {"x😀", "xabc"}},             // a pair is two units: three against four
+      {{"eclair", "éclair"}, "ÉC", {"éclair"}},
+      {{"eclair", "éclair", "ÉCLAT"}, "ÉC", {"ÉCLAT", "éclair"}},  // the exact prefix still first
+      {{"Straße", "STRASSE"}, "ß", {"Straße"}},
+      {{"ΣΟΦΊΑ", "σοφία", "sofia"}, "σοφ", {"σοφία", "ΣΟΦΊΑ"}},
+  };
+  for (const auto& c : cases) {
+    auto l = list(5, c.candidates);
+    l->set_filter(c.filter);
+    EXPECT_EQ(*l->items, c.expected) << c.filter;
+  }
+}
+
 TEST_F(CompletionListTest, UpAndDownScrollTheRowsWithoutWrapping) {
   auto l = list(3, {"a0", "a1", "a2", "a3", "a4"});
   l->set_filter("");

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "corvexa/CvxG.h"
 #include "corvexa/system/debug/Window.h"
@@ -10,7 +17,9 @@
 #include "corvexa/system/debug/DebugStage.h"
 #include "lumo/Lib.h"
 #include "lumo/display/MovieClip.h"
+#include "lumo/net/SharedObject.h"
 #include "runtime/Make.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -72,6 +81,74 @@ TEST_F(WindowTest, NonClosableWindowsTakeTheirVisibilityFromTheSaveSlot) {
   EXPECT_EQ(eleventh->get_id(), 10);
   EXPECT_TRUE(eleventh->get_visible());  // no entry of its own: the default, shown
   EXPECT_EQ(settings->length(), 10);
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The engine's slot as the next start of the game binds it.
+void startAgain() {
+  lumo::net::SharedObject::_resetStore();
+  ASSERT_TRUE(CvxG::save->bind("corvexa"));
+}
+
+TEST_F(WindowTest, TheSettingsAreSavedBesideTheVolumeAndReadByTheNextStart) {
+  const std::filesystem::path file = debug.game.harness.storage.folder() / "corvexa.sol";
+  CvxG::save->data->set("volume", 0.25);
+  CvxG::save->data->remove("windowSettings");
+  testsupport::WarningRecorder warnings;
+  auto watch = make<corvexa::system::debug::watch::Watch>("w", nullptr, 10, 10);  // makes the settings, flushes
+  EXPECT_EQ(warnings.text(), "");
+  const std::string saved = "oy6:volumed0.25y14:windowSettingsatttttttttthg";
+  EXPECT_EQ(contentOf(file), saved);
+  CvxG::save->data->get("windowSettings").asArray()->set(1, false);
+  EXPECT_TRUE(CvxG::save->flush());  // later flushes of the slot succeed too
+
+  startAgain();
+  EXPECT_EQ(CvxG::save->data->get("volume").asNumber(), 0.25);
+  auto tracker = make<corvexa::system::debug::watch::Tracker>("t", nullptr, 10, 10);
+  EXPECT_FALSE(tracker->get_visible());  // its setting, read back
+  EXPECT_EQ(CvxG::save->data->get("windowSettings").asArray()->length(), 10);
+
+  // Killed at many points of that flush, again and again: the file is the old or the new one.
+  const std::string other = "oy6:volumed0.75y14:windowSettingsatttttttttthg";
+  for (int run = 0; run < 20; ++run) {
+    const std::string before = contentOf(file);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      for (int flush = 0;; ++flush) {
+        CvxG::save->data->set("volume", flush % 2 ? 0.75 : 0.25);
+        CvxG::save->data->remove("windowSettings");
+        watch->initSaveData();
+        if (flush == 0) (void)!::write(ready[1], "r", 1);
+      }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool flushing = ::read(ready[0], &byte, 1) == 1;
+    ::usleep(static_cast<useconds_t>(run * 150));  // a different point of a flush each run
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(flushing);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::string found = contentOf(file);
+    EXPECT_TRUE(found == before || found == saved || found == other) << found;
+    startAgain();
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));  // the start removed what the kill left
+    EXPECT_TRUE(CvxG::save->data->get("volume").isNumber());
+    ASSERT_TRUE(CvxG::save->data->get("windowSettings").asArray());
+    EXPECT_EQ(CvxG::save->data->get("windowSettings").asArray()->length(), 10);
+  }
 }
 
 TEST_F(WindowTest, AHeaderDragFollowsThePointerOutsideTheWindowUntilAReleaseAnywhere) {

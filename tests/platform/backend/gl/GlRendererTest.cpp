@@ -25,8 +25,8 @@ std::shared_ptr<Doubles> doubles(std::vector<double> values) { return std::make_
 
 // Counts the GL calls the renderer makes, by wrapping entries of its function table.
 struct CallCounts {
-  int draws = 0, pointDraws = 0, uploads = 0, programsMade = 0, textureBinds = 0, programSwitches = 0, blendChanges = 0;
-  int blendingOff = 0;
+  int draws = 0, pointDraws = 0, uploads = 0, texturesMade = 0, programsMade = 0, textureBinds = 0, programSwitches = 0,
+      blendChanges = 0, blendingOff = 0;
 };
 CallCounts counts;
 backend::gl::GlFunctions real;
@@ -43,6 +43,7 @@ void countDrawArrays(GLenum mode, GLint first, GLsizei count) {
 void countTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                      GLenum format, GLenum type, const void* pixels) {
   ++counts.uploads;
+  ++counts.texturesMade;
   real.TexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 void countTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
@@ -376,6 +377,46 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   EXPECT_EQ(frame(*stage).uploads, 1);
   EXPECT_EQ(lastFrame->getPixel32(2, 4), 0xFFFF0000u);
   EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);
+}
+
+// A texture made ahead at a bitmap's size is the one that bitmap's first draw takes, which then only
+// uploads into it; the ones no bitmap took go when they are dropped.
+TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
+  auto& renderer = context->renderer();
+  const size_t live = renderer.textures().liveCount();
+  renderer.reserveTexture(70, 10);  // wider than the atlas takes
+  renderer.reserveTexture(30, 30);
+  renderer.reserveTexture(0, 10);  // no such texture
+  EXPECT_EQ(counts.texturesMade, 2);
+  EXPECT_EQ(renderer.textures().reservedCount(), 2u);
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  auto pixels = make<BitmapData>(70, 10, false, 0xFF336699u);
+  stage->addChild(make<Bitmap>(pixels));
+  const CallCounts drawn = frame(*stage);
+  EXPECT_EQ(drawn.texturesMade, 0);
+  EXPECT_EQ(drawn.uploads, 1);
+  EXPECT_EQ(lastFrame->getPixel32(63, 9), 0xFF336699u);
+  EXPECT_EQ(lastFrame->getPixel32(0, 10), 0xFF000000u);
+  EXPECT_EQ(renderer.textures().reservedCount(), 1u);
+  renderer.dropReservedTextures();
+  EXPECT_EQ(renderer.textures().reservedCount(), 0u);
+  EXPECT_EQ(renderer.textures().liveCount(), live + 1);
+  EXPECT_EQ(renderer.takeErrors(), "");
+}
+
+// A large bitmap uploaded between frames draws without another upload and gives its premultiplied
+// copy back at once.
+TEST_F(GlRendererCalls, ABitmapUploadedAheadDrawsWithoutAnotherUpload) {
+  auto pixels = make<BitmapData>(70, 10, true, 0x80FF0000u);
+  pixels->premultipliedTexels();
+  context->renderer().uploadTexture(*pixels);
+  EXPECT_EQ(counts.uploads, 1);
+  EXPECT_FALSE(pixels->_holdsPremultipliedCopy());
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  stage->addChild(make<Bitmap>(pixels));
+  EXPECT_EQ(frame(*stage).uploads, 0);
+  EXPECT_EQ(lastFrame->getPixel32(0, 0), 0xFF800000u);
+  EXPECT_EQ(context->renderer().takeErrors(), "");
 }
 
 TEST(GlRendererContexts, ABitmapDrawnByAClosedRendererIsUploadedAgainByTheNextOne) {

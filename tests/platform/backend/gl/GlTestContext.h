@@ -45,7 +45,7 @@ public:
     }
     int32_t drawableWidth = 0, drawableHeight = 0;
     context->window_->drawableSize(drawableWidth, drawableHeight);
-    context->renderer_->setDrawableSize(drawableWidth, drawableHeight);
+    context->renderer_->setDrawableHeight(drawableHeight);
     return context;
   }
 

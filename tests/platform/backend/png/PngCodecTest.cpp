@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -89,6 +90,26 @@ TEST(PngCodec, OversizedImagesAreRefusedByTheirHeader) {
 
   const std::vector<uint8_t> edge(8192 * 4, 0x80);
   EXPECT_TRUE(decode(*encode(8192, 1, edge)));
+}
+
+TEST(PngCodec, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefused) {
+  auto png = *encode(1, 1, std::vector<uint8_t>{1, 2, 3, 4});
+  const size_t ihdr = findChunk(png, "IHDR");
+  for (size_t side : {ihdr + 8, ihdr + 12})
+    for (int i = 0; i < 4; ++i) png[side + i] = uint8_t((8192u >> (24 - 8 * i)) & 0xFF);
+  const uLong crc = crc32(0, &png[ihdr + 4], 17);  // type and data
+  for (int i = 0; i < 4; ++i) png[ihdr + 21 + i] = uint8_t((crc >> (24 - 8 * i)) & 0xFF);
+  std::string reason;
+  EXPECT_FALSE(decode(png, &reason));
+  EXPECT_EQ(reason.find("PNG size 8192 x 8192 needs 268435456 bytes of pixel data"), 0u) << reason;
+
+  // The most compressible picture, one colour, still decodes near the bound.
+  const std::vector<uint8_t> flat(2048 * 2048 * 4, 0);
+  const auto dense = encode(2048, 2048, flat);
+  ASSERT_TRUE(dense);
+  const auto image = decode(*dense, &reason);
+  ASSERT_TRUE(image) << reason << " (" << dense->size() << " bytes)";
+  EXPECT_EQ(image->pixels, flat);
 }
 
 TEST(PngCodec, BrokenFilesGiveNothingAndAReason) {

@@ -164,6 +164,19 @@ TEST(WindowAttributes, CommandLineValuesAreTypeAndRangeChecked) {
   }
 }
 
+TEST(WindowAttributes, AFieldTheApplicationSetsIsReportedForEveryArgumentAndKept) {
+  const Dyn attributes = WindowAttributes::defaults();
+  const std::string errors = stderrOf([&] {
+    WindowAttributes::applyArguments(attributes, {"--window-frameRate=30", "--window-width=800", "--window-frameRate=x"},
+                                     {{"frameRate", "the game sets it"}});
+  });
+  EXPECT_EQ(errors,
+            "kiln: ignoring \"--window-frameRate=30\": the game sets it\n"
+            "kiln: ignoring \"--window-frameRate=x\": the game sets it\n");
+  EXPECT_EQ(attributes.field("frameRate"), Dyn(int32_t(60)));
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(800)));
+}
+
 TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
   const Dyn attributes = WindowAttributes::defaults();
   const std::string errors = stderrOf([&] {
@@ -173,12 +186,12 @@ TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
   EXPECT_EQ(lines(errors), 1u) << errors;
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
 
-  // The program's arguments reach the attributes through the system.
+  // The program's arguments as the system keeps them (after the program's name).
   char name[] = "ozmira", wide[] = "--window-width=640", hidden[] = "--window-hidden=true";
   char* argv[] = {name, wide, hidden};
   kiln::system::System::setArguments(3, argv);
   const Dyn parsed = WindowAttributes::defaults();
-  kiln::system::System::_parseArguments(parsed);
+  WindowAttributes::applyArguments(parsed, kiln::system::System::arguments());
   EXPECT_EQ(parsed.field("width"), Dyn(int32_t(640)));
   EXPECT_EQ(parsed.field("hidden"), Dyn(true));
   kiln::system::System::setArguments(std::vector<std::string>{});

@@ -41,6 +41,21 @@ public:
     return bytes;
   }
 
+  // A PNG of pseudo-random pixels, which hardly compress: a large file from a small picture.
+  // Answers its bytes.
+  std::string writeNoisePng(const std::string& relative, int32_t width, int32_t height) const {
+    auto buffer = std::make_shared<kiln::graphics::ImageBuffer>();
+    buffer->width = width;
+    buffer->height = height;
+    buffer->data.resize(size_t(width) * size_t(height) * 4);
+    uint32_t state = 12345;
+    for (uint8_t& byte : buffer->data) byte = uint8_t((state = state * 1103515245u + 12345u) >> 23);
+    auto png = runtime::make<kiln::graphics::Image>(buffer)->encode();
+    const std::string bytes(png->begin(), png->end());
+    write(relative, bytes);
+    return bytes;
+  }
+
 private:
   std::string root_;
 };

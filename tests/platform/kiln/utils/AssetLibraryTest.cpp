@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "platform/kiln/utils/AssetFolder.h"
+#include "platform/kiln/utils/DecodeGate.h"
 #include "kiln/utils/Assets.h"
 #include "kiln/system/System.h"
 #include "backend/audio/PcmBuffer.h"
@@ -274,6 +276,97 @@ TEST(AssetLibrarySounds, APreloadedSoundFileIsDecodedOnceOnItsOwnThread) {
   EXPECT_EQ(warnings.lines(), (std::vector<std::string>{"lumo: the sound data is not playable: it is not Ogg Vorbis data"}));
   Assets::registerLibrary("default", nullptr);
   Assets::libraryPaths().erase("default");
+}
+
+// A large preloaded picture is decoded on a thread of its own: its preload returns at once, the
+// library settles once the thread is done (a broken file is fatal then, as a failing preload is),
+// and what the preparer made of the picture is handed out once; anyone else gets it decoded again.
+class ThreadedImages : public testing::Test {
+protected:
+  void SetUp() override {
+    noise = folder.writeNoisePng("assets/noise.png", 160, 160);
+    std::string broken = noise.substr(0, 33) + std::string(noise.size(), 'x') + noise.substr(noise.size() - 12);
+    folder.write("assets/broken.png", broken);
+    folder.writeManifest(R"({"assets": [
+        {"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true},
+        {"id": "broken", "path": "assets/broken.png", "type": "IMAGE", "preload": true}]})");
+    Assets::libraryPaths()["default"] = folder.manifestPath();
+    library = Assets::loadLibrary("default");
+    decoded = kiln::graphics::Image::fromBytes(std::make_shared<runtime::Bytes>(noise.begin(), noise.end()));
+    ASSERT_TRUE(decoded);
+    ASSERT_GE(library->sizeOf("noise"), AssetLibrary::threadedImageBytes);
+    ASSERT_GE(library->sizeOf("broken"), AssetLibrary::threadedImageBytes);
+  }
+  void TearDown() override {
+    Assets::registerLibrary("default", nullptr);
+    Assets::libraryPaths().erase("default");
+  }
+  void settle() {
+    while (!library->settlePreloads()) std::this_thread::yield();
+  }
+
+  AssetFolder folder;
+  std::string noise;
+  std::shared_ptr<AssetLibrary> library;
+  std::shared_ptr<kiln::graphics::Image> decoded;  // what the file holds
+};
+
+TEST_F(ThreadedImages, APreloadReturnsAtOnceAndTheLibrarySettlesWhenTheThreadIsDone) {
+  testing_assets::DecodeGate gate;
+  library->preload("noise");
+  EXPECT_TRUE(library->isPreloaded("noise"));
+  const auto sizes = library->takeNewDecodingSizes();  // from the file's header, once
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0].width, 160);
+  EXPECT_EQ(sizes[0].height, 160);
+  EXPECT_TRUE(library->takeNewDecodingSizes().empty());
+  EXPECT_FALSE(library->settlePreloads());  // still at the gate
+  gate.open();
+  auto image = library->getImage("noise");  // waits for the thread
+  EXPECT_TRUE(library->settlePreloads());
+  ASSERT_TRUE(image && image->buffer);
+  EXPECT_EQ(image->buffer->data, decoded->buffer->data);
+  EXPECT_EQ(library->getImage("noise"), image);
+  EXPECT_EQ(library->takePrepared("noise"), nullptr);  // the preparer made nothing
+}
+
+TEST_F(ThreadedImages, WhatThePreparerMadeIsHandedOutOnce) {
+  int prepared = 0;
+  auto copyOf = [&prepared](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
+    ++prepared;
+    return runtime::make<kiln::graphics::Image>(std::make_shared<kiln::graphics::ImageBuffer>(*image.buffer));
+  };
+  {
+    testing_assets::DecodeGate gate(copyOf);
+    library->preload("noise");
+    EXPECT_TRUE(library->preparedObjects().empty());  // not settled yet
+    gate.open();
+    settle();
+    ASSERT_EQ(library->preparedObjects().size(), 1u);
+    auto made = std::dynamic_pointer_cast<kiln::graphics::Image>(library->takePrepared("noise"));
+    EXPECT_TRUE(library->preparedObjects().empty());  // taken
+    ASSERT_TRUE(made && made->buffer);
+    EXPECT_EQ(made->buffer->data, decoded->buffer->data);
+    EXPECT_EQ(library->takePrepared("noise"), nullptr);
+    auto again = library->getImage("noise");  // from the kept file bytes
+    ASSERT_TRUE(again && again->buffer);
+    EXPECT_NE(again, made);
+    EXPECT_EQ(again->buffer->data, decoded->buffer->data);
+  }
+  EXPECT_EQ(prepared, 1);
+  EXPECT_TRUE(library->settlePreloads());
+}
+
+TEST_F(ThreadedImages, ABrokenLargeFileIsFatalWhenTheLibrarySettles) {
+  library->preload("broken");  // the decode has not run yet
+  std::string message = "no error";
+  try {
+    settle();
+  } catch (const runtime::Exception& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message.rfind("Cannot load the asset \"broken\" (" + folder.root() + "assets/broken.png): ", 0), 0u) << message;
+  EXPECT_TRUE(library->settlePreloads());
 }
 
 TEST(Assets, LibraryLoadFailuresNameTheManifest) {

@@ -4,6 +4,7 @@
 #include "kiln/utils/Assets.h"
 #include "kiln/utils/Preloader.h"
 #include "platform/kiln/utils/AssetFolder.h"
+#include "platform/kiln/utils/DecodeGate.h"
 #include "runtime/Exception.h"
 #include "runtime/TopLevel.h"
 
@@ -101,6 +102,31 @@ TEST_F(PreloaderTest, NothingQueuedCompletesOnTheFirstTick) {
   preloader->update(8);
   EXPECT_EQ(completions, 1);
   EXPECT_TRUE(progress.empty());
+}
+
+// Loading is complete only once the pictures decoding on threads of their own are done; while it
+// waits for them, no step is left for the main thread, so the loop need not keep it busy.
+TEST_F(PreloaderTest, LoadingWaitsForThePicturesDecodingOnTheirOwnThreads) {
+  const std::string noise = folder.writeNoisePng("assets/noise.png", 160, 160);
+  folder.writeManifest(R"({"assets": [
+      {"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true},
+      {"id": "c", "path": "assets/c.txt", "type": "TEXT", "preload": true}]})");
+  testing_assets::DecodeGate gate;
+  preloader->addLibraryName("default");
+  preloader->load();
+  EXPECT_TRUE(preloader->hasWorkQueued());
+  for (int tick = 0; tick < 3; ++tick) preloader->update(8);
+  const int32_t total = int32_t(noise.size() + 12);
+  EXPECT_EQ(progress.back(), std::make_pair(total, total));  // every file read
+  EXPECT_EQ(completions, 0);
+  EXPECT_TRUE(preloader->isLoading());
+  EXPECT_FALSE(preloader->hasWorkQueued());
+  gate.open();
+  while (!preloader->get_complete()) preloader->update(8);
+  EXPECT_EQ(completions, 1);
+  auto image = Assets::getLibrary("default")->getImage("noise");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 160);
 }
 
 TEST_F(PreloaderTest, AMissingPreloadedAssetIsFatalWithItsName) {

@@ -5,11 +5,14 @@
 
 #include "kiln/Clock.h"
 #include "kiln/app/WindowAttributes.h"
+#include "kiln/utils/Assets.h"
 #include "lumo/Lib.h"
 #include "lumo/display/Application.h"
+#include "lumo/display/BitmapData.h"
 #include "lumo/display/MovieClip.h"
 #include "lumo/display/Stage.h"
 #include "lumo/events/Event.h"
+#include "platform/kiln/utils/AssetFolder.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -205,6 +208,36 @@ TEST_F(DisplayApplication, AThrottledLoopShowsEachFrameBeforeItSleeps) {
   });
   app->exec();
   EXPECT_EQ(waiting, (std::vector<bool>{false, false, false, false}));
+}
+
+// A large picture decoded while loading is on the GPU by the time loading ends in an OpenGL window
+// (its premultiplied copy given back); a software window keeps the copy its renderer reads.
+TEST_F(DisplayApplication, ALargePictureDecodedWhileLoadingIsOnTheGpuWhenLoadingEnds) {
+  testing_assets::AssetFolder folder;
+  folder.writeNoisePng("assets/noise.png", 160, 160);
+  folder.writeManifest(R"({"assets": [{"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true}]})");
+  kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
+  for (bool hardware : {true, false}) {
+    SCOPED_TRACE(hardware ? "opengl" : "software");
+    open(hardware);
+    std::shared_ptr<lumo::display::BitmapData> picture;
+    app->preloader->onComplete.add([&picture] {
+      auto prepared = kiln::utils::Assets::getLibrary("default")->preparedObjects();
+      if (!prepared.empty()) picture = std::dynamic_pointer_cast<lumo::display::BitmapData>(prepared[0]);
+    });
+    app->preloader->addLibraryName("default");
+    app->preloader->load();
+    while (!app->preloader->get_complete()) {
+      clock.advance(1);
+      app->tick();
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->get_width(), 160);
+    EXPECT_EQ(picture->_holdsPremultipliedCopy(), !hardware);
+    kiln::utils::Assets::registerLibrary("default", nullptr);
+    app->window->close();
+  }
+  kiln::utils::Assets::libraryPaths().erase("default");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kiln/app/Application.h"
 #include "lumo/errors/Error.h"
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using lumo::net::SharedObject;
+using runtime::Dyn;
 
 class SharedObjectTest : public testing::Test {
 protected:
@@ -183,11 +185,74 @@ TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
   EXPECT_EQ(object->get_data()->get("volume").asNumber(), 0.5);  // kept for the next try
 
   fs::remove_all(file("slot.sol.tmp"));
-  object->get_data()->set("list", runtime::Dyn::array());  // a value with no saved form
-  warnings.clear();
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5g");
+}
+
+TEST_F(SharedObjectTest, AValueWithNoSavedFormFailsOnlyItsOwnFlushAndIsDropped) {
+  class Plain : public runtime::Object {};
+  write(file("slot.sol"), "oy6:volumezg");
+  auto object = SharedObject::getLocal("slot");
+  auto data = object->get_data();
+  data->set("volume", 0.5);
+  data->set("player", Dyn(std::static_pointer_cast<runtime::Object>(runtime::make<Plain>())));
+  auto listed = Dyn::array();
+  listed.asArray()->push(runtime::DynFunction([](const std::vector<Dyn>&) { return Dyn(); }));
+  data->set("hooks", listed);
+  data->set("mute", true);
+  testsupport::WarningRecorder warnings;
   EXPECT_EQ(object->flush(), 1);
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data for " + file("slot.sol").string() +
+                                 " not written: no saved form for \"player\", \"hooks\", dropped from the record\n");
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
   EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+  EXPECT_FALSE(data->has("player") || data->has("hooks"));
+  warnings.clear();
+  EXPECT_EQ(object->flush(), 0);  // the rest, the player's volume included, is written
+  EXPECT_EQ(warnings.text(), "");
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5y4:mutetg");
+}
+
+TEST_F(SharedObjectTest, ArraysOfPlainValuesAreSavedBesideTheVolumeAndReadBack) {
+  auto object = SharedObject::getLocal("slot");
+  auto settings = Dyn::array();
+  for (int i = 0; i < 3; ++i) settings.asArray()->push(i != 1);
+  auto nested = Dyn::array();
+  nested.asArray()->push("é");
+  nested.asArray()->push(1.5);
+  settings.asArray()->push(nested);
+  object->get_data()->set("windowSettings", settings);
+  object->get_data()->set("volume", 0.25);
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.25y14:windowSettingsatftay6:%C3%A9d1.5hhg");
+  SharedObject::_resetStore();
+  auto back = SharedObject::getLocal("slot")->get_data();
+  EXPECT_EQ(back->get("volume").asNumber(), 0.25);
+  auto list = back->get("windowSettings").asArray();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->length(), 4);
+  EXPECT_EQ(list->get(1), Dyn(false));
+  EXPECT_EQ(list->get(3).asArray()->get(0).asString(), "é");
+  EXPECT_EQ(list->get(3).asArray()->get(1).asNumber(), 1.5);
+}
+
+TEST_F(SharedObjectTest, AStartRemovesTheTemporaryFileOfAKilledFlush) {
+  write(file("slot.sol"), "oy6:volumezg");
+  write(file("slot.sol.tmp"), "oy6:volu");  // what a flush killed halfway leaves
+  fs::create_symlink("nowhere", file("link.sol.tmp"));
+  fs::create_directories(file("folder.sol.tmp"));  // not ours to remove
+  EXPECT_EQ(SharedObject::getLocal("slot")->get_data()->get("volume"), Dyn(int32_t{0}));
+  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+  auto linked = SharedObject::getLocal("link");
+  EXPECT_FALSE(fs::is_symlink(file("link.sol.tmp")));
+  SharedObject::getLocal("folder");
+  EXPECT_TRUE(fs::is_directory(file("folder.sol.tmp")));
+  fs::create_symlink("nowhere", file("link.sol.tmp"));  // one left after the start: the flush removes it
+  linked->get_data()->set("volume", 1.0);
+  EXPECT_EQ(linked->flush(), 0);
+  EXPECT_EQ(read(file("link.sol")), "oy6:volumei1g");
+  EXPECT_FALSE(fs::exists(file("nowhere")));
+  EXPECT_FALSE(fs::is_symlink(file("link.sol.tmp")));
 }
 
 TEST_F(SharedObjectTest, TheApplicationsExitFlushesEveryObject) {

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
+#include "runtime/Make.h"
+#include "runtime/Utf16.h"
 
 namespace {
 
@@ -64,14 +67,67 @@ TEST(TaggedText, RepeatedStringsAreReferencesByFirstAppearance) {
   EXPECT_EQ(decoded.value.field("d").asString(), "b");
 }
 
-TEST(TaggedText, ValuesWithoutTextAndTooDeepRecordsAreNotWritten) {
-  DynRecord withArray;
-  withArray.set("list", Dyn::array());
-  EXPECT_FALSE(encodeTaggedText(withArray));
+TEST(TaggedText, ArraysOfPlainValuesAreWrittenBetweenAAndH) {
+  auto inner = Dyn::array();
+  inner.asArray()->push("x");
+  inner.asArray()->push(Dyn::array());
+  auto list = Dyn::array();
+  for (const Dyn& item : {Dyn(true), Dyn(false), Dyn(), Dyn(2.0), Dyn(-1.5), Dyn("x"), inner})
+    list.asArray()->push(item);
+  DynRecord record;
+  record.set("volume", 0.5);
+  record.set("windowSettings", list);
+  const std::string text = encoded(record);
+  EXPECT_EQ(text, "oy6:volumed0.5y14:windowSettingsatfni2d-1.5y1:xaR2ahhhg");
+  auto decoded = decodeTaggedText(text);
+  ASSERT_EQ(decoded.error, "");
+  auto back = decoded.value.field("windowSettings").asArray();
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->length(), 7);
+  for (int32_t i = 0; i < 6; ++i) EXPECT_EQ(back->get(i), list.asArray()->get(i)) << i;
+  EXPECT_EQ(back->get(6).asArray()->get(0).asString(), "x");
+  EXPECT_EQ(back->get(6).asArray()->get(1).asArray()->length(), 0);
+  EXPECT_EQ(encoded(*decoded.value.asRecord()), text);
+}
+
+TEST(TaggedText, ValuesWithoutTextAndTooDeepNestingAreNotWritten) {
+  class Plain : public runtime::Object {};
+  for (const Dyn& unwritable : {Dyn(std::static_pointer_cast<runtime::Object>(runtime::make<Plain>())),
+                                Dyn(runtime::DynFunction([](const std::vector<Dyn>&) { return Dyn(); })),
+                                Dyn(runtime::utf16::fromCharCode(0xD800))}) {  // a lone surrogate: not read back
+    DynRecord record;
+    record.set("value", unwritable);
+    EXPECT_FALSE(encodeTaggedText(record));
+    auto list = Dyn::array();
+    list.asArray()->push(unwritable);
+    record.set("value", list);
+    EXPECT_FALSE(encodeTaggedText(record));  // inside an array too
+  }
+  DynRecord badName;
+  badName.set("a" + runtime::utf16::fromCharCode(0xDFFF), true);
+  EXPECT_FALSE(encodeTaggedText(badName));
   auto selfHolding = std::make_shared<DynRecord>();
   selfHolding->set("me", Dyn(selfHolding));
   EXPECT_FALSE(encodeTaggedText(*selfHolding));
   selfHolding->remove("me");  // no cycle left for the leak checker
+  auto selfListing = Dyn::array();
+  selfListing.asArray()->push(selfListing);
+  DynRecord holder;
+  holder.set("list", selfListing);
+  EXPECT_FALSE(encodeTaggedText(holder));
+  selfListing.asArray()->pop();
+  auto deep = Dyn::array();  // the record and seven arrays: eight levels, as deep as is read
+  for (int i = 0; i < 6; ++i) {
+    auto outer = Dyn::array();
+    outer.asArray()->push(deep);
+    deep = outer;
+  }
+  holder.set("list", deep);
+  EXPECT_EQ(encoded(holder), "oy4:listaaaaaaahhhhhhhg");
+  auto deeper = Dyn::array();
+  deeper.asArray()->push(deep);
+  holder.set("list", deeper);
+  EXPECT_FALSE(encodeTaggedText(holder));
 }
 
 TEST(TaggedText, RoundTripKeepsValuesAndOrder) {
@@ -142,13 +198,18 @@ TEST(TaggedText, RefusesWhatItCannotTrust) {
                         Case{"oy1:acy3:Foog", "Invalid char c at position 5"},
                         Case{"oy1:ay3:%FFg", "Invalid UTF-8 in a string"},
                         Case{"oy1:ay6:%C0%80g", "Invalid UTF-8 in a string"},
-                        Case{"oy1:aoy1:aoy1:aoy1:aoy1:aoy1:aoy1:aoy1:aozggggggggg", "Records nested too deep"}}) {
+                        Case{"oy1:ahg", "Invalid char h at position 5"},
+                        Case{"oy1:aai1", "Invalid array"},
+                        Case{"oy1:aagh", "Invalid char g at position 6"},
+                        Case{"oy1:aoy1:aoy1:aoy1:aoy1:aoy1:aoy1:aoy1:aozggggggggg", "Records and arrays nested too deep"},
+                        Case{"oy1:aaaaaaaaahhhhhhhhg", "Records and arrays nested too deep"}}) {
     auto got = decodeTaggedText(c.text);
     EXPECT_EQ(got.error, c.error) << c.text;
     EXPECT_TRUE(got.value.isNull()) << c.text;
   }
   // Eight levels are still fine.
   EXPECT_EQ(decodeTaggedText("oy1:aoy1:aoy1:aoy1:aoy1:aoy1:aoy1:aogggggggg").error, "");
+  EXPECT_EQ(decodeTaggedText("oy1:aaaaaaaahhhhhhhg").error, "");
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include "kiln/app/WindowAttributes.h"
 #include "lumo/Lib.h"
 #include "lumo/display/Application.h"
-#include "lumo/events/GameInputEvent.h"
 #include "lumo/ui/GameInput.h"
 #include "lumo/ui/GameInputControl.h"
 #include "lumo/ui/GameInputDevice.h"
+#include "lumo/ui/GameInputEvent.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -27,9 +27,9 @@ class GameInputList : public testing::Test {
 protected:
   void SetUp() override {
     input = runtime::make<GameInput>();
-    for (const char* type : {lumo::events::GameInputEvent::DEVICE_ADDED, lumo::events::GameInputEvent::DEVICE_REMOVED})
+    for (const char* type : {lumo::ui::GameInputEvent::DEVICE_ADDED, lumo::ui::GameInputEvent::DEVICE_REMOVED})
       input->addEventListener(type, [this](lumo::events::Event& event) {
-        auto& gameEvent = static_cast<lumo::events::GameInputEvent&>(event);
+        auto& gameEvent = static_cast<lumo::ui::GameInputEvent&>(event);
         seen.push_back(event.get_type() + " " + (gameEvent.get_device() ? *gameEvent.get_device()->get_name() : "-"));
         seenDevices.push_back(gameEvent.get_device());
       });
@@ -160,7 +160,7 @@ TEST_F(GameInputList, DuplicateAndUnknownControllerEventsChangeNothing) {
 TEST_F(GameInputList, EveryGameInputHearsTheDeviceEvents) {
   auto second = runtime::make<GameInput>();
   int heard = 0;
-  second->addEventListener(lumo::events::GameInputEvent::DEVICE_ADDED, [&heard](lumo::events::Event&) { ++heard; });
+  second->addEventListener(lumo::ui::GameInputEvent::DEVICE_ADDED, [&heard](lumo::events::Event&) { ++heard; });
   add(401, "Pad");
   EXPECT_EQ(heard, 1);
   EXPECT_EQ(seen.size(), 1u);
@@ -180,7 +180,7 @@ TEST(GameInputThroughTheLoop, AVirtualControllerArrivesReportsAndLeaves) {
 
   auto input = runtime::make<GameInput>();
   std::vector<std::string> seen;
-  for (const char* type : {lumo::events::GameInputEvent::DEVICE_ADDED, lumo::events::GameInputEvent::DEVICE_REMOVED})
+  for (const char* type : {lumo::ui::GameInputEvent::DEVICE_ADDED, lumo::ui::GameInputEvent::DEVICE_REMOVED})
     input->addEventListener(type, [&seen](lumo::events::Event& event) { seen.push_back(event.get_type()); });
 
   SDL_VirtualJoystickDesc desc{};

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
+#include "kiln/utils/AssetLibrary.h"
 #include "kiln/utils/Assets.h"
 #include "lumo/display/BitmapData.h"
+#include "lumo/display/DecodedBitmaps.h"
 #include "lumo/utils/Assets.h"
 #include "lumo/text/Font.h"
 #include "platform/kiln/utils/AssetFolder.h"
@@ -107,6 +112,33 @@ TEST_F(LumoAssets, AFontFileGivesTheFamilyNameOfItsNameTable) {
   testsupport::WarningRecorder warnings;
   EXPECT_EQ(Assets::getFont("assets/fonts/bad.ttf"), nullptr);
   EXPECT_NE(warnings.text(), "");
+}
+
+// A large preloaded picture becomes a bitmap, with its premultiplied copy, on the thread that
+// decodes it; the first request takes that bitmap, later ones get fresh bitmaps of the same pixels.
+TEST(LumoAssetsWhileDecoding, TheFirstRequestTakesTheBitmapMadeOnTheDecodingThread) {
+  testing_assets::AssetFolder folder;
+  folder.writeNoisePng("assets/noise.png", 160, 160);
+  folder.writeManifest(R"({"assets": [{"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true}]})");
+  kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
+  auto library = kiln::utils::Assets::loadLibrary("default");
+  lumo::display::prepareBitmapsWhileDecoding();
+  library->preload("noise");
+  while (!library->settlePreloads()) std::this_thread::yield();
+  kiln::utils::AssetLibrary::setImagePreparer(nullptr);
+
+  auto first = Assets::getBitmapData("noise", false);
+  auto second = Assets::getBitmapData("noise", false);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(first->_holdsPremultipliedCopy());
+  EXPECT_FALSE(second->_holdsPremultipliedCopy());  // made when first drawn
+  ASSERT_EQ(first->get_width(), 160);
+  ASSERT_EQ(second->get_height(), 160);
+  EXPECT_TRUE(std::equal(first->_pixels(), first->_pixels() + 160 * 160, second->_pixels()));
+  EXPECT_EQ(first->premultipliedTexels(), second->premultipliedTexels());
+  kiln::utils::Assets::registerLibrary("default", nullptr);
+  kiln::utils::Assets::libraryPaths().erase("default");
 }
 
 } // namespace

@@ -8,18 +8,13 @@
 #include "lumo/events/KeyboardEvent.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
+#include "runtime/Utf16.h"
 
 namespace corvexa::system::debug::completion {
 
 namespace {
 
 constexpr int32_t ROW_HEIGHT = 20;
-
-std::string lowerCase(const std::string& s) {
-  std::string out = s;
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
 
 } // namespace
 
@@ -73,11 +68,11 @@ void CompletionList::setItems(const std::shared_ptr<Items>& newItems) {
 }
 
 std::shared_ptr<CompletionList::Items> CompletionList::filterItems(const std::optional<std::string>& value) const {
-  const std::string wanted = lowerCase(value.value_or(""));
+  const std::string wanted = runtime::utf16::toLowerCase(value.value_or(""));
   auto result = std::make_shared<Items>();
   if (!originalItems) runtime::throwNullAccess();
   for (const auto& item : *originalItems)
-    if (item && lowerCase(*item).find(wanted) != std::string::npos) result->push_back(item);
+    if (item && runtime::utf16::toLowerCase(*item).find(wanted) != std::string::npos) result->push_back(item);
   return sortItems(value.value_or(""), result);
 }
 
@@ -86,7 +81,7 @@ std::shared_ptr<CompletionList::Items> CompletionList::sortItems(const std::stri
   std::stable_sort(list->begin(), list->end(), [&filter](const auto& a, const auto& b) {
     const int32_t sa = startsWithExt(*a, filter), sb = startsWithExt(*b, filter);
     if (sa != sb) return sa > sb;
-    return a->size() < b->size();
+    return runtime::utf16::length(*a) < runtime::utf16::length(*b);  // in UTF-16 units, not bytes
   });
   return list;
 }

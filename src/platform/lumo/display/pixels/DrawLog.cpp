@@ -1,8 +1,10 @@
-#include "lumo/display/DrawLog.h"
+#include "lumo/display/pixels/DrawLog.h"
 
 #include <algorithm>
 
-namespace lumo::display {
+#include "lumo/display/pixels/Check.h"
+
+namespace lumo::display::pixels {
 
 void DrawLog::add(const PixelSpan& span, const Key* key) {
   if (!complete_) return;
@@ -73,4 +75,18 @@ std::optional<DrawLog::Match> DrawLog::takeSame(const Key& key) {
   return std::nullopt;
 }
 
-} // namespace lumo::display
+void DrawLog::check() const {
+  if (!kChecksOn) return;
+  int32_t open = 0;
+  for (int32_t i = 0; i < int32_t(last_.size()); ++i) {
+    const Draw& draw = last_[size_t(i)];
+    PIXELS_CHECK(draw.cluster >= 0 && draw.cluster <= i, "draw log: a draw before its cluster's first");
+    PIXELS_CHECK(draw.next < 0 || draw.next > i, "draw log: a cluster's draws out of order");
+    if (draw.cluster == i && draw.open) ++open;
+  }
+  PIXELS_CHECK(open == open_, "draw log: the count of open clusters is not theirs");
+  PIXELS_CHECK(complete_ || (current_.empty() && open_ == 0), "draw log: incomplete, yet following draws");
+  PIXELS_CHECK(int32_t(current_.size()) <= kMaxDraws, "draw log: more draws than are followed");
+}
+
+} // namespace lumo::display::pixels

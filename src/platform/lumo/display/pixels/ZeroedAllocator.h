@@ -11,7 +11,7 @@
 
 #include "runtime/HugePages.h"
 
-namespace lumo::display {
+namespace lumo::display::pixels {
 
 template <class T>
 struct ZeroedAllocator {
@@ -39,4 +39,4 @@ struct ZeroedAllocator {
   bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
 };
 
-} // namespace lumo::display
+} // namespace lumo::display::pixels

@@ -5,12 +5,10 @@
 #include "lumo/events/Event.h"
 
 namespace lumo::ui {
+
 class GameInputDevice;
-} // namespace lumo::ui
 
-namespace lumo::events {
-
-class GameInputEvent : public Event {
+class GameInputEvent : public events::Event {
   friend runtime::Access;
 
 protected:
@@ -21,12 +19,12 @@ public:
   static constexpr const char* DEVICE_REMOVED = "deviceRemoved";
 
   void init(std::string type, bool bubbles = false, bool cancelable = false,
-            std::shared_ptr<ui::GameInputDevice> device = nullptr);
+            std::shared_ptr<GameInputDevice> device = nullptr);
 
-  const std::shared_ptr<ui::GameInputDevice>& get_device() const { return device_; }
+  const std::shared_ptr<GameInputDevice>& get_device() const { return device_; }
 
 private:
-  std::shared_ptr<ui::GameInputDevice> device_;
+  std::shared_ptr<GameInputDevice> device_;
 };
 
-} // namespace lumo::events
+} // namespace lumo::ui

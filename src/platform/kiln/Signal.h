@@ -7,7 +7,7 @@
 
 #include "runtime/Callback.h"
 
-namespace kiln::app {
+namespace kiln {
 
 template <class... Args>
 class Signal {
@@ -48,4 +48,4 @@ private:
   std::vector<Entry> entries_;
 };
 
-} // namespace kiln::app
+} // namespace kiln

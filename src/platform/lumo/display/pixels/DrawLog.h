@@ -13,13 +13,9 @@
 #include <optional>
 #include <vector>
 
-namespace lumo::display {
+#include "lumo/display/pixels/PixelSpan.h"
 
-struct PixelSpan {
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int64_t area() const { return int64_t(x1 - x0) * int64_t(y1 - y0); }
-  bool overlaps(const PixelSpan& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
+namespace lumo::display::pixels {
 
 class DrawLog {
 public:
@@ -75,10 +71,18 @@ public:
     --open_;
     return true;
   }
+  bool isOpen(int32_t cluster) const {
+    return cluster >= 0 && cluster < int32_t(last_.size()) && last_[size_t(cluster)].cluster == cluster &&
+           last_[size_t(cluster)].open;
+  }
   // The spans of a cluster's draws.
   template <class Fn> void forEachSpan(int32_t cluster, Fn&& fn) const {
     for (int32_t i = cluster; i >= 0; i = last_[size_t(i)].next) fn(last_[size_t(i)].span);
   }
+
+  // The count of open clusters is theirs; an incomplete log follows no frame and leaves none open;
+  // every draw belongs to a cluster that starts at or before it.
+  void check() const;
 
 private:
   bool clusterOverlaps(int32_t cluster, const PixelSpan& span) const;
@@ -99,4 +103,4 @@ private:
   std::vector<Draw> last_;
 };
 
-} // namespace lumo::display
+} // namespace lumo::display::pixels

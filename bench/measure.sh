@@ -1,0 +1,103 @@
+# shellcheck shell=bash
+# Sourced by the bench scripts: how a program is run and measured from outside, the same way for
+# ours and for SDL's testsprite2 (Debian's libsdl2-tests). Every program runs on the same cores
+# (CORES, default 0-3) with llvmpipe on as many threads (LP_NUM_THREADS, default the number of
+# those cores), under an Xvfb the script starts on the same cores (OWN_X=0 uses $DISPLAY as it is,
+# unpinned), with the present shim preloaded (PresentShim.cpp), which writes the figures.
+# Set build to the build folder before sourcing.
+cores=${CORES:-0-3}
+coreCount=$(awk -v list="$cores" 'BEGIN {
+  n = split(list, parts, ",")
+  for (i = 1; i <= n; i++) { if (split(parts[i], r, "-") == 2) count += r[2] - r[1] + 1; else count++ }
+  print count }')
+export LP_NUM_THREADS=${LP_NUM_THREADS:-$coreCount}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+measureDir=$(mktemp -d)
+xServer=""
+trap 'stopDisplay; rm -rf "$measureDir"' EXIT
+
+shim=$(realpath "$build/bench/libpresent_shim.so" 2>/dev/null)
+[ -f "$shim" ] || { echo "no $build/bench/libpresent_shim.so: build present_shim" >&2; exit 2; }
+testsprite=""
+for candidate in /usr/libexec/installed-tests/SDL2/testsprite2 /usr/lib/*/installed-tests/SDL2/testsprite2; do
+  [ -x "$candidate" ] && testsprite=$candidate && break
+done
+# benchProgram name: the absolute path of the build's bench/name; stops the script when it is missing.
+benchProgram() {
+  local path
+  path=$(realpath "$build/bench/$1" 2>/dev/null)
+  [ -x "$path" ] || { echo "no $build/bench/$1: build it first" >&2; return 2; }
+  echo "$path"
+}
+requireTestsprite() { [ -n "$testsprite" ] || { echo "no testsprite2: apt-get install libsdl2-tests" >&2; exit 2; }; }
+
+# startDisplay: an Xvfb of our own on the cores, unless OWN_X=0 and a display is given.
+startDisplay() {
+  if [ "${OWN_X:-1}" = 0 ] && [ -n "${DISPLAY:-}" ]; then
+    echo "X server: $DISPLAY as given, not pinned by this script"
+    return
+  fi
+  local number="$measureDir/display" i
+  taskset -c "$cores" Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$number" >/dev/null 2>&1 &
+  xServer=$!
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$number" ] && break
+    sleep 0.1
+  done
+  [ -s "$number" ] || { echo "Xvfb did not start" >&2; exit 2; }
+  DISPLAY=":$(head -1 "$number")"
+  export DISPLAY
+  echo "X server: Xvfb $DISPLAY started here on cores $cores"
+}
+stopDisplay() {
+  [ -n "$xServer" ] || return 0
+  kill "$xServer" 2>/dev/null
+  wait "$xServer" 2>/dev/null
+  xServer=""
+}
+
+# measure report seconds [VAR=value...] -- program args...: runs the program from its own folder,
+# pinned, with the shim and the given variables, its exec time in PRESENTS_EXEC_NS; the shim's
+# report goes to the file report, its pid to report.pid, its output to report.out. A program still
+# running after the given seconds is killed (then there is no report).
+measure() {
+  local report=$1 limit=$2 vars=() pid i
+  shift 2
+  while [ "$1" != -- ]; do vars+=("$1"); shift; done
+  shift
+  rm -f "$report"
+  (
+    taskset -pc "$cores" "$BASHPID" >/dev/null
+    cd "$(dirname "$1")" || exit 1
+    [ ${#vars[@]} = 0 ] || export "${vars[@]}"
+    export PRESENTS_REPORT=$report LD_PRELOAD=$shim
+    PRESENTS_EXEC_NS=${EPOCHREALTIME//[.,]/}000 exec "$@"
+  ) >"$report.out" 2>&1 &
+  pid=$!
+  echo "$pid" >"$report.pid"
+  for ((i = 0; i < limit * 10; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+}
+# figure report name: one figure of a report, or "-".
+figure() { awk -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found) print "-" }' "$1" 2>/dev/null || echo -; }
+
+# spread format values...: "median (min–max)" of those that are not "-" in the printf format, or "-".
+spread() {
+  local format=$1
+  shift
+  printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk -v f="$format" '{ v[NR] = $1 } END {
+    if (!NR) { print "-"; exit }
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf f " (" f "–" f ")\n", m, v[1], v[NR] }'
+}
+# ratio a b: a / b to three places, or "-" unless both are positive.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a > 0) printf "%.3f", a / b; else print "-" }'; }
+load() { cut -d' ' -f1 /proc/loadavg; }
+machine() {
+  echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r)"
+  echo "pinned to cores $cores, LP_NUM_THREADS=$LP_NUM_THREADS on both sides; load $(cut -d' ' -f1-3 /proc/loadavg)"
+}

@@ -1,0 +1,118 @@
+// The store's whole path: a save file as found at start, read, changed, flushed. A flush that
+// reports success has written what the next start reads back alike; one that reports failure
+// has left the file as it was; and a failure for values with no saved form does not fail the
+// next flush.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FuzzInput.h"
+#include "SavedAlike.h"
+#include "kiln/system/System.h"
+#include "lumo/net/SharedObject.h"
+#include "lumo/net/TaggedTextEncoder.h"
+#include "runtime/Make.h"
+#include "runtime/Warning.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::Dyn;
+
+fs::path folder;
+
+class Plain : public runtime::Object {};
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+// A value of any kind the program might store, nested up to one level deeper than a save holds.
+Dyn valueFrom(fuzz::FuzzInput& input, int depth) {
+  switch (input.take<uint8_t>() % (depth < 8 ? 9 : 7)) {
+    case 0: return Dyn();
+    case 1: return Dyn(input.flag());
+    case 2: return Dyn(input.take<int32_t>());
+    case 3: return Dyn(input.take<double>());
+    case 4: return Dyn(input.text());
+    case 5: {  // one length past the 64 KiB limit; kept rare, every run of it costs
+      const uint8_t length = input.take<uint8_t>();
+      return Dyn(std::string(length == 255 ? 70000 : length, 'x'));
+    }
+    case 6: return Dyn(std::static_pointer_cast<runtime::Object>(runtime::make<Plain>()));  // no saved form
+    case 7: {
+      Dyn list = Dyn::array();
+      for (int n = input.take<uint8_t>() % 4; n > 0; --n) list.asArray()->push(valueFrom(input, depth + 1));
+      return list;
+    }
+    default: {
+      Dyn record = Dyn::record();
+      for (int n = input.take<uint8_t>() % 3; n > 0; --n) record.asRecord()->set(input.text(), valueFrom(input, depth + 1));
+      return record;
+    }
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Every flush syncs to disk: in memory when the system has such a folder, a hundred times faster.
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string pattern = (base / "ozmira-fuzz-flush-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) std::abort();
+  folder = pattern;
+  kiln::system::System::setStorageDirectory(folder.string());
+  runtime::setWarningSink([](std::string_view, std::string_view) {});
+  std::atexit([] { fs::remove_all(folder); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::FuzzInput input(data, size);
+  const bool leftTemporary = input.flag();  // a flush killed before this start
+  const bool blocked = input.flag();        // the temporary cannot be made: the write fails
+  const fs::path file = folder / "slot.sol";
+  const fs::path temporary = folder / "slot.sol.tmp";
+  write(file, input.text());
+  if (leftTemporary) write(temporary, "oy6:volu");
+  lumo::net::SharedObject::_resetStore();
+  auto object = lumo::net::SharedObject::getLocal("slot");
+  if (fs::exists(temporary)) std::abort();  // the start removed what the killed flush left
+  if (blocked) fs::create_directories(temporary / "blocker");
+
+  auto record = object->get_data();
+  for (int changes = input.take<uint8_t>() % 6; changes > 0; --changes) {
+    const std::string name = input.text();
+    if (input.take<uint8_t>() % 4 == 0) record->remove(name);
+    else record->set(name, valueFrom(input, 0));
+  }
+
+  const std::string before = contentOf(file);
+  for (int flush = 0; flush < 2; ++flush) {
+    const auto text = lumo::net::encodeTaggedText(*record);
+    const bool writable = text && text->size() <= 64 * 1024;
+    const bool empty = record->size() == 0;
+    const bool succeeded = object->flush() == 0;
+    if (succeeded != (empty || (writable && !blocked))) std::abort();
+    if (!succeeded || empty) {
+      if (contentOf(file) != before) std::abort();  // a failed flush, or nothing to write: untouched
+      if (!lumo::net::encodeTaggedText(*record)) std::abort();  // nothing left to fail the next one
+      continue;
+    }
+    lumo::net::SharedObject::_resetStore();
+    auto again = lumo::net::SharedObject::getLocal("slot");
+    if (!fuzz::savedAlike(Dyn(record), Dyn(again->get_data()))) std::abort();
+    return 0;
+  }
+  if (blocked) fs::remove_all(temporary);
+  return 0;
+}

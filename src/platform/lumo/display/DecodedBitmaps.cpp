@@ -1,0 +1,23 @@
+#include "lumo/display/DecodedBitmaps.h"
+
+#include "kiln/utils/AssetLibrary.h"
+#include "runtime/Make.h"
+
+namespace lumo::display {
+
+std::shared_ptr<BitmapData> bitmapOfImage(const kiln::graphics::Image& image) {
+  if (!image.buffer) return nullptr;
+  auto bitmap = runtime::make<BitmapData>();
+  bitmap->_fromRGBA(image.buffer->width, image.buffer->height, image.buffer->data.data());
+  return bitmap;
+}
+
+void prepareBitmapsWhileDecoding() {
+  kiln::utils::AssetLibrary::setImagePreparer([](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
+    auto bitmap = bitmapOfImage(image);
+    if (bitmap) bitmap->premultipliedTexels();
+    return bitmap;
+  });
+}
+
+} // namespace lumo::display

@@ -1,0 +1,18 @@
+#pragma once
+// Bitmaps made of the platform's decoded pictures.
+#include <memory>
+
+#include "kiln/graphics/Image.h"
+#include "lumo/display/BitmapData.h"
+
+namespace lumo::display {
+
+// A bitmap holding the picture's pixels; null for a picture without any.
+std::shared_ptr<BitmapData> bitmapOfImage(const kiln::graphics::Image& image);
+
+// From now on a large preloaded picture is made into a bitmap, with the copy renderers read, on
+// the thread that decodes it; the first request for it takes that bitmap, so the frame that
+// first shows it does not do that work.
+void prepareBitmapsWhileDecoding();
+
+} // namespace lumo::display

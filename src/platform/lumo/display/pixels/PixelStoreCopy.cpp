@@ -1,0 +1,186 @@
+// The store's copies: exact, blended, within one store, waiting for their source, and the reads
+// of a blended copy out of a store that holds another's rectangle.
+#include <algorithm>
+#include <array>
+
+#include "lumo/display/pixels/BlendedRows.h"
+#include "lumo/display/pixels/PixelStore.h"
+#include "render/PixelMath.h"
+#include "render/Sampler.h"
+
+namespace lumo::display::pixels {
+
+namespace {
+
+// A copy's key: what decides its pixels besides those under it. Blended 1, exact 2; a draw's
+// key (the owner's) is 3.
+DrawLog::Key copyKey(const std::shared_ptr<PixelStore>& source, uint32_t sourceVersion,
+                     const PixelStore::CopyBox& box, bool merge) {
+  DrawLog::Key key;
+  key.source = source;
+  key.sourceVersion = sourceVersion;
+  key.how = {merge ? 1.0 : 2.0, double(box.sx), double(box.sy), double(box.dx), double(box.dy), double(box.w),
+             double(box.h)};
+  return key;
+}
+
+PixelStore::CopyBox boxOf(const DrawLog::Key& key) {
+  const std::array<double, 24>& how = key.how;
+  return {int64_t(how[1]), int64_t(how[2]), int64_t(how[3]), int64_t(how[4]), int64_t(how[5]), int64_t(how[6])};
+}
+
+// Source-over of straight pixels with the renderer's arithmetic; a result equal to the old
+// pixel's premultiplied value keeps the old straight value.
+uint32_t mergeOver(uint32_t source, uint32_t dest) {
+  uint32_t sourceAlpha = source >> 24;
+  if (sourceAlpha == 255) return source;
+  if (sourceAlpha == 0) return dest;
+  using namespace render;
+  uint32_t destPremultiplied = premultiply(dest);
+  uint32_t result = store(blend<BlendMode::NORMAL>(load(premultiply(source)), load(destPremultiplied)));
+  return result == destPremultiplied ? dest : unpremultiply(result);
+}
+
+// A sheet over this many times the copied rectangle's area, whose premultiplied copy is not made
+// yet, is read straight by a blended copy out of the rectangle.
+constexpr int64_t kMaxOriginToCopiedArea = 16;
+
+} // namespace
+
+void PixelStore::copy(const PixelStore& source, const CopyBox& box, bool merge) {
+  const bool within = &source == this;
+  // A blended copy can read a copy the source is still waiting for through it.
+  if (merge && !within)
+    source.settleDraws();
+  else
+    source.settle();
+  if (box.w <= 0 || box.h <= 0) return;
+  const bool wasBlank = reuse_.isBlank(pixels_.version());
+  // Transparent black onto transparent black changes nothing, and leaves the pages unwritten;
+  // merged over anything, it leaves it as it is.
+  if (!within && source.reuse_.isBlank(source.pixels_.version()) && (merge || (wasBlank && transparent()))) return;
+  const PixelSpan span{int32_t(box.dx), int32_t(box.dy), int32_t(box.dx + box.w), int32_t(box.dy + box.h)};
+  // An exact copy onto transparent black waits. One waiting already is made now, unless this
+  // store reads as transparent black: then the waiting copy is among the last frame's draws.
+  const bool copiedOntoBlank = !merge && wasBlank && transparent() && !within;
+  const bool waits = copiedOntoBlank && !reuse_.replaying();
+  const bool keyed = !within && reuse_.followsDraws();
+  std::shared_ptr<PixelStore> shared = copiedOntoBlank || keyed ? source.owner_.sharedStore() : nullptr;
+  const DrawLog::Key key = keyed ? copyKey(shared, source.pixels_.version(), box, merge) : DrawLog::Key{};
+  // An exact copy writes every pixel of its span: what is refilled there would be overwritten.
+  if (beginWrite({span, keyed ? &key : nullptr, &source, !merge, false, waits})) {
+    // Known before anything can make a waiting copy.
+    if (copiedOntoBlank)
+      waiting_.copied({shared, source.pixels_.version(), 0, int32_t(box.sx), int32_t(box.sy), int32_t(box.dx),
+                       int32_t(box.dy), int32_t(box.w), int32_t(box.h)});
+    if (within)
+      copyWithin(box, merge);
+    else if (merge)
+      mergeFrom(source, box);
+    else if (waits)
+      waiting_.waitFor(*this, std::move(shared));
+    else
+      pixels_.copyRows(source.pixels_.data(), size_t(source.width()), box.sx, box.sy, box.dx, box.dy, box.w, box.h);
+    noteWritten(span);
+    if (copiedOntoBlank) waiting_.copiedAt(pixels_.version());
+    logWrite(span, keyed ? &key : nullptr);
+  }
+  check();
+}
+
+void PixelStore::replay(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key) {
+  if (key.how[0] == 3.0)
+    owner_.replayDraw(source, key);
+  else
+    copy(*source, boxOf(key), key.how[0] == 1.0);
+}
+
+void PixelStore::copyWithin(const CopyBox& box, bool merge) {
+  // Copying within one store reads the pixels as they were before the call.
+  const std::vector<uint32_t> before(pixels_.data(), pixels_.data() + pixels_.count());
+  const size_t stride = size_t(width());
+  if (!merge) {
+    pixels_.copyRows(before.data(), stride, box.sx, box.sy, box.dx, box.dy, box.w, box.h);
+    return;
+  }
+  for (int64_t y = 0; y < box.h; ++y) {
+    const uint32_t* in = before.data() + size_t(box.sy + y) * stride + size_t(box.sx);
+    uint32_t* out = pixels_.data() + size_t(box.dy + y) * stride + size_t(box.dx);
+    for (int64_t x = 0; x < box.w; ++x) out[x] = pixels_.stored(mergeOver(in[x], out[x]));
+  }
+}
+
+void PixelStore::mergeFrom(const PixelStore& source, CopyBox box) {
+  const std::shared_ptr<PixelStore> origin = source.copiedOrigin(*this);
+  if (!origin) {
+    source.settle();
+    mergeRows(source, box, false);
+    return;
+  }
+  // The rectangle is read from the other store, and the transparent rest would change nothing.
+  const WaitingCopy::CopiedFrom& copied = *source.waiting_.copiedFrom();
+  const int64_t x0 = std::max<int64_t>(box.sx, copied.x), x1 = std::min<int64_t>(box.sx + box.w, copied.x + int64_t(copied.width));
+  const int64_t y0 = std::max<int64_t>(box.sy, copied.y), y1 = std::min<int64_t>(box.sy + box.h, copied.y + int64_t(copied.height));
+  if (x1 <= x0 || y1 <= y0) return;
+  box = {copied.sourceX + (x0 - copied.x), copied.sourceY + (y0 - copied.y), box.dx + (x0 - box.sx),
+         box.dy + (y0 - box.sy), x1 - x0, y1 - y0};
+  // A sheet many times larger than the rectangle is read premultiplied only when that copy is
+  // there anyway: made for one sprite's frame, it would hold the whole sheet a second time.
+  const bool originCopyMade = origin->copy_.isOf(origin->pixels_.version());
+  const bool straightRuns = !originCopyMade && int64_t(origin->width()) * origin->height() >
+                                                   kMaxOriginToCopiedArea * int64_t(copied.width) * copied.height;
+  mergeRows(*origin, box, straightRuns);
+}
+
+std::shared_ptr<PixelStore> PixelStore::copiedOrigin(const PixelStore& target) const {
+  const std::optional<WaitingCopy::CopiedFrom>& copied = waiting_.copiedFrom();
+  if (!copied || copied->version != pixels_.version()) return nullptr;
+  std::shared_ptr<PixelStore> origin = copied->source.lock();
+  if (origin) origin->settle();
+  if (!origin || origin.get() == &target || origin->pixels_.version() != copied->sourceVersion || origin->disposed())
+    return nullptr;
+  return origin;
+}
+
+void PixelStore::mergeRows(const PixelStore& from, const CopyBox& box, bool straightRuns) {
+  const size_t stride = size_t(width()), fromStride = size_t(from.width());
+  const BlendedBox rows{pixels_.data() + size_t(box.dy) * stride + size_t(box.dx), stride, from.pixels_.data(),
+                        fromStride, size_t(box.sy) * fromStride + size_t(box.sx), box.sx, box.sy, box.w, box.h};
+  const bool opaqueTarget = !transparent();
+  auto blendOne = [opaqueTarget](uint32_t& pixel, uint32_t texel) {
+    const uint32_t destPremultiplied = render::premultiply(pixel);
+    const uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
+    if (result != destPremultiplied) pixel = render::unpremultiply(result) | (opaqueTarget ? 0xFF000000u : 0u);
+  };
+  // Premultiplied as it is blended, each straight texel gives the premultiplied copy's value.
+  auto blendStraight = [&blendOne](uint32_t& pixel, uint32_t texel) { blendOne(pixel, render::premultiply(texel)); };
+  auto straightRows = [&] { blendRows(rows, rows.straight, [](auto texel) { return texel; }, blendStraight); };
+  if (straightRuns) {
+    const render::TexelRuns* runs =
+        render::TexelRuns::of(from.owner_, render::TextureView{rows.straight, from.width(), from.height()});
+    if (runs)
+      blendRuns(rows, *runs, rows.straight, blendStraight);
+    else
+      straightRows();
+    return;
+  }
+  // A source whose copy would first be patched over at least what is read (a sprite's frame
+  // pixels, painted anew) is read straight at its first copy of a version. A second copy at that
+  // version patches it, so that its rows can become runs.
+  if (from.copy_.readStraightOnce(from.pixels_.version(), box.w * box.h)) {
+    straightRows();
+    return;
+  }
+  // Blending reads the source premultiplied: its copy serves every later copy of it, and once
+  // it has been copied twice at one version, its rows as runs.
+  const render::TextureView view{from.premultipliedTexels().data(), from.width(), from.height()};
+  if (const render::TexelRuns* runs = render::TexelRuns::of(from.owner_, view)) {
+    blendRuns(rows, *runs, view.texels, blendOne);
+    return;
+  }
+  // The premultiplied texels alone are read: an opaque one gives its straight value back exactly
+  // (R G B A bytes back to 0xAARRGGBB).
+  blendRows(rows, view.texels, [](auto texel) { return render::swapRedBlue(texel); }, blendOne);
+}
+
+} // namespace lumo::display::pixels

@@ -1,0 +1,87 @@
+#include "lumo/display/pixels/StraightPixels.h"
+
+#include <algorithm>
+
+#include "lumo/display/pixels/Check.h"
+#include "render/OpaqueRuns.h"
+#include "render/RowPrefetch.h"
+
+namespace lumo::display::pixels {
+
+void StraightPixels::reset(int32_t width, int32_t height, bool transparent, uint32_t fill) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  transparent_ = transparent;
+  const size_t count = size_t(width_) * size_t(height_);
+  if (stored(fill) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
+  else pixels_.assign(count, stored(fill));
+  changed();
+}
+
+void StraightPixels::assignRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
+  width_ = width;
+  height_ = height;
+  disposed_ = false;
+  pixels_.resize(size_t(width) * size_t(height));
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const uint8_t* p = rgba + 4 * i;
+    pixels_[i] = stored(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]));
+  }
+  changed();
+}
+
+void StraightPixels::assignCopyOf(const StraightPixels& other) {
+  width_ = other.width_;
+  height_ = other.height_;
+  disposed_ = other.disposed_;
+  pixels_ = other.pixels_;
+  changed();
+}
+
+void StraightPixels::dispose() {
+  disposed_ = true;
+  width_ = 0;
+  height_ = 0;
+  decltype(pixels_)().swap(pixels_);
+  changed();
+}
+
+void StraightPixels::fill(const PixelSpan& span, uint32_t value) {
+  const size_t stride = size_t(width_), count = size_t(span.x1 - span.x0);
+  uint32_t* const first = pixels_.data() + size_t(span.y0) * stride + size_t(span.x0);
+  const int64_t rows = span.y1 - span.y0;
+  for (int64_t y = 0; y < rows; ++y) {
+    render::prefetchRowsAhead(y, rows, first, stride, nullptr, 0, count);
+    render::fillRun(first + size_t(y) * stride, value, count);
+  }
+}
+
+void StraightPixels::copyRows(const uint32_t* from, size_t fromStride, int64_t sx, int64_t sy, int64_t dx, int64_t dy,
+                              int64_t w, int64_t h) {
+  const size_t stride = size_t(width_);
+  const uint32_t* const in = from + size_t(sy) * fromStride + size_t(sx);
+  uint32_t* const out = pixels_.data() + size_t(dy) * stride + size_t(dx);
+  const bool opaque = !transparent_;
+  for (int64_t y = 0; y < h; ++y) {
+    render::prefetchRowsAhead(y, h, out, stride, in, fromStride, size_t(w));
+    const uint32_t* row = in + size_t(y) * fromStride;
+    uint32_t* to = out + size_t(y) * stride;
+    if (opaque)
+      for (int64_t x = 0; x < w; ++x) to[x] = row[x] | 0xFF000000u;
+    else
+      std::copy(row, row + w, to);
+  }
+}
+
+void StraightPixels::check() const {
+  PIXELS_CHECK(pixels_.size() == size_t(width_) * size_t(height_), "pixels: not as many as the size says");
+  PIXELS_CHECK(!disposed_ || (width_ == 0 && height_ == 0), "pixels: a disposed store with a size");
+}
+
+void StraightPixels::checkOpaqueNow(const PixelSpan& span) const {
+  for (int32_t y = span.y0; y < span.y1; ++y)
+    for (int32_t x = span.x0; x < span.x1; ++x)
+      PIXELS_CHECK(at(x, y) >> 24 == 0xFFu, "pixels: an opaque store's pixel is not opaque");
+}
+
+} // namespace lumo::display::pixels

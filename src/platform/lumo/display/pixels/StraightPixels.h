@@ -1,0 +1,62 @@
+#pragma once
+// A bitmap's pixels as stored: straight 0xAARRGGBB, row-major, and a version that every change of
+// them bumps. An opaque store forces alpha 0xFF on every value written (stored()). The writes
+// here are raw: the store around them says what else a write must settle.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "lumo/display/pixels/Check.h"
+#include "lumo/display/pixels/PixelSpan.h"
+#include "lumo/display/pixels/ZeroedAllocator.h"
+
+namespace lumo::display::pixels {
+
+class StraightPixels {
+public:
+  int32_t width() const { return width_; }  // 0 after dispose
+  int32_t height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  bool disposed() const { return disposed_; }
+  uint32_t version() const { return version_; }
+  uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
+  size_t count() const { return pixels_.size(); }
+  const uint32_t* data() const { return pixels_.data(); }
+  uint32_t* data() { return pixels_.data(); }
+  uint32_t at(int32_t x, int32_t y) const { return pixels_[index(x, y)]; }
+  uint32_t& at(int32_t x, int32_t y) { return pixels_[index(x, y)]; }
+  PixelSpan whole() const { return {0, 0, width_, height_}; }
+
+  void changed() { ++version_; }
+  // width × height pixels of the fill colour; transparent black is left unwritten (zeroed pages).
+  void reset(int32_t width, int32_t height, bool transparent, uint32_t fill);
+  // Straight RGBA8 bytes (R, G, B, A per pixel) as the size and pixels.
+  void assignRGBA(int32_t width, int32_t height, const uint8_t* rgba);
+  void assignCopyOf(const StraightPixels& other);  // size, pixels and disposal
+  void dispose();  // frees the pixels: 0 × 0
+  void fill(const PixelSpan& span, uint32_t value);
+  // An exact copy of the w × h pixels of rows fromStride apart at (sx, sy) to these at (dx, dy).
+  void copyRows(const uint32_t* from, size_t fromStride, int64_t sx, int64_t sy, int64_t dx, int64_t dy, int64_t w,
+                int64_t h);
+
+  // As many pixels as the size says; none after dispose; an opaque store's span all opaque.
+  void check() const;
+  void checkOpaque(const PixelSpan& span) const {
+    if (kChecksOn && !transparent_) checkOpaqueNow(span);
+  }
+
+private:
+  size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(width_) + size_t(x); }
+  void checkOpaqueNow(const PixelSpan& span) const;
+
+  // What a copy out of the store reads first, together.
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  bool transparent_ = true;
+  bool disposed_ = false;
+  uint32_t version_ = 0;
+  // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
+  std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
+};
+
+} // namespace lumo::display::pixels
