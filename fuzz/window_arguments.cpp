@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else arguments.back() += static_cast<char>(data[i]);
   }
   const runtime::Dyn attributes = kiln::app::WindowAttributes::defaults();
-  kiln::app::WindowAttributes::applyArguments(attributes, arguments);
+  kiln::app::WindowAttributes::applyArguments(attributes, arguments, {{"frameRate", "the game sets it"}});
   kiln::app::WindowAttributes::context(attributes);
   return 0;
 }
