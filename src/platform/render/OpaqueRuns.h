@@ -112,7 +112,22 @@ inline void overRunOf(uint32_t* out, const uint32_t* in, size_t count, uint32_t 
   };
   const Lanes4 under = {cleared, cleared, cleared, cleared};
   size_t i = 0;
+  auto opaqueBlocks = [&](size_t end) {
+    // Sixteen opaque texels (an opaque bitmap, a sprite's middle) cost one test of their
+    // alphas together, not four.
+    for (; i + 16 <= end; i += 16) {
+      const Lanes4 a = loadLanes<Step>(in + i * Step), b = loadLanes<Step>(in + (i + 4) * Step),
+                   c = loadLanes<Step>(in + (i + 8) * Step), d = loadLanes<Step>(in + (i + 12) * Step);
+      if (laneBits(reinterpret_cast<Lanes4>((a & b & c & d) < 0xFF000000u))) return;
+      const Lanes4 out4[4] = {opaque(a), opaque(b), opaque(c), opaque(d)};
+      std::memcpy(out + i, out4, sizeof out4);
+    }
+  };
   for (; i + 4 <= count; i += 4) {
+    if (i % 16 == 0) {
+      opaqueBlocks(count);
+      if (i + 4 > count) break;
+    }
     Lanes4 texels = loadLanes<Step>(in + i * Step), pixels;
     Lanes4 alpha = texels >> 24;
     if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
