@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -169,6 +170,16 @@ inline void overRunOnto(uint32_t* out, const uint32_t* in, size_t count, uint32_
 // 0xAARRGGBB and RGBA8 (0xAABBGGRR as a number) into each other: red and blue change places.
 template <class Pixels>
 inline Pixels swapRedBlue(Pixels p) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Pixels, Lanes4>) {
+    // The two halves of each texel change places (AARR GGBB to GGBB AARR), which puts red and
+    // blue where the other was: two shuffles in place of four shifts and masks.
+    const __m128i v = reinterpret_cast<__m128i>(p);
+    const __m128i halves = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    return reinterpret_cast<Lanes4>(
+        _mm_or_si128(_mm_and_si128(halves, _mm_set1_epi32(0x00FF00FF)), _mm_and_si128(v, _mm_set1_epi32(int(0xFF00FF00u)))));
+  }
+#endif
   return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
 }
 

@@ -67,6 +67,20 @@ TEST(OpaqueRuns, ACopiedRunIsTheTexelsAndNothingMore) {
   }
 }
 
+// Four at a time (the window's copy, opaque groups) as one at a time, for every byte in every place.
+TEST(OpaqueRuns, RedAndBlueChangePlacesFourAtATimeAsOneAtATime) {
+  uint32_t state = 13;
+  for (int i = 0; i < 4096; ++i) {
+    std::vector<uint32_t> in = mixedTexels(state, 7), out(7, 0), expected(7);
+    in[i % 7] = 0x01020304u << (i % 5) | uint32_t(i);
+    for (size_t k = 0; k < in.size(); ++k)
+      expected[k] = (in[k] & 0xFF00FF00u) | (in[k] & 0xFFu) << 16 | (in[k] >> 16 & 0xFFu);
+    swapRedBlueRun(out.data(), in.data(), in.size());
+    ASSERT_EQ(out, expected) << i;
+  }
+  EXPECT_EQ(swapRedBlue(0xAABBCCDDu), 0xAADDCCBBu);
+}
+
 TEST(OpaqueRuns, APremultipliedRunEqualsPremultiplyingEachPixel) {
   uint32_t state = 11;
   for (size_t count = 0; count < 40; ++count) {
