@@ -141,8 +141,9 @@ void Window::presentSubmitted() {
   if (submitted_) swapBuffers();
 }
 
-bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  return native_ && native_->presentRgba(rgba, width, height, stridePixels);
+bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
+                         const std::vector<render::PixelClip>* changed) {
+  return native_ && native_->presentRgba(rgba, width, height, stridePixels, changed);
 }
 
 void Window::toClientPixels(double& x, double& y) const {

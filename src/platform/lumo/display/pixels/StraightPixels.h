@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lumo/display/pixels/ChangeJournal.h"
 #include "lumo/display/pixels/Check.h"
 #include "lumo/display/pixels/PixelSpan.h"
 #include "lumo/display/pixels/ZeroedAllocator.h"
@@ -27,7 +28,16 @@ public:
   uint32_t& at(int32_t x, int32_t y) { return pixels_[index(x, y)]; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
 
-  void changed() { ++version_; }
+  // Every change moves the version on, and says where it was.
+  void changed(const PixelSpan& span) { journal_.note(++version_, span); }
+  void changedWhole() {
+    ++version_;
+    journal_.noteWhole();
+  }
+  // The rectangles changed since that version (false: not known).
+  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const {
+    return journal_.since(version, version_, out);
+  }
   // width × height pixels of the fill colour; transparent black is left unwritten (zeroed pages).
   void reset(int32_t width, int32_t height, bool transparent, uint32_t fill);
   // Straight RGBA8 bytes (R, G, B, A per pixel) as the size and pixels.
@@ -57,6 +67,7 @@ private:
   uint32_t version_ = 0;
   // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
   std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
+  mutable ChangeJournal journal_;
 };
 
 } // namespace lumo::display::pixels
