@@ -50,6 +50,19 @@ Uint32 flagsFor(const WindowSpec& spec) {
 }
 } // namespace
 
+std::optional<std::string> openGlRendererName(const WindowSpec& spec) {
+  setGlAttributes(spec);
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return std::nullopt;
+  std::optional<std::string> name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    if (const GLubyte* renderer = glGetString(GL_RENDERER)) name = reinterpret_cast<const char*>(renderer);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  return name;
+}
+
 std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::string* reason) {
   if (spec.opengl) setGlAttributes(spec);
   // A software window's surface goes straight to the window system; SDL would

@@ -37,6 +37,11 @@ struct WindowSpec {
   bool vsync = render::window_defaults::vsync;
 };
 
+// The name the OpenGL driver gives itself (GL_RENDERER) for a context made as spec asks, from a
+// hidden 1 x 1 window made for the question and gone after it; nothing when no context can be made.
+// Needs acquireVideo() first.
+std::optional<std::string> openGlRendererName(const WindowSpec& spec);
+
 class NativeWindow {
 public:
   // Needs acquireVideo() first; null and why on failure (nothing is left open).
