@@ -29,6 +29,13 @@ benchProgram() {
   [ -x "$path" ] || { echo "no $build/bench/$1: build it first" >&2; return 2; }
   echo "$path"
 }
+# gameProgram: the absolute path of the build's ozmira; stops the script when it is missing.
+gameProgram() {
+  local path=$build/ozmira
+  [ -x "$path" ] || path=$(find "$build" -name ozmira -type f -perm -u+x | head -1)
+  [ -x "$path" ] || { echo "no ozmira in $build: build it first" >&2; return 2; }
+  realpath "$path"
+}
 requireTestsprite() { [ -n "$testsprite" ] || { echo "no testsprite2: apt-get install libsdl2-tests" >&2; exit 2; }; }
 
 # startDisplay: an Xvfb of our own on the cores, unless OWN_X=0 and a display is given.

@@ -17,10 +17,7 @@ runs=${RUNS:-7}
 gap=${GAP:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
-game=$build/ozmira
-[ -x "$game" ] || game=$(find "$build" -name ozmira -type f -perm -u+x | head -1)
-[ -x "$game" ] || { echo "no ozmira in $build: build it first" >&2; exit 2; }
-game=$(realpath "$game")
+game=$(gameProgram) || exit 2
 storage="$measureDir/storage"
 report="$measureDir/report"
 # The shim ends a program half a second after the gap's seconds have passed since its first present.
