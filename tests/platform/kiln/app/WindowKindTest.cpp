@@ -45,6 +45,8 @@ TEST(WindowKind, TheNoticeIsOneLineNamingTheDriverAndTheWayBack) {
   EXPECT_EQ(notice.find('\n'), std::string::npos);
   EXPECT_NE(notice.find("llvmpipe (LLVM 15.0.6, 256 bits)"), std::string::npos);
   EXPECT_NE(notice.find("--window-hardware=true"), std::string::npos);
+  const std::string odd = chooseWindowKind(std::nullopt, std::string("llvmpipe\n(two lines)\r")).notice;
+  EXPECT_EQ(odd.find_first_of("\n\r"), std::string::npos) << odd;
 }
 
 } // namespace
