@@ -22,14 +22,7 @@ using lumo::geom::Rectangle;
 constexpr int32_t kWidth = 40, kHeight = 24;
 
 std::vector<uint32_t> noise(int32_t width, int32_t height, uint32_t seed) {
-  std::vector<uint32_t> argb;
-  for (int32_t i = 0; i < width * height; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    uint32_t kind = seed >> 28;
-    uint32_t alpha = kind < 9 ? 0xFFu : kind < 13 ? 0u : 1 + (seed >> 8 & 0xFF) % 254;
-    argb.push_back(alpha << 24 | (seed & 0xFFFFFFu));
-  }
-  return argb;
+  return support::mixedTexels(width, height, seed, 9, 13);
 }
 
 // What a frame draws: the camera's buffer at half size over the frame, a sprite, maybe a fill.
