@@ -3,11 +3,12 @@
 // the game: update and draw into the cameras, everything before the back end), the whole
 // process's share of one core, and its resident memory over time and at its peak.
 //   play_scene_bench [--minutes M] [--speed K] [--credits-every C] [--freed-heap keep|release]
-//                    [--window-hardware=false]
+//                    [--window-hardware=true|false]
 // --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
 // effect unthrottled and the share of a core says nothing. --freed-heap release leaves glibc's
-// heap settings as they are (the game keeps freed heap); the window options are the game's.
+// heap settings as they are (the game keeps freed heap); the window options are the game's (without
+// --window-hardware, a software rasterizer gives the software window).
 // --credits-every C opens the credits overlay every C minutes of game time, as its button does,
 // and closes it two seconds later, as its Close button does.
 

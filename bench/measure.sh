@@ -29,6 +29,13 @@ benchProgram() {
   [ -x "$path" ] || { echo "no $build/bench/$1: build it first" >&2; return 2; }
   echo "$path"
 }
+# gameProgram: the absolute path of the build's ozmira; stops the script when it is missing.
+gameProgram() {
+  local path=$build/ozmira
+  [ -x "$path" ] || path=$(find "$build" -name ozmira -type f -perm -u+x | head -1)
+  [ -x "$path" ] || { echo "no ozmira in $build: build it first" >&2; return 2; }
+  realpath "$path"
+}
 requireTestsprite() { [ -n "$testsprite" ] || { echo "no testsprite2: apt-get install libsdl2-tests" >&2; exit 2; }; }
 
 # startDisplay: an Xvfb of our own on the cores, unless OWN_X=0 and a display is given.
@@ -100,4 +107,26 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 machine() {
   echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r)"
   echo "pinned to cores $cores, LP_NUM_THREADS=$LP_NUM_THREADS on both sides; load $(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+# CPU ticks (user + system) of a process so far: all its threads, or of the thread given second.
+cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1${2:+/task/$2}/stat" 2>/dev/null || echo -; }
+# share [VAR=value...] -- program args...: "share fps main" of one run: per cent of one core over
+# SECONDS_MEASURED (default 5) after WARM seconds (default 2), the presents per second the shim
+# counted, and the main thread's per cent alone. Expects window=(shim settings) and report=file.
+share() {
+  local warm=${WARM:-2} seconds=${SECONDS_MEASURED:-5} hz pid t0 t1 m0 m1 percent
+  hz=$(getconf CLK_TCK)
+  rm -f "$report.pid"
+  measure "$report" 120 "${window[@]}" "$@" &
+  local runner=$!
+  until [ -s "$report.pid" ] || ! kill -0 "$runner" 2>/dev/null; do sleep 0.05; done
+  pid=$(cat "$report.pid" 2>/dev/null)
+  sleep "$warm"
+  t0=$(cpuTicks "$pid") m0=$(cpuTicks "$pid" "$pid")
+  sleep "$seconds"
+  t1=$(cpuTicks "$pid") m1=$(cpuTicks "$pid" "$pid")
+  wait "$runner"
+  percent() { awk -v a="$1" -v b="$2" -v s="$seconds" -v hz="$hz" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", 100 * (b - a) / hz / s }'; }
+  echo "$(percent "$t0" "$t1") $(figure "$report" rate_fps) $(percent "$m0" "$m1")"
 }

@@ -19,30 +19,10 @@ seconds=${SECONDS_MEASURED:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
 bench=$(benchProgram sprite_bench) || exit 2
-ticks=$(getconf CLK_TCK)
 report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.
 window=(PRESENTS_WARM_SECONDS="$warm" PRESENTS_RATE_SECONDS=$((seconds + 1)))
 
-# CPU ticks (user + system, all threads) of a process so far.
-cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo -; }
-# share [VAR=value...] -- program args...: "share fps" of one run: per cent of one core over the
-# measured seconds after the warm-up, and the presents per second the shim counted.
-share() {
-  local pid t0 t1 s
-  rm -f "$report.pid"
-  measure "$report" 120 "${window[@]}" "$@" &
-  local runner=$!
-  until [ -s "$report.pid" ] || ! kill -0 "$runner" 2>/dev/null; do sleep 0.05; done
-  pid=$(cat "$report.pid" 2>/dev/null)
-  sleep "$warm"
-  t0=$(cpuTicks "$pid")
-  sleep "$seconds"
-  t1=$(cpuTicks "$pid")
-  wait "$runner"
-  s=$(awk -v a="$t0" -v b="$t1" -v s="$seconds" -v hz="$ticks" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", 100 * (b - a) / hz / s }')
-  echo "$s $(figure "$report" rate_fps)"
-}
 ours() { share -- "$bench" "$1" --fps 60 --seconds 100000 "${@:2}"; }
 theirs() { share PRESENTS_CAP_FPS=60 "${@:3}" -- "$testsprite" --geometry 960x540 --renderer "$1" "$2"; }
 
@@ -58,10 +38,10 @@ for n in $counts; do
     for ((r = 1; r <= rounds; r++)); do
       for side in $([ $((r % 2)) = 1 ] && echo "ours theirs" || echo "theirs ours"); do
         case $side-$kind in
-          ours-opengl) read -r s f < <(ours "$n") ;;
-          ours-software) read -r s f < <(ours "$n" --software) ;;
-          theirs-opengl) read -r s f < <(theirs opengl "$n" SDL_RENDER_BATCHING=1) ;;
-          theirs-software) read -r s f < <(theirs software "$n" SDL_FRAMEBUFFER_ACCELERATION=0) ;;
+          ours-opengl) read -r s f _ < <(ours "$n") ;;
+          ours-software) read -r s f _ < <(ours "$n" --software) ;;
+          theirs-opengl) read -r s f _ < <(theirs opengl "$n" SDL_RENDER_BATCHING=1) ;;
+          theirs-software) read -r s f _ < <(theirs software "$n" SDL_FRAMEBUFFER_ACCELERATION=0) ;;
         esac
         if [ "$side" = ours ]; then a+=("$s") fa+=("$f"); else b+=("$s") fb+=("$f"); fi
       done

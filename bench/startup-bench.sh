@@ -3,7 +3,9 @@
 # pixel that is not black), and the longest gap between presents in the first GAP seconds from
 # exec (default 5), of the game and of SDL's testsprite2 (its 100 sprites) in the same window kind:
 # the game's OpenGL window against testsprite2's opengl form with batching, the game's
-# --window-hardware=false against its software form straight into the window surface. RUNS runs
+# --window-hardware=false against its software form straight into the window surface, and the game
+# as it chooses without the option (on a software rasterizer: the CPU, after asking the driver its
+# name) against the software form too. RUNS runs
 # of each (default 7), ours and testsprite2 in turns (ours first in odd runs), pinned alike, the
 # present shim timing both (measure.sh); the shim ends each program a little after GAP seconds.
 # Prints every run and the medians with min–max of each figure and of the per-run ratios
@@ -15,10 +17,7 @@ runs=${RUNS:-7}
 gap=${GAP:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
-game=$build/ozmira
-[ -x "$game" ] || game=$(find "$build" -name ozmira -type f -perm -u+x | head -1)
-[ -x "$game" ] || { echo "no ozmira in $build: build it first" >&2; exit 2; }
-game=$(realpath "$game")
+game=$(gameProgram) || exit 2
 storage="$measureDir/storage"
 report="$measureDir/report"
 # The shim ends a program half a second after the gap's seconds have passed since its first present.
@@ -29,6 +28,7 @@ run() {
   if [ "$2" = ours ]; then
     rm -rf "$storage" && mkdir -p "$storage"
     local option=()
+    [ "$1" = opengl ] && option=(--window-hardware=true)
     [ "$1" = software ] && option=(--window-hardware=false)
     measure "$report" 60 "${window[@]}" OZMIRA_STORAGE_DIR="$storage" -- "$game" "${option[@]}"
   elif [ "$1" = opengl ]; then
@@ -46,7 +46,7 @@ echo "$runs runs of each, in turns; longest gap over the first $gap s from exec"
 declare -A values
 for ((r = 1; r <= runs; r++)); do
   echo "run $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
-  for kind in opengl software; do
+  for kind in opengl software chosen; do
     if [ $((r % 2)) = 1 ]; then
       read -r op oe on og < <(run "$kind" ours)
       read -r tp te tn tg < <(run "$kind" testsprite2)
@@ -66,7 +66,7 @@ echo
 echo "Medians of $runs runs (min–max), ms:"
 echo "| window | ours first picture | testsprite2 first picture | ours / testsprite2 | ours longest gap | testsprite2 longest gap | ours / testsprite2 |"
 echo "|---|---|---|---|---|---|---|"
-for kind in opengl software; do
+for kind in opengl software chosen; do
   # shellcheck disable=SC2086 # the lists are words
   echo "| $kind | $(spread %.0f ${values[$kind ours picture]}) | $(spread %.0f ${values[$kind ts2 picture]})" \
     "| $(spread %.2f ${values[$kind picture ratio]}) | $(spread %.0f ${values[$kind ours gap]})" \

@@ -38,6 +38,8 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
 
   const Dyn attributes = windowAttributes();
   if (!app->window) {
+    // Unless asked for, the window chooses: OpenGL, or the CPU where OpenGL itself is drawn on it.
+    kiln::app::WindowAttributes::context(attributes).setField("hardware", nullptr);
     if (!config.isNull()) kiln::app::WindowAttributes::applyConfiguration(attributes, config);
     const std::string drawRate = std::to_string(Main::FRAME_RATE);
     kiln::app::WindowAttributes::applyArguments(

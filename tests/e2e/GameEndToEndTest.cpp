@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(GameEndToEndTest, SheRunsJumpsMeetsBlocksAndTheCreditsOpenAndClose) {
-  GameProcess game(storage.folder());
+  GameProcess game(storage.folder(), {"--window-hardware=true"});
   auto window = game.waitForWindow();
   ASSERT_TRUE(window) << game.errors();
   e2e::X11Window screen;
@@ -110,7 +110,7 @@ TEST_F(GameEndToEndTest, SheRunsJumpsMeetsBlocksAndTheCreditsOpenAndClose) {
 
 TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
   {
-    GameProcess game(storage.folder());
+    GameProcess game(storage.folder(), {"--window-hardware=true"});
     auto first = started(game, "volume-first");
     ASSERT_TRUE(first) << game.errors();
     EXPECT_NEAR(ballCentre(*first), 180 + 0.5 * 300, 3);
@@ -121,7 +121,7 @@ TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
     save(game.grab(), "volume-lowered");  // the engine's volume overlay shows the change
     EXPECT_EQ(game.quit(), 0) << game.errors();
   }
-  GameProcess again(storage.folder());
+  GameProcess again(storage.folder(), {"--window-hardware=true"});
   auto second = started(again, "volume-second");
   ASSERT_TRUE(second) << again.errors();
   EXPECT_NEAR(ballCentre(*second), 180 + 0.3 * 300, 3);
@@ -130,7 +130,7 @@ TEST_F(GameEndToEndTest, TheVolumeKeysChangeTheVolumeThatTheNextStartShows) {
 
 TEST_F(GameEndToEndTest, AVolumeClickedOnTheSliderOutlivesAKillASecondLater) {
   {
-    GameProcess game(storage.folder());
+    GameProcess game(storage.folder(), {"--window-hardware=true"});
     auto first = started(game, "slider-first");
     ASSERT_TRUE(first) << game.errors();
     game.click(trackAt(0.8), 505);
@@ -139,7 +139,7 @@ TEST_F(GameEndToEndTest, AVolumeClickedOnTheSliderOutlivesAKillASecondLater) {
     EXPECT_NEAR(ballCentre(*clicked), trackAt(0.8), 3);
     std::this_thread::sleep_for(1s);
   }  // the process is killed here (SIGKILL): no exit flush
-  GameProcess again(storage.folder());
+  GameProcess again(storage.folder(), {"--window-hardware=true"});
   auto second = started(again, "slider-after-kill");
   ASSERT_TRUE(second) << again.errors();
   EXPECT_NEAR(ballCentre(*second), trackAt(0.8), 3);
@@ -147,7 +147,7 @@ TEST_F(GameEndToEndTest, AVolumeClickedOnTheSliderOutlivesAKillASecondLater) {
 }
 
 TEST_F(GameEndToEndTest, APlusKeyMovesTheBall) {
-  GameProcess game(storage.folder());
+  GameProcess game(storage.folder(), {"--window-hardware=true"});
   auto first = started(game, "plus-before");
   ASSERT_TRUE(first) << game.errors();
   EXPECT_NEAR(ballCentre(*first), trackAt(0.5), 3);
@@ -197,8 +197,22 @@ TEST_F(GameEndToEndTest, ASoftwareWindowPlaysInBlitMode) {
   EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
+// Under Xvfb OpenGL is always a software rasterizer: without the option the game draws on the CPU.
+TEST_F(GameEndToEndTest, WithoutTheOptionASoftwareRasterizerMakesASoftwareWindowAndSaysSo) {
+  GameProcess game(storage.folder());
+  auto shown = started(game, "chosen");
+  ASSERT_TRUE(shown) << game.errors();
+  EXPECT_GT(herPixels(*shown), 3000);
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  const std::string errors = game.errors();
+  const std::string notice = "drawing on the CPU; --window-hardware=true keeps OpenGL";
+  ASSERT_NE(errors.find(notice), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(notice, errors.find(notice) + 1), std::string::npos) << "said once: " << errors;
+  EXPECT_EQ(errors.find("drawing in software instead"), std::string::npos) << errors;
+}
+
 TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
-  GameProcess game(storage.folder(), {"--window-width=abc"});
+  GameProcess game(storage.folder(), {"--window-hardware=true", "--window-width=abc"});
   auto window = game.waitForWindow();
   ASSERT_TRUE(window) << game.errors();
   int32_t width = 0, height = 0;
@@ -216,7 +230,7 @@ protected:
 };
 
 TEST_F(WindowOptionsEndToEndTest, AFullScreenStartCoversTheScreenOnceTheGamePlays) {
-  GameProcess game(storage.folder(), {"--window-fullscreen=true"});
+  GameProcess game(storage.folder(), {"--window-hardware=true", "--window-fullscreen=true"});
   auto window = game.waitForWindow();
   ASSERT_TRUE(window) << game.errors();
   int32_t screenWidth = 0, screenHeight = 0;
@@ -248,7 +262,7 @@ TEST_F(WindowOptionsEndToEndTest, AFullScreenStartCoversTheScreenOnceTheGamePlay
 }
 
 TEST_F(WindowOptionsEndToEndTest, AMinimizedStartIsMinimizedOrReportedWithoutAWindowManager) {
-  GameProcess game(storage.folder(), {"--window-minimized=true"});
+  GameProcess game(storage.folder(), {"--window-hardware=true", "--window-minimized=true"});
   auto window = game.waitForWindow(20s, true);
   ASSERT_TRUE(window) << game.errors();
   const auto end = Clock::now() + 5s;

@@ -89,7 +89,8 @@ TEST(ApplicationMainTest, AFullScreenWindowStaysSoAndAGivenFrameRateIsReported) 
   game_test::gameFiles();
   game::registerGameClasses();
   corvexa::CvxG::resetStatics();
-  System::setArguments({"--window-fullscreen=true", "--window-frameRate=30", "--window-hidden=true"});
+  System::setArguments(
+      {"--window-hardware=true", "--window-fullscreen=true", "--window-frameRate=30", "--window-hidden=true"});
   testsupport::WarningRecorder warnings;
   {
     auto setup = ApplicationMain::setUp(nullptr);

@@ -163,6 +163,18 @@ RenderScene batchOrderWithOneShader() {
 
 } // namespace
 
+std::vector<uint32_t> mixedTexels(int32_t width, int32_t height, uint32_t seed, uint32_t opaqueBelow,
+                                  uint32_t clearBelow) {
+  std::vector<uint32_t> argb;
+  for (int32_t i = 0; i < width * height; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t kind = seed >> 28;
+    const uint32_t alpha = kind < opaqueBelow ? 0xFFu : kind < clearBelow ? 0u : 1 + (seed >> 8 & 0xFF) % 254;
+    argb.push_back(alpha << 24 | (seed & 0xFFFFFFu));
+  }
+  return argb;
+}
+
 std::shared_ptr<BitmapData> bitmapOf(int32_t width, int32_t height, std::vector<uint32_t> argb) {
   auto bitmap = make<BitmapData>(width, height, true, 0u);
   for (int32_t y = 0; y < height; ++y)

@@ -27,6 +27,10 @@ std::vector<RenderScene> makeRenderScenes();
 
 // A bitmap from rows of 0xAARRGGBB values.
 std::shared_ptr<lumo::display::BitmapData> bitmapOf(int32_t width, int32_t height, std::vector<uint32_t> argb);
+// width × height 0xAARRGGBB texels from a seeded sequence: of 16 kinds, those below opaqueBelow
+// opaque, then those below clearBelow transparent, the rest translucent, in an irregular mix.
+std::vector<uint32_t> mixedTexels(int32_t width, int32_t height, uint32_t seed, uint32_t opaqueBelow,
+                                  uint32_t clearBelow);
 // Its pixels as rows of 0xAARRGGBB values, read as every reader reads them.
 std::vector<uint32_t> pixelsOf(const lumo::display::BitmapData& bitmap);
 

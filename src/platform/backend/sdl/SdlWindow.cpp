@@ -50,6 +50,19 @@ Uint32 flagsFor(const WindowSpec& spec) {
 }
 } // namespace
 
+std::optional<std::string> openGlRendererName(const WindowSpec& spec) {
+  setGlAttributes(spec);
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return std::nullopt;
+  std::optional<std::string> name;
+  if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+    if (const GLubyte* renderer = glGetString(GL_RENDERER)) name = reinterpret_cast<const char*>(renderer);
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(window);
+  return name;
+}
+
 std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::string* reason) {
   if (spec.opengl) setGlAttributes(spec);
   // A software window's surface goes straight to the window system; SDL would
@@ -76,11 +89,16 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::
     }
     // The frame limiter paces frames; with vsync the swap waits as well.
     SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0);
+  } else {
+    SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
   }
   return out;
 }
 
+NativeWindow::NativeWindow() = default;
+
 NativeWindow::~NativeWindow() {
+  if (!context_ && window_) SDL_DelEventWatch(&NativeWindow::watchEvents, this);
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -146,7 +164,17 @@ void NativeWindow::flush() {
   if (context_) glFlush();
 }
 
-bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
+int NativeWindow::watchEvents(void* self, SDL_Event* event) {
+  auto* window = static_cast<NativeWindow*>(self);
+  // What the window showed of an exposed part is gone: the next present gives all of it.
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+      event->window.windowID == window->id())
+    window->exposed_ = true;
+  return 0;
+}
+
+bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
+                               const std::vector<render::PixelClip>* changed) {
   if (!rgba || width <= 0 || height <= 0 || context_) return false;
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -154,21 +182,46 @@ bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t heig
   const int32_t columns = std::min(width, surface->w);
   const int32_t rows = std::min(height, surface->h);
   if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0;
+  const bool partly = changed && !exposed_ && surface == shownSurface_ && surface->w == shownWidth_ &&
+                      surface->h == shownHeight_;
+  changedRects_.clear();
+  if (partly) {
+    for (const render::PixelClip& area : *changed) {
+      const render::PixelClip shown = area.intersect({0, 0, columns, rows});
+      if (!shown.isEmpty())
+        changedRects_.push_back({shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top});
+    }
+  } else {
+    changedRects_.push_back({0, 0, columns, rows});
+  }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   int converted = 0;
   const Uint32 format = surface->format->format;
-  if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    // The usual window format: only red and blue change places (SDL's general converter takes
-    // about four times as long for this).
-    for (int32_t y = 0; y < rows; ++y)
-      render::swapRedBlueRun(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(y) * size_t(surface->pitch)),
-                             rgba + size_t(y) * size_t(stridePixels), size_t(columns));
-  } else {
-    converted = SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_RGBA32, rgba, stridePixels * 4, format,
-                                  surface->pixels, surface->pitch);
+  for (const SDL_Rect& rect : changedRects_) {
+    const uint32_t* from = rgba + size_t(rect.y) * size_t(stridePixels) + size_t(rect.x);
+    uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(rect.y) * size_t(surface->pitch) +
+                  size_t(rect.x) * size_t(surface->format->BytesPerPixel);
+    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
+      // The usual window format: only red and blue change places (SDL's general converter takes
+      // about four times as long for this).
+      for (int32_t y = 0; y < rect.h; ++y)
+        render::swapRedBlueRun(reinterpret_cast<uint32_t*>(to + size_t(y) * size_t(surface->pitch)),
+                               from + size_t(y) * size_t(stridePixels), size_t(rect.w));
+    } else {
+      converted |= SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGBA32, from, stridePixels * 4, format, to,
+                                     surface->pitch);
+    }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return converted == 0 && SDL_UpdateWindowSurface(window_) == 0;
+  shownSurface_ = surface;
+  shownWidth_ = surface->w;
+  shownHeight_ = surface->h;
+  if (converted != 0) return false;
+  if (!partly) {
+    exposed_ = false;
+    return SDL_UpdateWindowSurface(window_) == 0;
+  }
+  return SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size())) == 0;
 }
 
 } // namespace backend::sdl

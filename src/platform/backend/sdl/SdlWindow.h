@@ -5,10 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "render/RenderTypes.h"
 #include "render/WindowDefaults.h"
 
 struct SDL_Window;
+struct SDL_Rect;
+union SDL_Event;
 
 namespace backend::sdl {
 
@@ -32,6 +36,11 @@ struct WindowSpec {
   int32_t antialiasing = render::window_defaults::antialiasing;
   bool vsync = render::window_defaults::vsync;
 };
+
+// The name the OpenGL driver gives itself (GL_RENDERER) for a context made as spec asks, from a
+// hidden 1 x 1 window made for the question and gone after it; nothing when no context can be made.
+// Needs acquireVideo() first.
+std::optional<std::string> openGlRendererName(const WindowSpec& spec);
 
 class NativeWindow {
 public:
@@ -62,11 +71,14 @@ public:
   // on its own threads while this one goes on.
   void flush();
   // Software windows: shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left,
-  // copied into the window's surface. False in an OpenGL window, which the GL back end draws.
-  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
+  // copied into the window's surface; with `changed`, only those areas of it differ from the
+  // frame shown before (all of it is copied when the surface is new or the window was exposed).
+  // False in an OpenGL window, which the GL back end draws.
+  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
+                   const std::vector<render::PixelClip>* changed = nullptr);
 
 private:
-  NativeWindow() = default;
+  NativeWindow();
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   struct Place {
@@ -74,6 +86,12 @@ private:
   };
   Place windowed_{};  // as the spec asked, SDL's "centred" included
   bool fullAtStart_ = false;  // made at the display's bounds, to be given windowed_ when it leaves
+  // What the window surface holds: the last frame presented into this surface, unless exposed.
+  const void* shownSurface_ = nullptr;
+  int32_t shownWidth_ = 0, shownHeight_ = 0;
+  bool exposed_ = false;
+  static int watchEvents(void* self, SDL_Event* event);
+  std::vector<SDL_Rect> changedRects_;
 };
 
 } // namespace backend::sdl

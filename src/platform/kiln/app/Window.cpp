@@ -1,11 +1,14 @@
 #include "kiln/app/Window.h"
 
+#include <optional>
+
 
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlMouse.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "kiln/app/WindowAttributes.h"
+#include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
@@ -75,6 +78,13 @@ void Window::init(Application* owner, const Dyn& given) {
   if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;
   backend::sdl::WindowSpec spec = specFrom(given, context);
+  // hardware left null: OpenGL unless its driver is a software rasterizer.
+  const Dyn hardware = context.field("hardware");
+  const std::optional<bool> asked =
+      hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
+  const WindowKind kind = chooseWindowKind(asked, asked ? std::nullopt : backend::sdl::openGlRendererName(spec));
+  if (!kind.notice.empty()) runtime::warn("window", kind.notice);
+  spec.opengl = kind.opengl;
   if (spec.opengl) {
     native_ = backend::sdl::NativeWindow::create(spec, &reason);
     if (!native_) runtime::warn("kiln", "no OpenGL 2.1 context (" + reason + "); drawing in software instead");
@@ -87,6 +97,7 @@ void Window::init(Application* owner, const Dyn& given) {
   if (spec.minimized && !spec.hidden && !native_->minimize(kMinimizeWaitMs))
     runtime::warn("kiln", "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
+  context.setField("hardware", spec.opengl);
   title_ = spec.title;
   if (spec.allowHighDPI) native_->drawableSize(width_, height_);
   else native_->size(width_, height_);
@@ -141,8 +152,9 @@ void Window::presentSubmitted() {
   if (submitted_) swapBuffers();
 }
 
-bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels) {
-  return native_ && native_->presentRgba(rgba, width, height, stridePixels);
+bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
+                         const std::vector<render::PixelClip>* changed) {
+  return native_ && native_->presentRgba(rgba, width, height, stridePixels, changed);
 }
 
 void Window::toClientPixels(double& x, double& y) const {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/InputEvent.h"
 #include "kiln/Signal.h"
+#include "render/RenderTypes.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
@@ -76,7 +78,9 @@ public:
   bool hasSubmittedFrame() const { return submitted_; }
   // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left of a
   // software window; false in an OpenGL window, where the GL back end draws them.
-  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
+  // With `changed`, only those areas differ from the frame presented before.
+  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
+                   const std::vector<render::PixelClip>* changed = nullptr);
 
   void close();  // destroys the context and the window; safe twice
   void _dispatch(const input::Event& event);

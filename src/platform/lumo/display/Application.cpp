@@ -3,7 +3,7 @@
 
 #include "backend/gl/CpuFramePresenter.h"
 #include "backend/gl/GlRenderer.h"
-#include "backend/software/SoftwareRenderer.h"
+#include "backend/software/IncrementalRenderer.h"
 #include "render/Surface.h"
 #include "lumo/Lib.h"
 #include "lumo/display/BitmapData.h"
@@ -125,7 +125,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   }
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();
-    renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
+    renderer_ = std::make_unique<backend::software::IncrementalRenderer>(*surface_);
     if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
   prepareBitmapsWhileDecoding(glRenderer_ != nullptr);
@@ -180,7 +180,8 @@ void Application::onFrame() {
   if (!renderer_) return;
   current->_render(*renderer_);
   if (!cpuFramePresenter_) {
-    window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width());
+    window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width(),
+                        &renderer_->changedAreas());
     return;
   }
   window->makeCurrent();

@@ -14,7 +14,7 @@ class GlRenderer;
 } // namespace backend::gl
 
 namespace backend::software {
-class SoftwareRenderer;
+class IncrementalRenderer;
 } // namespace backend::software
 
 namespace render {
@@ -61,7 +61,7 @@ private:
   // an OpenGL window.
   std::unique_ptr<backend::gl::GlRenderer> glRenderer_;
   std::unique_ptr<render::Surface> surface_;
-  std::unique_ptr<backend::software::SoftwareRenderer> renderer_;
+  std::unique_ptr<backend::software::IncrementalRenderer> renderer_;  // draws again only what changed
   std::unique_ptr<backend::gl::CpuFramePresenter> cpuFramePresenter_;
 };
 

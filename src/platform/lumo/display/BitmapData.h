@@ -90,6 +90,9 @@ public:
   const std::vector<uint32_t>& premultipliedTexels() const override { return store_.premultipliedTexels(); }
   void releasePremultipliedTexels() const override { store_.releasePremultipliedTexels(); }
   const uint32_t* straightTexelsWhileStale() const override { return store_.straightTexelsWhileStale(); }
+  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const override {
+    return store_.changesSince(version, out);
+  }
 
 private:
   std::shared_ptr<pixels::PixelStore> sharedStore() override;

@@ -14,17 +14,7 @@ constexpr uint32_t kBackground = 0x336699u;
 
 // Opaque, transparent and translucent texels in an irregular mix, so that four-texel groups of
 // every kind and tails of every length come up.
-std::vector<uint32_t> mixedTexels(int32_t width, int32_t height) {
-  std::vector<uint32_t> argb;
-  uint32_t state = 5;
-  for (int32_t i = 0; i < width * height; ++i) {
-    state = state * 1664525u + 1013904223u;
-    uint32_t kind = state >> 28;
-    uint32_t alpha = kind < 8 ? 0xFFu : kind < 13 ? 0u : 1 + (state >> 8 & 0xFF) % 254;
-    argb.push_back(alpha << 24 | (state & 0xFFFFFFu));
-  }
-  return argb;
-}
+std::vector<uint32_t> mixedTexels(int32_t width, int32_t height) { return support::mixedTexels(width, height, 5, 8, 13); }
 
 // Source-over of one straight texel onto a premultiplied pixel.
 uint32_t over(uint32_t pixel, uint32_t argb) {

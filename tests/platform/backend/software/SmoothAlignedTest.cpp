@@ -16,17 +16,7 @@ namespace {
 constexpr uint32_t kBackground = 0x336699u;
 
 // Opaque, transparent and translucent texels mixed, so that every kind meets every other.
-std::vector<uint32_t> mixedTexels(int32_t width, int32_t height) {
-  std::vector<uint32_t> argb;
-  uint32_t state = 11;
-  for (int32_t i = 0; i < width * height; ++i) {
-    state = state * 1664525u + 1013904223u;
-    uint32_t kind = state >> 28;
-    uint32_t alpha = kind < 7 ? 0xFFu : kind < 11 ? 0u : 1 + (state >> 8 & 0xFF) % 254;
-    argb.push_back(alpha << 24 | (state & 0xFFFFFFu));
-  }
-  return argb;
-}
+std::vector<uint32_t> mixedTexels(int32_t width, int32_t height) { return support::mixedTexels(width, height, 11, 7, 11); }
 
 struct Case {
   const char* name;

@@ -46,6 +46,11 @@ const uint32_t* PixelStore::straightTexelsWhileStale() const {
   return stale && pixels_.count() > 0 ? pixels_.data() : nullptr;
 }
 
+bool PixelStore::changesSince(uint32_t version, std::vector<render::PixelClip>& out) const {
+  settle();
+  return pixels_.changesSince(version, out);
+}
+
 bool PixelStore::holdsPremultipliedCopy() const {
   settle();
   return copy_.isOf(pixels_.version());
@@ -93,7 +98,7 @@ uint32_t* PixelStore::writeUntracked() {
   settle();
   reuse_.log().lose();
   copy_.drop();
-  pixels_.changed();
+  pixels_.changedWhole();
   check();
   return pixels_.data();
 }
@@ -144,7 +149,7 @@ void PixelStore::endWrite(const PixelSpan& written, const DrawLog::Key* key) {
 
 void PixelStore::noteWritten(const PixelSpan& span, bool copyPatched) {
   const uint32_t before = pixels_.version();
-  pixels_.changed();
+  pixels_.changed(span);
   reuse_.written(span, before, pixels_.version());
   if (copy_.written(span, before, pixels_.version(), copyPatched)) {
     makeWaitingCopy();

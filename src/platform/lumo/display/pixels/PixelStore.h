@@ -58,6 +58,7 @@ public:
   const std::vector<uint32_t>& premultipliedTexels() const;
   void releasePremultipliedTexels() const;
   const uint32_t* straightTexelsWhileStale() const;
+  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const;
   bool holdsPremultipliedCopy() const;
 
   // Writing. Each settles first what depends on the pixels as they are.

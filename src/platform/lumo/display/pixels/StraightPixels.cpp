@@ -16,7 +16,7 @@ void StraightPixels::reset(int32_t width, int32_t height, bool transparent, uint
   const size_t count = size_t(width_) * size_t(height_);
   if (stored(fill) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
   else pixels_.assign(count, stored(fill));
-  changed();
+  changedWhole();
 }
 
 void StraightPixels::assignRGBA(int32_t width, int32_t height, const uint8_t* rgba) {
@@ -29,7 +29,7 @@ void StraightPixels::assignRGBA(int32_t width, int32_t height, const uint8_t* rg
     const uint8_t* p = rgba + 4 * i;
     pixels_[i] = stored(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]));
   }
-  changed();
+  changedWhole();
 }
 
 void StraightPixels::assignCopyOf(const StraightPixels& other) {
@@ -39,7 +39,7 @@ void StraightPixels::assignCopyOf(const StraightPixels& other) {
   fillNoted_ = other.fillNoted_;
   notedFill_ = other.notedFill_;
   pixels_ = other.pixels_;
-  changed();
+  changedWhole();
 }
 
 void StraightPixels::dispose() {
@@ -48,7 +48,7 @@ void StraightPixels::dispose() {
   width_ = 0;
   height_ = 0;
   decltype(pixels_)().swap(pixels_);
-  changed();
+  changedWhole();
 }
 
 void StraightPixels::fill(const PixelSpan& span, uint32_t value) {

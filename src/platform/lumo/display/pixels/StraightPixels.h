@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "lumo/display/pixels/ChangeJournal.h"
 #include "lumo/display/pixels/Check.h"
 #include "lumo/display/pixels/PixelSpan.h"
 #include "lumo/display/pixels/ZeroedAllocator.h"
@@ -37,7 +38,16 @@ public:
   const uint32_t* uniformValue() const { return fillNoted_ ? &notedFill_ : nullptr; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
 
-  void changed() { ++version_; }
+  // Every change moves the version on, and says where it was.
+  void changed(const PixelSpan& span) { journal_.note(++version_, span); }
+  void changedWhole() {
+    ++version_;
+    journal_.noteWhole();
+  }
+  // The rectangles changed since that version (false: not known).
+  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const {
+    return journal_.since(version, version_, out);
+  }
   // width × height pixels of the fill colour; transparent black is left unwritten (zeroed pages).
   void reset(int32_t width, int32_t height, bool transparent, uint32_t fill);
   // Straight RGBA8 bytes (R, G, B, A per pixel) as the size and pixels.
@@ -75,6 +85,7 @@ private:
   mutable std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable bool fillNoted_ = false;
   uint32_t notedFill_ = 0;
+  mutable ChangeJournal journal_;
 };
 
 } // namespace lumo::display::pixels

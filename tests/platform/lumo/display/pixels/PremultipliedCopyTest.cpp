@@ -20,7 +20,7 @@ using lumo::display::pixels::StraightPixels;
 bool write(StraightPixels& pixels, PremultipliedCopy& copy, const PixelSpan& span, uint32_t value) {
   pixels.fill(span, value);
   const uint32_t before = pixels.version();
-  pixels.changed();
+  pixels.changed(span);
   return copy.written(span, before, pixels.version());
 }
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The game at 60 frames per second: the whole process's share of one core, in its OpenGL window
+# (--window-hardware=true) and in its software window (--window-hardware=false), against SDL's
+# testsprite2 drawing SPRITES sprites (default 15; the game draws about as many quads a frame),
+# held at 60 by the present shim, in its strong forms: opengl with SDL's batching, software
+# straight into the window surface. The share is utime + stime of all the process's threads over
+# SECONDS_MEASURED (default 5) after WARM seconds (default 3: the game's loading is left out); the
+# game's main thread is given alone too (in the OpenGL window the rest is llvmpipe's). Both pinned
+# alike (measure.sh). ROUNDS rounds (default 5), ours first in odd rounds and testsprite2 first in
+# even ones; each round's load and ratio, then medians with min–max of the shares and the ratios.
+#   bench/game-cpu-bench.sh [build dir]
+set -u
+build=${1:-build/release}
+rounds=${ROUNDS:-5}
+sprites=${SPRITES:-15}
+export WARM=${WARM:-3}
+export SECONDS_MEASURED=${SECONDS_MEASURED:-5}
+. "$(dirname "$0")/measure.sh"
+requireTestsprite
+game=$(gameProgram) || exit 2
+storage="$measureDir/storage"
+report="$measureDir/report"
+# The shim ends each program a second after the measured seconds.
+window=(PRESENTS_WARM_SECONDS="$WARM" PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 1)))
+
+# ours kind / theirs kind: "share fps main" of one run.
+ours() {
+  rm -rf "$storage" && mkdir -p "$storage"
+  local hardware=true
+  [ "$1" = software ] && hardware=false
+  share OZMIRA_STORAGE_DIR="$storage" -- "$game" --window-hardware=$hardware
+}
+theirs() {
+  if [ "$1" = opengl ]; then
+    share PRESENTS_CAP_FPS=60 SDL_RENDER_BATCHING=1 -- "$testsprite" --geometry 960x540 --renderer opengl "$sprites"
+  else
+    share PRESENTS_CAP_FPS=60 SDL_FRAMEBUFFER_ACCELERATION=0 -- "$testsprite" --geometry 960x540 --renderer software "$sprites"
+  fi
+}
+
+machine
+startDisplay
+echo "per cent of one core at 60 frames per second; testsprite2 draws $sprites sprites; $rounds rounds"
+declare -A values
+for ((r = 1; r <= rounds; r++)); do
+  for kind in opengl software; do
+    l=$(load)
+    if [ $((r % 2)) = 1 ]; then
+      read -r os of om < <(ours "$kind")
+      read -r ts tf _ < <(theirs "$kind")
+    else
+      read -r ts tf _ < <(theirs "$kind")
+      read -r os of om < <(ours "$kind")
+    fi
+    q=$(ratio "$os" "$ts")
+    echo "round $r, $kind, load $l: ours $os % ($of fps, main thread $om %), testsprite2 $ts % ($tf fps), ours / testsprite2 $q"
+    values[$kind ours]+=" $os" values[$kind main]+=" $om" values[$kind ts2]+=" $ts" values[$kind ratio]+=" $q"
+    values[$kind ofps]+=" $of" values[$kind tfps]+=" $tf"
+  done
+done
+
+echo
+echo "Medians of $rounds rounds (min–max):"
+echo "| window | ours | ours, main thread | testsprite2 | ours / testsprite2 (at most 1: ours takes no more) |"
+echo "|---|---|---|---|---|"
+for kind in opengl software; do
+  # shellcheck disable=SC2086 # the lists are words
+  echo "| $kind | $(spread %.1f ${values[$kind ours]}) % ($(spread %.1f ${values[$kind ofps]}) fps)" \
+    "| $(spread %.1f ${values[$kind main]}) % | $(spread %.1f ${values[$kind ts2]}) % ($(spread %.1f ${values[$kind tfps]}) fps)" \
+    "| $(spread %.3f ${values[$kind ratio]}) |"
+done
