@@ -173,7 +173,7 @@ void GlRenderer::endFrame() {
   flush();
 #ifndef NDEBUG
   std::string errors = takeErrors();
-  if (!errors.empty()) runtime::warn("gl", "errors in the frame: " + errors);
+  if (!errors.empty()) runtime::warn(runtime::WarningArea::Gl, "errors in the frame: " + errors);
 #endif
 }
 
@@ -343,7 +343,7 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderPr
     ProgramEntry& entry = programs_.back();
     std::string log;
     if (!entry.program.build(gl_, entry.vertexSource, entry.fragmentSource, &log)) {
-      runtime::warn("gl", "a shader does not compile, drawing with the quad shader instead: " + log);
+      runtime::warn(runtime::WarningArea::Gl, "a shader does not compile, drawing with the quad shader instead: " + log);
       entry.failed = true;
     }
     currentProgram_ = ~GLuint(0);  // building uses the program
