@@ -139,8 +139,13 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
     drawTexturedSpans(FillRule::NON_ZERO, draw, area);
     return;
   }
-  // Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
-  // column worked out once.
+  drawNearestRectangle(toWindow, width, height, draw, area);
+}
+
+// Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
+// column worked out once.
+void SoftwareRenderer::drawNearestRectangle(const Affine& toWindow, double width, double height,
+                                            const TexturedDraw& draw, const PixelClip& area) {
   double left = toWindow.tx, right = toWindow.a * width + toWindow.tx;
   double top = toWindow.ty, bottom = toWindow.d * height + toWindow.ty;
   if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return;
@@ -182,11 +187,23 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   }
   columnTexels_.resize(span);
   for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columnOf(x);
+  drawNearestRows(draw, {x0, x1, y0, y1, step, strided, clearRows});
+}
+
+void SoftwareRenderer::drawNearestRows(const TexturedDraw& draw, const NearestRows& rows) {
+  const int32_t x0 = rows.x0, x1 = rows.x1, y0 = rows.y0, y1 = rows.y1;
+  const bool strided = rows.strided, clearRows = rows.clearRows;
+  const bool consecutive = strided && rows.step == 1;
+  const Affine& inv = draw.windowToLocal;
+  const TextureView& t = draw.texture;
+  const bool plain = isPlain(draw.shading);
+  const size_t span = static_cast<size_t>(x1 - x0);
+  const uint32_t clearColour = clearColour_;
   const int32_t* columns = columnTexels_.data();
   if (!strided) gatheredTexels_.resize(span);
   uint32_t* const gathered = gatheredTexels_.data();
   const uint32_t* const texelRows = draw.straight ? draw.straight : t.texels;
-  const size_t rowTexels = strided ? span * static_cast<size_t>(step) : 0;  // read of each texel row
+  const size_t rowTexels = strided ? span * static_cast<size_t>(rows.step) : 0;  // read of each texel row
   auto texelRowOf = [&](int32_t y) {
     return clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * (y + 0.5) + inv.ty)), t.height);
   };

@@ -49,6 +49,16 @@ private:
   // window = local through `toWindow`; corners (0, 0)…(width, height) of the local rectangle.
   void drawTexturedRectangle(const render::Affine& toWindow, double width, double height,
                              const TexturedDraw& draw, const render::PixelClip& clip);
+  void drawNearestRectangle(const render::Affine& toWindow, double width, double height,
+                            const TexturedDraw& draw, const render::PixelClip& area);
+  // The rows of a nearest, axis-aligned draw whose texel columns are in columnTexels_.
+  struct NearestRows {
+    int32_t x0, x1, y0, y1;
+    int32_t step;  // between the texel columns of neighbouring pixels, when strided
+    bool strided;  // every column that step from the one before
+    bool clearRows;  // the waiting clear is written with each row
+  };
+  void drawNearestRows(const TexturedDraw& draw, const NearestRows& rows);
   void drawTexturedSpans(render::FillRule rule, const TexturedDraw& draw,
                          const render::PixelClip& clip);
   void fillSolidSpans(render::FillRule rule, const render::Colour& source, render::BlendMode blend,
