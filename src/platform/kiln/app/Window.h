@@ -79,6 +79,8 @@ public:
   bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels);
 
   void close();  // destroys the context and the window; safe twice
+
+  // State below is read by tests and friends; not part of the interface.
   void _dispatch(const input::Event& event);
 
 private:
