@@ -71,6 +71,15 @@ public:
   void lock() {}
   void unlock() {}
 
+  // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
+  int32_t textureWidth() const override { return store_.width(); }
+  int32_t textureHeight() const override { return store_.height(); }
+  uint32_t textureVersion() const override { return store_.version(); }
+  const std::vector<uint32_t>& premultipliedTexels() const override { return store_.premultipliedTexels(); }
+  void releasePremultipliedTexels() const override { store_.releasePremultipliedTexels(); }
+  const uint32_t* straightTexelsWhileStale() const override { return store_.straightTexelsWhileStale(); }
+
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   // Adopts the image's size and pixels (a copy), alpha included; null leaves the bitmap unchanged.
   void _fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
@@ -82,14 +91,6 @@ public:
   const uint32_t* _pixels() const { return store_.pixels(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
   uint32_t* _pixelsForWrite() { return store_.writeUntracked(); }
-
-  // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
-  int32_t textureWidth() const override { return store_.width(); }
-  int32_t textureHeight() const override { return store_.height(); }
-  uint32_t textureVersion() const override { return store_.version(); }
-  const std::vector<uint32_t>& premultipliedTexels() const override { return store_.premultipliedTexels(); }
-  void releasePremultipliedTexels() const override { store_.releasePremultipliedTexels(); }
-  const uint32_t* straightTexelsWhileStale() const override { return store_.straightTexelsWhileStale(); }
 
 private:
   std::shared_ptr<pixels::PixelStore> sharedStore() override;
