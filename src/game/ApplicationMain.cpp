@@ -63,11 +63,8 @@ ApplicationMain::Setup ApplicationMain::setUp(const Dyn& config) {
     app->preloader->addLibrary(library);
   for (const auto& name : ManifestResources::preloadLibraryNames.value_or(std::vector<std::string>{}))
     app->preloader->addLibraryName(name);
+  // Loading starts in the loop, after the preloader's first frame has gone to the window.
   app->preloader->load();
-  // A first share of loading before the loop: the manifest is read and the large pictures begin
-  // decoding on their threads, so an OpenGL window makes their textures before its first frame
-  // rather than between two later ones.
-  app->preloader->update(kiln::app::Application::preloadBudgetMs);
   return {app, preloader};
 }
 

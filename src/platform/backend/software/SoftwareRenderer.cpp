@@ -100,6 +100,20 @@ void texturedSpan(uint32_t* row, int32_t y, int32_t x0, int32_t x1, const Softwa
   }
 }
 
+// Pixels x0…x1 − 1 of a frame row from the texels at their columns, shaded and composed. A
+// magnified bitmap gives the same texel to neighbouring pixels: it is shaded once for them.
+template <BlendMode Mode>
+void shadedRow(uint32_t* row, const uint32_t* source, const int32_t* columns, int32_t x0, int32_t x1,
+               const Shading& shading) {
+  uint32_t shadedTexel = source[columns[0]];
+  Colour shaded = shade(load(shadedTexel), shading);
+  for (int32_t x = x0; x < x1; ++x) {
+    const uint32_t texel = source[columns[x - x0]];
+    if (texel != shadedTexel) shaded = shade(load(shadedTexel = texel), shading);
+    compose<Mode>(row[x], shaded);
+  }
+}
+
 void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, BlendMode mode) {
   if (mode == BlendMode::NORMAL && source.a == 1.0f) {
     if (x1 > x0) fillRun(row + x0, store(source), static_cast<size_t>(x1 - x0));
@@ -125,6 +139,12 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   if (!(width > 0) || !(height > 0) || !(draw.texture.texels || draw.straight)) return;
   PixelClip area = clip.intersect(bounds());
   if (area.isEmpty()) return;
+  const bool alignedBothWays = toWindow.axisAligned() && draw.windowToLocal.axisAligned();
+  if (draw.smooth && alignedBothWays && draw.texture.texels) {
+    PixelClip pixels;
+    if (alignedPixels(toWindow, width, height, area, pixels)) drawSmoothAligned(pixels, draw);
+    return;
+  }
   if (!toWindow.axisAligned() || draw.smooth || draw.repeat) {
     double corners[8] = {toWindow.tx,
                          toWindow.ty,
@@ -139,25 +159,14 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
     drawTexturedSpans(FillRule::NON_ZERO, draw, area);
     return;
   }
-  drawNearestRectangle(toWindow, width, height, draw, area);
+  PixelClip pixels;
+  if (alignedPixels(toWindow, width, height, area, pixels)) drawNearestAligned(pixels, draw);
 }
 
 // Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
 // column worked out once.
-void SoftwareRenderer::drawNearestRectangle(const Affine& toWindow, double width, double height,
-                                            const TexturedDraw& draw, const PixelClip& area) {
-  double left = toWindow.tx, right = toWindow.a * width + toWindow.tx;
-  double top = toWindow.ty, bottom = toWindow.d * height + toWindow.ty;
-  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  int32_t x0 = firstCentreAtOrAfter(left, area.left, area.right);
-  int32_t x1 = firstCentreAtOrAfter(right, area.left, area.right);
-  int32_t y0 = firstCentreAtOrAfter(top, area.top, area.bottom);
-  int32_t y1 = firstCentreAtOrAfter(bottom, area.top, area.bottom);
-  if (x1 <= x0 || y1 <= y0) return;
-  touch(y0, x0, x1);
-  touch(y1 - 1, x0, x1);
+void SoftwareRenderer::drawNearestAligned(const PixelClip& pixels, const TexturedDraw& draw) {
+  const int32_t x0 = pixels.left, x1 = pixels.right, y0 = pixels.top, y1 = pixels.bottom;
   const Affine& inv = draw.windowToLocal;
   // The same expressions as the general path, with c and b zero.
   const double originX = draw.originX, a = inv.a, columnOffset = inv.c * 0.5 + inv.tx;
@@ -245,7 +254,79 @@ void SoftwareRenderer::drawNearestRows(const TexturedDraw& draw, const NearestRo
                 [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
       } else {
         if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
-        for (int32_t x = x0; x < x1; ++x) compose<Mode>(row[x], shade(load(source[columns[x - x0]]), draw.shading));
+        shadedRow<Mode>(row, source, columns, x0, x1, draw.shading);
+      }
+    }
+  });
+}
+
+bool SoftwareRenderer::alignedPixels(const Affine& toWindow, double width, double height, const PixelClip& area,
+                                     PixelClip& pixels) {
+  // The pixels whose centres the rasterizer finds inside the rectangle, when it is axis-aligned.
+  double left = toWindow.tx, right = toWindow.a * width + toWindow.tx;
+  double top = toWindow.ty, bottom = toWindow.d * height + toWindow.ty;
+  if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) return false;
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  pixels.left = firstCentreAtOrAfter(left, area.left, area.right);
+  pixels.right = firstCentreAtOrAfter(right, area.left, area.right);
+  pixels.top = firstCentreAtOrAfter(top, area.top, area.bottom);
+  pixels.bottom = firstCentreAtOrAfter(bottom, area.top, area.bottom);
+  if (pixels.right <= pixels.left || pixels.bottom <= pixels.top) return false;
+  touch(pixels.top, pixels.left, pixels.right);
+  touch(pixels.bottom - 1, pixels.left, pixels.right);
+  return true;
+}
+
+void SoftwareRenderer::drawSmoothAligned(const PixelClip& pixels, const TexturedDraw& draw) {
+  flushClear();
+  // With no rotation or skew a column's texel point does not change from row to row, nor a row's
+  // from column to column, so sampleLinear's steps split: the texel pair and fraction of each
+  // column and of each row are found once, and the blend across a texel row pair serves every
+  // frame row between the same two texel rows (a magnified bitmap has many). Same arithmetic,
+  // same order, so the same pixels as texturedSpan.
+  const Affine& inv = draw.windowToLocal;
+  const TextureView& t = draw.texture;
+  const size_t span = static_cast<size_t>(pixels.right - pixels.left);
+  const double rowU = inv.c * (pixels.top + 0.5) + inv.tx;
+  smoothColumns_.resize(span);
+  for (size_t i = 0; i < span; ++i) {
+    const double x = draw.originX + (inv.a * (pixels.left + static_cast<int32_t>(i) + 0.5) + rowU) - 0.5;
+    const double floored = std::floor(x);
+    smoothColumns_[i] = {texelIndex(floored, t.width, draw.repeat), texelIndex(floored + 1, t.width, draw.repeat),
+                         static_cast<float>(x - floored)};
+  }
+  aboveRow_.resize(span);
+  belowRow_.resize(span);
+  // lerp's steps on four lanes at once.
+  auto lerpVec = [](Vec4 a, Vec4 b, float f) { return a * (1.0f - f) + b * f; };
+  auto blendAcross = [&](int32_t texelRow, std::vector<Vec4>& out) {
+    const uint32_t* texels = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
+    for (size_t i = 0; i < span; ++i)
+      out[i] = lerpVec(loadVec(texels[smoothColumns_[i].first]), loadVec(texels[smoothColumns_[i].second]),
+                       smoothColumns_[i].fraction);
+  };
+  // shade leaves a texel as it is then (a transparent one is zero in every channel).
+  const bool plain = isPlain(draw.shading);
+  const double columnV = inv.b * (pixels.left + 0.5);
+  int32_t above = -1, below = -1;
+  withBlend(draw.blend, [&]<BlendMode Mode>() {
+    for (int32_t y = pixels.top; y < pixels.bottom; ++y) {
+      const double v = draw.originY + (columnV + (inv.d * (y + 0.5) + inv.ty)) - 0.5;
+      const double floored = std::floor(v);
+      const float fraction = static_cast<float>(v - floored);
+      const int32_t rowAbove = texelIndex(floored, t.height, draw.repeat);
+      const int32_t rowBelow = texelIndex(floored + 1, t.height, draw.repeat);
+      if (rowAbove != above) blendAcross(above = rowAbove, aboveRow_);
+      if (rowBelow != below) blendAcross(below = rowBelow, belowRow_);
+      uint32_t* row = surface_.row(y) + pixels.left;
+      if (Mode == BlendMode::NORMAL && plain) {
+        for (size_t i = 0; i < span; ++i) row[i] = overNormal(lerpVec(aboveRow_[i], belowRow_[i], fraction), row[i]);
+        continue;
+      }
+      for (size_t i = 0; i < span; ++i) {
+        const Vec4 sampled = lerpVec(aboveRow_[i], belowRow_[i], fraction);
+        compose<Mode>(row[i], shade({sampled[0], sampled[1], sampled[2], sampled[3]}, draw.shading));
       }
     }
   });

@@ -49,8 +49,13 @@ private:
   // window = local through `toWindow`; corners (0, 0)…(width, height) of the local rectangle.
   void drawTexturedRectangle(const render::Affine& toWindow, double width, double height,
                              const TexturedDraw& draw, const render::PixelClip& clip);
-  void drawNearestRectangle(const render::Affine& toWindow, double width, double height,
-                            const TexturedDraw& draw, const render::PixelClip& area);
+  // The frame pixels an axis-aligned rectangle covers within area (touched), or false for none.
+  bool alignedPixels(const render::Affine& toWindow, double width, double height, const render::PixelClip& area,
+                     render::PixelClip& pixels);
+  // A smoothed draw of an axis-aligned rectangle whose window-to-texel map is axis-aligned too.
+  void drawSmoothAligned(const render::PixelClip& pixels, const TexturedDraw& draw);
+  // A nearest draw of an axis-aligned rectangle: the texel column of each pixel column found once.
+  void drawNearestAligned(const render::PixelClip& pixels, const TexturedDraw& draw);
   // The rows of a nearest, axis-aligned draw whose texel columns are in columnTexels_.
   struct NearestRows {
     int32_t x0, x1, y0, y1;
@@ -95,6 +100,12 @@ private:
   std::vector<double> windowPoints_;
   std::vector<int32_t> columnTexels_;
   std::vector<uint32_t> gatheredTexels_;
+  struct SmoothColumn {
+    int32_t first, second;  // the texel columns either side
+    float fraction;         // of the way from the first to the second
+  };
+  std::vector<SmoothColumn> smoothColumns_;
+  std::vector<render::Vec4> aboveRow_, belowRow_;  // blended across, for the current texel rows
 };
 
 

@@ -82,9 +82,9 @@ std::shared_ptr<runtime::Bytes> AssetLibrary::loadBytes(const AssetEntry& entry,
     reason = "it is built by a class, not read from a file";
     return nullptr;
   }
-  std::string content;
-  if (!readWholeFile(manifest_->rootPath + entry.path, content, reason)) return nullptr;
-  return std::make_shared<runtime::Bytes>(content.begin(), content.end());
+  auto content = std::make_shared<runtime::Bytes>();
+  if (!readWholeFile(manifest_->rootPath + entry.path, *content, reason)) return nullptr;
+  return content;
 }
 
 std::shared_ptr<runtime::Object> AssetLibrary::loadObject(const AssetEntry& entry, std::string& reason) const {

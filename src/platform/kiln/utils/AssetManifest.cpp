@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "runtime/Make.h"
@@ -79,7 +78,9 @@ bool AssetManifest::isKnownType(const std::string& type) {
   return type == "IMAGE" || type == "SOUND" || type == "MUSIC" || type == "FONT" || type == "TEXT" || type == "BINARY";
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+namespace {
+template <class Container>
+bool readInto(const std::string& path, Container& bytes, std::string& reason) {
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (!std::filesystem::exists(status)) {
@@ -90,19 +91,43 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& rea
     reason = "is a folder, not a file";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) {
     reason = "cannot be opened";
     return false;
   }
-  std::ostringstream content;
-  content << file.rdbuf();
+  // Sized from the file's length and read in one call: streamed into a string stream, the bytes
+  // were copied as it grew and once more at the end (a megabyte of music took milliseconds).
+  bytes.clear();
+  const std::streamoff length = file.tellg();
+  file.seekg(0);
+  if (length > 0) {
+    bytes.resize(static_cast<size_t>(length));
+    file.read(reinterpret_cast<char*>(bytes.data()), length);
+    bytes.resize(static_cast<size_t>(file.gcount()));  // it shrank meanwhile
+    file.clear();
+  }
+  // What a file of unknown length holds, or what was added since its length was taken.
+  char more[16384];
+  while (!file.bad()) {
+    file.read(more, sizeof more);
+    if (file.gcount() <= 0) break;
+    bytes.insert(bytes.end(), more, more + file.gcount());
+  }
   if (file.bad()) {
     reason = "cannot be read";
     return false;
   }
-  bytes = std::move(content).str();
   return true;
+}
+} // namespace
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+  return readInto(path, bytes, reason);
+}
+
+bool readWholeFile(const std::string& path, runtime::Bytes& bytes, std::string& reason) {
+  return readInto(path, bytes, reason);
 }
 
 std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, std::string& error) {

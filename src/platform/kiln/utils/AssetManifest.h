@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Object.h"
+#include "runtime/Resource.h"
 
 namespace kiln::utils {
 
@@ -42,5 +43,6 @@ public:
 
 // Reads a whole file; false and why ("file not found", ...) on failure.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& reason);
+bool readWholeFile(const std::string& path, runtime::Bytes& bytes, std::string& reason);
 
 } // namespace kiln::utils
