@@ -66,12 +66,6 @@ public:
   using Effect = runtime::Callback<void()>;
 
   static inline double defaultZoom;  // the zoom of a camera made without one (CvxG::resetStatics: 1); CvxG.init sets the game's
-  // Where objects without cameras of their own draw; set by the camera front
-  // end, swapped by a drawing group for the length of its draw.
-  static inline std::shared_ptr<CvxCameraList> _defaultCameras;
-  // Free lists of batches, shared by all cameras, linked through nextTyped; they only grow.
-  static inline QuadsItem _storageTilesHead;
-  static inline TrianglesItem _storageTrianglesHead;
 
   double scaleX = 0;       // zoom applied, set only by setScale
   double scaleY = 0;
@@ -102,47 +96,11 @@ public:
   double viewOffsetHeight = 0;
   double viewWidth = 0;
   double viewHeight = 0;
-  std::shared_ptr<math::CvxMatrix> _blitMatrix;  // blit mode: camera pixels to buffer pixels below the initial zoom
-  bool _useBlitMatrix = false;
   bool antialiasing = false;     // smooth scaling of everything drawn here
   math::CvxPoint::Ptr followLead;  // how far ahead of a moving sprite target, in steps of its motion
   bool filtersEnabled = true;
-  std::shared_ptr<lumo::geom::Rectangle> _flashRect;  // the whole buffer, for blit fills
-  std::shared_ptr<lumo::geom::Point> _flashPoint;     // where blit fills go: (0, 0)
-  math::CvxPoint::Ptr _flashOffset;  // from the camera's top-left corner to flashSprite, in stage pixels
-  uint32_t _fxFlashColor = 0;        // an alpha byte of 0 counts as 255
-  double _fxFlashDuration = 0;
-  Effect _fxFlashComplete;
-  double _fxFlashAlpha = 0;          // strength of the flash; none at 0 or less
-  uint32_t _fxFadeColor = 0;         // an alpha byte of 0 counts as 255
-  math::CvxPoint::Ptr _lastTargetPosition;  // made at the first lead step
-  math::CvxPoint::Ptr _scrollTarget;        // the goal of a dead-zone follow
-  double _fxFadeDuration = 0;
-  bool _fxFadeIn = false;            // the fade's strength falls towards 0 instead of rising to 1
-  Effect _fxFadeComplete;
-  bool _fxFadeCompleted = true;      // no fade running
-  double _fxFadeAlpha = 0;
-  double _fxShakeIntensity = 0;      // largest offset as a share of the camera's size
-  double _fxShakeDuration = 0;       // remaining seconds; none at 0 or less
-  Effect _fxShakeComplete;
-  util::CvxAxes _fxShakeAxes = util::CvxAxes::XY;
-  math::CvxPoint::Ptr _point;        // scratch point of updateFollow
-  Filters _filters;                  // flashSprite's filters while filtersEnabled
   double initialZoom = 1;            // never changes after construction
-  Bitmap _fill;                      // blit mode: scratch image of blended fills
-  std::shared_ptr<lumo::display::Bitmap> _flashBitmap;  // blit mode: shows buffer
-  std::shared_ptr<lumo::display::Sprite> _scrollRect;   // clips to the camera's rectangle
-  math::CvxRect::Ptr _bounds;        // kept and released, never read
   std::shared_ptr<lumo::display::Sprite> canvas;        // tile mode: the batches render into its graphics
-  std::shared_ptr<math::CvxMatrix> _helperMatrix;       // scratch of the draw calls
-  std::shared_ptr<lumo::geom::Point> _helperPoint;      // scratch of blit copies
-
-  // The draw stack: started batches in order from _headOfDrawStack through
-  // `next`; the same batches by kind, newest first, through nextTyped.
-  std::shared_ptr<graphics::tile::CvxDrawBaseItem> _currentDrawItem;
-  std::shared_ptr<graphics::tile::CvxDrawBaseItem> _headOfDrawStack;
-  QuadsItem _headTiles;
-  TrianglesItem _headTriangles;
 
   // A width or height of 0 or less gives the game's; a zoom of 0 gives defaultZoom.
   void init(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
@@ -203,6 +161,50 @@ public:
                                   const Shader& shader = nullptr);
   void clearDrawStack();  // every batch back to its free list
   void render();          // every batch of the stack in order
+
+  // State below is read by tests and friends; not part of the interface.
+  // Where objects without cameras of their own draw; set by the camera front
+  // end, swapped by a drawing group for the length of its draw.
+  static inline std::shared_ptr<CvxCameraList> _defaultCameras;
+  // Free lists of batches, shared by all cameras, linked through nextTyped; they only grow.
+  static inline QuadsItem _storageTilesHead;
+  static inline TrianglesItem _storageTrianglesHead;
+  std::shared_ptr<math::CvxMatrix> _blitMatrix;  // blit mode: camera pixels to buffer pixels below the initial zoom
+  bool _useBlitMatrix = false;
+  std::shared_ptr<lumo::geom::Rectangle> _flashRect;  // the whole buffer, for blit fills
+  std::shared_ptr<lumo::geom::Point> _flashPoint;     // where blit fills go: (0, 0)
+  math::CvxPoint::Ptr _flashOffset;  // from the camera's top-left corner to flashSprite, in stage pixels
+  uint32_t _fxFlashColor = 0;        // an alpha byte of 0 counts as 255
+  double _fxFlashDuration = 0;
+  Effect _fxFlashComplete;
+  double _fxFlashAlpha = 0;          // strength of the flash; none at 0 or less
+  uint32_t _fxFadeColor = 0;         // an alpha byte of 0 counts as 255
+  math::CvxPoint::Ptr _lastTargetPosition;  // made at the first lead step
+  math::CvxPoint::Ptr _scrollTarget;        // the goal of a dead-zone follow
+  double _fxFadeDuration = 0;
+  bool _fxFadeIn = false;            // the fade's strength falls towards 0 instead of rising to 1
+  Effect _fxFadeComplete;
+  bool _fxFadeCompleted = true;      // no fade running
+  double _fxFadeAlpha = 0;
+  double _fxShakeIntensity = 0;      // largest offset as a share of the camera's size
+  double _fxShakeDuration = 0;       // remaining seconds; none at 0 or less
+  Effect _fxShakeComplete;
+  util::CvxAxes _fxShakeAxes = util::CvxAxes::XY;
+  math::CvxPoint::Ptr _point;        // scratch point of updateFollow
+  Filters _filters;                  // flashSprite's filters while filtersEnabled
+  Bitmap _fill;                      // blit mode: scratch image of blended fills
+  std::shared_ptr<lumo::display::Bitmap> _flashBitmap;  // blit mode: shows buffer
+  std::shared_ptr<lumo::display::Sprite> _scrollRect;   // clips to the camera's rectangle
+  math::CvxRect::Ptr _bounds;        // kept and released, never read
+  std::shared_ptr<math::CvxMatrix> _helperMatrix;       // scratch of the draw calls
+  std::shared_ptr<lumo::geom::Point> _helperPoint;      // scratch of blit copies
+
+  // The draw stack: started batches in order from _headOfDrawStack through
+  // `next`; the same batches by kind, newest first, through nextTyped.
+  std::shared_ptr<graphics::tile::CvxDrawBaseItem> _currentDrawItem;
+  std::shared_ptr<graphics::tile::CvxDrawBaseItem> _headOfDrawStack;
+  QuadsItem _headTiles;
+  TrianglesItem _headTriangles;
 
 protected:
   double x = 0;  // left edge on the game screen, in game pixels

@@ -164,7 +164,7 @@ std::shared_ptr<input::mouse::CvxMouse> CvxG::set_mouse(const std::shared_ptr<in
 int32_t CvxG::set_updateFramerate(int32_t rate) {
   // A rate of 0 would make the step endless; the game keeps the rate it has.
   if (rate == 0) {
-    runtime::warn("CvxG", "ignoring an update rate of 0; keeping " + runtime::formatInt(updateFramerate));
+    runtime::warn(runtime::WarningArea::Corvexa, "ignoring an update rate of 0; keeping " + runtime::formatInt(updateFramerate));
     return updateFramerate;
   }
   updateFramerate = rate;
@@ -177,7 +177,7 @@ int32_t CvxG::set_updateFramerate(int32_t rate) {
 int32_t CvxG::set_drawFramerate(int32_t rate) {
   // A rate of 0 would stop the frames; the game keeps the rate it has.
   if (rate == 0) {
-    runtime::warn("CvxG", "ignoring a draw rate of 0; keeping " + runtime::formatInt(drawFramerate));
+    runtime::warn(runtime::WarningArea::Corvexa, "ignoring a draw rate of 0; keeping " + runtime::formatInt(drawFramerate));
     return drawFramerate;
   }
   drawFramerate = runtime::toInt(std::fabs(static_cast<double>(rate)));

@@ -34,26 +34,6 @@ public:
   std::shared_ptr<system::ui::CvxSoundTray> soundTray;
   int32_t ticks = 0;  // milliseconds since the start, read at the start of the frame
   bool filtersEnabled = true;
-  bool _gameJustStarted = false;  // the next switch dispatches the game-start signals
-  runtime::ClassValue _initialState = nullptr;
-  std::shared_ptr<CvxState> _state;  // the current state
-  int32_t _total = 0;                // ticks of the previous frame
-  int32_t _startTime = 0;
-  double _accumulator = 0;  // milliseconds not yet consumed by steps
-  double _elapsedMS = 0;    // since the previous frame
-  double _stepMS = 0;
-  double _stepSeconds = 0;
-  double _maxAccumulation = 0;  // cap of _accumulator
-  bool _lostFocus = false;
-  std::shared_ptr<FilterList> _filters;
-  std::shared_ptr<system::ui::CvxFocusLostScreen> _focusLostScreen;
-  std::shared_ptr<lumo::display::Sprite> _inputContainer;  // holds the mouse cursor; the cameras go below it
-  runtime::ClassValue _customSoundTray = nullptr;        // CvxSoundTray or a subclass
-  runtime::ClassValue _customFocusLostScreen = nullptr;  // CvxFocusLostScreen or a subclass
-  bool _skipSplash = false;
-  bool _startFullscreen = false;
-  std::shared_ptr<CvxState> _requestedState;  // a switch is pending while it is not _state
-  bool _resetGame = false;                    // a game reset at the start of the next step
   runtime::Callback<int32_t()> getTimer;      // the frame loop's only clock; lumo::Lib::getTimer by default
 
   // Rates of 0 or less are refused: they would stop every step (update) or every frame (draw).
@@ -74,6 +54,28 @@ public:
   void resizeGame(int32_t width, int32_t height);
   void onFocusLost(lumo::events::Event& event);
   void onFocus(lumo::events::Event& event);
+
+  // State below is read by tests and friends; not part of the interface.
+  bool _gameJustStarted = false;  // the next switch dispatches the game-start signals
+  runtime::ClassValue _initialState = nullptr;
+  std::shared_ptr<CvxState> _state;  // the current state
+  int32_t _total = 0;                // ticks of the previous frame
+  int32_t _startTime = 0;
+  double _accumulator = 0;  // milliseconds not yet consumed by steps
+  double _elapsedMS = 0;    // since the previous frame
+  double _stepMS = 0;
+  double _stepSeconds = 0;
+  double _maxAccumulation = 0;  // cap of _accumulator
+  bool _lostFocus = false;
+  std::shared_ptr<FilterList> _filters;
+  std::shared_ptr<system::ui::CvxFocusLostScreen> _focusLostScreen;
+  std::shared_ptr<lumo::display::Sprite> _inputContainer;  // holds the mouse cursor; the cameras go below it
+  runtime::ClassValue _customSoundTray = nullptr;        // CvxSoundTray or a subclass
+  runtime::ClassValue _customFocusLostScreen = nullptr;  // CvxFocusLostScreen or a subclass
+  bool _skipSplash = false;
+  bool _startFullscreen = false;
+  std::shared_ptr<CvxState> _requestedState;  // a switch is pending while it is not _state
+  bool _resetGame = false;                    // a game reset at the start of the next step
 
 private:
   void resetGame();  // signals around CvxG::reset; asks for the first state

@@ -183,7 +183,7 @@ void CvxSprite::checkEmptyFrame() {
   loadGraphic(std::string(DEFAULT_IMAGE));
   if (!_frame) {
     defaultImageFailed = true;
-    runtime::warn("corvexa", "the default sprite image \"" + std::string(DEFAULT_IMAGE) + "\" cannot be loaded");
+    runtime::warn(runtime::WarningArea::Corvexa, "the default sprite image \"" + std::string(DEFAULT_IMAGE) + "\" cannot be loaded");
   }
 }
 

@@ -50,24 +50,26 @@ public:
   static inline bool defaultImageFailed;  // first value from CvxG::resetStatics
 
   // Drawing reads the fields from here to blend on every frame; they are kept together.
-  Frame _frame;                // private copy of frame, clipped by clipRect: what is drawn
   math::CvxPoint::Ptr offset;  // subtracted from the position when drawn
   math::CvxPoint::Ptr scale;
   math::CvxPoint::Ptr origin;  // pivot of rotation and scaling, from the frame's top-left corner
   std::shared_ptr<animation::CvxAnimationController> animation;
-  std::shared_ptr<math::CvxMatrix> _matrix;             // work matrix of the transformed drawing
   Bitmap framePixels;          // the current frame, flipped and coloured; see updateFramePixels
   std::shared_ptr<lumo::geom::ColorTransform> colorTransform;  // multipliers only
   Shader shader;               // in place of the graphic's
   double bakedRotationAngle = 0;  // above 0: the frames carry the rotation, the angle is not applied
-  double _sinAngle = 0;        // of angle, cached
-  double _cosAngle = 1;
   int32_t frameWidth = 0;      // of the current frame's source size
   int32_t frameHeight = 0;
   bool antialiasing = false;   // smooth sampling when drawn
   bool dirty = true;           // framePixels are out of date
   bool flipX = false;
   bool flipY = false;
+
+  // State below is read by tests and friends; not part of the interface.
+  Frame _frame;                // private copy of frame, clipped by clipRect: what is drawn
+  std::shared_ptr<math::CvxMatrix> _matrix;             // work matrix of the transformed drawing
+  double _sinAngle = 0;        // of angle, cached
+  double _cosAngle = 1;
   bool _angleChanged = true;
 
 protected:
@@ -79,12 +81,6 @@ public:
   int32_t numFrames = 0;       // of frames when they were set
   uint32_t color = 0xFFFFFF;   // tint; takes effect at the next updateColorTransform
   bool useColorTransform = false;
-  Graphic _frameGraphic;       // uncached graphic over framePixels (tile mode)
-  std::shared_ptr<lumo::geom::Point> _flashPoint;       // destination of the blit drawing
-  std::shared_ptr<lumo::geom::Rectangle> _flashRect;    // (0, 0, frameWidth, frameHeight)
-  std::shared_ptr<lumo::geom::Rectangle> _flashRect2;   // (0, 0, graphic width, graphic height)
-  std::shared_ptr<lumo::geom::Point> _flashPointZero;
-  math::CvxPoint::Ptr _halfSize;
 
   void init(double x = 0, double y = 0, const graphics::CvxGraphicSource& simpleGraphic = nullptr);
   void initVars() override;
@@ -132,6 +128,14 @@ public:
   const math::CvxRect::Ptr& get_clipRect() const { return clipRect; }
   virtual math::CvxRect::Ptr set_clipRect(math::CvxRect::Ptr rect);  // rounded to whole numbers in place
   double set_angle(double value) override;
+
+  // State below is read by tests and friends; not part of the interface.
+  Graphic _frameGraphic;       // uncached graphic over framePixels (tile mode)
+  std::shared_ptr<lumo::geom::Point> _flashPoint;       // destination of the blit drawing
+  std::shared_ptr<lumo::geom::Rectangle> _flashRect;    // (0, 0, frameWidth, frameHeight)
+  std::shared_ptr<lumo::geom::Rectangle> _flashRect2;   // (0, 0, graphic width, graphic height)
+  std::shared_ptr<lumo::geom::Point> _flashPointZero;
+  math::CvxPoint::Ptr _halfSize;
 
 protected:
   Frame frame;                 // an element of frames

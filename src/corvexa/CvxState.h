@@ -26,10 +26,6 @@ public:
   bool persistentDraw = true;     // members still drawn while a sub-state is open
   bool destroySubStates = true;   // a closed or replaced sub-state is destroyed
   std::shared_ptr<CvxSubState> subState;             // the open one
-  std::shared_ptr<CvxSubState> _requestedSubState;   // opened at the next reset
-  bool _requestSubStateReset = false;
-  std::shared_ptr<SubStateSignal> _subStateOpened;   // made on first read of get_subStateOpened
-  std::shared_ptr<SubStateSignal> _subStateClosed;   // made on first read of get_subStateClosed
 
   void init(int32_t maxSize = 0);
 
@@ -50,6 +46,12 @@ public:
   virtual uint32_t set_bgColor(uint32_t value);  // every camera takes it
   std::shared_ptr<SubStateSignal> get_subStateOpened();
   std::shared_ptr<SubStateSignal> get_subStateClosed();
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<CvxSubState> _requestedSubState;   // opened at the next reset
+  bool _requestSubStateReset = false;
+  std::shared_ptr<SubStateSignal> _subStateOpened;   // made on first read of get_subStateOpened
+  std::shared_ptr<SubStateSignal> _subStateClosed;   // made on first read of get_subStateClosed
 };
 
 } // namespace corvexa

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 #include <utility>
 
 namespace runtime {
@@ -20,7 +21,24 @@ WarningSink& currentSink() {
 
 } // namespace
 
-void warn(std::string_view area, std::string_view text) {
+std::string_view warningAreaName(WarningArea area) {
+  switch (area) {
+    case WarningArea::Corvexa: return "corvexa";
+    case WarningArea::CorvexaText: return "corvexa.text";
+    case WarningArea::CorvexaSound: return "corvexa.sound";
+    case WarningArea::Kiln: return "kiln";
+    case WarningArea::KilnText: return "kiln.text";
+    case WarningArea::Lumo: return "lumo";
+    case WarningArea::LumoMedia: return "lumo.media";
+    case WarningArea::LumoText: return "lumo.text";
+    case WarningArea::LumoNet: return "lumo.net";
+    case WarningArea::Gl: return "gl";
+  }
+  throw std::logic_error("a warning area without a name");
+}
+
+void warn(WarningArea where, std::string_view text) {
+  const std::string_view area = warningAreaName(where);
   std::lock_guard<std::mutex> lock(sinkMutex());
   if (currentSink()) {
     currentSink()(area, text);

@@ -263,8 +263,8 @@ TEST_F(CvxGameTest, RatesOfZeroAreRefusedByTheSettersAndTheGameKeepsRunning) {
   EXPECT_EQ(game->_stepMS, 16.666666666666668);
   EXPECT_EQ(game->_maxAccumulation, 32.333333333333336);
   EXPECT_EQ(harness.stage->get_frameRate(), 60);
-  EXPECT_EQ(warnings.text(), "CvxG: ignoring an update rate of 0; keeping 60\n"
-                             "CvxG: ignoring a draw rate of 0; keeping 60\n");
+  EXPECT_EQ(warnings.text(), "corvexa: ignoring an update rate of 0; keeping 60\n"
+                             "corvexa: ignoring a draw rate of 0; keeping 60\n");
   harness.frameAt(17);
   EXPECT_EQ(steps(), 1);
 }

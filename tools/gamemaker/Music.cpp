@@ -192,65 +192,65 @@ void addEchoes(std::vector<double>& from, std::vector<double>& into, double dela
   for (size_t i = 0; i < kLength; ++i) into[i] += wet * line[i];
 }
 
-} // namespace
+// Drums: four on the floor, a clap on two and four, hats on the off-beats; a roll before the top.
+void addDrums(Loop& loop, Noise& noise, int bar, double start) {
+  const int section = bar / 8;
+  for (int beat = 0; beat < 4; ++beat) {
+    addKick(loop, start + beat * kBeat, 0.9);
+    if (beat % 2 == 1) addSnare(loop, noise, start + beat * kBeat, 0.38);
+    addHat(loop, noise, start + (beat + 0.5) * kBeat, 0.22, 0.35);
+    if (section > 0) addHat(loop, noise, start + (beat + 0.25) * kBeat, 0.08, -0.35);
+  }
+  if (bar % 8 == 7)
+    for (int sixteenth = 12; sixteenth < 16; ++sixteenth)
+      addSnare(loop, noise, start + sixteenth * kBeat / 4, 0.16 + 0.05 * (sixteenth - 12));
+}
 
-media::Pcm backgroundMusic() {
-  Loop loop;
-  Loop leadLoop;
-  Noise noise;
+// The bass in eighths, the octave jumping on the off-beats, under a pad held over the bar.
+void addBassAndPad(Loop& loop, const Chord& chord, double start) {
   const Voice bass{1.0, false, 0.004, 0.18, 0.25, 0.04, 0, 0, 2500};
   const Voice pad{1.2, false, 0.35, 1.5, 0.6, 0.4, 0, 0.08, 3000};
-  const Voice arp{1.0, true, 0.002, 0.09, 0.0, 0.03, 0, 0};
-  const Voice lead{1.6, true, 0.01, 0.6, 0.55, 0.06, 0.12, 0};
-  const std::vector<Chord> verse{kAm, kF, kC, kG, kAm, kF, kC, kG};
-  const std::vector<Chord> bridge{kF, kG, kEm, kAm, kF, kG, kC, kE};
-  for (int bar = 0; bar < kBars; ++bar) {
-    const int section = bar / 8;
-    const Chord& chord = section == 2 ? bridge[static_cast<size_t>(bar % 8)] : verse[static_cast<size_t>(bar % 8)];
-    const double start = bar * kBar;
-    // Drums: four on the floor, a clap on two and four, hats on the off-beats; a roll before the top.
-    for (int beat = 0; beat < 4; ++beat) {
-      addKick(loop, start + beat * kBeat, 0.9);
-      if (beat % 2 == 1) addSnare(loop, noise, start + beat * kBeat, 0.38);
-      addHat(loop, noise, start + (beat + 0.5) * kBeat, 0.22, 0.35);
-      if (section > 0) addHat(loop, noise, start + (beat + 0.25) * kBeat, 0.08, -0.35);
-    }
-    if (bar % 8 == 7)
-      for (int sixteenth = 12; sixteenth < 16; ++sixteenth)
-        addSnare(loop, noise, start + sixteenth * kBeat / 4, 0.16 + 0.05 * (sixteenth - 12));
-    // Bass in eighths, the octave jumping on the off-beats.
-    for (int eighth = 0; eighth < 8; ++eighth) {
-      const int note = chord.root + (eighth % 2 == 1 ? 12 : 0);
-      addNote(loop, bass, start + eighth * kBeat / 2, kBeat / 2 * 0.8, note, 0.32, 0);
-    }
-    // Pad held over the bar.
-    for (size_t i = 0; i < chord.tones.size(); ++i)
-      addNote(loop, pad, start, kBar * 0.95, chord.tones[i], 0.05, -0.5 + 0.5 * static_cast<double>(i));
-    // Arpeggio in sixteenths an octave above the pad, swinging between the sides.
-    static const int pattern[] = {0, 1, 2, 1, 2, 0, 1, 2};
-    for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
-      const int note = chord.tones[static_cast<size_t>(pattern[sixteenth % 8])] + 12;
-      addNote(loop, arp, start + sixteenth * kBeat / 4, kBeat / 4 * 0.6, note, section == 0 ? 0.1 : 0.07,
-              sixteenth % 2 == 0 ? -0.45 : 0.45);
-    }
-    // The tune: none in the opening, the theme, the bridge, the theme with a third below.
-    if (section == 0) continue;
-    const Bar& notes = section == 2 ? themeB()[static_cast<size_t>(bar % 8)] : themeA()[static_cast<size_t>(bar % 8)];
-    for (const Note& n : notes) {
-      const double at = start + n.eighth * kBeat / 2;
-      const double length = n.length * kBeat / 2 * 0.92;
-      addNote(leadLoop, lead, at, length, n.pitch, 0.16, 0.1);
-      if (section == 3) addNote(leadLoop, lead, at, length, n.pitch - (n.pitch % 12 == 9 || n.pitch % 12 == 4 ? 3 : 4), 0.08, -0.2);
-    }
+  for (int eighth = 0; eighth < 8; ++eighth) {
+    const int note = chord.root + (eighth % 2 == 1 ? 12 : 0);
+    addNote(loop, bass, start + eighth * kBeat / 2, kBeat / 2 * 0.8, note, 0.32, 0);
   }
-  // Echoes on the tune, a dotted eighth apart, crossing sides.
+  for (size_t i = 0; i < chord.tones.size(); ++i)
+    addNote(loop, pad, start, kBar * 0.95, chord.tones[i], 0.05, -0.5 + 0.5 * static_cast<double>(i));
+}
+
+// An arpeggio in sixteenths an octave above the pad, swinging between the sides.
+void addArpeggio(Loop& loop, const Chord& chord, int section, double start) {
+  const Voice arp{1.0, true, 0.002, 0.09, 0.0, 0.03, 0, 0};
+  static const int pattern[] = {0, 1, 2, 1, 2, 0, 1, 2};
+  for (int sixteenth = 0; sixteenth < 16; ++sixteenth) {
+    const int note = chord.tones[static_cast<size_t>(pattern[sixteenth % 8])] + 12;
+    addNote(loop, arp, start + sixteenth * kBeat / 4, kBeat / 4 * 0.6, note, section == 0 ? 0.1 : 0.07,
+            sixteenth % 2 == 0 ? -0.45 : 0.45);
+  }
+}
+
+// The tune: none in the opening, the theme, the bridge, the theme with a third below.
+void addTune(Loop& leadLoop, int bar, double start) {
+  const Voice lead{1.6, true, 0.01, 0.6, 0.55, 0.06, 0.12, 0};
+  const int section = bar / 8;
+  if (section == 0) return;
+  const Bar& notes = section == 2 ? themeB()[static_cast<size_t>(bar % 8)] : themeA()[static_cast<size_t>(bar % 8)];
+  for (const Note& n : notes) {
+    const double at = start + n.eighth * kBeat / 2;
+    const double length = n.length * kBeat / 2 * 0.92;
+    addNote(leadLoop, lead, at, length, n.pitch, 0.16, 0.1);
+    if (section == 3) addNote(leadLoop, lead, at, length, n.pitch - (n.pitch % 12 == 9 || n.pitch % 12 == 4 ? 3 : 4), 0.08, -0.2);
+  }
+}
+
+// Echoes on the tune, a dotted eighth apart, crossing sides, then a soft limiter and the peak at 0.9.
+media::Pcm mixDown(Loop& loop, Loop& leadLoop) {
   addEchoes(leadLoop.left(), loop.right(), kBeat * 0.75, 0.35, 0.35);
   addEchoes(leadLoop.right(), loop.left(), kBeat * 0.75, 0.35, 0.35);
   for (size_t i = 0; i < kLength; ++i) {
     loop.left()[i] += leadLoop.left()[i];
     loop.right()[i] += leadLoop.right()[i];
   }
-  // A soft limiter, then the peak at 0.9.
   double loudest = 0;
   for (size_t i = 0; i < kLength; ++i) {
     loop.left()[i] = std::tanh(loop.left()[i] * 1.2);
@@ -264,6 +264,26 @@ media::Pcm backgroundMusic() {
     pcm.samples.push_back(static_cast<float>(loop.right()[i] / loudest * 0.9));
   }
   return pcm;
+}
+
+} // namespace
+
+media::Pcm backgroundMusic() {
+  Loop loop;
+  Loop leadLoop;
+  Noise noise;
+  const std::vector<Chord> verse{kAm, kF, kC, kG, kAm, kF, kC, kG};
+  const std::vector<Chord> bridge{kF, kG, kEm, kAm, kF, kG, kC, kE};
+  for (int bar = 0; bar < kBars; ++bar) {
+    const int section = bar / 8;
+    const Chord& chord = section == 2 ? bridge[static_cast<size_t>(bar % 8)] : verse[static_cast<size_t>(bar % 8)];
+    const double start = bar * kBar;
+    addDrums(loop, noise, bar, start);
+    addBassAndPad(loop, chord, start);
+    addArpeggio(loop, chord, section, start);
+    addTune(leadLoop, bar, start);
+  }
+  return mixDown(loop, leadLoop);
 }
 
 } // namespace gamemaker

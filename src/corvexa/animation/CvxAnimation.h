@@ -27,7 +27,6 @@ public:
   bool flipX = false;
   bool flipY = false;
   std::shared_ptr<Frames> frames;  // reads outside give 0; none after destroy
-  double _frameTimer = 0;          // seconds gathered towards the next step
 
   void init(const std::shared_ptr<CvxAnimationController>& parent, std::optional<std::string> name, Frames frames,
             double frameRate = 0, bool looped = true, bool flipX = false, bool flipY = false);
@@ -47,6 +46,9 @@ public:
   int32_t numFrames() const { return frames ? frames->length() : 0; }
 
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  double _frameTimer = 0;          // seconds gathered towards the next step
 
 private:
   double frameRate = 0;  // frames per second

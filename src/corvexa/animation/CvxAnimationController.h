@@ -32,12 +32,6 @@ public:
   using FrameCallback = runtime::Callback<void(Name, int32_t, int32_t)>;
   using FinishCallback = runtime::Callback<void(Name)>;
   using AnimationMap = std::map<std::string, std::shared_ptr<CvxAnimation>>;
-
-  // The two read by every update and draw come first, on the object's first cache line.
-  std::shared_ptr<CvxAnimation> _curAnim;
-  std::shared_ptr<CvxPrerotatedAnimation> _prerotated;  // follows the sprite's angle while no animation plays
-  std::weak_ptr<CvxSprite> _sprite;  // the sprite owns its controller
-  std::shared_ptr<AnimationMap> _animations;
   FrameCallback callback;          // after every frame index the sprite's frames accept
   FinishCallback finishCallback;   // when an animation finishes
 
@@ -59,6 +53,13 @@ public:
   void clearPrerotated();
   void destroyAnimations();
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  // The two read by every update and draw come first, on the object's first cache line.
+  std::shared_ptr<CvxAnimation> _curAnim;
+  std::shared_ptr<CvxPrerotatedAnimation> _prerotated;  // follows the sprite's angle while no animation plays
+  std::weak_ptr<CvxSprite> _sprite;  // the sprite owns its controller
+  std::shared_ptr<AnimationMap> _animations;
 
 private:
   int32_t frameIndex = -1;

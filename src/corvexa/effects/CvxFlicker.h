@@ -37,9 +37,6 @@ public:
   double duration = 0;  // seconds asked for
   double interval = 0;  // seconds between two toggles
 
-  static const std::shared_ptr<util::CvxPool<CvxFlicker>>& _pool();  // made on first use
-  static std::unordered_map<const CvxObject*, Ptr>& _boundObjects();  // the running effect of each object
-
   // Starts the object's effect; a running one is restarted (forceRestart) or
   // returned unchanged. An interval of 0 or less takes CvxG::elapsed.
   static Ptr flicker(const Object& object, double duration = 1, double interval = 0.04, bool endVisibility = true,
@@ -54,6 +51,10 @@ public:
   void stop();     // ends early, leaving the object visible
   void release();  // unregisters the effect and hands it back to the pool
   void destroy() override;  // drops the object, the timer and the callbacks
+
+  // State below is read by tests and friends; not part of the interface.
+  static const std::shared_ptr<util::CvxPool<CvxFlicker>>& _pool();  // made on first use
+  static std::unordered_map<const CvxObject*, Ptr>& _boundObjects();  // the running effect of each object
 
 private:
   static void endAllAtStateSwitch();  // the switch empties the timers: end every effect now

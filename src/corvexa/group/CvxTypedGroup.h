@@ -33,9 +33,6 @@ public:
   using Factory = runtime::Callback<Member()>;
 
   std::shared_ptr<MemberList> members;  // slot order; null once destroyed
-  std::shared_ptr<MemberSignal> _memberAdded;    // null unless someone assigns one
-  std::shared_ptr<MemberSignal> _memberRemoved;  // null unless someone assigns one
-  int32_t _marker = 0;                  // next slot recycle serves in a full size-limited group
 
   void init(int32_t maxSize = 0) {
     CvxBasic::init();
@@ -201,6 +198,11 @@ public:
     length = members->length();
     return maxSize;
   }
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<MemberSignal> _memberAdded;    // null unless someone assigns one
+  std::shared_ptr<MemberSignal> _memberRemoved;  // null unless someone assigns one
+  int32_t _marker = 0;                  // next slot recycle serves in a full size-limited group
 
 private:
   int32_t maxSize = 0;  // 0: unlimited

@@ -21,11 +21,6 @@ public:
   using Member = std::shared_ptr<T>;
   using Filter = runtime::Callback<bool(Member)>;
 
-  std::shared_ptr<runtime::Array<Member>> _groupMembers;
-  Filter _filter;
-  int32_t _cursor = 0;
-  int32_t _length = 0;  // slots when it was made
-
   void init(std::shared_ptr<runtime::Array<Member>> groupMembers, Filter filter = nullptr) {
     _groupMembers = std::move(groupMembers);
     _filter = std::move(filter);
@@ -42,6 +37,12 @@ public:
   }
 
   Member next() { return hasNext() ? _groupMembers->get(_cursor++) : nullptr; }
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<runtime::Array<Member>> _groupMembers;
+  Filter _filter;
+  int32_t _cursor = 0;
+  int32_t _length = 0;  // slots when it was made
 };
 
 } // namespace corvexa::group

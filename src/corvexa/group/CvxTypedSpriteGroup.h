@@ -34,8 +34,6 @@ public:
 
   Group group;                          // holds the children; updates and draws them
   bool directAlpha = false;             // an alpha change sets the children's alpha instead of scaling it
-  bool _skipTransformChildren = false;  // while true, x and y move the group alone
-  std::shared_ptr<runtime::Array<Member>> _sprites;  // the inner group's members: slot order, null slots
 
   void init(double x = 0, double y = 0, int32_t maxSize = 0) {
     CvxSprite::init(x, y, nullptr);
@@ -243,6 +241,10 @@ public:
     sprite->set_clipRect(
         math::CvxRect::get(rect->x - sprite->get_x() + x, rect->y - sprite->get_y() + y, rect->width, rect->height));
   }
+
+  // State below is read by tests and friends; not part of the interface.
+  bool _skipTransformChildren = false;  // while true, x and y move the group alone
+  std::shared_ptr<runtime::Array<Member>> _sprites;  // the inner group's members: slot order, null slots
 
 private:
   template <class M>

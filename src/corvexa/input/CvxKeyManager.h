@@ -39,8 +39,6 @@ public:
   KeyList justPressed;
   KeyList released;
   KeyList justReleased;
-  KeyArray _keyListArray;  // every input in creation order; null after destroy
-  KeyMap _keyListMap;      // key code to input; null after destroy
 
   // Listens to the stage of the root clip, then makes the four lists; a null
   // factory throws the null-function error.
@@ -59,6 +57,10 @@ public:
   void update() override;
   void onFocus() override {}
   void onFocusLost() override;  // as reset
+
+  // State below is read by tests and friends; not part of the interface.
+  KeyArray _keyListArray;  // every input in creation order; null after destroy
+  KeyMap _keyListMap;      // key code to input; null after destroy
 
 protected:
   void addKey(int32_t keyCode);  // a new input for the code, in both containers

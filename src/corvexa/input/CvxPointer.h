@@ -25,10 +25,6 @@ public:
   int32_t y = 0;
   int32_t screenX = 0;  // screen position on the default camera, truncated toward zero
   int32_t screenY = 0;
-  int32_t _globalScreenX = 0;  // set by the subclass
-  int32_t _globalScreenY = 0;
-
-  static const math::CvxPoint::Ptr& _cachedPoint();  // scratch for every pointer, made on first use
 
   // A null camera is the default camera; a null point is a new one from the pool.
   math::CvxPoint::Ptr getScreenPosition(const std::shared_ptr<CvxCamera>& camera = nullptr,
@@ -37,6 +33,12 @@ public:
                                        math::CvxPoint::Ptr point = nullptr) const;
   math::CvxPoint::Ptr getPosition(math::CvxPoint::Ptr point = nullptr) const;  // (x, y)
   void updatePositions();
+
+  // State below is read by tests and friends; not part of the interface.
+  int32_t _globalScreenX = 0;  // set by the subclass
+  int32_t _globalScreenY = 0;
+
+  static const math::CvxPoint::Ptr& _cachedPoint();  // scratch for every pointer, made on first use
 };
 
 } // namespace corvexa::input

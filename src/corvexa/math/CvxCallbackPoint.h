@@ -14,10 +14,6 @@ protected:
 public:
   using Listener = runtime::Callback<void(CvxPoint::Ptr)>;
 
-  Listener _setXCallback;   // after every change of x
-  Listener _setYCallback;   // after every change of y
-  Listener _setXYCallback;  // after every set()
-
   // A missing y or xy callback takes the x callback.
   void init(Listener xCallback, Listener yCallback = nullptr, Listener xyCallback = nullptr);
 
@@ -26,6 +22,11 @@ public:
   double set_y(double value) override;
   void put() override {}  // stays with its owner
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  Listener _setXCallback;   // after every change of x
+  Listener _setYCallback;   // after every change of y
+  Listener _setXYCallback;  // after every set()
 };
 
 } // namespace corvexa::math

@@ -23,10 +23,6 @@ public:
 
   double x = 0;
   double y = 0;
-  bool _weak = false;    // put back by the first consuming call
-  bool _inPool = false;  // stored in _pool() right now
-
-  static const std::shared_ptr<util::CvxPool<CvxPoint>>& _pool();  // made on first use, never replaced
 
   void init(double x = 0, double y = 0);
 
@@ -55,6 +51,12 @@ public:
   double distanceTo(const Ptr& point);
   CvxPoint& rotate(const Ptr& pivot, double angle);  // degrees, clockwise; a fast approximate sine
   double angleBetween(const Ptr& point);       // bearing in degrees, 0 up, 90 right
+
+  // State below is read by tests and friends; not part of the interface.
+  bool _weak = false;    // put back by the first consuming call
+  bool _inPool = false;  // stored in _pool() right now
+
+  static const std::shared_ptr<util::CvxPool<CvxPoint>>& _pool();  // made on first use, never replaced
 
 protected:
   Ptr self();

@@ -55,7 +55,7 @@ int32_t CvxRandom::pickAllowed(int32_t lo, int32_t hi, const runtime::Array<int3
   const int64_t allowed = static_cast<int64_t>(hi) - lo + 1 - static_cast<int64_t>(inRange.size());
   if (allowed == 0) {
     if (!_reportedFullExclusion)
-      runtime::warn("CvxRandom", "every value from " + runtime::formatInt(lo) + " to " + runtime::formatInt(hi) +
+      runtime::warn(runtime::WarningArea::Corvexa, "every value from " + runtime::formatInt(lo) + " to " + runtime::formatInt(hi) +
                                      " is excluded; answering " + runtime::formatInt(lo));
     _reportedFullExclusion = true;
     return lo;

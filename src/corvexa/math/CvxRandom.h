@@ -25,9 +25,6 @@ public:
   // Draws a range with exclusions makes before it picks among the allowed values directly.
   static constexpr int32_t MAX_EXCLUDED_DRAWS = 10000;
 
-  // The weights slice the last getObject call built; null until then.
-  static inline std::shared_ptr<runtime::Array<double>> _arrayFloatHelper;
-
   // One element of objects between start and end (bounded to the array),
   // picked in proportion to its weight (1 each without weights); null for no objects.
   template <class T>
@@ -49,6 +46,10 @@ public:
   double internalSeed = 1;  // the state, always a whole number in [1, 2147483646]
 
   void reseed();  // a fresh seed from the runtime's random source
+
+  // State below is read by tests and friends; not part of the interface.
+  // The weights slice the last getObject call built; null until then.
+  static inline std::shared_ptr<runtime::Array<double>> _arrayFloatHelper;
 
 private:
   void nextSeed();

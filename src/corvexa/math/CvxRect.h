@@ -22,10 +22,6 @@ public:
   double y = 0;
   double width = 0;
   double height = 0;
-  bool _weak = false;    // put back by the first consuming call
-  bool _inPool = false;  // stored in _pool() right now
-
-  static const std::shared_ptr<util::CvxPool<CvxRect>>& _pool();  // made on first use, never replaced
 
   void init(double x = 0, double y = 0, double width = 0, double height = 0);
 
@@ -39,6 +35,12 @@ public:
   // The overlap written into result (a pooled rectangle when none is given);
   // result stays unchanged when the two only touch or do not meet.
   Ptr intersection(const Ptr& rect, Ptr result = nullptr);
+
+  // State below is read by tests and friends; not part of the interface.
+  bool _weak = false;    // put back by the first consuming call
+  bool _inPool = false;  // stored in _pool() right now
+
+  static const std::shared_ptr<util::CvxPool<CvxRect>>& _pool();  // made on first use, never replaced
 };
 
 } // namespace corvexa::math

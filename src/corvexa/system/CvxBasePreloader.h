@@ -39,12 +39,6 @@ protected:
 
 public:
   double minDisplayTime = 0;  // seconds; 0 or less: none
-  double _percent = 0;        // 0 … 1
-  int32_t _width = 0;         // the drawing buffer's size, in buffer pixels
-  int32_t _height = 0;
-  bool _loaded = false;
-  bool _destroyed = false;
-  double _startTime = 0;      // milliseconds since the epoch
 
   // Loading counts as complete when the platform's "complete" arrives, so the screen shows for as
   // long as the platform loads (and at least minDisplayTime).
@@ -60,6 +54,14 @@ public:
   // An instance of the bitmap class in a Bitmap, handed to setUp before it is returned.
   std::shared_ptr<lumo::display::Bitmap> createBitmap(runtime::ClassValue bitmapClass,
                                                       const std::function<void(lumo::display::Bitmap&)>& setUp);
+
+  // State below is read by tests and friends; not part of the interface.
+  double _percent = 0;        // 0 … 1
+  int32_t _width = 0;         // the drawing buffer's size, in buffer pixels
+  int32_t _height = 0;
+  bool _loaded = false;
+  bool _destroyed = false;
+  double _startTime = 0;      // milliseconds since the epoch
 };
 
 } // namespace corvexa::system

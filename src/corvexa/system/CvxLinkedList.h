@@ -19,12 +19,13 @@ public:
   CvxLinkedList* next = nullptr;      // the following cell; the next free cell while in the pool
   bool exists = true;                 // false while in the pool
 
-  static inline CvxLinkedList* _cachedListsHead = nullptr;  // top of the free list
-  static inline int32_t _NUM_CACHED_CVX_LIST = 0;           // cells in the free list
-
   static CvxLinkedList* recycle();  // a free cell, or a new one
   void destroy() override;          // this cell and every following one go back to the free list
   static int32_t madeCount();       // cells made since start-up
+
+  // State below is read by tests and friends; not part of the interface.
+  static inline CvxLinkedList* _cachedListsHead = nullptr;  // top of the free list
+  static inline int32_t _NUM_CACHED_CVX_LIST = 0;           // cells in the free list
 
 private:
   static CvxLinkedList* make();

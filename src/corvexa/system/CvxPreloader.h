@@ -18,15 +18,17 @@ protected:
   CvxPreloader() = default;
 
 public:
+
+  void create() override;
+  void destroy() override;
+  void update(double percent) override;
+
+  // State below is read by tests and friends; not part of the interface.
   std::shared_ptr<lumo::display::Sprite> _buffer;   // everything below, scaled by 2
   std::shared_ptr<lumo::display::Bitmap> _bmpBar;   // 1 × 7, stretched
   std::shared_ptr<lumo::text::TextField> _text;     // version and percent
   std::shared_ptr<lumo::display::Sprite> _logo;
   std::shared_ptr<lumo::display::Sprite> _logoGlow;  // the logo again, screen-blended
-
-  void create() override;
-  void destroy() override;
-  void update(double percent) override;
 
 private:
   std::shared_ptr<lumo::display::Sprite> makeLogo();

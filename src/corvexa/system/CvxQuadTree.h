@@ -31,35 +31,10 @@ public:
   using ProcessCallback = runtime::Callback<bool(const Object&, const Object&)>;  // false drops the pair
 
   bool exists = false;         // false while the node lies in the pool
-  bool _canSubdivide = false;  // width or height greater than _min
-  CvxLinkedList* _headA = nullptr;  // list A: the first group's objects
-  CvxLinkedList* _tailA = nullptr;
-  CvxLinkedList* _headB = nullptr;  // list B: the second group's objects
-  CvxLinkedList* _tailB = nullptr;
-  CvxQuadTree* _northWestTree = nullptr;  // children, made where objects go
-  CvxQuadTree* _northEastTree = nullptr;
-  CvxQuadTree* _southEastTree = nullptr;
-  CvxQuadTree* _southWestTree = nullptr;
-  double _leftEdge = 0, _rightEdge = 0, _topEdge = 0, _bottomEdge = 0;
-  double _halfWidth = 0, _halfHeight = 0;
-  double _midpointX = 0, _midpointY = 0;
   CvxQuadTree* next = nullptr;  // the next node in the pool
 
   // The working state of the running test.
   static inline int32_t divisions = 0;  // the root's _min is (width + height) / (2 * divisions)
-  static inline int32_t _min = 0;       // nodes no larger than this on both sides have no children
-  static inline Object _object;         // the object being placed or tested
-  static inline double _objectLeftEdge = 0, _objectTopEdge = 0, _objectRightEdge = 0, _objectBottomEdge = 0;
-  static inline int32_t _list = 0;  // the list add fills: 0 is A, anything else B
-  static inline bool _useBothLists = false;  // A against B; otherwise A against itself
-  static inline ProcessCallback _processingCallback;
-  static inline NotifyCallback _notifyCallback;
-  static inline CvxLinkedList* _iterator = nullptr;  // the cell overlapNode tests next
-  static inline double _objectHullX = 0, _objectHullY = 0, _objectHullWidth = 0, _objectHullHeight = 0;
-  static inline double _checkObjectHullX = 0, _checkObjectHullY = 0, _checkObjectHullWidth = 0,
-                       _checkObjectHullHeight = 0;
-  static inline int32_t _NUM_CACHED_QUAD_TREES = 0;      // nodes in the pool
-  static inline CvxQuadTree* _cachedTreesHead = nullptr;  // top of the pool
 
   // Reached only through recycle when the pool is empty.
   void init(double x = 0, double y = 0, double width = 0, double height = 0, CvxQuadTree* parent = nullptr);
@@ -77,6 +52,33 @@ public:
   void destroy() override;  // lists and children back to their pools, then this node
 
   static int32_t madeCount();  // nodes made since start-up
+
+  // State below is read by tests and friends; not part of the interface.
+  bool _canSubdivide = false;  // width or height greater than _min
+  CvxLinkedList* _headA = nullptr;  // list A: the first group's objects
+  CvxLinkedList* _tailA = nullptr;
+  CvxLinkedList* _headB = nullptr;  // list B: the second group's objects
+  CvxLinkedList* _tailB = nullptr;
+  CvxQuadTree* _northWestTree = nullptr;  // children, made where objects go
+  CvxQuadTree* _northEastTree = nullptr;
+  CvxQuadTree* _southEastTree = nullptr;
+  CvxQuadTree* _southWestTree = nullptr;
+  double _leftEdge = 0, _rightEdge = 0, _topEdge = 0, _bottomEdge = 0;
+  double _halfWidth = 0, _halfHeight = 0;
+  double _midpointX = 0, _midpointY = 0;
+  static inline int32_t _min = 0;       // nodes no larger than this on both sides have no children
+  static inline Object _object;         // the object being placed or tested
+  static inline double _objectLeftEdge = 0, _objectTopEdge = 0, _objectRightEdge = 0, _objectBottomEdge = 0;
+  static inline int32_t _list = 0;  // the list add fills: 0 is A, anything else B
+  static inline bool _useBothLists = false;  // A against B; otherwise A against itself
+  static inline ProcessCallback _processingCallback;
+  static inline NotifyCallback _notifyCallback;
+  static inline CvxLinkedList* _iterator = nullptr;  // the cell overlapNode tests next
+  static inline double _objectHullX = 0, _objectHullY = 0, _objectHullWidth = 0, _objectHullHeight = 0;
+  static inline double _checkObjectHullX = 0, _checkObjectHullY = 0, _checkObjectHullWidth = 0,
+                       _checkObjectHullHeight = 0;
+  static inline int32_t _NUM_CACHED_QUAD_TREES = 0;      // nodes in the pool
+  static inline CvxQuadTree* _cachedTreesHead = nullptr;  // top of the pool
 
 private:
   static CvxQuadTree* recycleNode(double x, double y, double width, double height, CvxQuadTree* parent);

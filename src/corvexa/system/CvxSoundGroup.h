@@ -26,6 +26,7 @@ public:
   double get_volume() const { return volume; }
   double set_volume(double value);  // not clamped: above 1 amplifies; re-applied to every member
 
+  // State below is read by tests and friends; not part of the interface.
   // The list side of CvxSound::set_group, which keeps both sides in step.
   void _attach(const std::shared_ptr<CvxSound>& sound);
   void _detach(const std::shared_ptr<CvxSound>& sound);

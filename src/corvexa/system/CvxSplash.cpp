@@ -94,7 +94,7 @@ void CvxSplash::playJingle() {
   const std::string id = std::string(CvxAssets::SOUND_CORVEXA) + CvxAssets::SOUND_EXTENSION;
   auto sound = lumo::utils::Assets::exists(id) ? lumo::utils::Assets::getSound(id) : nullptr;
   if (!sound || !sound->isLoaded()) {
-    runtime::warn("splash", "the jingle \"" + id + "\" is missing or did not load; the splash runs silently");
+    runtime::warn(runtime::WarningArea::CorvexaSound, "the jingle \"" + id + "\" is missing or did not load; the splash runs silently");
     return;
   }
   CvxG::sound->load(sound)->play();

@@ -24,17 +24,7 @@ protected:
 public:
   static inline runtime::ClassValue nextState;  // the state that follows the splash
   static inline bool muted = false;                        // true: no jingle
-
-  std::shared_ptr<lumo::display::Sprite> _sprite;  // the logo, on the stage
-  std::shared_ptr<lumo::display::Graphics> _gfx;
-  std::shared_ptr<lumo::text::TextField> _text;    // the caption, on the stage above the logo
-  std::vector<double> _times;                      // seconds after create at which each part shows
-  std::vector<uint32_t> _colors;
   std::vector<void (CvxSplash::*)()> _functions;
-  int32_t _curPart = 0;  // the next part to show
-  uint32_t _cachedBgColor = 0;
-  bool _cachedTimestep = false;
-  bool _cachedAutoPause = false;
 
   void destroy() override;  // the stage children stay: onComplete takes them away
   void create() override;
@@ -47,6 +37,17 @@ public:
   void drawBlue();
   void drawLightBlue();
   void onComplete(const tweens::CvxTween::Ptr& tween);
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<lumo::display::Sprite> _sprite;  // the logo, on the stage
+  std::shared_ptr<lumo::display::Graphics> _gfx;
+  std::shared_ptr<lumo::text::TextField> _text;    // the caption, on the stage above the logo
+  std::vector<double> _times;                      // seconds after create at which each part shows
+  std::vector<uint32_t> _colors;
+  int32_t _curPart = 0;  // the next part to show
+  uint32_t _cachedBgColor = 0;
+  bool _cachedTimestep = false;
+  bool _cachedAutoPause = false;
 
 private:
   void drawPart(int32_t part);

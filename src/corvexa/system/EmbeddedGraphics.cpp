@@ -11,7 +11,7 @@ void EmbeddedBitmap::initFrom(const std::string& resourceName, bool transparent,
   auto bytes = runtime::Resource::getBytes(resourceName);
   auto image = kiln::graphics::Image::fromBytes(bytes);
   if (!image) {
-    runtime::warn("embedded bitmap", "\"" + resourceName + "\" is " + (bytes ? "no image" : "missing"));
+    runtime::warn(runtime::WarningArea::Corvexa, "the embedded bitmap \"" + resourceName + "\" is " + (bytes ? "no image" : "missing"));
     return;
   }
   _fromImage(image);
@@ -20,7 +20,7 @@ void EmbeddedBitmap::initFrom(const std::string& resourceName, bool transparent,
 void VirtualInputData::init(uint32_t) {
   ByteArray::init();
   auto bytes = runtime::Resource::getBytes(resourceName);
-  if (!bytes) runtime::warn("embedded data", "\"" + resourceName + "\" is missing");
+  if (!bytes) runtime::warn(runtime::WarningArea::Corvexa, "the embedded data \"" + resourceName + "\" is missing");
   _fromBytes(bytes);
 }
 

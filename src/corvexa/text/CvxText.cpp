@@ -104,7 +104,7 @@ CvxText::Ptr CvxText::setFormat(std::optional<std::string> font, int32_t size, u
 
 CvxText::Ptr CvxText::addFormat(const CvxTextFormat::Ptr& format, int32_t start, int32_t end) {
   if (!fitsAnyText(start, end))
-    runtime::warn("corvexa.text.CvxText", "the format range " + std::to_string(start) + " … " + std::to_string(end) +
+    runtime::warn(runtime::WarningArea::CorvexaText, "the format range " + std::to_string(start) + " … " + std::to_string(end) +
                                               " fits no text; it is never applied");
   _formatRanges.push_back(runtime::make<CvxTextFormatRange>(format, start, end));
   std::stable_sort(_formatRanges.begin(), _formatRanges.end(),

@@ -32,14 +32,6 @@ public:
 
   std::shared_ptr<lumo::text::TextField> textField;  // null after destroy
   math::CvxPoint::Ptr shadowOffset;                    // in units of borderSize
-  Format _defaultFormat;                               // of the whole text
-  Format _formatAdjusted;                              // filled before each application
-  std::vector<CvxTextFormatRange::Ptr> _formatRanges;  // sorted by range start
-  std::optional<std::string> _font;                    // as last set through set_font
-  bool _regen = true;
-  Bitmap _borderPixels;  // the border's own layer while borderColor is translucent
-  std::shared_ptr<lumo::geom::ColorTransform> _borderColorTransform;
-  bool _hasBorderAlpha = false;
 
   // A field width of 0 or less sizes the field to its text without word wrap.
   void init(double x = 0, double y = 0, double fieldWidth = 0, std::optional<std::string> text = std::nullopt,
@@ -93,6 +85,16 @@ public:
   void applyFormats(const Format& formatAdjusted, bool useBorderColor = false);
   static void copyTextFormat(const Format& from, const Format& to, bool withAlign = true);
   void drawTextFieldTo(const Bitmap& bitmap);
+
+  // State below is read by tests and friends; not part of the interface.
+  Format _defaultFormat;                               // of the whole text
+  Format _formatAdjusted;                              // filled before each application
+  std::vector<CvxTextFormatRange::Ptr> _formatRanges;  // sorted by range start
+  std::optional<std::string> _font;                    // as last set through set_font
+  bool _regen = true;
+  Bitmap _borderPixels;  // the border's own layer while borderColor is translucent
+  std::shared_ptr<lumo::geom::ColorTransform> _borderColorTransform;
+  bool _hasBorderAlpha = false;
 
 private:
   void requireField() const;

@@ -14,10 +14,12 @@ protected:
   CvxBaseTilemap() = default;
 
 public:
-  std::shared_ptr<runtime::Array<int32_t>> _data;  // the tile data; none until set
 
   void init();
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<runtime::Array<int32_t>> _data;  // the tile data; none until set
 };
 
 } // namespace corvexa::tile

@@ -63,12 +63,6 @@ public:
   double scale = 0;          // progress after easing and direction
   bool backward = false;
   int32_t executions = 0;    // runs completed
-  double _secondsSinceStart = 0;  // delay included
-  double _delayToUse = 0;         // the current run's delay
-  bool _running = false;          // past the delay, onStart called
-  bool _waitingForRestart = false;  // happens when the tween next becomes active
-  std::shared_ptr<runtime::Array<Ptr>> _chainedTweens;  // started one after another when this one ends
-  Ptr _nextTweenInChain;
 
   void init(Options options = nullptr, const std::shared_ptr<CvxTweenManager>& manager = nullptr);
   // Fills in the default type, writing it into the caller's options.
@@ -100,6 +94,14 @@ public:
   // A started variable tween of the global manager.
   static std::shared_ptr<misc::VarTween> tween(const runtime::Dyn& object, const runtime::Dyn& properties,
                                                double duration = 1, Options options = nullptr);
+
+  // State below is read by tests and friends; not part of the interface.
+  double _secondsSinceStart = 0;  // delay included
+  double _delayToUse = 0;         // the current run's delay
+  bool _running = false;          // past the delay, onStart called
+  bool _waitingForRestart = false;  // happens when the tween next becomes active
+  std::shared_ptr<runtime::Array<Ptr>> _chainedTweens;  // started one after another when this one ends
+  Ptr _nextTweenInChain;
 
 private:
   bool active = false;   // the manager advances the tween only while true

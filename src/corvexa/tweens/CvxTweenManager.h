@@ -18,7 +18,6 @@ protected:
   CvxTweenManager() = default;
 
 public:
-  runtime::Array<CvxTween::Ptr> _tweens;  // in pass order; never holds null
 
   void init();  // invisible; clear listens to CvxG::signals->preStateSwitch
 
@@ -39,6 +38,9 @@ public:
 
   void update(double elapsed) override;
   void destroy() override;  // stops listening for state switches; the list stays
+
+  // State below is read by tests and friends; not part of the interface.
+  runtime::Array<CvxTween::Ptr> _tweens;  // in pass order; never holds null
 
 private:
   int32_t _passIndex = -1;  // slot the running pass has reached; -1 outside a pass

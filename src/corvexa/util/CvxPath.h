@@ -38,10 +38,6 @@ public:
   static constexpr int32_t BACK_AND_FORTH = 0x001000;   // turn round at either end
   static constexpr int32_t HORIZONTAL_ONLY = 0x010000;  // snap, distance and steering use x only
   static constexpr int32_t VERTICAL_ONLY = 0x100000;    // snap and distance use y only
-
-  static const Point& _point();  // scratch: the object's current position
-
-  Nodes _nodes;             // the given points themselves, in a list of the path's own
   double speed = 0;         // pixels per second along the path
   double angle = 0;         // direction of travel in degrees, from calculateVelocity
   bool autoCenter = true;   // the object's centre, not its corner, follows the nodes
@@ -49,11 +45,6 @@ public:
   Callback onComplete;      // each time an end is reached
   int32_t nodeIndex = 0;    // the node the object heads for
   bool finished = false;    // a non-looping path reached its end
-  int32_t _mode = FORWARD;
-  int32_t _inc = 1;         // added to nodeIndex at each node
-  bool _autoRotate = false;  // turn the object to angle each step
-  std::optional<bool> _wasObjectImmovable;  // the object's flag before the path took it over
-  bool _firstUpdate = false;  // the next update takes the object over
   std::weak_ptr<CvxObject> object;  // the object moved; it owns the path
 
   void init(const Nodes& nodes = nullptr);
@@ -64,6 +55,16 @@ public:
   void onEnd();  // finished, inactive, the object's immovable flag given back
   std::shared_ptr<CvxPath> cancel();  // onEnd, and the object stops
   void destroy() override;  // the nodes go back to their pool
+
+  // State below is read by tests and friends; not part of the interface.
+  static const Point& _point();  // scratch: the object's current position
+
+  Nodes _nodes;             // the given points themselves, in a list of the path's own
+  int32_t _mode = FORWARD;
+  int32_t _inc = 1;         // added to nodeIndex at each node
+  bool _autoRotate = false;  // turn the object to angle each step
+  std::optional<bool> _wasObjectImmovable;  // the object's flag before the path took it over
+  bool _firstUpdate = false;  // the next update takes the object over
 
 private:
   void takePosition(CvxObject& moved);

@@ -19,9 +19,6 @@ protected:
   CvxPool() = default;
 
 public:
-  runtime::Array<std::shared_ptr<T>> _pool;  // entries below _count are available
-  runtime::ClassValue _class = nullptr;      // what a new object is made from
-  int32_t _count = 0;                        // number of available objects
 
   void init(runtime::ClassValue objectClass) {
     _class = objectClass;
@@ -51,6 +48,11 @@ public:
     int32_t index = _pool.indexOf(object);
     if (index == -1 || index >= _count) putUnsafe(object);
   }
+
+  // State below is read by tests and friends; not part of the interface.
+  runtime::Array<std::shared_ptr<T>> _pool;  // entries below _count are available
+  runtime::ClassValue _class = nullptr;      // what a new object is made from
+  int32_t _count = 0;                        // number of available objects
 };
 
 } // namespace corvexa::util

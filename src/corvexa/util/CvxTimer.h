@@ -35,9 +35,6 @@ public:
   bool active = false;      // counting
   bool finished = false;    // all loops run, or cancelled
   Callback onComplete;      // after the manager's pass in a step in which a loop ended
-  double _timeCounter = 0;  // counted in the current loop
-  int32_t _loopsCounter = 0;  // loops completed since the last start
-  bool _inManager = false;    // listed by the manager
 
   // The given manager, else globalManager as it is now.
   void init(const std::shared_ptr<CvxTimerManager>& manager = nullptr);
@@ -47,6 +44,11 @@ public:
   void update(double elapsed);  // counts every loop the time spans
   void onLoopFinished();        // ends a finished timer, then calls onComplete
   void destroy() override;      // drops onComplete only
+
+  // State below is read by tests and friends; not part of the interface.
+  double _timeCounter = 0;  // counted in the current loop
+  int32_t _loopsCounter = 0;  // loops completed since the last start
+  bool _inManager = false;    // listed by the manager
 
 private:
   void countSpannedLoops(double loopTime);

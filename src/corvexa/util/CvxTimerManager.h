@@ -17,7 +17,6 @@ protected:
   CvxTimerManager() = default;
 
 public:
-  std::shared_ptr<runtime::Array<CvxTimer::Ptr>> _timers;  // in pass order; null once destroyed
 
   void init();  // invisible; clear listens to CvxG::signals->preStateSwitch
 
@@ -27,6 +26,9 @@ public:
 
   void update(double elapsed) override;  // counts, then calls back once per timer
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<runtime::Array<CvxTimer::Ptr>> _timers;  // in pass order; null once destroyed
 };
 
 } // namespace corvexa::util

@@ -30,12 +30,12 @@ bool Lib::isSafeUrl(const std::string& url) {
 void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::string& target) {
   const std::string url = request ? request->url : "";
   if (!isSafeUrl(url)) {
-    runtime::warn("lumo", "not opening \"" + url + "\": only absolute http and https addresses are opened");
+    runtime::warn(runtime::WarningArea::Lumo, "not opening \"" + url + "\": only absolute http and https addresses are opened");
     return;
   }
   std::string reason;
   if (!backend::sdl::openUrl(url, &reason))
-    runtime::warn("lumo", "cannot open \"" + url + "\": " + reason);
+    runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + reason);
 }
 
 } // namespace lumo

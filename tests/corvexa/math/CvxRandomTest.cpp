@@ -90,7 +90,7 @@ TEST(CvxRandom, AnExclusionListCoveringTheRangeGivesUpWithTheLowerBoundAndSaysSo
   for (int32_t i = 0; i < CvxRandom::MAX_EXCLUDED_DRAWS; i++) reference->int_();
   EXPECT_EQ(random->internalSeed, reference->internalSeed);
   EXPECT_EQ(random->int_(1, 3, Array<int32_t>{3, 2, 1}), 1);
-  EXPECT_EQ(warnings.text(), "CvxRandom: every value from 1 to 3 is excluded; answering 1\n");
+  EXPECT_EQ(warnings.text(), "corvexa: every value from 1 to 3 is excluded; answering 1\n");
   // A float range one step wide has two values only.
   double next = std::nextafter(1.0, 2.0);
   EXPECT_EQ(random->float_(next, 1.0, Array<double>{1.0, next}), 1.0);

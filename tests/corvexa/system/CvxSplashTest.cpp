@@ -119,7 +119,7 @@ TEST_F(SplashRun, AJingleThatDidNotLoadIsNotPlayed) {
   start();
   EXPECT_EQ(CvxG::sound->list->length, 0);
   EXPECT_EQ(warnings.text(),
-            "splash: the jingle \"corvexa/sounds/corvexa.ogg\" is missing or did not load; the splash runs silently\n");
+            "corvexa.sound: the jingle \"corvexa/sounds/corvexa.ogg\" is missing or did not load; the splash runs silently\n");
   for (int32_t ms = 10; ms <= 700; ms += 10) harness.frameAt(ms);
   EXPECT_EQ(partsDrawn(), 5u);
   lumo::utils::Assets::cache().setSound(kJingle, decoded);

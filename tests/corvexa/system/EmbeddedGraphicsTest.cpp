@@ -71,8 +71,8 @@ TEST_F(EmbeddedGraphics, AnUnknownNameOrAnEntryThatIsNoPictureGivesAnEmptyBitmap
   EXPECT_EQ(missing->get_height(), 0);
   EXPECT_EQ(broken->get_width(), 0);
   EXPECT_EQ(warnings.text(),
-            "embedded bitmap: \"__ASSET__:bitmap_corvexa_system_GraphicNowhere\" is missing\n"
-            "embedded bitmap: \"__ASSET__:file_corvexa_system_VirtualInputData\" is no image\n");
+            "corvexa: the embedded bitmap \"__ASSET__:bitmap_corvexa_system_GraphicNowhere\" is missing\n"
+            "corvexa: the embedded bitmap \"__ASSET__:file_corvexa_system_VirtualInputData\" is no image\n");
 }
 
 } // namespace

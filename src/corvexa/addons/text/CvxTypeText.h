@@ -45,18 +45,6 @@ public:
   Callback completeCallback;
   Callback eraseCallback;
 
-  std::string _finalText;  // the target, with the inserted line feeds
-  double _timer = 0;       // towards the next advance; negative after a varied draw
-  double _waitTimer = 0;
-  int32_t _length = 0;     // UTF-16 units of _finalText shown
-  bool _typing = false;
-  bool _erasing = false;
-  bool _waiting = false;
-  double _cursorTimer = 0;
-  bool _typingVariation = false;
-  double _typeVarPercent = 0.5;
-  std::shared_ptr<system::CvxSound> _sound;  // the built-in click, once loaded
-
   static inline std::string helperString;  // built by the latest update of any typewriter
 
   void init(double x = 0, double y = 0, int32_t width = 0, const std::string& text = "", int32_t size = 8,
@@ -72,6 +60,19 @@ public:
   void onErased();
   // The built-in click as an engine sound; while the one loaded earlier is still alive it is reused.
   void loadDefaultSound();
+
+  // State below is read by tests and friends; not part of the interface.
+  std::string _finalText;  // the target, with the inserted line feeds
+  double _timer = 0;       // towards the next advance; negative after a varied draw
+  double _waitTimer = 0;
+  int32_t _length = 0;     // UTF-16 units of _finalText shown
+  bool _typing = false;
+  bool _erasing = false;
+  bool _waiting = false;
+  double _cursorTimer = 0;
+  bool _typingVariation = false;
+  double _typeVarPercent = 0.5;
+  std::shared_ptr<system::CvxSound> _sound;  // the built-in click, once loaded
 
 private:
   void playSound();

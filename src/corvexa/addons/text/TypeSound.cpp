@@ -11,7 +11,7 @@ void TypeSound::init() {
   Sound::init();
   auto bytes = runtime::Resource::getBytes(resourceName);
   if (!bytes) {
-    runtime::warn("corvexa.addons.text.TypeSound", std::string("the embedded sound \"") + resourceName + "\" is missing");
+    runtime::warn(runtime::WarningArea::CorvexaText, std::string("the embedded sound \"") + resourceName + "\" is missing");
     return;
   }
   loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));

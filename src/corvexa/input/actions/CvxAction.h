@@ -28,10 +28,6 @@ public:
   std::string name;
   bool triggered = false;  // the answer of the latest check
   Inputs inputs;           // the bindings in the order added; null after destroy
-  std::optional<double> _x;
-  std::optional<double> _y;
-  int32_t _timestamp = 0;  // the tick count of the latest evaluation
-  bool _checked = false;   // its answer
 
   void init(CvxInputType type, const std::string& name);
 
@@ -41,6 +37,12 @@ public:
 
   std::shared_ptr<CvxAction> addGenericInput(const std::shared_ptr<CvxActionInput>& input);
   bool checkExists(const std::shared_ptr<CvxActionInput>& input) const;
+
+  // State below is read by tests and friends; not part of the interface.
+  std::optional<double> _x;
+  std::optional<double> _y;
+  int32_t _timestamp = 0;  // the tick count of the latest evaluation
+  bool _checked = false;   // its answer
 };
 
 } // namespace corvexa::input::actions

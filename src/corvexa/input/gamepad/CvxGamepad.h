@@ -56,8 +56,6 @@ public:
   std::shared_ptr<lists::CvxGamepadPointerValueList> pointer;
   std::shared_ptr<runtime::Array<double>> axis;  // six zeros; only reset writes them
   std::weak_ptr<CvxGamepadManager> manager;      // the manager owns its gamepads
-  double _deadZone = 0.15;
-  std::shared_ptr<lumo::ui::GameInputDevice> _device;  // set by the manager after making it
   Buttons buttons;  // by raw id, made on first use; null entries for the others
 
   void init(int32_t id, const std::shared_ptr<CvxGamepadManager>& manager = nullptr,
@@ -96,6 +94,10 @@ public:
   void handleAxisMove(int32_t rawAxisID, double value, double oldValue);
   void handleAxisMoveSub(const id::StickRecord& stick, int32_t rawAxisID, double value, double oldValue,
                          double sign = 1);
+
+  // State below is read by tests and friends; not part of the interface.
+  double _deadZone = 0.15;
+  std::shared_ptr<lumo::ui::GameInputDevice> _device;  // set by the manager after making it
 
 private:
   CvxGamepadModel model_ = CvxGamepadModel::XINPUT;

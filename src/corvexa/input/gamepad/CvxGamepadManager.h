@@ -41,10 +41,6 @@ public:
   std::optional<double> globalDeadZone;     // when set, every gamepad's dead zone
   std::shared_ptr<DeviceSignal> deviceConnected;
   std::shared_ptr<DeviceSignal> deviceDisconnected;
-  Gamepads _gamepads;        // by id, the device's slot; null where none; null after destroy
-  Gamepads _activeGamepads;  // in order of making; a removal leaves a hole the next one fills
-
-  static std::shared_ptr<lumo::ui::GameInput>& _gameInput();  // the platform's, made on first use
 
   void init();  // listens to the platform and adds the devices already there
 
@@ -69,6 +65,12 @@ public:
   void onFocus() override {}
   void onFocusLost() override { reset(); }
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  Gamepads _gamepads;        // by id, the device's slot; null where none; null after destroy
+  Gamepads _activeGamepads;  // in order of making; a removal leaves a hole the next one fills
+
+  static std::shared_ptr<lumo::ui::GameInput>& _gameInput();  // the platform's, made on first use
 
 private:
   void listen(bool add);

@@ -18,11 +18,13 @@ protected:
   CvxKeyboard() = default;
 
 public:
-  std::unordered_map<std::string, int32_t> _nativeCorrection;  // "charCode_keyCode" to the code used instead
 
   void init();
 
   int32_t resolveKeyCode(const lumo::events::KeyboardEvent& event) override;
+
+  // State below is read by tests and friends; not part of the interface.
+  std::unordered_map<std::string, int32_t> _nativeCorrection;  // "charCode_keyCode" to the code used instead
 };
 
 } // namespace corvexa::input::keyboard

@@ -35,15 +35,6 @@ public:
   bool enabled = true;  // button and wheel events are taken only while true
   int32_t wheel = 0;    // delta of the latest wheel event; 0 after a step without one
   std::shared_ptr<lumo::display::Sprite> cursorContainer;  // holds the engine cursor
-  std::shared_ptr<CvxMouseButton> _leftButton;
-  std::shared_ptr<CvxMouseButton> _middleButton;
-  std::shared_ptr<CvxMouseButton> _rightButton;
-  std::shared_ptr<lumo::display::Bitmap> _cursor;
-  std::shared_ptr<lumo::display::BitmapData> _cursorBitmapData;
-  bool _wheelUsed = false;
-  bool _visibleWhenFocusLost = true;
-  int32_t _prevX = 0;  // world position before the latest update
-  int32_t _prevY = 0;
 
   void init(std::shared_ptr<lumo::display::Sprite> cursorContainer);
 
@@ -67,6 +58,17 @@ public:
   void onGameStart();
   void onMouseWheel(lumo::events::Event& event);
   void onMouseLeave(lumo::events::Event& event);  // releases right and middle, not left
+
+  // State below is read by tests and friends; not part of the interface.
+  std::shared_ptr<CvxMouseButton> _leftButton;
+  std::shared_ptr<CvxMouseButton> _middleButton;
+  std::shared_ptr<CvxMouseButton> _rightButton;
+  std::shared_ptr<lumo::display::Bitmap> _cursor;
+  std::shared_ptr<lumo::display::BitmapData> _cursorBitmapData;
+  bool _wheelUsed = false;
+  bool _visibleWhenFocusLost = true;
+  int32_t _prevX = 0;  // world position before the latest update
+  int32_t _prevY = 0;
 
 private:
   struct StageListener {

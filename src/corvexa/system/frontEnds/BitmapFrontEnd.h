@@ -35,10 +35,6 @@ public:
   using Bitmap = std::shared_ptr<lumo::display::BitmapData>;
   using Key = std::optional<std::string>;
 
-  // Every entry lies under its graphic's own key; the graphic class reads and writes it directly.
-  std::unordered_map<std::string, Graphic> _cache;
-  int32_t _lastUniqueKeyIndex = 0;  // one counter for every base key; never goes back
-
   void init();
 
   // A graphic comes back as it is (or copied when unique), a bitmap is looked
@@ -62,6 +58,11 @@ public:
 
   Graphic get(const std::string& key) const;  // the graphic cached under key, or null
   void store(const Graphic& graphic);          // under its own key
+
+  // State below is read by tests and friends; not part of the interface.
+  // Every entry lies under its graphic's own key; the graphic class reads and writes it directly.
+  std::unordered_map<std::string, Graphic> _cache;
+  int32_t _lastUniqueKeyIndex = 0;  // one counter for every base key; never goes back
 
 private:
   std::vector<std::string> keys() const;  // a copy, so walks may remove entries

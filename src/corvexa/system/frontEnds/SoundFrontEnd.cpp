@@ -176,7 +176,7 @@ void SoundFrontEnd::loadSavedPrefs() {
     if (savedVolume.isNumber() && std::isfinite(savedVolume.asNumber())) {
       set_volume(savedVolume.asNumber());
     } else {
-      runtime::warn("sound", "the saved volume " + savedVolume.toString() + " is not a finite number; using 1");
+      runtime::warn(runtime::WarningArea::CorvexaSound, "the saved volume " + savedVolume.toString() + " is not a finite number; using 1");
       set_volume(1.0);
     }
   }
@@ -185,7 +185,7 @@ void SoundFrontEnd::loadSavedPrefs() {
     if (savedMute.type() == runtime::Dyn::Type::Bool) {
       muted = savedMute.asBool();
     } else {
-      runtime::warn("sound", "the saved mute flag " + savedMute.toString() + " is not true or false; not muted");
+      runtime::warn(runtime::WarningArea::CorvexaSound, "the saved mute flag " + savedMute.toString() + " is not true or false; not muted");
       muted = false;
     }
   }

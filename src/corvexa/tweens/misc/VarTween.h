@@ -25,10 +25,6 @@ public:
     double range = 0;         // the end value, then end value - start value
   };
 
-  runtime::Dyn _object;      // the root the paths start from
-  runtime::Dyn _properties;  // paths to end values
-  std::shared_ptr<runtime::Array<PropertyInfo>> _propertyInfos;  // one per path, in container order
-
   void init(Options options = nullptr, const std::shared_ptr<CvxTweenManager>& manager = nullptr);
 
   // Sets up and starts the tween; throws for a path that does not lead to an object.
@@ -38,6 +34,11 @@ public:
 
   void update(double elapsed) override;
   void destroy() override;
+
+  // State below is read by tests and friends; not part of the interface.
+  runtime::Dyn _object;      // the root the paths start from
+  runtime::Dyn _properties;  // paths to end values
+  std::shared_ptr<runtime::Array<PropertyInfo>> _propertyInfos;  // one per path, in container order
 };
 
 } // namespace corvexa::tweens::misc

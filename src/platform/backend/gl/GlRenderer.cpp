@@ -177,7 +177,7 @@ void GlRenderer::endFrame() {
   flush();
 #ifndef NDEBUG
   std::string errors = takeErrors();
-  if (!errors.empty()) runtime::warn("gl", "errors in the frame: " + errors);
+  if (!errors.empty()) runtime::warn(runtime::WarningArea::Gl, "errors in the frame: " + errors);
 #endif
 }
 
@@ -357,7 +357,7 @@ QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderPr
     ProgramEntry& entry = programs_.back();
     std::string log;
     if (!entry.program.build(gl_, entry.vertexSource, entry.fragmentSource, &log)) {
-      runtime::warn("gl", "a shader does not compile, drawing with the quad shader instead: " + log);
+      runtime::warn(runtime::WarningArea::Gl, "a shader does not compile, drawing with the quad shader instead: " + log);
       entry.failed = true;
     }
     currentProgram_ = ~GLuint(0);  // building uses the program
@@ -489,45 +489,53 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
   if (batch.quads.empty()) return;
   PixelClip clip = state.clip.intersect(bounds());
   if (clip.isEmpty()) return;
-  bool coloured = batch.hasColorTransform;
   QuadProgram& program = programFor(batch.program);
-  bool builtIn = &program == &programs_[0].program;
+  if (&program == &programs_[0].program)
+    gatherQuadRuns(state, batch, clip);
+  else
+    drawQuadRunsWith(program, state, batch, clip);
+}
+
+// Each run is gathered like a batch of its own, so runs on one atlas page go out as one draw.
+void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatch& batch, const PixelClip& clip) {
+  float multiplier[4] = {1, 1, 1, 1};
+  Form form = !batch.hasTransform ? Form::PLAIN : batch.hasColorTransform ? Form::COLOURED : Form::ALPHA;
+  float ownerAlpha = static_cast<float>(state.alpha);
+  // A bitmap is placed at its first run; within one batch its place stays, so later runs of it
+  // take the place found then.
+  placements_.assign(batch.bitmaps.size(), RunPlacement{});
+  batch.forEachRun([&](uint32_t index, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
+    RunPlacement& known = placements_[index];
+    if (!known.tried) {
+      known.tried = true;
+      if (!textures_->placedAsIs(bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
+      known.placement = textures_->place(bitmap, batch.smooth);
+    }
+    const std::optional<TextureStore::Placement>& placed = known.placement;
+    if (!placed) return;
+    for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
+      const std::optional<Affine> full = drawableTransform(*quad, state.world);
+      if (!full) continue;
+      const bool point = asPoint(form, *full, quad->width, quad->height, clip);
+      const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
+      // Points have one program, the alpha form: texels times 1 are the texels as they are.
+      gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
+             cutsOut(*placed, batch.smooth, form, alpha, state.blend));
+      for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
+      appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture, alpha,
+                 multiplier, quad->offset);
+    }
+  });
+}
+
+// A shader of the batch's own: its texts see owner space and each run's bitmap's own texture, one
+// draw per run.
+void GlRenderer::drawQuadRunsWith(QuadProgram& program, const RenderState& state, const render::QuadBatch& batch,
+                                  const PixelClip& clip) {
+  const bool coloured = batch.hasColorTransform;
   const float one[4] = {1, 1, 1, 1};
   float multiplier[4] = {1, 1, 1, 1};
-  size_t stride = coloured ? kColouredStride : kTexturedStride;
-  if (builtIn) {
-    // Each run is gathered like a batch of its own, so runs on one atlas page go out as one draw.
-    Form form = !batch.hasTransform ? Form::PLAIN : coloured ? Form::COLOURED : Form::ALPHA;
-    float ownerAlpha = static_cast<float>(state.alpha);
-    // A bitmap is placed at its first run; within one batch its place stays, so later runs of it
-    // take the place found then.
-    placements_.assign(batch.bitmaps.size(), RunPlacement{});
-    batch.forEachRun([&](uint32_t index, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
-      RunPlacement& known = placements_[index];
-      if (!known.tried) {
-        known.tried = true;
-        if (!textures_->placedAsIs(bitmap, batch.smooth)) flush();  // an upload goes before the draws that wait
-        known.placement = textures_->place(bitmap, batch.smooth);
-      }
-      const std::optional<TextureStore::Placement>& placed = known.placement;
-      if (!placed) return;
-      for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
-        const std::optional<Affine> full = drawableTransform(*quad, state.world);
-        if (!full) continue;
-        const bool point = asPoint(form, *full, quad->width, quad->height, clip);
-        const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
-        // Points have one program, the alpha form: texels times 1 are the texels as they are.
-        gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
-               cutsOut(*placed, batch.smooth, form, alpha, state.blend));
-        for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-        appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture, alpha,
-                   multiplier, quad->offset);
-      }
-    });
-    return;
-  }
-  // A shader of the batch's own: its texts see owner space and each run's bitmap's own texture, one
-  // draw per run.
+  const size_t stride = coloured ? kColouredStride : kTexturedStride;
   flush();
   batch.forEachRun([&](uint32_t, const render::Texture& bitmap, const render::Quad* quads, size_t count) {
     const TextureStore::Texture* texture = textures_->bind(bitmap, batch.smooth, false);

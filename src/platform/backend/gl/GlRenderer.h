@@ -120,6 +120,11 @@ private:
   // bottom edge (llvmpipe lets a point cut at the bottom cover one row too many).
   bool asPoint(Form form, const render::Affine& full, double width, double height,
                const render::PixelClip& clip) const;
+  // The two ways a quad batch is drawn: gathered with the built-in shader, or run by run with its own.
+  void gatherQuadRuns(const render::RenderState& state, const render::QuadBatch& batch,
+                      const render::PixelClip& clip);
+  void drawQuadRunsWith(QuadProgram& program, const render::RenderState& state, const render::QuadBatch& batch,
+                        const render::PixelClip& clip);
   // Appends the gathered quad: four corners, or one point sprite.
   void appendQuad(const render::Affine& full, double u, double v, double width, double height,
                   const TextureStore::Texture& texture, float alpha, const float* multiplier, const float* offset);

@@ -119,7 +119,7 @@ bool TextureStore::drawable(const render::Texture& bitmap) {
   if (bitmap.textureWidth() <= 0 || bitmap.textureHeight() <= 0) return false;
   if (bitmap.textureWidth() > maxSide_ || bitmap.textureHeight() > maxSide_) {
     if (!warnedTooLarge_)
-      runtime::warn("gl", "a " + std::to_string(bitmap.textureWidth()) + " x " + std::to_string(bitmap.textureHeight()) +
+      runtime::warn(runtime::WarningArea::Gl, "a " + std::to_string(bitmap.textureWidth()) + " x " + std::to_string(bitmap.textureHeight()) +
                               " bitmap is larger than the largest texture (" + std::to_string(maxSide_) +
                               "); it is not drawn");
     warnedTooLarge_ = true;

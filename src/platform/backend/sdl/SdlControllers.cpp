@@ -31,7 +31,7 @@ bool acquireControllers() {
   if (controllersHeld() || failed) return !failed;
   failed = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0;
   // Without controllers the program still runs; no gamepad ever arrives then.
-  if (failed) runtime::warn("kiln", std::string("no game controllers (") + SDL_GetError() + ")");
+  if (failed) runtime::warn(runtime::WarningArea::Kiln, std::string("no game controllers (") + SDL_GetError() + ")");
   controllersHeld() = !failed;
   return !failed;
 }

@@ -99,6 +99,20 @@ void texturedSpan(uint32_t* row, int32_t y, int32_t x0, int32_t x1, const Softwa
   }
 }
 
+// Pixels x0…x1 − 1 of a frame row from the texels at their columns, shaded and composed. A
+// magnified bitmap gives the same texel to neighbouring pixels: it is shaded once for them.
+template <BlendMode Mode>
+void shadedRow(uint32_t* row, const uint32_t* source, const int32_t* columns, int32_t x0, int32_t x1,
+               const Shading& shading) {
+  uint32_t shadedTexel = source[columns[0]];
+  Colour shaded = shade(load(shadedTexel), shading);
+  for (int32_t x = x0; x < x1; ++x) {
+    const uint32_t texel = source[columns[x - x0]];
+    if (texel != shadedTexel) shaded = shade(load(shadedTexel = texel), shading);
+    compose<Mode>(row[x], shaded);
+  }
+}
+
 void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, BlendMode mode) {
   if (mode == BlendMode::NORMAL && source.a == 1.0f) {
     if (x1 > x0) fillRun(row + x0, store(source), static_cast<size_t>(x1 - x0));
@@ -144,10 +158,13 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
     drawTexturedSpans(FillRule::NON_ZERO, draw, area);
     return;
   }
-  // Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
-  // column worked out once.
   PixelClip pixels;
-  if (!alignedPixels(toWindow, width, height, area, pixels)) return;
+  if (alignedPixels(toWindow, width, height, area, pixels)) drawNearestAligned(pixels, draw);
+}
+
+// Axis-aligned and nearest: the same pixels and texels, with the texel column of each pixel
+// column worked out once.
+void SoftwareRenderer::drawNearestAligned(const PixelClip& pixels, const TexturedDraw& draw) {
   const int32_t x0 = pixels.left, x1 = pixels.right, y0 = pixels.top, y1 = pixels.bottom;
   const Affine& inv = draw.windowToLocal;
   // The general path's expressions, with b and c zero (so b × 0.5 and c × 0.5 add nothing).
@@ -175,11 +192,22 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   }
   columnTexels_.resize(span);
   for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columns.at(x);
+  drawNearestRows(draw, {x0, x1, y0, y1, consecutive ? 1 : 2, strided, clearRows}, rows);
+}
+
+void SoftwareRenderer::drawNearestRows(const TexturedDraw& draw, const NearestRows& pixels, const AxisTexels& rows) {
+  const int32_t x0 = pixels.x0, x1 = pixels.x1, y0 = pixels.y0, y1 = pixels.y1;
+  const bool strided = pixels.strided, clearRows = pixels.clearRows;
+  const bool consecutive = strided && pixels.step == 1;
+  const TextureView& t = draw.texture;
+  const bool plain = isPlain(draw.shading);
+  const size_t span = static_cast<size_t>(x1 - x0);
+  const uint32_t clearColour = clearColour_;
   const int32_t* texelColumns = columnTexels_.data();
   if (!strided) gatheredTexels_.resize(span);
   uint32_t* const gathered = gatheredTexels_.data();
   const uint32_t* const texelRows = draw.straight ? draw.straight : t.texels;
-  const size_t rowTexels = strided ? span * (consecutive ? 1 : 2) : 0;  // read of each texel row
+  const size_t rowTexels = strided ? span * static_cast<size_t>(pixels.step) : 0;  // read of each texel row
   // Source-over of one frame row from its texel row, read as its columns lie; a row of a frame
   // whose clear waits is written once, as the clear and then the draw would leave it.
   auto overRow = [&](uint32_t* out, const uint32_t* source, auto&& opaque, auto&& translucent) {
@@ -218,14 +246,7 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
                 [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
       } else {
         if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
-        // A magnified bitmap gives the same texel to neighbouring pixels: it is shaded once for them.
-        uint32_t shadedTexel = source[texelColumns[0]];
-        Colour shaded = shade(load(shadedTexel), draw.shading);
-        for (int32_t x = x0; x < x1; ++x) {
-          const uint32_t texel = source[texelColumns[x - x0]];
-          if (texel != shadedTexel) shaded = shade(load(shadedTexel = texel), draw.shading);
-          compose<Mode>(row[x], shaded);
-        }
+        shadedRow<Mode>(row, source, texelColumns, x0, x1, draw.shading);
       }
     }
   });

@@ -54,6 +54,16 @@ private:
                      render::PixelClip& pixels);
   // A smoothed draw of an axis-aligned rectangle whose window-to-texel map is axis-aligned too.
   void drawSmoothAligned(const render::PixelClip& pixels, const TexturedDraw& draw);
+  // A nearest draw of an axis-aligned rectangle: the texel column of each pixel column found once.
+  void drawNearestAligned(const render::PixelClip& pixels, const TexturedDraw& draw);
+  // The rows of a nearest, axis-aligned draw whose texel columns are in columnTexels_.
+  struct NearestRows {
+    int32_t x0, x1, y0, y1;
+    int32_t step;  // between the texel columns of neighbouring pixels, when strided
+    bool strided;  // every column that step from the one before
+    bool clearRows;  // the waiting clear is written with each row
+  };
+  void drawNearestRows(const TexturedDraw& draw, const NearestRows& pixels, const render::AxisTexels& rows);
   void drawTexturedSpans(render::FillRule rule, const TexturedDraw& draw,
                          const render::PixelClip& clip);
   void fillSolidSpans(render::FillRule rule, const render::Colour& source, render::BlendMode blend,

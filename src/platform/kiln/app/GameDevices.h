@@ -33,6 +33,7 @@ public:
   Signal<int32_t> onAdded;    // the new device's slot
   Signal<int32_t> onRemoved;  // the slot just left; at(slot) is already null
 
+  // State below is read by tests and friends; not part of the interface.
   // Controller events from the loop; others, and ones for unknown controllers, are ignored.
   void _dispatch(const input::Event& event);
 

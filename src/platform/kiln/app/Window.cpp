@@ -83,11 +83,11 @@ void Window::init(Application* owner, const Dyn& given) {
   const std::optional<bool> asked =
       hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
   const WindowKind kind = chooseWindowKind(asked, asked ? std::nullopt : backend::sdl::openGlRendererName(spec));
-  if (!kind.notice.empty()) runtime::warn("window", kind.notice);
+  if (!kind.notice.empty()) runtime::warn(runtime::WarningArea::Kiln, kind.notice);
   spec.opengl = kind.opengl;
   if (spec.opengl) {
     native_ = backend::sdl::NativeWindow::create(spec, &reason);
-    if (!native_) runtime::warn("kiln", "no OpenGL 2.1 context (" + reason + "); drawing in software instead");
+    if (!native_) runtime::warn(runtime::WarningArea::Kiln, "no OpenGL 2.1 context (" + reason + "); drawing in software instead");
   }
   if (!native_) {
     spec.opengl = false;
@@ -95,7 +95,7 @@ void Window::init(Application* owner, const Dyn& given) {
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
   if (spec.minimized && !spec.hidden && !native_->minimize(kMinimizeWaitMs))
-    runtime::warn("kiln", "the window opened as a normal one: no window manager minimized it");
+    runtime::warn(runtime::WarningArea::Kiln, "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
   context.setField("hardware", spec.opengl);
   title_ = spec.title;
@@ -113,7 +113,7 @@ bool Window::get_fullscreen() const { return native_ && native_->isFullscreen();
 
 void Window::set_fullscreen(bool fullscreen) {
   if (native_ && !native_->setFullscreen(fullscreen))
-    runtime::warn("kiln", std::string("the window cannot ") + (fullscreen ? "enter" : "leave") + " full screen");
+    runtime::warn(runtime::WarningArea::Kiln, std::string("the window cannot ") + (fullscreen ? "enter" : "leave") + " full screen");
 }
 
 bool Window::isOpenGL() const { return native_ && native_->isOpenGL(); }

@@ -83,6 +83,8 @@ public:
                    const std::vector<render::PixelClip>* changed = nullptr);
 
   void close();  // destroys the context and the window; safe twice
+
+  // State below is read by tests and friends; not part of the interface.
   void _dispatch(const input::Event& event);
 
 private:

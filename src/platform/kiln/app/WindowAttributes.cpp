@@ -133,7 +133,7 @@ std::string printable(const std::string& text) {
 }
 
 void report(const std::string& what, const std::string& why) {
-  runtime::warn("kiln", "ignoring " + printable(what) + ": " + why);
+  runtime::warn(runtime::WarningArea::Kiln, "ignoring " + printable(what) + ": " + why);
 }
 
 // The record that holds a field: the window attributes first, then the context.

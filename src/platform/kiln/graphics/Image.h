@@ -36,11 +36,6 @@ public:
   int32_t offsetY = 0;
   int32_t width = 0;
   int32_t height = 0;
-
-  // Decodes PNG bytes into this image at once; onComplete runs with it on success.
-  // False (and the image unchanged) for null or undecodable bytes.
-  bool _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
-                   const runtime::Callback<void(std::shared_ptr<Image>)>& onComplete = nullptr);
   // A new image from PNG bytes, or null.
   static std::shared_ptr<Image> fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);
   // Why the last decode on this thread failed ("" after a success).
@@ -48,6 +43,12 @@ public:
 
   // The pixels as a PNG file (for tests and tools); null without pixels.
   std::shared_ptr<runtime::Bytes> encode() const;
+
+  // State below is read by tests and friends; not part of the interface.
+  // Decodes PNG bytes into this image at once; onComplete runs with it on success.
+  // False (and the image unchanged) for null or undecodable bytes.
+  bool _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes,
+                   const runtime::Callback<void(std::shared_ptr<Image>)>& onComplete = nullptr);
 };
 
 } // namespace kiln::graphics

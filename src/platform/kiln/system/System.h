@@ -14,9 +14,6 @@ namespace kiln::system {
 class System {
 public:
   using EntryPoint = std::function<void(const runtime::Dyn& configuration)>;
-
-  // Stores the name and the function; nothing is called.
-  static void _registerEntryPoint(const std::string& name, EntryPoint entry);
   static const std::string& entryPointName();
   static const EntryPoint& entryPoint();
 
@@ -42,6 +39,10 @@ public:
 
   // Flushes the standard streams and ends the process with the code.
   [[noreturn]] static void exit(int32_t code);
+
+  // State below is read by tests and friends; not part of the interface.
+  // Stores the name and the function; nothing is called.
+  static void _registerEntryPoint(const std::string& name, EntryPoint entry);
 };
 
 } // namespace kiln::system

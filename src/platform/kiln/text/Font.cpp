@@ -24,7 +24,7 @@ bool Font::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
 void Font::adopt(std::shared_ptr<backend::freetype::FontFace> face, const std::string& source,
                  const std::string& reason) {
   if (!face) {
-    runtime::warn("kiln.text.Font", "cannot load " + source + ": " + reason);
+    runtime::warn(runtime::WarningArea::KilnText, "cannot load " + source + ": " + reason);
     return;
   }
   face_ = std::move(face);

@@ -25,7 +25,6 @@ public:
   void init(const std::string& name = "", const std::string& fontPath = "");
 
   std::string name;
-  std::string _fontPath;
   int32_t numGlyphs = 0;
   int32_t unitsPerEm = 0;
   int32_t ascender = 0;
@@ -33,6 +32,9 @@ public:
   int32_t height = 0;
   int32_t underlinePosition = 0;
   int32_t underlineThickness = 0;
+
+  // State below is read by tests and friends; not part of the interface.
+  std::string _fontPath;
 
   // Decodes the bytes (kept alive by the face). An empty name becomes the name table's full name.
   bool _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);

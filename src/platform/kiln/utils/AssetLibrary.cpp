@@ -17,7 +17,7 @@ namespace kiln::utils {
 
 namespace {
 void reportFailure(const std::string& what, const std::string& reason) {
-  runtime::warn("kiln", "cannot load " + what + ": " + reason);
+  runtime::warn(runtime::WarningArea::Kiln, "cannot load " + what + ": " + reason);
 }
 
 // The width and height a PNG file's header gives; nothing for anything else.

@@ -24,7 +24,7 @@ public:
     graphics::Image::init();
     auto bytes = runtime::Resource::getBytes(ResourceName);
     if (!bytes || !_fromBytes(bytes))
-      runtime::warn("kiln", std::string("the embedded image \"") + ResourceName + "\" is missing or broken");
+      runtime::warn(runtime::WarningArea::Kiln, std::string("the embedded image \"") + ResourceName + "\" is missing or broken");
   }
 };
 

@@ -121,7 +121,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     window->makeCurrent();
     std::string reason;
     glRenderer_ = backend::gl::GlRenderer::create(&reason);
-    if (!glRenderer_) runtime::warn("lumo", "the OpenGL renderer cannot start (" + reason + "); drawing on the CPU");
+    if (!glRenderer_) runtime::warn(runtime::WarningArea::Lumo, "the OpenGL renderer cannot start (" + reason + "); drawing on the CPU");
   }
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();

@@ -26,6 +26,7 @@ public:
   bool get_smoothing() const { return smoothing_; }  // bilinear, else nearest
   bool set_smoothing(bool value) { return smoothing_ = value; }
 
+  // State below is read by tests and friends; not part of the interface.
   geom::Rectangle _contentBounds() const override;
 
 protected:

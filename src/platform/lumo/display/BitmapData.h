@@ -71,6 +71,18 @@ public:
   void lock() {}
   void unlock() {}
 
+  // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
+  int32_t textureWidth() const override { return store_.width(); }
+  int32_t textureHeight() const override { return store_.height(); }
+  uint32_t textureVersion() const override { return store_.version(); }
+  const std::vector<uint32_t>& premultipliedTexels() const override { return store_.premultipliedTexels(); }
+  void releasePremultipliedTexels() const override { store_.releasePremultipliedTexels(); }
+  const uint32_t* straightTexelsWhileStale() const override { return store_.straightTexelsWhileStale(); }
+  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const override {
+    return store_.changesSince(version, out);
+  }
+
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   // Adopts the image's size and pixels (a copy), alpha included; null leaves the bitmap unchanged.
   void _fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
@@ -82,17 +94,6 @@ public:
   const uint32_t* _pixels() const { return store_.pixels(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
   uint32_t* _pixelsForWrite() { return store_.writeUntracked(); }
-
-  // What renderers read: the size, the version and the premultiplied RGBA8 copy of that version.
-  int32_t textureWidth() const override { return store_.width(); }
-  int32_t textureHeight() const override { return store_.height(); }
-  uint32_t textureVersion() const override { return store_.version(); }
-  const std::vector<uint32_t>& premultipliedTexels() const override { return store_.premultipliedTexels(); }
-  void releasePremultipliedTexels() const override { store_.releasePremultipliedTexels(); }
-  const uint32_t* straightTexelsWhileStale() const override { return store_.straightTexelsWhileStale(); }
-  bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const override {
-    return store_.changesSince(version, out);
-  }
 
 private:
   std::shared_ptr<pixels::PixelStore> sharedStore() override;

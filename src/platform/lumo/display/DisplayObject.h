@@ -74,6 +74,7 @@ public:
   // Bounds in the space of targetCoordinateSpace (this object's parent space when null).
   geom::Rectangle getBounds(const DisplayObject* targetCoordinateSpace) const;
 
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   DisplayObjectContainer* _parent() const { return parent_; }
   void _setParent(DisplayObjectContainer* parent) { parent_ = parent; }

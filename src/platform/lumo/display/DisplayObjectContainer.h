@@ -33,6 +33,7 @@ public:
   bool get_mouseChildren() const { return mouseChildren_; }
   bool set_mouseChildren(bool value) { return mouseChildren_ = value; }
 
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   const std::vector<std::shared_ptr<DisplayObject>>& _children() const { return children_; }
   geom::Rectangle _contentBounds() const override;

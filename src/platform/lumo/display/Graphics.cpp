@@ -50,6 +50,90 @@ bool uniformTrue(const std::shared_ptr<ShaderParameter<bool>>& parameter) {
   return parameter && parameter->value && parameter->value->get(0);
 }
 
+// A line's points without repeats; a closed one (three points or more) without an end that
+// repeats its start.
+struct OutlinePath {
+  std::vector<double> p;
+  size_t n = 0;
+  bool closed = false;
+
+  // The unit direction from point i to the next one.
+  void direction(size_t i, double& dx, double& dy) const {
+    size_t j = (i + 1) % n;
+    dx = p[2 * j] - p[2 * i];
+    dy = p[2 * j + 1] - p[2 * i + 1];
+    double length = std::sqrt(dx * dx + dy * dy);
+    dx /= length;
+    dy /= length;
+  }
+};
+
+OutlinePath outlinePath(const std::vector<double>& points, bool closeWanted) {
+  OutlinePath path;
+  std::vector<double>& p = path.p;
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    double x = points[i], y = points[i + 1];
+    if (!p.empty() && p[p.size() - 2] == x && p.back() == y) continue;
+    p.push_back(x);
+    p.push_back(y);
+  }
+  size_t n = p.size() / 2;
+  path.closed = closeWanted && n >= 3;
+  if (path.closed && p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1]) {
+    p.resize(p.size() - 2);
+    --n;
+  }
+  path.n = n;
+  return path;
+}
+
+// One rectangle of half-width h around each segment.
+void addSegmentRectangles(render::PathFill& fill, const OutlinePath& path, double h) {
+  const std::vector<double>& p = path.p;
+  const size_t n = path.n;
+  size_t segments = path.closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    size_t j = (i + 1) % n;
+    double dx, dy;
+    path.direction(i, dx, dy);
+    double nx = -dy * h, ny = dx * h;
+    addOrientedContour(fill, {p[2 * i] + nx, p[2 * i + 1] + ny, p[2 * j] + nx, p[2 * j + 1] + ny, p[2 * j] - nx,
+                              p[2 * j + 1] - ny, p[2 * i] - nx, p[2 * i + 1] - ny});
+  }
+}
+
+// Joins: the outer corner between two segments, mitred unless the miter is too long.
+void addJoins(render::PathFill& fill, const OutlinePath& path, double h, double miterLimit) {
+  const std::vector<double>& p = path.p;
+  const size_t n = path.n;
+  for (size_t v = path.closed ? 0 : 1; v < (path.closed ? n : n - 1); ++v) {
+    size_t before = (v + n - 1) % n;
+    double d1x, d1y, d2x, d2y;
+    path.direction(before, d1x, d1y);
+    path.direction(v, d2x, d2y);
+    double cross = d1x * d2y - d1y * d2x;
+    if (std::abs(cross) < 1e-12) continue;
+    double s = cross > 0 ? -1 : 1;
+    double n1x = -d1y, n1y = d1x, n2x = -d2y, n2y = d2x;
+    double vx = p[2 * v], vy = p[2 * v + 1];
+    double ax = vx + s * h * n1x, ay = vy + s * h * n1y;
+    double bx = vx + s * h * n2x, by = vy + s * h * n2y;
+    double c = 1 + (n1x * n2x + n1y * n2y);
+    bool mitre = false;
+    double mx = 0, my = 0;
+    if (c > 1e-12) {
+      mx = vx + s * h * (n1x + n2x) / c;
+      my = vy + s * h * (n1y + n2y) / c;
+      double ratio = std::sqrt((mx - vx) * (mx - vx) + (my - vy) * (my - vy)) / h;
+      mitre = ratio <= miterLimit;
+    }
+    if (mitre)
+      addOrientedContour(fill, {vx, vy, ax, ay, mx, my, bx, by});
+    else
+      addOrientedContour(fill, {vx, vy, ax, ay, bx, by});
+  }
+}
+
 } // namespace
 
 void Graphics::push(Command command) { commands_.push_back(std::move(command)); }
@@ -328,66 +412,11 @@ render::PathFill Graphics::outline(const Polyline& line) const {
   fill.rule = render::FillRule::NON_ZERO;
   fill.paint.rgb = line.style.rgb;
   fill.paint.alpha = line.style.alpha;
-  // Points without repeats.
-  std::vector<double> p;
-  for (size_t i = 0; i + 1 < line.points.size(); i += 2) {
-    double x = line.points[i], y = line.points[i + 1];
-    if (!p.empty() && p[p.size() - 2] == x && p.back() == y) continue;
-    p.push_back(x);
-    p.push_back(y);
-  }
-  size_t n = p.size() / 2;
-  bool closed = line.closed && n >= 3;
-  if (closed && p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1]) {
-    p.resize(p.size() - 2);
-    --n;
-  }
-  if (n < 2) return fill;
-  double h = line.style.width / 2;
-  size_t segments = closed ? n : n - 1;
-  auto direction = [&](size_t i, double& dx, double& dy) {
-    size_t j = (i + 1) % n;
-    dx = p[2 * j] - p[2 * i];
-    dy = p[2 * j + 1] - p[2 * i + 1];
-    double length = std::sqrt(dx * dx + dy * dy);
-    dx /= length;
-    dy /= length;
-  };
-  for (size_t i = 0; i < segments; ++i) {
-    size_t j = (i + 1) % n;
-    double dx, dy;
-    direction(i, dx, dy);
-    double nx = -dy * h, ny = dx * h;
-    addOrientedContour(fill, {p[2 * i] + nx, p[2 * i + 1] + ny, p[2 * j] + nx, p[2 * j + 1] + ny, p[2 * j] - nx,
-                              p[2 * j + 1] - ny, p[2 * i] - nx, p[2 * i + 1] - ny});
-  }
-  // Joins: the outer corner between two segments, mitred unless the miter is too long.
-  for (size_t v = closed ? 0 : 1; v < (closed ? n : n - 1); ++v) {
-    size_t before = (v + n - 1) % n;
-    double d1x, d1y, d2x, d2y;
-    direction(before, d1x, d1y);
-    direction(v, d2x, d2y);
-    double cross = d1x * d2y - d1y * d2x;
-    if (std::abs(cross) < 1e-12) continue;
-    double s = cross > 0 ? -1 : 1;
-    double n1x = -d1y, n1y = d1x, n2x = -d2y, n2y = d2x;
-    double vx = p[2 * v], vy = p[2 * v + 1];
-    double ax = vx + s * h * n1x, ay = vy + s * h * n1y;
-    double bx = vx + s * h * n2x, by = vy + s * h * n2y;
-    double c = 1 + (n1x * n2x + n1y * n2y);
-    bool mitre = false;
-    double mx = 0, my = 0;
-    if (c > 1e-12) {
-      mx = vx + s * h * (n1x + n2x) / c;
-      my = vy + s * h * (n1y + n2y) / c;
-      double ratio = std::sqrt((mx - vx) * (mx - vx) + (my - vy) * (my - vy)) / h;
-      mitre = ratio <= line.style.miterLimit;
-    }
-    if (mitre)
-      addOrientedContour(fill, {vx, vy, ax, ay, mx, my, bx, by});
-    else
-      addOrientedContour(fill, {vx, vy, ax, ay, bx, by});
-  }
+  const OutlinePath path = outlinePath(line.points, line.closed);
+  if (path.n < 2) return fill;
+  const double h = line.style.width / 2;
+  addSegmentRectangles(fill, path, h);
+  addJoins(fill, path, h, line.style.miterLimit);
   return fill;
 }
 

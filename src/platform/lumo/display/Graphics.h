@@ -56,14 +56,8 @@ public:
   void drawQuads(const std::shared_ptr<runtime::Array<double>>& rects,
                  const std::shared_ptr<runtime::Array<int32_t>>& indices = nullptr,
                  const std::shared_ptr<runtime::Array<double>>& transforms = nullptr);
-  // The engine's drawQuads under a shader fill: quads laid out already, each with its alpha and
-  // colour (the fill's per-corner parameters are not read), in runs that each sample a bitmap of
-  // `bitmaps` (the fill's input is not read). Takes the storage of quads and runs and leaves them
-  // empty, with storage of an earlier batch to fill next.
   using Quad = render::Quad;
   using QuadRun = render::QuadRun;
-  void _drawQuadRuns(std::vector<Quad>& quads, std::vector<QuadRun>& runs,
-                     const std::vector<std::shared_ptr<BitmapData>>& bitmaps);
   // Under a bitmap or solid fill: consecutive triples when indices is null; uvtData u, v on 0…1
   // (u, v, t triples when it holds three values per vertex). Every culling draws as NONE.
   void drawTriangles(const std::shared_ptr<runtime::Array<double>>& vertices,
@@ -76,6 +70,14 @@ public:
     std::optional<BlendMode> blend;  // null: the owner's blend mode
     std::variant<render::PathFill, render::QuadBatch, render::TriangleBatch> data;
   };
+
+  // State below is read by tests and friends; not part of the interface.
+  // The engine's drawQuads under a shader fill: quads laid out already, each with its alpha and
+  // colour (the fill's per-corner parameters are not read), in runs that each sample a bitmap of
+  // `bitmaps` (the fill's input is not read). Takes the storage of quads and runs and leaves them
+  // empty, with storage of an earlier batch to fill next.
+  void _drawQuadRuns(std::vector<Quad>& quads, std::vector<QuadRun>& runs,
+                     const std::vector<std::shared_ptr<BitmapData>>& bitmaps);
   const std::vector<Command>& _commands() const { return commands_; }
   // Draws every command, then an open fill and lines not yet ended, as if ended now.
   void _render(render::Renderer& renderer, const render::RenderState& state) const;

@@ -34,6 +34,16 @@ public:
   // Makes `bitmap` and fixes the program texts as they are now.
   void init();
 
+  // The parameters drawQuads reads, found by name once per declaration rather than once per batch.
+  struct QuadParameters {
+    std::shared_ptr<ShaderParameter<bool>> hasTransform;
+    std::shared_ptr<ShaderParameter<bool>> hasColorTransform;
+    std::shared_ptr<ShaderParameter<double>> alpha;
+    std::shared_ptr<ShaderParameter<double>> colorMultiplier;
+    std::shared_ptr<ShaderParameter<double>> colorOffset;
+  };
+
+  // State below is read by tests and friends; not part of the interface.
   // A parameter declared under a name; a second declaration of the name replaces the first.
   void _declareParameter(const std::shared_ptr<ShaderParameterBase>& parameter);
   // The parameter of that name and value type, or null.
@@ -44,15 +54,6 @@ public:
     return nullptr;
   }
   const std::shared_ptr<const render::ShaderProgram>& _program() const { return program_; }
-
-  // The parameters drawQuads reads, found by name once per declaration rather than once per batch.
-  struct QuadParameters {
-    std::shared_ptr<ShaderParameter<bool>> hasTransform;
-    std::shared_ptr<ShaderParameter<bool>> hasColorTransform;
-    std::shared_ptr<ShaderParameter<double>> alpha;
-    std::shared_ptr<ShaderParameter<double>> colorMultiplier;
-    std::shared_ptr<ShaderParameter<double>> colorOffset;
-  };
   const QuadParameters& _quadParameters() const { return quadParameters_; }
 
 private:

@@ -17,6 +17,7 @@ protected:
 public:
   const std::shared_ptr<Graphics>& get_graphics() const { return graphics_; }
 
+  // State below is read by tests and friends; not part of the interface.
   geom::Rectangle _contentBounds() const override;
 
 protected:

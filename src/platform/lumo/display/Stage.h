@@ -35,6 +35,7 @@ public:
   uint32_t set_color(uint32_t value) { return color_ = value & 0xFFFFFFu; }
   const std::shared_ptr<StageWindow>& get_window() const { return window_; }
 
+  // State below is read by tests and friends; not part of the interface.
   // Platform side, called by the application's loop.
   void _setWindow(const std::shared_ptr<StageWindow>& window) { window_ = window; }
   // The window's state as it is (at start), without telling the window or the listeners.

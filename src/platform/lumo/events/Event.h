@@ -47,6 +47,7 @@ public:
 
   std::string toString() const override;
 
+  // State below is read by tests and friends; not part of the interface.
   // Dispatch bookkeeping, used by EventDispatcher.
   void _setTarget(EventDispatcher* target);
   void _setCurrentTarget(EventDispatcher* target);

@@ -22,7 +22,7 @@ public:
     Sound::init();
     auto bytes = runtime::Resource::getBytes(ResourceName);
     if (!bytes) {
-      runtime::warn("lumo", std::string("the embedded sound \"") + ResourceName + "\" is missing");
+      runtime::warn(runtime::WarningArea::LumoMedia, std::string("the embedded sound \"") + ResourceName + "\" is missing");
       return;
     }
     loadCompressedDataFromByteArray(bytes, static_cast<int64_t>(bytes->size()));

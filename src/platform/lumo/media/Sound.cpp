@@ -47,12 +47,12 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
   pcm_ = nullptr;
   const std::string path = request ? request->url : "";
   if (!isAssetPath(path)) {
-    runtime::warn("lumo", "not loading the sound \"" + path + "\": only files under the asset folder load");
+    runtime::warn(runtime::WarningArea::LumoMedia, "not loading the sound \"" + path + "\": only files under the asset folder load");
     return;
   }
   std::ifstream file(kiln::utils::Assets::resolvePath(path), std::ios::binary);
   if (!file) {
-    runtime::warn("lumo", "the sound \"" + path + "\" cannot be read");
+    runtime::warn(runtime::WarningArea::LumoMedia, "the sound \"" + path + "\" cannot be read");
     return;
   }
   const runtime::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -71,7 +71,7 @@ bool Sound::decode(const uint8_t* data, size_t size, const std::string& what) {
 void Sound::_fromDecoded(std::shared_ptr<const backend::audio::PcmBuffer> pcm, const std::string& reason,
                          const std::string& what) {
   if (!pcm) {
-    runtime::warn("lumo", what + " is not playable: " + reason);
+    runtime::warn(runtime::WarningArea::LumoMedia, what + " is not playable: " + reason);
     pcm_ = nullptr;
     id3_ = {};
     return;

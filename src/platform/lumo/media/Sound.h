@@ -34,9 +34,6 @@ public:
 
   // Decodes the first length bytes at once (all of them when length exceeds the data).
   void loadCompressedDataFromByteArray(const std::shared_ptr<runtime::Bytes>& bytes, int64_t length);
-  // Takes samples decoded elsewhere; with none, unloaded after one line naming what and the reason.
-  void _fromDecoded(std::shared_ptr<const backend::audio::PcmBuffer> pcm, const std::string& reason,
-                    const std::string& what = "the sound data");
   // Reads a file under the asset root; "id3" and "complete" follow at the next tick, nothing on failure.
   void load(const std::shared_ptr<net::URLRequest>& request);
 
@@ -48,6 +45,11 @@ public:
   // channel is in use.
   std::shared_ptr<SoundChannel> play(double startTime = 0, int32_t loops = 0,
                                      const std::shared_ptr<SoundTransform>& transform = nullptr);
+
+  // State below is read by tests and friends; not part of the interface.
+  // Takes samples decoded elsewhere; with none, unloaded after one line naming what and the reason.
+  void _fromDecoded(std::shared_ptr<const backend::audio::PcmBuffer> pcm, const std::string& reason,
+                    const std::string& what = "the sound data");
 
 private:
   // Decodes into the sound; false after one line on standard error naming what.

@@ -27,6 +27,7 @@ public:
   double get_leftPeak() const { return leftPeak_; }   // 0 … 1 of the last mixed block, after volume
   double get_rightPeak() const { return rightPeak_; }
 
+  // State below is read by tests and friends; not part of the interface.
   // The mixer's side, used by Sound and SoundMixer.
   void _started(uint64_t voice, double startMs, const std::shared_ptr<SoundTransform>& transform);
   uint64_t _voice() const { return voice_; }

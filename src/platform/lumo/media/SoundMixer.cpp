@@ -52,7 +52,7 @@ void openOnce(Output& out) {
   out.opened = true;
   std::string reason;
   if (out.device.open(reason)) return;
-  runtime::warn("lumo", "no audio device (" + reason + "); sounds play silently");
+  runtime::warn(runtime::WarningArea::LumoMedia, "no audio device (" + reason + "); sounds play silently");
   out.silent = true;
   out.silentLastMs = kiln::Clock::nowMs();
 }
@@ -132,7 +132,7 @@ void SoundMixer::_deliverEvents() {
     out.playing.erase(at);
   }
   for (size_t broken = out.mixer.takeBroken().size(); broken > 0; --broken)
-    runtime::warn("lumo", "a streamed sound's data breaks off while it plays: silence follows");
+    runtime::warn(runtime::WarningArea::LumoMedia, "a streamed sound's data breaks off while it plays: silence follows");
   for (auto& [voice, entry] : out.playing) {
     const Mixer::VoiceState state = out.mixer.state(voice);
     if (state.playing) entry.channel->_sample(framesToMs(state.frame), state.leftPeak, state.rightPeak);

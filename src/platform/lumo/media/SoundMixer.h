@@ -28,6 +28,7 @@ public:
   // Stops every channel at once, without events.
   static void stopAll();
 
+  // State below is read by tests and friends; not part of the interface.
   // Plays pcm on the channel from startMs; false when every channel is in use.
   static bool _play(const std::shared_ptr<SoundChannel>& channel, std::shared_ptr<const backend::audio::PcmBuffer> pcm,
                      double startMs, int32_t loops, const SoundTransform& transform);

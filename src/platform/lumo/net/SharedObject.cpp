@@ -138,7 +138,7 @@ void listenForExit() {
 }
 
 void ignoreFile(const fs::path& file, const std::string& why) {
-  runtime::warn("lumo.net", "Saved data in " + file.string() + " ignored: " + why);
+  runtime::warn(runtime::WarningArea::LumoNet, "Saved data in " + file.string() + " ignored: " + why);
 }
 
 // Takes out the fields that have no saved form and names them: left in, they would fail every
@@ -213,17 +213,17 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   std::optional<std::string> text = encodeTaggedText(*data_);
   if (!text) {
     const std::string dropped = dropUnwritableFields(*data_);
-    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: no saved form for " + dropped +
+    runtime::warn(runtime::WarningArea::LumoNet, "Saved data for " + file_.string() + " not written: no saved form for " + dropped +
                                   ", dropped from the record");
     return 1;
   }
   if (text->size() > maxFileBytes) {  // the next start would refuse to read it
-    runtime::warn("lumo.net", "Saved data for " + file_.string() + " not written: larger than 64 KiB");
+    runtime::warn(runtime::WarningArea::LumoNet, "Saved data for " + file_.string() + " not written: larger than 64 KiB");
     return 1;
   }
   std::string reason;
   if (!kiln::system::replaceFile(file_, *text, &reason)) {
-    runtime::warn("lumo.net", "Saved data not written: " + reason);
+    runtime::warn(runtime::WarningArea::LumoNet, "Saved data not written: " + reason);
     return 1;
   }
   return 0;

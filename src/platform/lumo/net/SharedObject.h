@@ -42,6 +42,7 @@ public:
   // Flushes every object handed out: the application's exit listener.
   static void flushAll(int32_t exitCode);
 
+  // State below is read by tests and friends; not part of the interface.
   // Forgets every object and the storage folder, so the next getLocal reads
   // again from the folder the system gives now (tests).
   static void _resetStore();

@@ -24,7 +24,7 @@ std::shared_ptr<backend::freetype::FontFace> builtInFace() {
   if (!font || !font->_face()) font = runtime::make<PocketPixelFont>();  // the table may come later
   if (!font->_face() && !reported) {
     reported = true;
-    runtime::warn("lumo.text", std::string("the built-in font \"") + Font::DEFAULT_FONT +
+    runtime::warn(runtime::WarningArea::LumoText, std::string("the built-in font \"") + Font::DEFAULT_FONT +
                                   "\" cannot be read; texts draw no glyphs");
   }
   return font->_face();
@@ -35,7 +35,8 @@ std::shared_ptr<backend::freetype::FontFace> builtInFace() {
 void Font::registerFont(runtime::ClassValue fontClass) {
   std::shared_ptr<Font> font = fontClass ? fontClass->createAs<Font>() : nullptr;
   if (!font) {
-    runtime::warn("lumo.text.Font.registerFont", (fontClass ? fontClass->name : std::string("null")) + " is no font class");
+    runtime::warn(runtime::WarningArea::LumoText,
+                  "not registering " + (fontClass ? fontClass->name : std::string("null")) + ": it is no font class");
     return;
   }
   registered()[font->fontName_] = font;
@@ -53,7 +54,7 @@ std::shared_ptr<backend::freetype::FontFace> Font::_faceFor(const std::string& n
   if (name != DEFAULT_FONT) {
     static std::set<std::string> reported;
     if (reported.insert(name).second)
-      runtime::warn("lumo.text", "no readable font \"" + name + "\"; using \"" + DEFAULT_FONT + "\"");
+      runtime::warn(runtime::WarningArea::LumoText, "no readable font \"" + name + "\"; using \"" + DEFAULT_FONT + "\"");
     auto fallback = registered().find(DEFAULT_FONT);
     if (fallback != registered().end() && fallback->second->face_) return fallback->second->face_;
   }

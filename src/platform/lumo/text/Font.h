@@ -31,6 +31,7 @@ public:
   // registration of a name wins.
   static void registerFont(runtime::ClassValue fontClass);
 
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   // Takes over the decoded font's name and face.
   void _fromKilnFont(const std::shared_ptr<kiln::text::Font>& font);

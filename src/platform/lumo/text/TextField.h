@@ -60,6 +60,7 @@ public:
   uint32_t get_textColor() const { return defaultFormat_.color; }
   uint32_t set_textColor(uint32_t value);
 
+  // State below is read by tests and friends; not part of the interface.
   // Platform side.
   geom::Rectangle _contentBounds() const override;
   // The attributes of the character at a UTF-16 index (index within the text).

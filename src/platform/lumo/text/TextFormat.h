@@ -33,6 +33,7 @@ public:
   std::optional<int32_t> indent;
   std::optional<int32_t> leading;  // extra pixels below each line
 
+  // State below is read by tests and friends; not part of the interface.
   // The set attributes of other replace these.
   void _merge(const TextFormat& other);
   void _copyFrom(const TextFormat& other);

@@ -42,11 +42,15 @@ constexpr double kNoFaceDescent = 0.2;
 TextLayout::TextLayout(const std::u16string& text, const std::vector<CharFormat>& formats,
                        const CharFormat& defaults, const LayoutOptions& options)
     : text_(text), formats_(formats), defaults_(defaults) {
+  const double available = options.boxWidth - 4;
+  const std::vector<Span> spans = breakParagraphs(options, available);
+  measureLines(spans);
+  placeGlyphs(spans, options.widthFollowsText ? textWidth_ : available);
+}
+
+std::vector<TextLayout::Span> TextLayout::breakParagraphs(const LayoutOptions& options, double available) {
   const int32_t length = static_cast<int32_t>(text_.size());
-  // Paragraphs and their lines.
   std::vector<Span> spans;
-  std::vector<int32_t> paragraphStarts;
-  double available = options.boxWidth - 4;
   int32_t begin = 0;
   for (int32_t i = 0; i <= length; ++i) {
     bool atEnd = i == length;
@@ -58,11 +62,14 @@ TextLayout::TextLayout(const std::u16string& text, const std::vector<CharFormat>
     } else {
       spans.push_back({begin, i, true});
     }
-    for (size_t k = first; k < spans.size(); ++k) paragraphStarts.push_back(begin);
+    for (size_t k = first; k < spans.size(); ++k) spans[k].paragraph = begin;
     if (hardBreak && text_[i] == u'\r' && i + 1 < length && text_[i + 1] == u'\n') ++i;
     begin = i + 1;
   }
-  // Heights and widths.
+  return spans;
+}
+
+void TextLayout::measureLines(const std::vector<Span>& spans) {
   double widest = 0;
   int64_t top = 2;  // 64 bits with saturated lines: any leading stays within int32_t
   for (const Span& span : spans) {
@@ -88,12 +95,14 @@ TextLayout::TextLayout(const std::u16string& text, const std::vector<CharFormat>
     lines_.push_back(std::move(line));
   }
   textWidth_ = runtime::toInt(std::ceil(widest));
-  textHeight_ = length == 0 ? 0 : saturate(top - 2);
-  // Alignment and pen positions.
-  double alignWidth = options.widthFollowsText ? textWidth_ : available;
+  textHeight_ = text_.empty() ? 0 : saturate(top - 2);
+}
+
+void TextLayout::placeGlyphs(const std::vector<Span>& spans, double alignWidth) {
+  const int32_t length = static_cast<int32_t>(text_.size());
   for (size_t k = 0; k < lines_.size(); ++k) {
     LayoutLine& line = lines_[k];
-    int32_t paragraph = paragraphStarts[k];
+    int32_t paragraph = spans[k].paragraph;
     int32_t align = paragraph < length ? formats_[paragraph].align : defaults_.align;
     double extra = alignWidth - line.width;
     double pen = 2;

@@ -71,13 +71,18 @@ private:
   struct Span {
     int32_t begin, end;
     bool lastOfParagraph;
+    int32_t paragraph = 0;  // where its paragraph begins
   };
   double advance(int32_t index);
   double ascent(const CharFormat& format);
   double descent(const CharFormat& format);
   bool isSecondHalf(int32_t index) const;  // the low half of a surrogate pair
   char32_t codePointAt(int32_t index) const;
+  // The three steps of laying out: lines by breaks and wrapping, their metrics, the pens.
+  std::vector<Span> breakParagraphs(const LayoutOptions& options, double available);
   void wrapParagraph(int32_t begin, int32_t end, double available, std::vector<Span>& spans);
+  void measureLines(const std::vector<Span>& spans);
+  void placeGlyphs(const std::vector<Span>& spans, double alignWidth);
 
   std::u16string text_;
   std::vector<CharFormat> formats_;

@@ -34,6 +34,7 @@ public:
   int32_t get_numControls() const { return controlCount; }
   std::shared_ptr<GameInputControl> getControlAt(int32_t index) const;  // null outside 0…20
 
+  // State below is read by tests and friends; not part of the interface.
   double _controlValue(int32_t index) const;
 
 private:

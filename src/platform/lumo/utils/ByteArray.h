@@ -19,10 +19,12 @@ public:
 
   uint32_t get_length() const { return static_cast<uint32_t>(bytes_->size()); }
   uint32_t position = 0;
-  const runtime::Bytes& _bytes() const { return *bytes_; }
 
   // A byte array over the bytes (not copied); null stays null.
   static std::shared_ptr<ByteArray> fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);
+
+  // State below is read by tests and friends; not part of the interface.
+  const runtime::Bytes& _bytes() const { return *bytes_; }
   // Uses the bytes (not copied): the length becomes theirs and the position 0. Null gives none.
   void _fromBytes(const std::shared_ptr<runtime::Bytes>& bytes);
 

@@ -273,7 +273,7 @@ TEST(AssetLibrarySounds, APreloadedSoundFileIsDecodedOnceOnItsOwnThread) {
   auto none = lumo::utils::Assets::getSound("broken", false);
   ASSERT_TRUE(none);
   EXPECT_FALSE(none->isLoaded());
-  EXPECT_EQ(warnings.lines(), (std::vector<std::string>{"lumo: the sound data is not playable: it is not Ogg Vorbis data"}));
+  EXPECT_EQ(warnings.lines(), (std::vector<std::string>{"lumo.media: the sound data is not playable: it is not Ogg Vorbis data"}));
   Assets::registerLibrary("default", nullptr);
   Assets::libraryPaths().erase("default");
 }

@@ -78,7 +78,7 @@ TEST_F(FontTest, ABrokenFontReportsOnceAndItsTextsUseTheDefaultFont) {
   auto broken = runtime::make<kiln::text::Font>("Broken Sans");
   EXPECT_FALSE(broken->_fromBytes(std::make_shared<runtime::Bytes>(runtime::Bytes{1, 2, 3})));
   std::string message = warnings.text();
-  EXPECT_EQ(message.rfind("kiln.text.Font: cannot load Broken Sans: ", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("kiln.text: cannot load Broken Sans: ", 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_FALSE(broken->_face());
   EXPECT_EQ(broken->unitsPerEm, 0);
