@@ -17,8 +17,8 @@ public:
   virtual uint32_t textureVersion() const = 0;
   virtual const std::vector<uint32_t>& premultipliedTexels() const = 0;
   // The straight 0xAARRGGBB texels (row-major), offered only while the premultiplied copy would
-  // first have to be patched (a camera's buffer, written every frame): a renderer that reads
-  // them instead saves that pass. Null otherwise.
+  // first have to be made or patched (a camera's buffer, written every frame): a renderer that
+  // reads them instead saves that pass, and the copy's memory. Null otherwise.
   virtual const uint32_t* straightTexelsWhileStale() const { return nullptr; }
   // A GPU back end that has uploaded this version's premultiplied texels gives the copy back: it
   // is made again only when read again, so a picture drawn only on the GPU is not held twice.

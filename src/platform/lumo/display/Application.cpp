@@ -59,7 +59,7 @@ private:
 // large pictures become bitmaps on the threads that decode them.
 Application::Application() {
   media::EmbeddedSounds::registerClasses();
-  prepareBitmapsWhileDecoding();
+  prepareBitmapsWhileDecoding(false);
 }
 
 void Application::init() {
@@ -128,6 +128,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     renderer_ = std::make_unique<backend::software::SoftwareRenderer>(*surface_);
     if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
+  prepareBitmapsWhileDecoding(glRenderer_ != nullptr);
 }
 
 std::shared_ptr<Stage> Application::stage() const { return window ? stage_ : nullptr; }

@@ -12,10 +12,10 @@ std::shared_ptr<BitmapData> bitmapOfImage(const kiln::graphics::Image& image) {
   return bitmap;
 }
 
-void prepareBitmapsWhileDecoding() {
-  kiln::utils::AssetLibrary::setImagePreparer([](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
+void prepareBitmapsWhileDecoding(bool forUpload) {
+  kiln::utils::AssetLibrary::setImagePreparer([forUpload](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
     auto bitmap = bitmapOfImage(image);
-    if (bitmap) bitmap->premultipliedTexels();
+    if (bitmap && forUpload) bitmap->premultipliedTexels();
     return bitmap;
   });
 }

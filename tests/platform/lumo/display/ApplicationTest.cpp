@@ -211,7 +211,8 @@ TEST_F(DisplayApplication, AThrottledLoopShowsEachFrameBeforeItSleeps) {
 }
 
 // A large picture decoded while loading is on the GPU by the time loading ends in an OpenGL window
-// (its premultiplied copy given back); a software window keeps the copy its renderer reads.
+// (its premultiplied copy given back); a software window makes no copy: its cameras read the
+// straight pixels.
 TEST_F(DisplayApplication, ALargePictureDecodedWhileLoadingIsOnTheGpuWhenLoadingEnds) {
   testing_assets::AssetFolder folder;
   folder.writeNoisePng("assets/noise.png", 160, 160);
@@ -233,7 +234,7 @@ TEST_F(DisplayApplication, ALargePictureDecodedWhileLoadingIsOnTheGpuWhenLoading
     }
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->get_width(), 160);
-    EXPECT_EQ(picture->_holdsPremultipliedCopy(), !hardware);
+    EXPECT_FALSE(picture->_holdsPremultipliedCopy());
     kiln::utils::Assets::registerLibrary("default", nullptr);
     app->window->close();
   }

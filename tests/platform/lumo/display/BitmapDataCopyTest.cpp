@@ -261,3 +261,54 @@ TEST(BitmapDataCopy, ARefillWithTheSameValueRestoresEveryWrittenPixel) {
 }
 
 } // namespace
+
+// A scratch bitmap filled whole and copied blended over another (a camera's fill in blit mode) is
+// read as its one colour, without its pixels or a premultiplied copy of them, and blends exactly
+// as a bitmap of the same pixels read pixel by pixel.
+TEST(BitmapDataCopy, ABitmapFilledWholeBlendsAsItsPixelsWouldWithoutHoldingThem) {
+  for (uint32_t color : {0x99000000u, 0x80FF4020u, 0x01FFFFFFu, 0xFF336699u, 0x00FFFFFFu}) {
+    for (bool transparentTarget : {true, false}) {
+      SCOPED_TRACE(testing::Message() << std::hex << color << (transparentTarget ? " onto transparent" : " onto opaque"));
+      auto filled = make<BitmapData>(40, 30, true, 0u);
+      filled->fillRect(Rectangle(0, 0, 40, 30), color);
+      // The same pixels, written one by one after the fill: read as pixels.
+      auto written = make<BitmapData>(40, 30, true, 0u);
+      written->fillRect(Rectangle(0, 0, 40, 30), color);
+      written->setPixel32(0, 0, color);
+      auto target = [transparentTarget] {
+        auto bitmap = make<BitmapData>(40, 30, transparentTarget, 0u);
+        bitmap->copyPixels(mixed(40, 30, 7), Rectangle(0, 0, 40, 30), Point(0, 0));
+        return bitmap;
+      };
+      auto viaFill = target(), viaPixels = target();
+      viaFill->copyPixels(filled, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
+      viaPixels->copyPixels(written, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
+      EXPECT_FALSE(filled->_holdsPremultipliedCopy());
+      for (int32_t y = 0; y < 30; y++)
+        for (int32_t x = 0; x < 40; x++) ASSERT_EQ(viaFill->getPixel32(x, y), viaPixels->getPixel32(x, y)) << x << ", " << y;
+      expectCopyMatchesPixels(*viaFill);
+    }
+  }
+}
+
+// A whole fill written in part afterwards, or read, reads as the fill everywhere else.
+TEST(BitmapDataCopy, AWholeFillReadsAsTheFillAfterPartialWrites) {
+  auto bitmap = make<BitmapData>(16, 8, true, 0xFF00FF00u);
+  bitmap->fillRect(Rectangle(0, 0, 16, 8), 0x80102030u);
+  bitmap->fillRect(Rectangle(2, 2, 3, 3), 0xFFFF0000u);
+  bitmap->setPixel32(15, 7, 0xFF0000FFu);
+  for (int32_t y = 0; y < 8; y++)
+    for (int32_t x = 0; x < 16; x++) {
+      const bool red = x >= 2 && x < 5 && y >= 2 && y < 5;
+      const uint32_t expected = red ? 0xFFFF0000u : x == 15 && y == 7 ? 0xFF0000FFu : 0x80102030u;
+      ASSERT_EQ(bitmap->getPixel32(x, y), expected) << x << ", " << y;
+    }
+  auto clone = bitmap->clone();
+  bitmap->fillRect(Rectangle(0, 0, 16, 8), 0xFFFFFFFFu);
+  EXPECT_EQ(clone->getPixel32(0, 0), 0x80102030u);
+  EXPECT_EQ(clone->getPixel32(3, 3), 0xFFFF0000u);
+  auto opaque = make<BitmapData>(4, 4, false, 0xFF000000u);
+  opaque->fillRect(Rectangle(0, 0, 4, 4), 0x20FFFFFFu);
+  EXPECT_EQ(opaque->getPixel32(1, 1), 0xFFFFFFFFu);
+  expectCopyMatchesPixels(*opaque);
+}

@@ -122,7 +122,7 @@ TEST(LumoAssetsWhileDecoding, TheFirstRequestTakesTheBitmapMadeOnTheDecodingThre
   folder.writeManifest(R"({"assets": [{"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true}]})");
   kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
   auto library = kiln::utils::Assets::loadLibrary("default");
-  lumo::display::prepareBitmapsWhileDecoding();
+  lumo::display::prepareBitmapsWhileDecoding(true);
   library->preload("noise");
   while (!library->settlePreloads()) std::this_thread::yield();
   kiln::utils::AssetLibrary::setImagePreparer(nullptr);

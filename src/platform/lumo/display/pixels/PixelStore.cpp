@@ -40,7 +40,10 @@ void PixelStore::releasePremultipliedTexels() const { copy_.release(); }
 
 const uint32_t* PixelStore::straightTexelsWhileStale() const {
   settle();
-  return copy_.waitsForPatch(pixels_.version()) && pixels_.count() > 0 ? pixels_.data() : nullptr;
+  // Made whole for one draw, the copy would cost what reading the straight pixels costs, and hold
+  // the bitmap a second time.
+  const bool stale = !copy_.isOf(pixels_.version()) || copy_.waitsForPatch(pixels_.version());
+  return stale && pixels_.count() > 0 ? pixels_.data() : nullptr;
 }
 
 bool PixelStore::holdsPremultipliedCopy() const {

@@ -169,6 +169,8 @@ private:
   // other store, if neither changed since (and it is not target, which a copy is about to write).
   std::shared_ptr<PixelStore> copiedOrigin(const PixelStore& target) const;
   void mergeRows(const PixelStore& from, const CopyBox& box, bool straightRuns);
+  // The same out of a store that reads as one value throughout, its pixels not read.
+  void mergeUniform(uint32_t value, const CopyBox& box);
   void fillSpan(const PixelSpan& span, uint32_t value);  // and noted as written
   void replacing();  // before the pixels are replaced whole
   void checkAll() const;

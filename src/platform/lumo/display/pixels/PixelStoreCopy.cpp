@@ -41,6 +41,14 @@ uint32_t mergeOver(uint32_t source, uint32_t dest) {
   return result == destPremultiplied ? dest : unpremultiply(result);
 }
 
+// Source-over of a premultiplied texel onto a straight pixel, the blended copy's arithmetic; a
+// result equal to the old pixel's premultiplied value keeps the old straight value.
+void blendOver(uint32_t& pixel, uint32_t texel, bool opaqueTarget) {
+  const uint32_t destPremultiplied = render::premultiply(pixel);
+  const uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
+  if (result != destPremultiplied) pixel = render::unpremultiply(result) | (opaqueTarget ? 0xFF000000u : 0u);
+}
+
 // A sheet over this many times the copied rectangle's area, whose premultiplied copy is not made
 // yet, is read straight by a blended copy out of the rectangle.
 constexpr int64_t kMaxOriginToCopiedArea = 16;
@@ -114,7 +122,10 @@ void PixelStore::mergeFrom(const PixelStore& source, CopyBox box) {
   const std::shared_ptr<PixelStore> origin = source.copiedOrigin(*this);
   if (!origin) {
     source.settle();
-    mergeRows(source, box, false);
+    if (const uint32_t* value = source.pixels_.uniformValue())
+      mergeUniform(*value, box);
+    else
+      mergeRows(source, box, false);
     return;
   }
   // The rectangle is read from the other store, and the transparent rest would change nothing.
@@ -142,16 +153,24 @@ std::shared_ptr<PixelStore> PixelStore::copiedOrigin(const PixelStore& target) c
   return origin;
 }
 
+void PixelStore::mergeUniform(uint32_t value, const CopyBox& box) {
+  const uint32_t texel = render::premultiply(value);
+  if (texel == 0) return;
+  const bool opaqueTarget = !transparent();
+  const size_t stride = size_t(width());
+  uint32_t* const first = pixels_.data() + size_t(box.dy) * stride + size_t(box.dx);
+  for (int64_t y = 0; y < box.h; ++y) {
+    uint32_t* const row = first + size_t(y) * stride;
+    for (int64_t x = 0; x < box.w; ++x) blendOver(row[x], texel, opaqueTarget);
+  }
+}
+
 void PixelStore::mergeRows(const PixelStore& from, const CopyBox& box, bool straightRuns) {
   const size_t stride = size_t(width()), fromStride = size_t(from.width());
   const BlendedBox rows{pixels_.data() + size_t(box.dy) * stride + size_t(box.dx), stride, from.pixels_.data(),
                         fromStride, size_t(box.sy) * fromStride + size_t(box.sx), box.sx, box.sy, box.w, box.h};
   const bool opaqueTarget = !transparent();
-  auto blendOne = [opaqueTarget](uint32_t& pixel, uint32_t texel) {
-    const uint32_t destPremultiplied = render::premultiply(pixel);
-    const uint32_t result = render::overNormal(render::loadVec(texel), destPremultiplied);
-    if (result != destPremultiplied) pixel = render::unpremultiply(result) | (opaqueTarget ? 0xFF000000u : 0u);
-  };
+  auto blendOne = [opaqueTarget](uint32_t& pixel, uint32_t texel) { blendOver(pixel, texel, opaqueTarget); };
   // Premultiplied as it is blended, each straight texel gives the premultiplied copy's value.
   auto blendStraight = [&blendOne](uint32_t& pixel, uint32_t texel) { blendOne(pixel, render::premultiply(texel)); };
   auto straightRows = [&] { blendRows(rows, rows.straight, [](auto texel) { return texel; }, blendStraight); };

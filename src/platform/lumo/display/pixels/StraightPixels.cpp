@@ -12,6 +12,7 @@ void StraightPixels::reset(int32_t width, int32_t height, bool transparent, uint
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   transparent_ = transparent;
+  fillNoted_ = false;
   const size_t count = size_t(width_) * size_t(height_);
   if (stored(fill) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
   else pixels_.assign(count, stored(fill));
@@ -22,6 +23,7 @@ void StraightPixels::assignRGBA(int32_t width, int32_t height, const uint8_t* rg
   width_ = width;
   height_ = height;
   disposed_ = false;
+  fillNoted_ = false;
   pixels_.resize(size_t(width) * size_t(height));
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const uint8_t* p = rgba + 4 * i;
@@ -34,12 +36,15 @@ void StraightPixels::assignCopyOf(const StraightPixels& other) {
   width_ = other.width_;
   height_ = other.height_;
   disposed_ = other.disposed_;
+  fillNoted_ = other.fillNoted_;
+  notedFill_ = other.notedFill_;
   pixels_ = other.pixels_;
   changed();
 }
 
 void StraightPixels::dispose() {
   disposed_ = true;
+  fillNoted_ = false;
   width_ = 0;
   height_ = 0;
   decltype(pixels_)().swap(pixels_);
@@ -47,6 +52,21 @@ void StraightPixels::dispose() {
 }
 
 void StraightPixels::fill(const PixelSpan& span, uint32_t value) {
+  if (span.x0 <= 0 && span.y0 <= 0 && span.x1 >= width_ && span.y1 >= height_) {
+    fillNoted_ = true;
+    notedFill_ = value;
+    return;
+  }
+  writeNotedFill();
+  fillRows(span, value);
+}
+
+void StraightPixels::writeNotedFillNow() const {
+  fillNoted_ = false;
+  fillRows(whole(), notedFill_);
+}
+
+void StraightPixels::fillRows(const PixelSpan& span, uint32_t value) const {
   const size_t stride = size_t(width_), count = size_t(span.x1 - span.x0);
   uint32_t* const first = pixels_.data() + size_t(span.y0) * stride + size_t(span.x0);
   const int64_t rows = span.y1 - span.y0;
@@ -60,7 +80,7 @@ void StraightPixels::copyRows(const uint32_t* from, size_t fromStride, int64_t s
                               int64_t w, int64_t h) {
   const size_t stride = size_t(width_);
   const uint32_t* const in = from + size_t(sy) * fromStride + size_t(sx);
-  uint32_t* const out = pixels_.data() + size_t(dy) * stride + size_t(dx);
+  uint32_t* const out = data() + size_t(dy) * stride + size_t(dx);
   const bool opaque = !transparent_;
   for (int64_t y = 0; y < h; ++y) {
     render::prefetchRowsAhead(y, h, out, stride, in, fromStride, size_t(w));
@@ -79,6 +99,10 @@ void StraightPixels::check() const {
 }
 
 void StraightPixels::checkOpaqueNow(const PixelSpan& span) const {
+  if (fillNoted_) {
+    PIXELS_CHECK(notedFill_ >> 24 == 0xFFu, "pixels: an opaque store's fill is not opaque");
+    return;
+  }
   for (int32_t y = span.y0; y < span.y1; ++y)
     for (int32_t x = span.x0; x < span.x1; ++x)
       PIXELS_CHECK(at(x, y) >> 24 == 0xFFu, "pixels: an opaque store's pixel is not opaque");

@@ -1,7 +1,9 @@
 #pragma once
 // A bitmap's pixels as stored: straight 0xAARRGGBB, row-major, and a version that every change of
 // them bumps. An opaque store forces alpha 0xFF on every value written (stored()). The writes
-// here are raw: the store around them says what else a write must settle.
+// here are raw: the store around them says what else a write must settle. A whole fill is only
+// noted, and written when the pixels are first read or written in part: a store filled whole and
+// read only as that colour (a scratch image for blended fills) holds no memory for it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,10 +23,18 @@ public:
   uint32_t version() const { return version_; }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
   size_t count() const { return pixels_.size(); }
-  const uint32_t* data() const { return pixels_.data(); }
-  uint32_t* data() { return pixels_.data(); }
-  uint32_t at(int32_t x, int32_t y) const { return pixels_[index(x, y)]; }
-  uint32_t& at(int32_t x, int32_t y) { return pixels_[index(x, y)]; }
+  const uint32_t* data() const {
+    writeNotedFill();
+    return pixels_.data();
+  }
+  uint32_t* data() {
+    writeNotedFill();
+    return pixels_.data();
+  }
+  uint32_t at(int32_t x, int32_t y) const { return data()[index(x, y)]; }
+  uint32_t& at(int32_t x, int32_t y) { return data()[index(x, y)]; }
+  // Filled whole with one value and not written since, that value, whose pixels then need not be read.
+  const uint32_t* uniformValue() const { return fillNoted_ ? &notedFill_ : nullptr; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
 
   void changed() { ++version_; }
@@ -47,6 +57,11 @@ public:
 
 private:
   size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(width_) + size_t(x); }
+  void writeNotedFill() const {
+    if (fillNoted_) writeNotedFillNow();
+  }
+  void writeNotedFillNow() const;
+  void fillRows(const PixelSpan& span, uint32_t value) const;  // pixels_ is mutable for the noted fill
   void checkOpaqueNow(const PixelSpan& span) const;
 
   // What a copy out of the store reads first, together.
@@ -56,7 +71,10 @@ private:
   bool disposed_ = false;
   uint32_t version_ = 0;
   // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
-  std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
+  // Written late by a const read: what the pixels read as does not change then.
+  mutable std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
+  mutable bool fillNoted_ = false;
+  uint32_t notedFill_ = 0;
 };
 
 } // namespace lumo::display::pixels
