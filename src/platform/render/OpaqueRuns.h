@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -27,19 +28,42 @@ inline unsigned laneBits(Lanes4 mask) {
 }
 
 // Copies count pixels, 16 bytes at a time, inline: the runs are short (a sprite's row), and a
-// call into memcpy would cost more than the copy. The last four overlap the ones before.
+// call into memcpy would cost more than the copy. Up to 16 pixels go without a loop, in stores
+// from both ends that overlap in the middle, so that rows of changing length (a round sprite's)
+// do not mispredict a loop's end on every row; longer runs go 16 at a time, the last 16 again
+// overlapping the ones before.
 inline void copyRun(uint32_t* out, const uint32_t* in, size_t count) {
+  auto copy4 = [&](size_t at) {
+    Lanes4 v;
+    std::memcpy(&v, in + at, sizeof v);
+    std::memcpy(out + at, &v, sizeof v);
+  };
   if (count < 4) {
     for (size_t i = 0; i < count; ++i) out[i] = in[i];
     return;
   }
-  Lanes4 v;
-  for (size_t i = 0; i + 4 < count; i += 4) {
-    std::memcpy(&v, in + i, sizeof v);
-    std::memcpy(out + i, &v, sizeof v);
+  if (count <= 8) {
+    copy4(0);
+    copy4(count - 4);
+    return;
   }
-  std::memcpy(&v, in + count - 4, sizeof v);
-  std::memcpy(out + count - 4, &v, sizeof v);
+  if (count <= 16) {
+    copy4(0);
+    copy4(4);
+    copy4(count - 8);
+    copy4(count - 4);
+    return;
+  }
+  for (size_t i = 0; i + 16 < count; i += 16) {
+    copy4(i);
+    copy4(i + 4);
+    copy4(i + 8);
+    copy4(i + 12);
+  }
+  copy4(count - 16);
+  copy4(count - 12);
+  copy4(count - 8);
+  copy4(count - 4);
 }
 
 // count copies of one pixel, 16 bytes a store (std::fill stores them one by one).
@@ -89,7 +113,22 @@ inline void overRunOf(uint32_t* out, const uint32_t* in, size_t count, uint32_t 
   };
   const Lanes4 under = {cleared, cleared, cleared, cleared};
   size_t i = 0;
+  auto opaqueBlocks = [&](size_t end) {
+    // Sixteen opaque texels (an opaque bitmap, a sprite's middle) cost one test of their
+    // alphas together, not four.
+    for (; i + 16 <= end; i += 16) {
+      const Lanes4 a = loadLanes<Step>(in + i * Step), b = loadLanes<Step>(in + (i + 4) * Step),
+                   c = loadLanes<Step>(in + (i + 8) * Step), d = loadLanes<Step>(in + (i + 12) * Step);
+      if (laneBits(reinterpret_cast<Lanes4>((a & b & c & d) < 0xFF000000u))) return;
+      const Lanes4 out4[4] = {opaque(a), opaque(b), opaque(c), opaque(d)};
+      std::memcpy(out + i, out4, sizeof out4);
+    }
+  };
   for (; i + 4 <= count; i += 4) {
+    if (i % 16 == 0) {
+      opaqueBlocks(count);
+      if (i + 4 > count) break;
+    }
     Lanes4 texels = loadLanes<Step>(in + i * Step), pixels;
     Lanes4 alpha = texels >> 24;
     if (laneBits(reinterpret_cast<Lanes4>(alpha - 1u < 254u))) {
@@ -131,6 +170,16 @@ inline void overRunOnto(uint32_t* out, const uint32_t* in, size_t count, uint32_
 // 0xAARRGGBB and RGBA8 (0xAABBGGRR as a number) into each other: red and blue change places.
 template <class Pixels>
 inline Pixels swapRedBlue(Pixels p) {
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<Pixels, Lanes4>) {
+    // The two halves of each texel change places (AARR GGBB to GGBB AARR), which puts red and
+    // blue where the other was: two shuffles in place of four shifts and masks.
+    const __m128i v = reinterpret_cast<__m128i>(p);
+    const __m128i halves = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    return reinterpret_cast<Lanes4>(
+        _mm_or_si128(_mm_and_si128(halves, _mm_set1_epi32(0x00FF00FF)), _mm_and_si128(v, _mm_set1_epi32(int(0xFF00FF00u)))));
+  }
+#endif
   return (p & 0xFF00FF00u) | (p & 0xFFu) << 16 | (p >> 16 & 0xFFu);
 }
 

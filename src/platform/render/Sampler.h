@@ -33,6 +33,39 @@ inline int32_t clampedFloorTexel(double s, int32_t size) {
   if (s >= size - 1) return size - 1;
   return static_cast<int32_t>(s);
 }
+// The texel column (or row) of the pixel centres along one axis of an axis-aligned draw: pixel
+// centre x + 0.5 maps to texel point origin + (scale × (x + 0.5) + offset), the general path's
+// expression when the map has no rotation.
+struct AxisTexels {
+  double origin = 0, scale = 1, offset = 0;
+  int32_t size = 0;
+
+  int32_t at(int32_t x) const { return clampedFloorTexel(origin + (scale * (x + 0.5) + offset), size); }
+
+  // Whether pixels [x0, x1) take texels step apart from at(x0) on.
+  bool evenlyApart(int32_t x0, int32_t x1, int32_t step) const {
+    const int32_t first = at(x0);
+    for (int32_t x = x0 + 1; x < x1; ++x)
+      if (at(x) != first + step * (x - x0)) return false;
+    return true;
+  }
+
+  // Whether pixels [x0, x1) take consecutive texels, mostly without visiting them: at scale 1,
+  // with every term below 2^30, each computed point is within 2^-20 of the exact one, and the
+  // exact points are one texel apart; so when the first lies at least 2^-18 away from a texel
+  // edge, every floor is the first's plus the distance, and only the last must be inside.
+  bool consecutive(int32_t x0, int32_t x1) const {
+    if (x1 - x0 <= 1) return true;
+    if (scale == 1 && std::fabs(origin) < 0x1p30 && std::fabs(offset) < 0x1p30 && x0 > -(1 << 28) &&
+        x1 < (1 << 28)) {
+      const double s = origin + (scale * (x0 + 0.5) + offset);
+      const double floored = std::floor(s), fraction = s - floored;
+      if (s >= 0 && fraction >= 0x1p-18 && fraction <= 1 - 0x1p-18) return floored + (x1 - 1 - x0) < size;
+    }
+    return evenlyApart(x0, x1, 1);
+  }
+};
+
 inline int32_t wrappedTexel(double floored, int32_t size) {
   double wrapped = floored - size * std::floor(floored / size);
   return clampedTexel(wrapped, size);

@@ -102,7 +102,9 @@ bool GlRenderer::setUp(std::string* reason) {
       if (reason) *reason = "the built-in shaders do not compile: " + log;
       return false;
     }
-  if (!pointForm_.build(gl_, kPointQuadVertexSource, kPointQuadFragmentSource, &log)) {
+  if (!pointForm_.build(gl_, kPointQuadVertexSource, kPointQuadFragmentSource, &log) ||
+      !cutoutForm_.build(gl_, kWindowQuadVertexSource, kCutoutQuadFragmentSource, &log) ||
+      !cutoutPointForm_.build(gl_, kPointQuadVertexSource, kCutoutPointFragmentSource, &log)) {
     if (reason) *reason = "the built-in shaders do not compile: " + log;
     return false;
   }
@@ -122,7 +124,8 @@ GlRenderer::~GlRenderer() {
   if (solid_.id) gl_.DeleteProgram(solid_.id);
   for (QuadProgram& form : forms_)
     if (form.id) gl_.DeleteProgram(form.id);
-  if (pointForm_.id) gl_.DeleteProgram(pointForm_.id);
+  for (QuadProgram* form : {&pointForm_, &cutoutForm_, &cutoutPointForm_})
+    if (form->id) gl_.DeleteProgram(form->id);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
@@ -157,6 +160,7 @@ void GlRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRg
   gl_.Disable(GL_STENCIL_TEST);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
+  blending_ = true;
   gl_.Enable(GL_VERTEX_PROGRAM_POINT_SIZE);
   gl_.Enable(GL_POINT_SPRITE);
   gl_.PointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_UPPER_LEFT);  // gl_PointCoord's (0, 0) at the top left
@@ -207,6 +211,10 @@ bool GlRenderer::applyClip(const PixelClip& clip) {
 }
 
 void GlRenderer::applyBlend(BlendMode mode) {
+  if (!blending_) {
+    blending_ = true;
+    gl_.Enable(GL_BLEND);
+  }
   BlendMode drawn = render::drawnBlendMode(mode);
   if (currentBlend_ == static_cast<int32_t>(drawn)) return;
   currentBlend_ = static_cast<int32_t>(drawn);
@@ -216,6 +224,12 @@ void GlRenderer::applyBlend(BlendMode mode) {
   case BlendMode::SCREEN: gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
   default: gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
   }
+}
+
+void GlRenderer::blendOff() {
+  if (!blending_) return;
+  blending_ = false;
+  gl_.Disable(GL_BLEND);
 }
 
 void GlRenderer::enableArrays(uint32_t mask) {
@@ -425,13 +439,19 @@ void GlRenderer::appendQuad(const Affine& full, double u, double v, double width
   out[7] = static_cast<float>(height / texture.height);
 }
 
+bool GlRenderer::cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha, BlendMode blend) {
+  return placed.cutout && !smooth && render::drawnBlendMode(blend) == BlendMode::NORMAL &&
+         (form == Form::PLAIN || (form == Form::ALPHA && alpha == 1.0f));
+}
+
 void GlRenderer::gather(const TextureStore::Texture& texture, bool smooth, Form form, bool points, BlendMode blend,
-                        const PixelClip& clip) {
+                        const PixelClip& clip, bool quadCutsOut) {
   auto drawn = static_cast<int32_t>(render::drawnBlendMode(blend));
   Pending& p = pending_;
   if (p.quads && (p.texture != &texture || p.smooth != smooth || p.form != form || p.points != points ||
                   p.blend != drawn || !samePixelClip(p.clip, clip)))
     flush();
+  p.cutout = (p.quads == 0 || p.cutout) && quadCutsOut;
   p.texture = &texture;
   p.smooth = smooth;
   p.form = form;
@@ -445,8 +465,9 @@ void GlRenderer::flush() {
   size_t quads = pending_.quads;
   pending_.quads = 0;
   if (!applyClip(pending_.clip)) return;
-  const bool points = pending_.points;
-  QuadProgram& program = points ? pointForm_ : forms_[static_cast<int>(pending_.form)];
+  const bool points = pending_.points, cutout = pending_.cutout;
+  QuadProgram& program = cutout ? (points ? cutoutPointForm_ : cutoutForm_)
+                                : points ? pointForm_ : forms_[static_cast<int>(pending_.form)];
   useProgram(program.id);
   applyLayout(points ? Layout::POINTS : pending_.form == Form::COLOURED ? Layout::COLOURED_QUADS : Layout::TEXTURED,
               program);
@@ -454,7 +475,10 @@ void GlRenderer::flush() {
   clipMatrix(Affine{}, matrix);
   program.matrix.set(gl_, matrix);
   textures_->bindPlaced(*pending_.texture, pending_.smooth);
-  applyBlend(static_cast<BlendMode>(pending_.blend));
+  if (cutout)
+    blendOff();
+  else
+    applyBlend(static_cast<BlendMode>(pending_.blend));
   if (points)
     drawPoints(quads);
   else
@@ -491,11 +515,13 @@ void GlRenderer::drawQuads(const RenderState& state, const render::QuadBatch& ba
         const std::optional<Affine> full = drawableTransform(*quad, state.world);
         if (!full) continue;
         const bool point = asPoint(form, *full, quad->width, quad->height, clip);
+        const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
         // Points have one program, the alpha form: texels times 1 are the texels as they are.
-        gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip);
+        gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
+               cutsOut(*placed, batch.smooth, form, alpha, state.blend));
         for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-        appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture,
-                   form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha, multiplier, quad->offset);
+        appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture, alpha,
+                   multiplier, quad->offset);
       }
     });
     return;
@@ -550,14 +576,15 @@ void GlRenderer::drawBitmap(const RenderState& state, const render::Texture& bit
   const render::ColorAdjust& color = state.color;
   const Form form = color.isIdentity() ? Form::ALPHA : Form::COLOURED;
   const double width = bitmap.textureWidth(), height = bitmap.textureHeight();
-  gather(*placed->texture, smooth, form, asPoint(form, full, width, height, clip), state.blend, clip);
+  const float alpha = static_cast<float>(state.alpha);
+  gather(*placed->texture, smooth, form, asPoint(form, full, width, height, clip), state.blend, clip,
+         cutsOut(*placed, smooth, form, alpha, state.blend));
   float multiplier[4], offset[4];
   for (int i = 0; i < 4; ++i) {
     multiplier[i] = static_cast<float>(color.mul[i]);
     offset[i] = static_cast<float>(color.off[i]);
   }
-  appendQuad(full, placed->x, placed->y, width, height, *placed->texture, static_cast<float>(state.alpha), multiplier,
-             offset);
+  appendQuad(full, placed->x, placed->y, width, height, *placed->texture, alpha, multiplier, offset);
 }
 
 void GlRenderer::drawTextured(const RenderState& state, const TextureStore::Texture& texture, size_t quads) {

@@ -82,7 +82,8 @@ private:
   QuadProgram& programFor(const std::shared_ptr<const render::ShaderProgram>& source);
   void useProgram(GLuint id);
   bool applyClip(const render::PixelClip& clip);  // false: nothing can show
-  void applyBlend(render::BlendMode mode);
+  void applyBlend(render::BlendMode mode);  // with blending on
+  void blendOff();
   void applyLayout(Layout layout, const QuadProgram& program);
   void applyLayout(Layout layout, GLuint program, GLint position, GLint textureCoord, GLint alpha,
                    GLint colorMultiplier, GLint colorOffset, GLint side = -1, GLint extent = -1);
@@ -99,10 +100,18 @@ private:
     bool points = false;  // gathered as point sprites
     render::PixelClip clip;
     size_t quads = 0;
+    bool cutout = true;  // every quad gathered a cut-out drawn as it is (see cutsOut)
   };
-  // Starts gathering quads of this state, drawing what was gathered under another first.
+  // Starts gathering quads of this state, drawing what was gathered under another first; a quad
+  // that cutsOut keeps the batch a cut-out.
   void gather(const TextureStore::Texture& texture, bool smooth, Form form, bool points, render::BlendMode blend,
-              const render::PixelClip& clip);
+              const render::PixelClip& clip, bool quadCutsOut);
+  // Whether a quad draws its texels unchanged, each opaque or transparent black (nearest
+  // sampling of a cut-out, not coloured, alpha 1, source-over): then blending changes nothing
+  // that discarding the transparent ones does not, and the batch is drawn with blending off,
+  // which spares the driver reading and blending the pixels under it.
+  static bool cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha,
+                      render::BlendMode blend);
   // Whether a quad of this size through `full` can go out as a point sprite (one primitive, where
   // two triangles shade the blocks along their shared edge twice): not coloured, an unrotated,
   // unflipped square no larger than the driver's points, whose half side is a whole number of
@@ -146,6 +155,7 @@ private:
   SolidProgram solid_;
   QuadProgram forms_[3];  // by Form
   QuadProgram pointForm_;  // the ALPHA form as point sprites, which PLAIN ones take too
+  QuadProgram cutoutForm_, cutoutPointForm_;  // texels unchanged, transparent ones discarded
   float largestPoint_ = 0;  // the driver's largest point side
   Pending pending_;
   struct RunPlacement {
@@ -164,6 +174,7 @@ private:
   // What GL has now, so that unchanged state costs no call.
   GLuint currentProgram_ = ~GLuint(0);
   int32_t currentBlend_ = -1;
+  bool blending_ = true;
   render::PixelClip currentScissor_{-1, -1, -1, -1};
   Layout currentLayout_ = Layout::NONE;
   GLuint layoutProgram_ = 0;

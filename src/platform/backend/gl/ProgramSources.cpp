@@ -113,4 +113,23 @@ void main(void) {
 }
 )";
 
+const char* const kCutoutQuadFragmentSource = R"(varying vec2 lumo_TextureCoordv;
+uniform sampler2D bitmap;
+void main(void) {
+  vec4 texel = texture2D(bitmap, lumo_TextureCoordv);
+  if (texel.a == 0.0) discard;
+  gl_FragColor = texel;
+}
+)";
+
+const char* const kCutoutPointFragmentSource = R"(varying vec2 lumo_TextureCoordv;
+varying vec2 lumo_TextureExtentv;
+uniform sampler2D bitmap;
+void main(void) {
+  vec4 texel = texture2D(bitmap, lumo_TextureCoordv + gl_PointCoord * lumo_TextureExtentv);
+  if (texel.a == 0.0) discard;
+  gl_FragColor = texel;
+}
+)";
+
 } // namespace backend::gl

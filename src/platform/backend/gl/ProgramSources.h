@@ -19,5 +19,10 @@ extern const char* const kColouredQuadFragmentSource;
 // the square's top-left corner and the texels it spans, stretched over gl_PointCoord.
 extern const char* const kPointQuadVertexSource;
 extern const char* const kPointQuadFragmentSource;
+// Texels unchanged, for cut-outs (every texel opaque or transparent black) drawn with blending
+// off: an opaque texel replaces the pixel, a transparent one is discarded and leaves it, which
+// is what source-over gives for them.
+extern const char* const kCutoutQuadFragmentSource;
+extern const char* const kCutoutPointFragmentSource;
 
 } // namespace backend::gl

@@ -6,6 +6,17 @@
 
 namespace backend::gl {
 
+namespace {
+
+// Every premultiplied texel opaque or transparent black.
+bool cutout(const std::vector<uint32_t>& texels) {
+  for (uint32_t texel : texels)
+    if (texel >> 24 != 255 && texel != 0) return false;
+  return true;
+}
+
+} // namespace
+
 // Lives in the bitmap; gives its texture and slot back to the store that made them, if that store
 // still exists.
 struct TextureStore::Cached : render::Texture::RendererCache {
@@ -17,6 +28,8 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   uint32_t slotVersion = 0;
   int slotUploads = 0;
   bool keepsChanging = false;     // left the atlas for good
+  bool textureCutout = false;     // of the texels in its own texture
+  bool slotCutout = false;        // of the texels in its slot
 
   ~Cached() override {
     auto released = owner.lock();
@@ -148,6 +161,7 @@ const TextureStore::Texture* TextureStore::ownTexture(const render::Texture& bit
                      texels.data());
     }
     cached.version = bitmap.textureVersion();
+    cached.textureCutout = cutout(texels);
     ++uploads_;
     bitmap.releasePremultipliedTexels();  // the texture holds them now
   }
@@ -168,10 +182,12 @@ TextureStore::Page* TextureStore::pageOf(GLuint name) {
   return nullptr;
 }
 
-void TextureStore::uploadSlot(const render::Texture& bitmap, const Page& page, const AtlasPacker::Slot& slot) {
+void TextureStore::uploadSlot(const render::Texture& bitmap, const Page& page, Cached& cached) {
   // The texels inside a border that repeats the edge rows and columns.
+  const AtlasPacker::Slot& slot = cached.slot;
   const int32_t width = bitmap.textureWidth(), height = bitmap.textureHeight();
   const std::vector<uint32_t>& texels = bitmap.premultipliedTexels();
+  cached.slotCutout = cutout(texels);
   bordered_.resize(static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height));
   for (int32_t y = 0; y < slot.height; ++y) {
     int32_t from = y == 0 ? 0 : y > height ? height - 1 : y - 1;
@@ -196,7 +212,7 @@ bool TextureStore::toAtlas(const render::Texture& bitmap, Cached& cached) {
   if (cached.page) {
     if (cached.slotVersion == bitmap.textureVersion()) return true;
     if (++cached.slotUploads < kUploadsBeforeLeaving) {
-      uploadSlot(bitmap, *pageOf(cached.page), cached.slot);
+      uploadSlot(bitmap, *pageOf(cached.page), cached);
       cached.slotVersion = bitmap.textureVersion();
       return true;
     }
@@ -228,7 +244,7 @@ bool TextureStore::toAtlas(const render::Texture& bitmap, Cached& cached) {
   cached.page = home->texture.name;
   cached.slot = *slot;
   cached.slotUploads = 0;
-  uploadSlot(bitmap, *home, cached.slot);
+  uploadSlot(bitmap, *home, cached);
   cached.slotVersion = bitmap.textureVersion();
   return true;
 }
@@ -237,8 +253,9 @@ std::optional<TextureStore::Placement> TextureStore::place(const render::Texture
   if (!drawable(bitmap)) return std::nullopt;
   Cached& cached = cacheOf(bitmap);
   if (!smooth && toAtlas(bitmap, cached))
-    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1};
-  return Placement{ownTexture(bitmap, cached), 0, 0};
+    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout};
+  const Texture* texture = ownTexture(bitmap, cached);
+  return Placement{texture, 0, 0, cached.textureCutout};
 }
 
 bool TextureStore::placedAsIs(const render::Texture& bitmap, bool smooth) const {

@@ -40,10 +40,13 @@ public:
     bool smooth = false;
     bool repeat = false;
   };
-  // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is.
+  // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is; and
+  // whether every texel is opaque or transparent black (a cut-out), so that under nearest
+  // sampling source-over either replaces a pixel or leaves it.
   struct Placement {
     const Texture* texture = nullptr;
     int32_t x = 0, y = 0;
+    bool cutout = false;
   };
 
   static constexpr int32_t kPageSide = 256;
@@ -95,7 +98,7 @@ private:
   Cached& cacheOf(const render::Texture& bitmap);
   const Texture* ownTexture(const render::Texture& bitmap, Cached& cached);
   bool toAtlas(const render::Texture& bitmap, Cached& cached);
-  void uploadSlot(const render::Texture& bitmap, const Page& page, const AtlasPacker::Slot& slot);
+  void uploadSlot(const render::Texture& bitmap, const Page& page, Cached& cached);
   GLuint makeTexture();
   Texture takeReserved(int32_t width, int32_t height);  // name 0 when none has that size
   void bindName(GLuint name);

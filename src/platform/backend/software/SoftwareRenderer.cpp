@@ -57,18 +57,17 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
 }
 
 // The frame rows [y0, y1) of a plain source-over whose pixel columns from x0 on take texel
-// columns first, first + 1, … last − 1, each texel row drawn from its runs. The texel row of a
-// frame row is the general path's expression. Everything lives in locals and arguments: stores
-// into the frame could alias fields, which would then be read again for every row.
+// columns first, first + 1, … last − 1, each texel row drawn from its runs; with consecutiveRows
+// the rows take texel rows rows.at(y0) on, one after another. Everything lives in locals and
+// arguments: stores into the frame could alias fields, which would then be read again for every row.
 void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, int32_t y1, int32_t first, int32_t last,
-                      double originY, double b, double d, double ty, const TextureView t, const TexelRuns& runs,
+                      const AxisTexels rows, bool consecutiveRows, const TextureView t, const TexelRuns& runs,
                       bool clearFirst, uint32_t clearColour) {
   const TexelRuns::Run* runsData = runs.runs.data();
   const uint32_t* rowStart = runs.rowStart.data();
-  const double halfB = b * 0.5;
+  const int32_t firstRow = rows.at(y0);
   for (int32_t y = y0; y < y1; ++y) {
-    double cy = y + 0.5;
-    int32_t texelRow = clampedFloorTexel(originY + (halfB + (d * cy + ty)), t.height);
+    const int32_t texelRow = consecutiveRows ? firstRow + (y - y0) : rows.at(y);
     const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
     uint32_t* row = frame + static_cast<size_t>(y) * stride;
     if (clearFirst) fillRun(row, clearColour, stride);
@@ -151,18 +150,15 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   if (!alignedPixels(toWindow, width, height, area, pixels)) return;
   const int32_t x0 = pixels.left, x1 = pixels.right, y0 = pixels.top, y1 = pixels.bottom;
   const Affine& inv = draw.windowToLocal;
-  // The same expressions as the general path, with c and b zero.
-  const double originX = draw.originX, a = inv.a, columnOffset = inv.c * 0.5 + inv.tx;
-  const int32_t textureWidth = draw.texture.width;
-  auto columnOf = [&](int32_t x) { return clampedFloorTexel(originX + (a * (x + 0.5) + columnOffset), textureWidth); };
-  const int32_t firstColumn = columnOf(x0);
+  // The general path's expressions, with b and c zero (so b × 0.5 and c × 0.5 add nothing).
+  const AxisTexels columns{draw.originX, inv.a, inv.c * 0.5 + inv.tx, draw.texture.width};
+  const AxisTexels rows{draw.originY, inv.d, inv.ty, draw.texture.height};
+  const int32_t firstColumn = columns.at(x0);
   // Texel columns one apart (rows are runs of the texture) or two apart (a bitmap at half its
   // size: a camera's buffer twice the window's size) are read in place, four at a time; any other
   // row is gathered first.
-  const int32_t step = x1 - x0 > 1 ? columnOf(x0 + 1) - firstColumn : 1;
-  bool strided = step == 1 || step == 2;
-  for (int32_t x = x0 + 2; x < x1 && strided; ++x) strided = columnOf(x) == firstColumn + step * (x - x0);
-  const bool consecutive = strided && step == 1;
+  const bool consecutive = columns.consecutive(x0, x1);
+  const bool strided = consecutive || (columns.at(x0 + 1) - firstColumn == 2 && columns.evenlyApart(x0, x1, 2));
   const TextureView& t = draw.texture;
   bool plain = isPlain(draw.shading);
   const size_t span = static_cast<size_t>(x1 - x0);
@@ -173,20 +169,17 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
   const uint32_t clearColour = clearColour_;
   if (drawnBlendMode(draw.blend) == BlendMode::NORMAL && plain && consecutive && draw.runs) {
     overRowsFromRuns(surface_.row(0), static_cast<size_t>(surface_.width()), x0, y0, y1, firstColumn,
-                     firstColumn + static_cast<int32_t>(span), draw.originY, inv.b, inv.d, inv.ty, t, *draw.runs,
+                     firstColumn + static_cast<int32_t>(span), rows, rows.consecutive(y0, y1), t, *draw.runs,
                      clearRows, clearColour);
     return;
   }
   columnTexels_.resize(span);
-  for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columnOf(x);
-  const int32_t* columns = columnTexels_.data();
+  for (int32_t x = x0; x < x1; ++x) columnTexels_[static_cast<size_t>(x - x0)] = columns.at(x);
+  const int32_t* texelColumns = columnTexels_.data();
   if (!strided) gatheredTexels_.resize(span);
   uint32_t* const gathered = gatheredTexels_.data();
   const uint32_t* const texelRows = draw.straight ? draw.straight : t.texels;
-  const size_t rowTexels = strided ? span * static_cast<size_t>(step) : 0;  // read of each texel row
-  auto texelRowOf = [&](int32_t y) {
-    return clampedFloorTexel(draw.originY + (inv.b * 0.5 + (inv.d * (y + 0.5) + inv.ty)), t.height);
-  };
+  const size_t rowTexels = strided ? span * (consecutive ? 1 : 2) : 0;  // read of each texel row
   // Source-over of one frame row from its texel row, read as its columns lie; a row of a frame
   // whose clear waits is written once, as the clear and then the draw would leave it.
   auto overRow = [&](uint32_t* out, const uint32_t* source, auto&& opaque, auto&& translucent) {
@@ -197,21 +190,21 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
         overRun<Step>(out, texels, span, opaque, translucent);
     };
     if (consecutive) {
-      run.template operator()<1>(source + columns[0]);
+      run.template operator()<1>(source + texelColumns[0]);
     } else if (strided) {
-      run.template operator()<2>(source + columns[0]);
+      run.template operator()<2>(source + texelColumns[0]);
     } else {
-      for (size_t i = 0; i < span; ++i) gathered[i] = source[columns[i]];
+      for (size_t i = 0; i < span; ++i) gathered[i] = source[texelColumns[i]];
       run.template operator()<1>(gathered);
     }
   };
   withBlend(draw.blend, [&]<BlendMode Mode>() {
     for (int32_t y = y0; y < y1; ++y) {
-      const size_t rowOffset = static_cast<size_t>(texelRowOf(y)) * static_cast<size_t>(t.width);
+      const size_t rowOffset = static_cast<size_t>(rows.at(y)) * static_cast<size_t>(t.width);
       // A large bitmap's rows are pages apart: the texels a few rows below are asked for now.
       if (y + kPrefetchRowsAhead < y1 && rowTexels >= kPrefetchFromWidth)
-        prefetchRow(texelRows + static_cast<size_t>(texelRowOf(y + static_cast<int32_t>(kPrefetchRowsAhead))) *
-                                    static_cast<size_t>(t.width) + static_cast<size_t>(columns[0]),
+        prefetchRow(texelRows + static_cast<size_t>(rows.at(y + static_cast<int32_t>(kPrefetchRowsAhead))) *
+                                    static_cast<size_t>(t.width) + static_cast<size_t>(texelColumns[0]),
                     rowTexels);
       uint32_t* row = surface_.row(y);
       if (draw.straight) {  // plain and NORMAL
@@ -226,10 +219,10 @@ void SoftwareRenderer::drawTexturedRectangle(const Affine& toWindow, double widt
       } else {
         if (clearRows) fillRun(row, clearColour, static_cast<size_t>(surface_.width()));
         // A magnified bitmap gives the same texel to neighbouring pixels: it is shaded once for them.
-        uint32_t shadedTexel = source[columns[0]];
+        uint32_t shadedTexel = source[texelColumns[0]];
         Colour shaded = shade(load(shadedTexel), draw.shading);
         for (int32_t x = x0; x < x1; ++x) {
-          const uint32_t texel = source[columns[x - x0]];
+          const uint32_t texel = source[texelColumns[x - x0]];
           if (texel != shadedTexel) shaded = shade(load(shadedTexel = texel), draw.shading);
           compose<Mode>(row[x], shaded);
         }

@@ -26,7 +26,7 @@ std::shared_ptr<Doubles> doubles(std::vector<double> values) { return std::make_
 // Counts the GL calls the renderer makes, by wrapping entries of its function table.
 struct CallCounts {
   int draws = 0, pointDraws = 0, uploads = 0, texturesMade = 0, programsMade = 0, textureBinds = 0, programSwitches = 0,
-      blendChanges = 0;
+      blendChanges = 0, blendingOff = 0;
 };
 CallCounts counts;
 backend::gl::GlFunctions real;
@@ -67,6 +67,10 @@ void countBlendFunc(GLenum source, GLenum destination) {
   ++counts.blendChanges;
   real.BlendFunc(source, destination);
 }
+void countDisable(GLenum cap) {
+  if (cap == GL_BLEND) ++counts.blendingOff;
+  real.Disable(cap);
+}
 
 class GlRendererCalls : public testing::Test {
 protected:
@@ -83,6 +87,7 @@ protected:
     gl.BindTexture = countBindTexture;
     gl.UseProgram = countUseProgram;
     gl.BlendFunc = countBlendFunc;
+    gl.Disable = countDisable;
     counts = {};
   }
   void TearDown() override {
@@ -172,6 +177,60 @@ TEST_F(GlRendererCalls, SquareQuadsDrawnAsPointSpritesMatchTheSoftwareRenderer) 
     EXPECT_GT(frame(*stage).pointDraws, 0);
     const std::string what = std::string(alpha ? "points with alpha" : "plain points") + (smooth ? ", smoothed" : "");
     EXPECT_EQ(support::countDifferences(what, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
+  }
+}
+
+// A batch whose texels are each opaque or transparent black, drawn unchanged, goes out with
+// blending off and its transparent texels discarded: it must leave what was under them, and a
+// translucent draw after it must blend again. Anything else about the batch keeps blending on.
+TEST_F(GlRendererCalls, CutOutSpritesDrawWithBlendingOffAndMatchTheSoftwareRenderer) {
+  std::vector<uint32_t> disc;
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) {
+      const int32_t dx = 2 * x - 7, dy = 2 * y - 7;
+      disc.push_back(dx * dx + dy * dy < 64 ? 0xFF000000u | uint32_t(0x30A050 + 0x0B0705 * (x + y)) : 0u);
+    }
+  std::vector<uint32_t> discWithAnEdge = disc;
+  discWithAnEdge[3] = 0x80FFFFFFu;
+  struct Case {
+    const char* name;
+    std::vector<uint32_t> texels;
+    double alpha;
+    bool hasTransform, smooth, square;
+    lumo::display::BlendMode blend;
+    bool blendingOff;
+  } cases[] = {
+      {"a cut-out as points", disc, 1, true, false, true, lumo::display::BlendMode::NORMAL, true},
+      {"a cut-out as quads", disc, 1, true, false, false, lumo::display::BlendMode::NORMAL, true},
+      {"a cut-out with its texels as they are", disc, 0.5, false, false, true, lumo::display::BlendMode::NORMAL, true},
+      {"a cut-out at alpha 0.6", disc, 0.6, true, false, true, lumo::display::BlendMode::NORMAL, false},
+      {"a cut-out smoothed", disc, 1, true, true, false, lumo::display::BlendMode::NORMAL, false},
+      {"a cut-out added", disc, 1, true, false, true, lumo::display::BlendMode::ADD, false},
+      {"a translucent texel", discWithAnEdge, 1, true, false, true, lumo::display::BlendMode::NORMAL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = make<Stage>(48, 32, 0x203040u);
+    // Under and over the sprites, each too large for an atlas page, so each a draw of its own.
+    stage->addChild(make<Bitmap>(support::patternBitmap(70, 40)));
+    auto canvas = make<Sprite>();
+    canvas->set_blendMode(c.blend);
+    stage->addChild(canvas);
+    auto& g = *canvas->get_graphics();
+    auto shader = make<support::QuadShader>();
+    shader->prepare(support::bitmapOf(8, 8, c.texels), c.smooth, doubles(std::vector<double>(12, c.alpha)), false);
+    shader->hasTransform->value->set(0, c.hasTransform);
+    g.beginShaderFill(shader);
+    const double sx = c.square ? 1 : 1.5;
+    g.drawQuads(doubles({0, 0, 8, 8, 0, 0, 8, 8, 0, 0, 8, 8}), nullptr,
+                doubles({sx, 0, 0, 1, 3.2, 4, sx, 0, 0, 1, 9.7, 7.25, sx, 0, 0, 1, 30.2, 20}));
+    auto over = make<Bitmap>(support::patternBitmap(70, 10));
+    over->set_x(6);
+    over->set_y(6);
+    stage->addChild(over);
+    frame(*stage);  // uploads
+    EXPECT_EQ(frame(*stage).blendingOff > 0, c.blendingOff);
+    EXPECT_EQ(support::countDifferences(c.name, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
   }
 }
 

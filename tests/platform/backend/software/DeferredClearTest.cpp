@@ -105,8 +105,8 @@ TEST(DeferredClear, EveryFrameEqualsOneClearedAtOnce) {
 namespace {
 
 // A bitmap written after its premultiplied copy was made (as a camera's buffer is every frame)
-// is drawn from its straight pixels where the draw allows; every frame must equal the one drawn
-// from the patched copy.
+// is drawn from its straight pixels where the draw allows, and so is one never given a copy; every
+// frame must equal the one drawn from the patched copy.
 TEST(StaleBitmap, DrawnFromItsStraightPixelsEqualsDrawnFromItsCopy) {
   struct Case {
     const char* name;
@@ -122,28 +122,34 @@ TEST(StaleBitmap, DrawnFromItsStraightPixelsEqualsDrawnFromItsCopy) {
       {"half transparent", {1, 0, 0, 1, 0, 0}, 0.5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto stale = mixed(kWidth, kHeight);
-    stale->premultipliedTexels();
-    stale->setPixel32(3, 2, 0x80FF8040u);
-    stale->fillRect(lumo::geom::Rectangle(8, 1, 5, 3), 0xFF10E020u);
-    stale->copyPixels(mixed(6, 4), lumo::geom::Rectangle(0, 0, 6, 4), lumo::geom::Point(1, 4), nullptr, nullptr, true);
-    auto patched = stale->clone();
-    patched->premultipliedTexels();
-    render::Surface fromStale, fromPatched;
-    backend::software::SoftwareRenderer staleRenderer(fromStale), patchedRenderer(fromPatched);
-    render::RenderState state;
-    state.clip = {0, 0, kWidth, kHeight};
-    state.world = c.world;
-    state.alpha = c.alpha;
-    staleRenderer.beginFrame(kWidth, kHeight, kBackground);
-    patchedRenderer.beginFrame(kWidth, kHeight, kBackground);
-    staleRenderer.drawBitmap(state, *stale, false);
-    patchedRenderer.drawBitmap(state, *patched, false);
-    staleRenderer.endFrame();
-    patchedRenderer.endFrame();
-    ASSERT_EQ(fromStale.pixels(), fromPatched.pixels());
-    EXPECT_EQ(stale->premultipliedTexels(), patched->premultipliedTexels());
+    for (bool copyMade : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (copyMade ? ", its copy made" : ", no copy made yet"));
+      auto stale = mixed(kWidth, kHeight);
+      if (copyMade) stale->premultipliedTexels();
+      stale->setPixel32(3, 2, 0x80FF8040u);
+      stale->fillRect(lumo::geom::Rectangle(8, 1, 5, 3), 0xFF10E020u);
+      stale->copyPixels(mixed(6, 4), lumo::geom::Rectangle(0, 0, 6, 4), lumo::geom::Point(1, 4), nullptr, nullptr, true);
+      auto patched = stale->clone();
+      patched->premultipliedTexels();
+      render::Surface fromStale, fromPatched;
+      backend::software::SoftwareRenderer staleRenderer(fromStale), patchedRenderer(fromPatched);
+      render::RenderState state;
+      state.clip = {0, 0, kWidth, kHeight};
+      state.world = c.world;
+      state.alpha = c.alpha;
+      staleRenderer.beginFrame(kWidth, kHeight, kBackground);
+      patchedRenderer.beginFrame(kWidth, kHeight, kBackground);
+      staleRenderer.drawBitmap(state, *stale, false);
+      patchedRenderer.drawBitmap(state, *patched, false);
+      staleRenderer.endFrame();
+      patchedRenderer.endFrame();
+      ASSERT_EQ(fromStale.pixels(), fromPatched.pixels());
+      // A plain draw reads the straight pixels: a bitmap never given a copy is not given one.
+      if (!copyMade && c.world.b == 0 && c.world.c == 0 && c.world.a == 1 && c.alpha == 1) {
+        EXPECT_FALSE(stale->_holdsPremultipliedCopy());
+      }
+      EXPECT_EQ(stale->premultipliedTexels(), patched->premultipliedTexels());
+    }
   }
 }
 
