@@ -48,6 +48,18 @@ void* allocateZeroed(size_t bytes) {
 #endif
 }
 
+void adviseHugePages(void* memory, size_t bytes) {
+#if defined(__linux__)
+  if (!memory || !mapsHugePages(bytes)) return;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(memory);
+  const uintptr_t start = (first + kHugePage - 1) / kHugePage * kHugePage;
+  const uintptr_t end = (first + bytes) / kHugePage * kHugePage;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+  (void)memory, (void)bytes;
+#endif
+}
+
 void freeZeroed(void* memory, size_t bytes) {
   if (!memory) return;
 #if defined(__linux__)

@@ -13,5 +13,9 @@ inline constexpr size_t kHugePagesFrom = size_t(4) << 20;
 // bytes of zeroed memory, null when there is none; freed with freeZeroed and the same size.
 void* allocateZeroed(size_t bytes);
 void freeZeroed(void* memory, size_t bytes);
+// Asks that the 2 MB pages lying whole inside memory's bytes, not yet written, become resident
+// 2 MB at a time when first written (for memory from elsewhere, a vector's): without the advice
+// each 4 KB page faults on its own, which for a 1920 × 1080 copy costs tens of milliseconds.
+void adviseHugePages(void* memory, size_t bytes);
 
 } // namespace runtime

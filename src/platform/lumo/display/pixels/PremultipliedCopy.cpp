@@ -5,6 +5,7 @@
 #include "lumo/display/pixels/Check.h"
 #include "render/OpaqueRuns.h"
 #include "render/PixelMath.h"
+#include "runtime/HugePages.h"
 
 namespace lumo::display::pixels {
 
@@ -17,6 +18,13 @@ const std::vector<uint32_t>& PremultipliedCopy::read(const StraightPixels& pixel
     // Made again after a back end gave it back: this bitmap changes or is read on the CPU too, so
     // the copy stays from now on (it is patched rather than made whole for each change).
     if (released_) keeps_ = true;
+    if (texels_.capacity() < pixels.count()) {
+      // Every texel is written below, so fresh memory is taken, not grown into.
+      std::vector<uint32_t> fresh;
+      fresh.reserve(pixels.count());
+      runtime::adviseHugePages(fresh.data(), fresh.capacity() * sizeof(uint32_t));
+      texels_.swap(fresh);
+    }
     texels_.resize(pixels.count());
     render::premultiplyRun(texels_.data(), pixels.data(), pixels.count());
     valid_ = true;
