@@ -82,7 +82,9 @@ void Window::init(Application* owner, const Dyn& given) {
   const Dyn hardware = context.field("hardware");
   const std::optional<bool> asked =
       hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
-  const WindowKind kind = chooseWindowKind(asked, asked ? std::nullopt : backend::sdl::openGlRendererName(spec));
+  const WindowKind kind = asked || hasGpuDevice()
+                              ? chooseWindowKind(asked, asked ? std::nullopt : backend::sdl::openGlRendererName(spec))
+                              : withoutGpuDevice();
   if (!kind.notice.empty()) runtime::warn(runtime::WarningArea::Kiln, kind.notice);
   spec.opengl = kind.opengl;
   if (spec.opengl) {

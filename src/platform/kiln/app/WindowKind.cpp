@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 namespace kiln::app {
 
@@ -29,6 +31,18 @@ WindowKind chooseWindowKind(std::optional<bool> hardwareAsked, const std::option
   if (!glRenderer || !isSoftwareRasterizer(*glRenderer)) return {true, ""};
   return {false, "OpenGL here is a software rasterizer (" + oneLine(*glRenderer) +
                      "); drawing on the CPU; --window-hardware=true keeps OpenGL"};
+}
+
+bool hasGpuDevice(const std::string& devRoot) {
+  std::error_code error;
+  for (const char* node : {"dri", "nvidiactl", "dxg"})
+    if (std::filesystem::exists(std::filesystem::path(devRoot) / node, error)) return true;
+  return false;
+}
+
+WindowKind withoutGpuDevice() {
+  return {false, "no GPU device here (OpenGL would be a software rasterizer); drawing on the CPU; "
+                 "--window-hardware=true keeps OpenGL"};
 }
 
 } // namespace kiln::app

@@ -2,6 +2,8 @@
 // software rasterizer, which draws on the CPU anyway: then our own CPU renderer, with a notice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -47,6 +49,24 @@ TEST(WindowKind, TheNoticeIsOneLineNamingTheDriverAndTheWayBack) {
   EXPECT_NE(notice.find("--window-hardware=true"), std::string::npos);
   const std::string odd = chooseWindowKind(std::nullopt, std::string("llvmpipe\n(two lines)\r")).notice;
   EXPECT_EQ(odd.find_first_of("\n\r"), std::string::npos) << odd;
+}
+
+TEST(WindowKind, AGpuIsKnownByItsDeviceNode) {
+  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "window-kind-dev";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "input");
+  EXPECT_FALSE(kiln::app::hasGpuDevice(root.string()));
+  EXPECT_FALSE(kiln::app::hasGpuDevice((root / "missing").string()));
+  for (const char* node : {"dri", "nvidiactl", "dxg"}) {
+    SCOPED_TRACE(node);
+    std::ofstream(root / node).put('\0');
+    EXPECT_TRUE(kiln::app::hasGpuDevice(root.string()));
+    std::filesystem::remove(root / node);
+  }
+  std::filesystem::remove_all(root);
+  const kiln::app::WindowKind kind = kiln::app::withoutGpuDevice();
+  EXPECT_FALSE(kind.opengl);
+  EXPECT_NE(kind.notice.find("drawing on the CPU; --window-hardware=true keeps OpenGL"), std::string::npos);
 }
 
 } // namespace
