@@ -31,7 +31,8 @@ echo "|---|---|---|---|---|"
 declare -A last peak
 for kind in opengl software; do
   rm -rf "$storage" && mkdir -p "$storage"
-  option=()
+  # Without the option the game picks the software window on a machine without a GPU.
+  option=(--window-hardware=true)
   [ "$kind" = software ] && option=(--window-hardware=false)
   measure "$report" "$limit" OZMIRA_STORAGE_DIR="$storage" -- "$scene" --minutes "$minutes" --speed "$speed" \
     --credits-every "$every" "${option[@]}"
