@@ -27,6 +27,7 @@ struct Affine {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
   }
   bool axisAligned() const { return b == 0 && c == 0; }
+  bool operator==(const Affine&) const = default;
 };
 
 // Colour change on straight values: channel' = channel × mul + off / 255 (channels on 0…1,
@@ -48,6 +49,7 @@ struct ColorAdjust {
     }
     return result;
   }
+  bool operator==(const ColorAdjust&) const = default;
 };
 
 // Window pixels whose centres are drawn: columns left…right−1, rows top…bottom−1.
@@ -75,6 +77,8 @@ struct RenderState {
   BlendMode blend = BlendMode::NORMAL;
   PixelClip clip;  // the intersected scroll rectangles and the target
   bool smoothing = false;  // forces bilinear sampling of bitmaps (BitmapData.draw's flag)
+
+  bool operator==(const RenderState&) const = default;
 };
 
 } // namespace render

@@ -17,14 +17,6 @@ namespace {
 constexpr size_t kMostAreas = 16;
 constexpr int64_t kMostAreaPercent = 60;
 
-bool sameState(const RenderState& x, const RenderState& y) {
-  const render::Affine &p = x.world, &q = y.world;
-  if (p.a != q.a || p.b != q.b || p.c != q.c || p.d != q.d || p.tx != q.tx || p.ty != q.ty) return false;
-  for (int i = 0; i < 4; ++i)
-    if (x.color.mul[i] != y.color.mul[i] || x.color.off[i] != y.color.off[i]) return false;
-  return x.alpha == y.alpha && x.blend == y.blend && x.clip == y.clip && x.smoothing == y.smoothing;
-}
-
 int64_t areaOf(const PixelClip& c) { return int64_t(c.right - c.left) * int64_t(c.bottom - c.top); }
 
 PixelClip unionOf(const PixelClip& x, const PixelClip& y) {
@@ -87,9 +79,13 @@ void IncrementalRenderer::drawTriangles(const RenderState& state, const render::
 void IncrementalRenderer::drawWhole() {
   if (drawingWhole_) return;
   drawingWhole_ = true;
+  beginWholeWithDraws();
+  draws_.clear();
+}
+
+void IncrementalRenderer::beginWholeWithDraws() {
   whole_.beginFrame(frame_.width, frame_.height, frame_.background);
   for (const BitmapDraw& draw : draws_) whole_.drawBitmap(draw.state, *draw.texture, draw.smoothing);
-  draws_.clear();
 }
 
 void IncrementalRenderer::endFrame() {
@@ -110,8 +106,7 @@ void IncrementalRenderer::endFrame() {
       changed_.assign(1, bounds());
   }
   if (changed_.size() == 1 && changed_[0] == bounds()) {
-    whole_.beginFrame(frame_.width, frame_.height, frame_.background);
-    for (const BitmapDraw& draw : draws_) whole_.drawBitmap(draw.state, *draw.texture, draw.smoothing);
+    beginWholeWithDraws();
     whole_.endFrame();
   } else {
     redrawChanged();
@@ -124,7 +119,7 @@ void IncrementalRenderer::endFrame() {
 void IncrementalRenderer::addChanges(const BitmapDraw& now, const BitmapDraw& before) {
   const PixelClip all{0, 0, now.width, now.height};
   if (now.serial != before.serial || now.width != before.width || now.height != before.height ||
-      now.smoothing != before.smoothing || !sameState(now.state, before.state)) {
+      now.smoothing != before.smoothing || now.state != before.state) {
     addArea(before, {0, 0, before.width, before.height});
     addArea(now, all);
     return;

@@ -44,6 +44,8 @@ private:
   };
   // A draw that is not a bitmap's: the frame is drawn whole from here on.
   void drawWhole();
+  // The whole frame begun, with the bitmap draws noted so far.
+  void beginWholeWithDraws();
   void addChanges(const BitmapDraw& now, const BitmapDraw& before);
   void addArea(const BitmapDraw& draw, const render::PixelClip& texels);
   void redrawChanged();
