@@ -37,7 +37,7 @@ struct WindowSpec {
   bool vsync = render::window_defaults::vsync;
 };
 
-// The name the OpenGL driver gives itself (GL_RENDERER) for a context made as spec asks, from a
+// The name the OpenGL driver gives itself (GL_RENDERER) for a context with the window's GL attributes, from a
 // hidden 1 x 1 window made for the question and gone after it; nothing when no context can be made.
 // Needs acquireVideo() first.
 std::optional<std::string> openGlRendererName(const WindowSpec& spec);
@@ -84,7 +84,7 @@ private:
   struct Place {
     int x, y, w, h;
   };
-  Place windowed_{};  // as the spec asked, SDL's "centred" included
+  Place windowed_{};  // the place and size the window was made with, SDL's "centred" included
   bool fullAtStart_ = false;  // made at the display's bounds, to be given windowed_ when it leaves
   // What the window surface holds: the last frame presented into this surface, unless exposed.
   const void* shownSurface_ = nullptr;

@@ -82,9 +82,10 @@ void Window::init(Application* owner, const Dyn& given) {
   const Dyn hardware = context.field("hardware");
   const std::optional<bool> asked =
       hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
-  const WindowKind kind = asked || hasGpuDevice()
-                              ? chooseWindowKind(asked, asked ? std::nullopt : backend::sdl::openGlRendererName(spec))
-                              : withoutGpuDevice();
+  // The driver is asked its name only when nothing was asked and a GPU could answer.
+  const WindowKind kind = asked           ? chooseWindowKind(asked, std::nullopt)
+                          : hasGpuDevice() ? chooseWindowKind(std::nullopt, backend::sdl::openGlRendererName(spec))
+                                           : withoutGpuDevice();
   if (!kind.notice.empty()) runtime::warn(runtime::WarningArea::Kiln, kind.notice);
   spec.opengl = kind.opengl;
   if (spec.opengl) {
