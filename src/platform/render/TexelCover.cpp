@@ -4,7 +4,7 @@
 
 namespace render {
 
-TexelCover::TexelCover(const uint32_t* texels, int32_t width, int32_t height) {
+TexelCover::TexelCover(const uint32_t* texels, int32_t width, int32_t height, uint32_t shows) {
   if (!texels || width <= 0 || height <= 0) return;
   width_ = width;
   height_ = height;
@@ -15,7 +15,7 @@ TexelCover::TexelCover(const uint32_t* texels, int32_t width, int32_t height) {
     const uint32_t* row = texels + static_cast<size_t>(y) * static_cast<size_t>(width);
     uint8_t* cells = marked_.data() + static_cast<size_t>(y / kCell) * static_cast<size_t>(columns_);
     for (int32_t x = 0; x < width; ++x)
-      if (row[x] != 0) cells[x / kCell] = 1;
+      if ((row[x] & shows) != 0) cells[x / kCell] = 1;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Where a bitmap's texels show, in cells of 8 × 8: a cell is marked when any of its texels is not
-// transparent black. A rectangle of the bitmap trimmed to its marked cells draws the same pixels
+// Where a bitmap's texels show, in cells of 8 × 8: a cell is marked when any of its texels shows
+// (premultiplied: is not 0; straight: has alpha above 0). A rectangle of the bitmap trimmed to its marked cells draws the same pixels
 // as the whole rectangle under source-over (the texels left out add nothing), and a sprite's frame
 // is mostly transparent around the figure: the driver then shades only the part that shows.
 #include <cstdint>
@@ -18,8 +18,9 @@ public:
   };
 
   TexelCover() = default;
-  // Premultiplied texels, row-major, width × height.
-  TexelCover(const uint32_t* texels, int32_t width, int32_t height);
+  // Texels, row-major, width × height; a texel shows where any of the bits of shows is set.
+  static constexpr uint32_t kPremultiplied = 0xFFFFFFFFu, kStraight = 0xFF000000u;
+  TexelCover(const uint32_t* texels, int32_t width, int32_t height, uint32_t shows = kPremultiplied);
 
   bool known() const { return columns_ > 0; }
   // The part of box whose cells are marked, grown by margin texels on each side within box (a
