@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
@@ -65,6 +66,12 @@ void Application::tick() {
   if (!scheduled_ && frameDue(Clock::nowMs())) {
     onFrame();
     if (quitRequested_) return;
+  }
+  if (!controllersStarted_) {
+    // SDL's controller start (a scan of the devices) waits until the first frame has gone out.
+    controllersStarted_ = true;
+    if (window) window->presentSubmitted();
+    backend::sdl::acquireControllers();
   }
   if (preloader && preloader->isLoading()) {
     if (window) window->presentSubmitted();  // what the frame drew shows before the loader's share
