@@ -67,16 +67,14 @@ void Application::tick() {
     onFrame();
     if (quitRequested_) return;
   }
+  const bool loading = preloader && preloader->isLoading();
+  if (loading && window) window->presentSubmitted();  // what the frame drew shows before the loader's share
   if (!controllersStarted_) {
-    // SDL's controller start (a scan of the devices) waits until the first frame has gone out.
+    // SDL's controller start (a scan of the devices) waits until the first frame is drawn.
     controllersStarted_ = true;
-    if (window) window->presentSubmitted();
     backend::sdl::acquireControllers();
   }
-  if (preloader && preloader->isLoading()) {
-    if (window) window->presentSubmitted();  // what the frame drew shows before the loader's share
-    preloader->update(preloadBudgetMs);
-  }
+  if (loading) preloader->update(preloadBudgetMs);
   if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
 }
 
