@@ -439,6 +439,26 @@ void GlRenderer::appendQuad(const Affine& full, double u, double v, double width
   out[7] = static_cast<float>(height / texture.height);
 }
 
+bool GlRenderer::trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, Affine& full, double& u,
+                             double& v, double& width, double& height) {
+  // A colour offset can make transparent texels show; a quad off whole texels is left as it is.
+  if (!placed.cover || form == Form::COLOURED || u != std::floor(u) || v != std::floor(v) ||
+      width != std::floor(width) || height != std::floor(height) || width > INT32_MAX || height > INT32_MAX)
+    return true;
+  const render::TexelCover::Box box{static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(width),
+                                    static_cast<int32_t>(height)};
+  const render::TexelCover::Box shown = placed.cover->trim(box, smooth ? 1 : 0);
+  if (shown.empty()) return false;
+  const double dx = shown.x - box.x, dy = shown.y - box.y;
+  full.tx += full.a * dx + full.c * dy;
+  full.ty += full.b * dx + full.d * dy;
+  u = shown.x;
+  v = shown.y;
+  width = shown.width;
+  height = shown.height;
+  return true;
+}
+
 bool GlRenderer::cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha, BlendMode blend) {
   return placed.cutout && !smooth && render::drawnBlendMode(blend) == BlendMode::NORMAL &&
          (form == Form::PLAIN || (form == Form::ALPHA && alpha == 1.0f));
@@ -514,16 +534,18 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
     const std::optional<TextureStore::Placement>& placed = known.placement;
     if (!placed) return;
     for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
-      const std::optional<Affine> full = drawableTransform(*quad, state.world);
+      std::optional<Affine> full = drawableTransform(*quad, state.world);
       if (!full) continue;
       const bool point = asPoint(form, *full, quad->width, quad->height, clip);
+      double u = quad->x, v = quad->y, width = quad->width, height = quad->height;
+      if (!point && !trimToCover(*placed, form, batch.smooth, *full, u, v, width, height)) continue;
       const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
       // Points have one program, the alpha form: texels times 1 are the texels as they are.
       gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
              cutsOut(*placed, batch.smooth, form, alpha, state.blend));
       for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-      appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture, alpha,
-                 multiplier, quad->offset);
+      appendQuad(*full, placed->x + u, placed->y + v, width, height, *placed->texture, alpha, multiplier,
+                 quad->offset);
     }
   });
 }

@@ -110,6 +110,10 @@ private:
   // sampling of a cut-out, not coloured, alpha 1, source-over): then blending changes nothing
   // that discarding the transparent ones does not, and the batch is drawn with blending off,
   // which spares the driver reading and blending the pixels under it.
+  // The quad cut down to where its texels show (its transform moved to the new corner); false
+  // when nothing of it shows.
+  static bool trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, render::Affine& full,
+                          double& u, double& v, double& width, double& height);
   static bool cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha,
                       render::BlendMode blend);
   // Whether a quad of this size through `full` can go out as a point sprite (one primitive, where

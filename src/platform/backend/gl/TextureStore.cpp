@@ -29,6 +29,7 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   int slotUploads = 0;
   bool keepsChanging = false;     // left the atlas for good
   bool textureCutout = false;     // of the texels in its own texture
+  render::TexelCover textureCover;  // of the texels in its own texture
   bool slotCutout = false;        // of the texels in its slot
 
   ~Cached() override {
@@ -162,6 +163,7 @@ const TextureStore::Texture* TextureStore::ownTexture(const render::Texture& bit
     }
     cached.version = bitmap.textureVersion();
     cached.textureCutout = cutout(texels);
+    cached.textureCover = render::TexelCover(texels.data(), texture.width, texture.height);
     ++uploads_;
     bitmap.releasePremultipliedTexels();  // the texture holds them now
   }
@@ -255,7 +257,7 @@ std::optional<TextureStore::Placement> TextureStore::place(const render::Texture
   if (!smooth && toAtlas(bitmap, cached))
     return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout};
   const Texture* texture = ownTexture(bitmap, cached);
-  return Placement{texture, 0, 0, cached.textureCutout};
+  return Placement{texture, 0, 0, cached.textureCutout, &cached.textureCover};
 }
 
 bool TextureStore::placedAsIs(const render::Texture& bitmap, bool smooth) const {

@@ -17,6 +17,7 @@
 
 #include "backend/gl/AtlasPacker.h"
 #include "backend/gl/GlFunctions.h"
+#include "render/TexelCover.h"
 #include "render/Texture.h"
 
 namespace backend::gl {
@@ -42,11 +43,13 @@ public:
   };
   // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is; and
   // whether every texel is opaque or transparent black (a cut-out), so that under nearest
-  // sampling source-over either replaces a pixel or leaves it.
+  // sampling source-over either replaces a pixel or leaves it; and, for a texture of its own,
+  // where its texels show (null in an atlas slot, where quads are small).
   struct Placement {
     const Texture* texture = nullptr;
     int32_t x = 0, y = 0;
     bool cutout = false;
+    const render::TexelCover* cover = nullptr;
   };
 
   static constexpr int32_t kPageSide = 256;

@@ -234,6 +234,65 @@ TEST_F(GlRendererCalls, CutOutSpritesDrawWithBlendingOffAndMatchTheSoftwareRende
   }
 }
 
+// Frames of a sheet too large for an atlas page, each a figure amid transparent texels, are drawn
+// cut down to where the figure shows: every way of drawing them must leave the pixels the whole
+// frames give in the software renderer, a frame with nothing showing draws nothing, and a frame
+// whose quad reaches past the sheet (clamped texels repeat its edge) is drawn whole.
+TEST_F(GlRendererCalls, FramesCutToWhereTheirTexelsShowMatchTheSoftwareRenderer) {
+  std::vector<uint32_t> sheet(96 * 80, 0);
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      const int32_t fx = x % 48, fy = y % 40;
+      // On the cells' edges, where a smoothed sample outside reads the figure.
+      const bool figure = x < 48 && fx >= 16 && fx < 40 && fy >= 24 && fy < 32;
+      const bool edge = fx == 16 || fx == 39 || fy == 24 || fy == 31;
+      if (figure) sheet[size_t(y) * 96 + size_t(x)] = (edge ? 0x90000000u : 0xFF000000u) | uint32_t(0x305070 + 0x030201 * (fx + fy));
+    }
+  sheet[79 * 96 + 95] = 0xFFFFFFFFu;  // the last frame's corner texel, repeated past the edge
+  struct Case {
+    const char* name;
+    std::vector<double> matrix;
+    double alpha;
+    bool hasTransform, smooth;
+  } cases[] = {
+      {"at whole pixels", {1, 0, 0, 1, 3, 2}, 1, true, false},
+      {"at fractional places", {1, 0, 0, 1, 2.3, 1.6}, 1, true, false},
+      {"halved", {0.5, 0, 0, 0.5, 1.25, 0.75}, 1, true, false},
+      {"enlarged and smoothed", {1.5, 0, 0, 1.25, -4.2, -6.1}, 1, true, true},
+      {"turned", {0.866, 0.5, -0.5, 0.866, 30.4, -8.7}, 1, true, false},
+      {"turned and smoothed", {0.866, 0.5, -0.5, 0.866, 30.4, -8.7}, 1, true, true},
+      {"at alpha 0.7", {1, 0, 0, 1, 2.5, 3.5}, 0.7, true, false},
+      {"texels as they are", {1, 0, 0, 1, 2.5, 3.5}, 0.3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = make<Stage>(64, 48, 0x203040u);
+    auto canvas = make<Sprite>();
+    stage->addChild(canvas);
+    auto& g = *canvas->get_graphics();
+    auto shader = make<support::QuadShader>();
+    shader->prepare(support::bitmapOf(96, 80, sheet), c.smooth, doubles(std::vector<double>(16, c.alpha)), false);
+    shader->hasTransform->value->set(0, c.hasTransform);
+    g.beginShaderFill(shader);
+    // The figure's frame, an empty frame, and the last frame's corner drawn past the sheet.
+    g.drawQuads(doubles({0, 0, 48, 40, 48, 0, 48, 40, 0, 40, 48, 40, 90, 74, 10, 10}), nullptr,
+                doubles({c.matrix[0], c.matrix[1], c.matrix[2], c.matrix[3], c.matrix[4], c.matrix[5],  //
+                         1, 0, 0, 1, 10, 10, 1, 0, 0, 1, 16.5, 20, 1, 0, 0, 1, 50, 36}));
+    frame(*stage);  // uploads
+    EXPECT_EQ(support::countDifferences(c.name, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
+  }
+  // Nothing shows in a frame of transparent texels: it draws nothing.
+  auto stage = make<Stage>(32, 32, 0x203040u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto shader = make<support::QuadShader>();
+  shader->prepare(support::bitmapOf(96, 80, sheet), false, doubles({1, 1, 1, 1}), false);
+  canvas->get_graphics()->beginShaderFill(shader);
+  canvas->get_graphics()->drawQuads(doubles({48, 0, 48, 40}), nullptr, doubles({1, 0, 0, 1, 0, 0}));
+  frame(*stage);
+  EXPECT_EQ(frame(*stage).draws, 0);
+}
+
 TEST_F(GlRendererCalls, RunsOfBitmapsOnOnePageAreOneDrawAndABitmapOfItsOwnSplitsIt) {
   auto stage = make<Stage>(64, 16, 0x000000u);
   auto canvas = make<Sprite>();

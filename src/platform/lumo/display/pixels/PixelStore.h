@@ -15,6 +15,7 @@
 #include "lumo/display/pixels/DrawReuse.h"
 #include "lumo/display/pixels/PixelSpan.h"
 #include "lumo/display/pixels/PremultipliedCopy.h"
+#include "lumo/display/pixels/ShownCover.h"
 #include "lumo/display/pixels/StraightPixels.h"
 #include "lumo/display/pixels/WaitingCopy.h"
 #include "render/CpuRenderer.h"
@@ -192,6 +193,7 @@ private:
   WaitingCopy waiting_;
   DrawReuse reuse_;
   mutable PremultipliedCopy copy_;
+  mutable ShownCover shown_;
 };
 
 template <class Paint> void PixelStore::write(const PixelSpan& span, Paint&& paint) {
