@@ -404,6 +404,39 @@ TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
   EXPECT_EQ(renderer.takeErrors(), "");
 }
 
+// A bitmap whose pixels can be made again gives them up once its texture holds them, uploaded
+// ahead or when first drawn; it draws from the texture without them, and a change made later
+// (which makes them again, once) is drawn.
+TEST_F(GlRendererCalls, PixelsGivenUpToTheTextureDrawAndDrawChangesMadeLater) {
+  for (bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded when drawn");
+    auto pixels = make<BitmapData>(70, 10, true, 0x80FF0000u);
+    pixels->setPixel32(69, 9, 0x00123456u);  // lost in a premultiplied copy
+    int remade = 0;
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < 70 * 10; ++i) rgba.insert(rgba.end(), {0xFF, 0x00, 0x00, 0x80});
+    std::copy_n(std::vector<uint8_t>{0x12, 0x34, 0x56, 0x00}.begin(), 4, rgba.end() - 4);
+    pixels->_setRemake([&] { ++remade; return rgba; });
+    if (ahead) context->renderer().uploadTexture(*pixels);
+    auto stage = make<Stage>(64, 64, 0x000000u);
+    stage->addChild(make<Bitmap>(pixels));
+    EXPECT_EQ(frame(*stage).uploads, ahead ? 0 : 1);
+    EXPECT_TRUE(pixels->_pixelsGivenUp());
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_EQ(frame(*stage).uploads, 0);
+    EXPECT_EQ(remade, 0);
+    pixels->setPixel32(1, 1, 0xFF00FF00u);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(pixels->getPixel32(69, 9), 0x00123456u);
+    EXPECT_EQ(frame(*stage).uploads, 1);
+    EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_FALSE(pixels->_pixelsGivenUp());  // read once: kept
+    EXPECT_EQ(remade, 1);
+  }
+  EXPECT_EQ(context->renderer().takeErrors(), "");
+}
+
 // A large bitmap uploaded between frames draws without another upload and gives its premultiplied
 // copy back at once.
 TEST_F(GlRendererCalls, ABitmapUploadedAheadDrawsWithoutAnotherUpload) {
