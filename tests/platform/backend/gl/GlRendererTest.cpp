@@ -379,6 +379,30 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);
 }
 
+// Textures that went, once they add up to enough (an overlay's texts closed), have the heap's free
+// pages handed back at the collect that deletes them; atlas slots and smaller losses do not.
+TEST_F(GlRendererCalls, TheHeapIsGivenBackOnceEnoughTexturesHaveGone) {
+  const auto& store = context->renderer().textures();
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  auto showAndDrop = [&](int32_t width, int32_t height) {
+    auto shown = make<Bitmap>(make<BitmapData>(width, height, false, 0xFF336699u));
+    stage->addChild(shown);
+    frame(*stage);
+    stage->removeChild(shown);
+    shown = nullptr;  // its bitmap and texture go
+    frame(*stage);    // deleted at the frame's collect
+    return store.heapGivenBackCount();
+  };
+  const uint64_t before = store.heapGivenBackCount();
+  const int32_t half = int32_t(backend::gl::TextureStore::kGiveBackAfter / 4 / 2 / 1024);  // rows of 1024
+  EXPECT_EQ(showAndDrop(1024, half), before);
+  for (int i = 0; i < 40; ++i) showAndDrop(16, 16);  // atlas slots
+  EXPECT_EQ(store.heapGivenBackCount(), before);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(context->renderer().takeErrors(), "");
+}
+
 // A texture made ahead at a bitmap's size is the one that bitmap's first draw takes, which then only
 // uploads into it; the ones no bitmap took go when they are dropped.
 TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
