@@ -521,11 +521,31 @@ TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
   EXPECT_EQ(context->renderer().textures().liveCount(), before);
 }
 
+// A built-in program is linked when first drawn with and only then: what a frame does not draw
+// holds none of the driver's compiled code.
+TEST_F(GlRendererCalls, BuiltInProgramsAreLinkedWhenFirstDrawnWith) {
+  auto& renderer = context->renderer();
+  auto stage = make<Stage>(16, 16, 0x000000u);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 0);
+  stage->addChild(make<Bitmap>(make<BitmapData>(4, 4, false, 0xFF336699u)));
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF336699u);
+  auto fill = make<Sprite>();
+  fill->get_graphics()->beginFill(0xFF0000, 0.5);
+  fill->get_graphics()->drawRect(8, 8, 4, 4);
+  stage->addChild(fill);
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_LE(gltest::channelDistance(lastFrame->getPixel32(9, 9), 0xFF800000u), 1);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 2);
+}
+
 TEST_F(GlRendererCalls, AShaderTextIsCompiledOncePerContext) {
   auto stages = support::makeRenderScenes();  // several shader objects, all with the same texts
   int made = 0;
   for (auto& scene : stages) made += frame(*scene.stage).programsMade;
-  EXPECT_LE(made, 1);
+  EXPECT_LE(made - context->renderer().builtInProgramsLinked(), 1);
   for (auto& scene : support::makeRenderScenes()) EXPECT_EQ(frame(*scene.stage).programsMade, 0) << scene.name;
 }
 
