@@ -1,7 +1,9 @@
 #include "backend/gl/TextureStore.h"
 
 #include <string>
+#include <utility>
 
+#include "runtime/FreedHeap.h"
 #include "runtime/Warning.h"
 
 namespace backend::gl {
@@ -35,7 +37,10 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   ~Cached() override {
     auto released = owner.lock();
     if (!released) return;
-    if (texture.name) released->names.push_back(texture.name);
+    if (texture.name) {
+      released->names.push_back(texture.name);
+      released->bytes += int64_t(texture.width) * texture.height * 4;
+    }
     if (page) released->slots.push_back({page, slot});
   }
 };
@@ -294,6 +299,12 @@ void TextureStore::collect() {
     gl_.DeleteTextures(1, &name);
   }
   released_->names.clear();
+  goneBytes_ += std::exchange(released_->bytes, 0);
+  if (goneBytes_ >= kGiveBackAfter) {
+    goneBytes_ = 0;
+    ++heapGivenBack_;
+    runtime::giveBackFreedHeap();
+  }
 }
 
 } // namespace backend::gl

@@ -438,6 +438,30 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);
 }
 
+// Textures that went, once they add up to enough (an overlay's texts closed), have the heap's free
+// pages handed back at the collect that deletes them; atlas slots and smaller losses do not.
+TEST_F(GlRendererCalls, TheHeapIsGivenBackOnceEnoughTexturesHaveGone) {
+  const auto& store = context->renderer().textures();
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  auto showAndDrop = [&](int32_t width, int32_t height) {
+    auto shown = make<Bitmap>(make<BitmapData>(width, height, false, 0xFF336699u));
+    stage->addChild(shown);
+    frame(*stage);
+    stage->removeChild(shown);
+    shown = nullptr;  // its bitmap and texture go
+    frame(*stage);    // deleted at the frame's collect
+    return store.heapGivenBackCount();
+  };
+  const uint64_t before = store.heapGivenBackCount();
+  const int32_t half = int32_t(backend::gl::TextureStore::kGiveBackAfter / 4 / 2 / 1024);  // rows of 1024
+  EXPECT_EQ(showAndDrop(1024, half), before);
+  for (int i = 0; i < 40; ++i) showAndDrop(16, 16);  // atlas slots
+  EXPECT_EQ(store.heapGivenBackCount(), before);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(context->renderer().takeErrors(), "");
+}
+
 // A texture made ahead at a bitmap's size is the one that bitmap's first draw takes, which then only
 // uploads into it; the ones no bitmap took go when they are dropped.
 TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
@@ -461,6 +485,39 @@ TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
   EXPECT_EQ(renderer.textures().reservedCount(), 0u);
   EXPECT_EQ(renderer.textures().liveCount(), live + 1);
   EXPECT_EQ(renderer.takeErrors(), "");
+}
+
+// A bitmap whose pixels can be made again gives them up once its texture holds them, uploaded
+// ahead or when first drawn; it draws from the texture without them, and a change made later
+// (which makes them again, once) is drawn.
+TEST_F(GlRendererCalls, PixelsGivenUpToTheTextureDrawAndDrawChangesMadeLater) {
+  for (bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded when drawn");
+    auto pixels = make<BitmapData>(70, 10, true, 0x80FF0000u);
+    pixels->setPixel32(69, 9, 0x00123456u);  // lost in a premultiplied copy
+    int remade = 0;
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < 70 * 10; ++i) rgba.insert(rgba.end(), {0xFF, 0x00, 0x00, 0x80});
+    std::copy_n(std::vector<uint8_t>{0x12, 0x34, 0x56, 0x00}.begin(), 4, rgba.end() - 4);
+    pixels->_setRemake([&] { ++remade; return rgba; });
+    if (ahead) context->renderer().uploadTexture(*pixels);
+    auto stage = make<Stage>(64, 64, 0x000000u);
+    stage->addChild(make<Bitmap>(pixels));
+    EXPECT_EQ(frame(*stage).uploads, ahead ? 0 : 1);
+    EXPECT_TRUE(pixels->_pixelsGivenUp());
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_EQ(frame(*stage).uploads, 0);
+    EXPECT_EQ(remade, 0);
+    pixels->setPixel32(1, 1, 0xFF00FF00u);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(pixels->getPixel32(69, 9), 0x00123456u);
+    EXPECT_EQ(frame(*stage).uploads, 1);
+    EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_FALSE(pixels->_pixelsGivenUp());  // read once: kept
+    EXPECT_EQ(remade, 1);
+  }
+  EXPECT_EQ(context->renderer().takeErrors(), "");
 }
 
 // A large bitmap uploaded between frames draws without another upload and gives its premultiplied
@@ -523,11 +580,31 @@ TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
   EXPECT_EQ(context->renderer().textures().liveCount(), before);
 }
 
+// A built-in program is linked when first drawn with and only then: what a frame does not draw
+// holds none of the driver's compiled code.
+TEST_F(GlRendererCalls, BuiltInProgramsAreLinkedWhenFirstDrawnWith) {
+  auto& renderer = context->renderer();
+  auto stage = make<Stage>(16, 16, 0x000000u);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 0);
+  stage->addChild(make<Bitmap>(make<BitmapData>(4, 4, false, 0xFF336699u)));
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF336699u);
+  auto fill = make<Sprite>();
+  fill->get_graphics()->beginFill(0xFF0000, 0.5);
+  fill->get_graphics()->drawRect(8, 8, 4, 4);
+  stage->addChild(fill);
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_LE(gltest::channelDistance(lastFrame->getPixel32(9, 9), 0xFF800000u), 1);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 2);
+}
+
 TEST_F(GlRendererCalls, AShaderTextIsCompiledOncePerContext) {
   auto stages = support::makeRenderScenes();  // several shader objects, all with the same texts
   int made = 0;
   for (auto& scene : stages) made += frame(*scene.stage).programsMade;
-  EXPECT_LE(made, 1);
+  EXPECT_LE(made - context->renderer().builtInProgramsLinked(), 1);
   for (auto& scene : support::makeRenderScenes()) EXPECT_EQ(frame(*scene.stage).programsMade, 0) << scene.name;
 }
 
