@@ -374,6 +374,8 @@ void CvxText::regenGraphic() {
     applyFormats(_formatAdjusted, false);
     drawTextFieldTo(graphic->get_bitmap());
   }
+  // The graphic holds the text's pixels; the next rebuild paints the field anew anyway.
+  textField->_releaseImage();
 
   _regen = false;
   set_frame(frame);
