@@ -92,6 +92,8 @@ public:
 
   // For tests of what is kept: whether an exact copy waits here for its source.
   bool copyWaits() const { return waiting_.waits(); }
+  // And whether memory is taken for the straight pixels (nothing settled first).
+  bool holdsPixelMemory() const { return pixels_.holdsMemory(); }
 
   // Every policy's invariants, and how they bind each other; on only in checked builds.
   void check() const {

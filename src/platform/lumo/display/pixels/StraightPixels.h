@@ -3,7 +3,8 @@
 // them bumps. An opaque store forces alpha 0xFF on every value written (stored()). The writes
 // here are raw: the store around them says what else a write must settle. A whole fill is only
 // noted, and written when the pixels are first read or written in part: a store filled whole and
-// read only as that colour (a scratch image for blended fills) holds no memory for it.
+// read only as that colour (a scratch image for blended fills) holds no memory for it, and one
+// made transparent black takes its memory only then.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ public:
   bool disposed() const { return disposed_; }
   uint32_t version() const { return version_; }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
-  size_t count() const { return pixels_.size(); }
+  size_t count() const { return size_t(width_) * size_t(height_); }
   const uint32_t* data() const {
     writeNotedFill();
     return pixels_.data();
@@ -37,6 +38,7 @@ public:
   // Filled whole with one value and not written since, that value, whose pixels then need not be read.
   const uint32_t* uniformValue() const { return fillNoted_ ? &notedFill_ : nullptr; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
+  bool holdsMemory() const { return !pixels_.empty(); }
 
   // Every change moves the version on, and says where it was.
   void changed(const PixelSpan& span) { journal_.note(++version_, span); }
@@ -80,7 +82,7 @@ private:
   bool transparent_ = true;
   bool disposed_ = false;
   uint32_t version_ = 0;
-  // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
+  // Zeroed storage, empty while a store made transparent black is not yet read or written.
   // Written late by a const read: what the pixels read as does not change then.
   mutable std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable bool fillNoted_ = false;
