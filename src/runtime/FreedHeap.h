@@ -11,4 +11,10 @@ namespace runtime {
 
 void keepFreedHeap();
 
+// Gives what the heap holds freed back to the system now, wherever it lies, past the threshold
+// above: for the end of something large and rare (an overlay closed), never every frame. Memory
+// freed by an overlay is otherwise held for good, as a hole the next frames do not fill. A no-op
+// off glibc.
+void returnFreedHeap();
+
 } // namespace runtime
