@@ -84,7 +84,6 @@ bool acquireVideo(std::string* reason) {
   }
   ++videoUsers();
   applyCursor();
-  acquireControllers();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
@@ -66,10 +67,14 @@ void Application::tick() {
     onFrame();
     if (quitRequested_) return;
   }
-  if (preloader && preloader->isLoading()) {
-    if (window) window->presentSubmitted();  // what the frame drew shows before the loader's share
-    preloader->update(preloadBudgetMs);
+  const bool loading = preloader && preloader->isLoading();
+  if (loading && window) window->presentSubmitted();  // what the frame drew shows before the loader's share
+  if (!controllersStarted_) {
+    // SDL's controller start (a scan of the devices) waits until the first frame is drawn.
+    controllersStarted_ = true;
+    backend::sdl::acquireControllers();
   }
+  if (loading) preloader->update(preloadBudgetMs);
   if (!quitRequested_ && frameDue(Clock::nowMs())) onFrame();
 }
 

@@ -66,6 +66,7 @@ private:
   int32_t exitCode_ = 0;
   // Frame schedule: frame n after the anchor is due at anchor + n * 1000 / rate.
   bool scheduled_ = false;
+  bool controllersStarted_ = false;
   double anchorMs_ = 0;
   double anchorRate_ = 0;
   int64_t framesSinceAnchor_ = 0;

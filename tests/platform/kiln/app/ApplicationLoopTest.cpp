@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "backend/sdl/SdlControllers.h"
 #include "kiln/Clock.h"
 #include "kiln/app/Application.h"
 #include "kiln/app/WindowAttributes.h"
@@ -139,6 +140,20 @@ TEST_F(ApplicationLoop, TheFirstFrameComesBeforeTheLoaderLaterOnesAfterIt) {
   EXPECT_TRUE(shownBeforeLoading);
   kiln::utils::Assets::registerLibrary("default", nullptr);
   kiln::utils::Assets::libraryPaths().erase("default");
+}
+
+// SDL's controller start scans the devices; the first frame is drawn before it.
+TEST_F(ApplicationLoop, GameControllersStartOnceTheFirstFrameIsDrawn) {
+  backend::sdl::releaseControllers();  // an earlier test's loop may have started them
+  app->createWindow(hiddenAttributes());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "opening the window leaves them alone";
+  bool startedAtFrame = true;
+  app->submit = true;
+  app->atFrame = [&] { startedAtFrame = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; };
+  app->tick();
+  ASSERT_EQ(app->frames.size(), 1u);
+  EXPECT_FALSE(startedAtFrame);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
 }
 
 TEST_F(ApplicationLoop, ANewFrameRateCountsFromTheLastFrame) {
