@@ -5,6 +5,7 @@
 #include "corvexa/system/frontEnds/CameraFrontEnd.h"
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/util/CvxDestroyUtil.h"
+#include "runtime/FreedHeap.h"
 #include "runtime/Make.h"
 
 namespace corvexa {
@@ -38,15 +39,19 @@ void CvxState::openSubState(const std::shared_ptr<CvxSubState>& requested) {
 void CvxState::closeSubState() { _requestSubStateReset = true; }
 
 void CvxState::resetSubState() {
+  bool destroyed = false;
   if (std::shared_ptr<CvxSubState> closing = subState) {
     if (closing->closeCallback) closing->closeCallback();
     if (_subStateClosed) _subStateClosed->dispatch(closing);
     // The sub-state asked for again is opened again below, so it must survive its closing.
-    if (destroySubStates && closing != _requestedSubState) closing->destroy();
+    destroyed = destroySubStates && closing != _requestedSubState;
+    if (destroyed) closing->destroy();
   }
   subState = _requestedSubState;
   _requestedSubState = nullptr;
   std::shared_ptr<CvxSubState> opening = subState;
+  // An overlay's texts and layers, freed now, would stay in the heap for good.
+  if (destroyed && !opening) runtime::giveBackFreedHeap();
   if (!opening) return;
   if (!persistentUpdate) CvxG::inputs->onStateSwitch();
   opening->_parentState = sharedAs<CvxState>();

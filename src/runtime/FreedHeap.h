@@ -10,8 +10,10 @@
 namespace runtime {
 
 void keepFreedHeap();
-// Hands the heap's free pages back to the system, wherever they lie: for a moment when much that
-// was made once has gone (an overlay closed), whose freed blocks would otherwise stay resident.
+// Hands what the heap holds freed back to the system now, wherever it lies, past the threshold
+// above: for the end of something large and rare (an overlay closed, its textures deleted), never
+// every frame. Memory freed then is otherwise held for good, as a hole the next frames do not
+// fill. A no-op off glibc.
 void giveBackFreedHeap();
 
 } // namespace runtime

@@ -345,19 +345,13 @@ void CvxText::regenGraphic() {
     set_height(newHeight);
     std::string key = CvxG::bitmap->getUniqueKey("text");
     makeGraphic(runtime::toInt(newWidth), runtime::toInt(newHeight), 0, false, key);
-    if (_hasBorderAlpha) _borderPixels = graphic->get_bitmap()->clone();
     frameHeight = runtime::toInt(get_height());
     textField->set_height(get_height() * 1.2);
     _flashRect->setTo(0, 0, newWidth, newHeight);
   } else if (graphic) {
     graphic->get_bitmap()->fillRect(*_flashRect, 0);
-    if (_hasBorderAlpha) {
-      if (_borderPixels && _borderPixels->get_width() == frameWidth && _borderPixels->get_height() == frameHeight)
-        _borderPixels->fillRect(*_flashRect, 0);
-      else  // none yet, or left from a size the graphic no longer has
-        _borderPixels = runtime::make<lumo::display::BitmapData>(frameWidth, frameHeight, true, 0u);
-    }
   }
+  clearBorderLayer();
 
   if (!textField->get_text().empty()) {
     copyTextFormat(_defaultFormat, _formatAdjusted);
@@ -365,7 +359,7 @@ void CvxText::regenGraphic() {
     applyBorderStyle();
     // Without a border style nothing was drawn into the cleared layer, and a transparent layer
     // changes no pixel: the fade and the composite are skipped.
-    if (_hasBorderAlpha && borderStyle != CvxTextBorderStyle::NONE) {
+    if (_borderPixels) {
       if (!_borderColorTransform) _borderColorTransform = runtime::make<lumo::geom::ColorTransform>();
       _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
       _borderPixels->colorTransform(*_borderPixels->get_rect(), *_borderColorTransform);
@@ -374,9 +368,25 @@ void CvxText::regenGraphic() {
     applyFormats(_formatAdjusted, false);
     drawTextFieldTo(graphic->get_bitmap());
   }
+  // The graphic holds the text's pixels; the next rebuild paints the field anew anyway.
+  textField->_releaseImage();
 
   _regen = false;
   set_frame(frame);
+}
+
+void CvxText::clearBorderLayer() {
+  // Only a translucent border is drawn apart; a text without one holds no second picture.
+  if (!_hasBorderAlpha || borderStyle == CvxTextBorderStyle::NONE || !graphic) {
+    _borderPixels = nullptr;
+    return;
+  }
+  const auto& bitmap = graphic->get_bitmap();
+  if (_borderPixels && _borderPixels->get_width() == bitmap->get_width() &&
+      _borderPixels->get_height() == bitmap->get_height())
+    _borderPixels->fillRect(*_flashRect, 0);
+  else  // none yet, or left from a size the graphic no longer has
+    _borderPixels = runtime::make<lumo::display::BitmapData>(bitmap->get_width(), bitmap->get_height(), true, 0u);
 }
 
 void CvxText::drawBorderCopy(const Bitmap& target, double dx, double dy) {
@@ -388,7 +398,7 @@ void CvxText::applyBorderStyle() {
   int32_t passes = runtime::toInt(borderSize * borderQuality);
   if (passes <= 0) passes = 1;
   const double step = borderSize / passes;
-  const Bitmap target = _hasBorderAlpha ? _borderPixels : graphic->get_bitmap();
+  const Bitmap target = _borderPixels ? _borderPixels : graphic->get_bitmap();
   switch (borderStyle) {
   case CvxTextBorderStyle::SHADOW:
     applyFormats(_formatAdjusted, true);

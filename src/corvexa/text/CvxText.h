@@ -92,13 +92,15 @@ public:
   std::vector<CvxTextFormatRange::Ptr> _formatRanges;  // sorted by range start
   std::optional<std::string> _font;                    // as last set through set_font
   bool _regen = true;
-  Bitmap _borderPixels;  // the border's own layer while borderColor is translucent
+  Bitmap _borderPixels;  // the border's own layer while a border is drawn in a translucent colour
   std::shared_ptr<lumo::geom::ColorTransform> _borderColorTransform;
   bool _hasBorderAlpha = false;
 
 private:
   void requireField() const;
   void refreshDefaultFormat();
+  // The border's own layer, cleared at the graphic's size, made only for a translucent border.
+  void clearBorderLayer();
   void drawBorderCopy(const Bitmap& target, double dx, double dy);
 
   std::string text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,45 @@ TEST_F(CvxTextTest, ARebuildKeepsTheGraphicUntilTheSizeChanges) {
   EXPECT_EQ(second->height, 2 * first->height - CvxText::VERTICAL_GUTTER);
   EXPECT_EQ(cache->get("text"), nullptr);  // the old graphic was used by nothing else
   EXPECT_EQ(cache->get(*second->key), second);
+}
+
+// The graphic alone holds a text's pixels: the field lets its own go after each rebuild and
+// paints them anew at the next, as a text made at once in that state paints them; a border layer
+// is held only while a translucent border is drawn.
+TEST_F(CvxTextTest, ATextHoldsItsPixelsOnceAndDrawsTheSameAfterEachChange) {
+  auto red = make<CvxTextFormat>(0xFFFF0000u);
+  using Step = std::function<void(CvxText&)>;
+  const std::vector<std::pair<std::string, Step>> steps = {
+      {"made", [](CvxText&) {}},
+      {"new text", [](CvxText& t) { t.set_text("Quicksand and\nan address"); }},
+      {"a coloured range", [&](CvxText& t) { t.addFormat(red, 2, 9); }},
+      {"the range taken off", [&](CvxText& t) { t.removeFormat(red); }},
+      {"an outline", [](CvxText& t) {
+         t.setFormat(std::nullopt, 16, 0xFFFFFFFFu, std::nullopt, CvxTextBorderStyle::OUTLINE, 0xFF802020u);
+       }},
+      {"a translucent shadow", [](CvxText& t) {
+         t.setFormat(std::nullopt, 16, 0xFFFFFFFFu, std::nullopt, CvxTextBorderStyle::SHADOW, 0x80802020u);
+       }},
+      {"no border", [](CvxText& t) { t.setFormat(std::nullopt, 16, 0xFFFFFFFFu); }},
+      {"the first text again", [](CvxText& t) { t.set_text("Credits 3270"); }},
+  };
+  auto pixels = [](CvxText& t) {
+    t.get_width();  // rebuilt
+    const auto& bitmap = t.get_graphic()->get_bitmap();
+    const uint32_t* p = bitmap->_pixels();
+    return std::vector<uint32_t>(p, p + size_t(bitmap->get_width()) * size_t(bitmap->get_height()));
+  };
+  auto changed = text(180, std::string("Credits 3270"), 16);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    steps[i].second(*changed);
+    auto fresh = text(180, std::string("Credits 3270"), 16);
+    for (size_t j = 0; j <= i; ++j) steps[j].second(*fresh);
+    EXPECT_EQ(pixels(*changed), pixels(*fresh)) << steps[i].first;
+    EXPECT_FALSE(changed->textField->_holdsImage()) << steps[i].first;
+    EXPECT_FALSE(changed->get_graphic()->get_bitmap()->_holdsPremultipliedCopy()) << steps[i].first;
+    // A picture of its own for the border only while one is drawn translucent.
+    EXPECT_EQ(changed->_borderPixels != nullptr, steps[i].first == "a translucent shadow") << steps[i].first;
+  }
 }
 
 TEST_F(CvxTextTest, TheBorderIsDrawnInPassesOfItsSize) {
@@ -272,8 +312,12 @@ TEST_F(CvxTextTest, ColourAndFormatSettings) {
   EXPECT_EQ(t->get_borderQuality(), 1);
   EXPECT_TRUE(t->_hasBorderAlpha);  // border colour 0
   t->get_width();
+  EXPECT_FALSE(t->_borderPixels);  // but no border to draw apart
+  t->set_borderStyle(CvxTextBorderStyle::SHADOW);
+  t->get_width();
   ASSERT_TRUE(t->_borderPixels);
   EXPECT_EQ(t->_borderPixels->get_width(), t->get_graphic()->width);
+  t->set_borderStyle(CvxTextBorderStyle::NONE);
 
   t->setFormat(std::nullopt);  // no font: the default one
   EXPECT_EQ(*t->_font, corvexa::system::CvxAssets::FONT_DEFAULT);

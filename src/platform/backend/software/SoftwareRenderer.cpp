@@ -56,7 +56,7 @@ inline void composePlainNormal(uint32_t& pixel, uint32_t texel) {
   pixel = a != 0 ? texel : pixel;
 }
 
-// The frame rows [y0, y1) of a plain source-over whose pixel columns from x0 on take texel
+// The frame rows [y0, y1), from row y0 at frame, of a plain source-over whose pixel columns from x0 on take texel
 // columns first, first + 1, … last − 1, each texel row drawn from its runs; with consecutiveRows
 // the rows take texel rows rows.at(y0) on, one after another. Everything lives in locals and
 // arguments: stores into the frame could alias fields, which would then be read again for every row.
@@ -69,7 +69,7 @@ void overRowsFromRuns(uint32_t* frame, size_t stride, int32_t x0, int32_t y0, in
   for (int32_t y = y0; y < y1; ++y) {
     const int32_t texelRow = consecutiveRows ? firstRow + (y - y0) : rows.at(y);
     const uint32_t* source = t.texels + static_cast<size_t>(texelRow) * static_cast<size_t>(t.width);
-    uint32_t* row = frame + static_cast<size_t>(y) * stride;
+    uint32_t* row = frame + static_cast<size_t>(y - y0) * stride;
     if (clearFirst) fillRun(row, clearColour, stride);
     overRunsOfRow(row + x0, source, source, first, last, runsData + rowStart[texelRow], runsData + rowStart[texelRow + 1],
                   [](uint32_t& pixel, uint32_t texel) { pixel = overNormal(loadVec(texel), pixel); });
@@ -125,7 +125,7 @@ void solidSpan(uint32_t* row, int32_t x0, int32_t x1, const Colour& source, Blen
 
 } // namespace
 
-PixelClip SoftwareRenderer::bounds() const { return {0, 0, surface_.width(), surface_.height()}; }
+PixelClip SoftwareRenderer::bounds() const { return {0, surface_.top(), surface_.width(), surface_.bottom()}; }
 
 void SoftwareRenderer::beginFrame(int32_t width, int32_t height, uint32_t backgroundRgb) {
   if (surface_.width() != width || surface_.height() != height) surface_.resize(width, height);
@@ -185,7 +185,7 @@ void SoftwareRenderer::drawNearestAligned(const PixelClip& pixels, const Texture
   clearPending_ = false;
   const uint32_t clearColour = clearColour_;
   if (drawnBlendMode(draw.blend) == BlendMode::NORMAL && plain && consecutive && draw.runs) {
-    overRowsFromRuns(surface_.row(0), static_cast<size_t>(surface_.width()), x0, y0, y1, firstColumn,
+    overRowsFromRuns(surface_.row(y0), static_cast<size_t>(surface_.width()), x0, y0, y1, firstColumn,
                      firstColumn + static_cast<int32_t>(span), rows, rows.consecutive(y0, y1), t, *draw.runs,
                      clearRows, clearColour);
     return;

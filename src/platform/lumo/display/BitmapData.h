@@ -95,6 +95,8 @@ public:
   bool _isDisposed() const { return store_.disposed(); }
   // Whether the premultiplied copy of the current pixels is held (for tests of what is kept).
   bool _holdsPremultipliedCopy() const { return store_.holdsPremultipliedCopy(); }
+  // Whether memory is taken for the straight pixels, as they are stored (nothing settled first).
+  bool _holdsPixelMemory() const { return store_.holdsPixelMemory(); }
   const uint32_t* _pixels() const { return store_.pixels(); }  // straight ARGB, row-major
   // For writing many pixels at once; the call counts as a change.
   uint32_t* _pixelsForWrite() { return store_.writeUntracked(); }

@@ -142,6 +142,11 @@ std::shared_ptr<display::BitmapData> TextField::_image() const {
   return image_;
 }
 
+void TextField::_releaseImage() const {
+  image_ = nullptr;
+  imageValid_ = false;
+}
+
 void TextField::_renderContent(render::Renderer& renderer, const render::RenderState& state) {
   auto image = _image();
   if (image) renderer.drawBitmap(state, *image, false);

@@ -68,6 +68,10 @@ public:
   const TextLayout& _layout() const;
   // The box's pixels (null for an empty box), made again after a change.
   std::shared_ptr<display::BitmapData> _image() const;
+  // Lets the box's pixels go (a field drawn once into a picture that holds them); they are made
+  // again when next drawn.
+  void _releaseImage() const;
+  bool _holdsImage() const { return image_ != nullptr; }
 
 protected:
   void _renderContent(render::Renderer& renderer, const render::RenderState& state) override;

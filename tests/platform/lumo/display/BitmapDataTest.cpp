@@ -379,6 +379,45 @@ TEST(BitmapData, TransparentBlackBitmapsReadZeroWhereverTheirMemoryComesFrom) {
   }
 }
 
+// A bitmap made transparent black takes memory for its pixels only once they are read or written:
+// one that only waits for a copy, is blended out of, filled whole with nothing or cloned takes none.
+TEST(BitmapData, ABlankBitmapTakesItsMemoryWhenItsPixelsAreFirstReadOrWritten) {
+  using Step = std::function<void(const std::shared_ptr<BitmapData>&)>;
+  const auto sheet = bitmapOf(3, 2, {0xFF102030, 0x80FF0000, 0, 0x40404040, 0xFFFFFFFF, 0x01C80000});
+  struct Case {
+    const char* name;
+    Step step;
+    bool takesMemory;
+    std::vector<uint32_t> reads;  // 3 × 2
+  };
+  const std::vector<uint32_t> blank(6, 0u);
+  const std::vector<Case> cases = {
+      {"made", [](auto&) {}, false, blank},
+      {"blended out of", [](auto& b) {
+         make<BitmapData>(3, 2, false, 0xFF000000u)->copyPixels(b, Rectangle(0, 0, 3, 2), Point(0, 0), nullptr, nullptr,
+                                                               true);
+       }, false, blank},
+      {"filled whole with nothing", [](auto& b) { b->fillRect(Rectangle(0, 0, 3, 2), 0); }, false, blank},
+      {"cloned", [](auto& b) { (void)b->clone(); }, false, blank},
+      {"waiting for a copy", [&](auto& b) { b->copyPixels(sheet, Rectangle(0, 0, 3, 2), Point(0, 0)); }, false,
+       pixelsOf(*sheet)},
+      {"read", [](auto& b) { EXPECT_EQ(b->getPixel32(2, 1), 0u); }, true, blank},
+      {"written", [](auto& b) { b->setPixel32(1, 0, 0x80402010u); }, true, {0, 0x80402010u, 0, 0, 0, 0}},
+      {"filled whole, then in part", [](auto& b) {
+         b->fillRect(Rectangle(0, 0, 3, 2), 0x20FFFFFFu);
+         b->fillRect(Rectangle(0, 0, 1, 1), 0xFF0000FFu);
+       }, true, {0xFF0000FFu, 0x20FFFFFFu, 0x20FFFFFFu, 0x20FFFFFFu, 0x20FFFFFFu, 0x20FFFFFFu}},
+  };
+  for (const Case& c : cases) {
+    auto bitmap = make<BitmapData>(3, 2, true, 0u);
+    c.step(bitmap);
+    EXPECT_EQ(bitmap->_holdsPixelMemory(), c.takesMemory) << c.name;
+    EXPECT_EQ(pixelsOf(*bitmap), c.reads) << c.name;
+    EXPECT_TRUE(bitmap->_holdsPixelMemory()) << c.name;  // read now
+  }
+  EXPECT_TRUE(make<BitmapData>(3, 2, false, 0u)->_holdsPixelMemory());  // opaque black is written
+}
+
 TEST(BitmapData, PremultiplyAndUnpremultiplyRoundTripEveryValidPixel) {
   using namespace render;
   for (uint32_t a = 0; a < 256; ++a)

@@ -1,5 +1,6 @@
 #include "lumo/display/pixels/PixelStore.h"
 
+#include "render/OpaqueRuns.h"
 #include "render/PixelMath.h"
 
 namespace lumo::display::pixels {
@@ -218,8 +219,22 @@ bool PixelStore::keptInPlace(const DrawLog::Key& key, const PixelStore& source) 
 }
 
 void PixelStore::openCanvas(Canvas& canvas, const render::PixelClip& clip, bool reachOnly) {
-  // A draw that can reach only part of a large bitmap (a sprite into a camera's buffer) needs
-  // the copy right there only: elsewhere it stays as it is, written rectangles still pending.
+  canvas.state.clip = clip;
+  if (!copy_.isOf(pixels_.version())) {
+    // No copy of these pixels is held (a camera's buffer, shown from its straight pixels; a text's
+    // picture): the draw gets the rows of its clip, premultiplied there, and none is kept after.
+    canvas.keepsCopy = false;
+    const size_t stride = size_t(width());
+    std::vector<uint32_t> rows(stride * size_t(clip.bottom - clip.top));
+    for (int32_t y = clip.top; y < clip.bottom; ++y)
+      render::premultiplyRun(rows.data() + size_t(y - clip.top) * stride + size_t(clip.left),
+                             pixels_.data() + size_t(y) * stride + size_t(clip.left), size_t(clip.right - clip.left));
+    canvas.surface.adoptRows(width(), height(), clip.top, clip.bottom, std::move(rows));
+    canvas.renderer = render::makeCpuRenderer(canvas.surface);
+    return;
+  }
+  // A draw that can reach only part of a large bitmap needs the copy right there only: elsewhere
+  // it stays as it is, written rectangles still pending.
   if (reachOnly && copy_.waitsForPatch(pixels_.version()))
     copy_.patch({clip.left, clip.top, clip.right, clip.bottom}, pixels_);
   else
@@ -227,27 +242,27 @@ void PixelStore::openCanvas(Canvas& canvas, const render::PixelClip& clip, bool 
   // A source that samples this very store reads its pixels as they were before the call.
   canvas.surface.adopt(width(), height(), copy_.lend());
   canvas.renderer = render::makeCpuRenderer(canvas.surface);
-  canvas.state.clip = clip;
 }
 
 void PixelStore::closeCanvas(Canvas& canvas, const DrawLog::Key* key) {
   const render::PixelClip touched = canvas.renderer->touched().intersect(canvas.renderer->bounds());
-  std::vector<uint32_t> drawn = canvas.surface.release();
   // Only pixels whose premultiplied value changed are written: an untouched translucent pixel
   // keeps its exact straight value.
   bool anyChange = false;
   for (int32_t y = touched.top; y < touched.bottom; ++y) {
-    const size_t row = size_t(y) * size_t(width());
+    uint32_t* drawn = canvas.surface.row(y);
     for (int32_t x = touched.left; x < touched.right; ++x) {
-      const size_t i = row + size_t(x);
       uint32_t& pixel = pixels_.at(x, y);
-      if (drawn[i] == render::premultiply(pixel)) continue;
-      pixel = pixels_.stored(render::unpremultiply(drawn[i]));
-      drawn[i] = render::premultiply(pixel);
+      if (drawn[x] == render::premultiply(pixel)) continue;
+      pixel = pixels_.stored(render::unpremultiply(drawn[x]));
+      drawn[x] = render::premultiply(pixel);
       anyChange = true;
     }
   }
-  copy_.takeBack(std::move(drawn), pixels_.version());
+  if (canvas.keepsCopy)
+    copy_.takeBack(canvas.surface.release(), pixels_.version());
+  else
+    copy_.free();  // and one a source reading this store made meanwhile
   const PixelSpan span = anyChange ? PixelSpan{touched.left, touched.top, touched.right, touched.bottom} : PixelSpan{};
   if (anyChange) noteWritten(span, true);
   logWrite(span, key);

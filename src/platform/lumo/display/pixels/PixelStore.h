@@ -82,8 +82,9 @@ public:
   void copy(const PixelStore& source, const CopyBox& box, bool merge);
   // paint(pixels, stride) writes the straight pixels of span, and only those.
   template <class Paint> void write(const PixelSpan& span, Paint&& paint);
-  // drawFn(renderer, state) draws through a CPU renderer into the premultiplied copy, within clip;
-  // the pixels whose premultiplied value changed are written back. reachOnly: what is drawn
+  // drawFn(renderer, state) draws through a CPU renderer into the premultiplied copy (the clip's
+  // rows of one, when no copy is held), within clip; the pixels whose premultiplied value changed
+  // are written back. reachOnly: what is drawn
   // cannot read this store, whose copy then needs to be right within the clip only. A keyed draw
   // (its source given) made again in the same way is left in place.
   struct Draw {
@@ -98,6 +99,8 @@ public:
   bool copyWaits() const { return waiting_.waits(); }
   // And whether the straight pixels were given up to a GPU.
   bool pixelsGivenUp() const { return pixels_.givenUp(); }
+  // And whether memory is taken for the straight pixels (nothing settled first).
+  bool holdsPixelMemory() const { return pixels_.holdsMemory(); }
 
   // Every policy's invariants, and how they bind each other; on only in checked builds.
   void check() const {
@@ -183,11 +186,13 @@ private:
   void replacing();  // before the pixels are replaced whole
   void checkAll() const;
 
-  // The copy patched within the clip, or made whole, and lent to a renderer as its surface.
+  // What a draw renders into: the copy, patched within the clip or made whole and lent, when one
+  // is held; otherwise the clip's rows alone, premultiplied for the draw and let go after it.
   struct Canvas {
     render::Surface surface;
     std::unique_ptr<render::CpuRenderer> renderer;
     render::RenderState state;
+    bool keepsCopy = true;
   };
   void openCanvas(Canvas& canvas, const render::PixelClip& clip, bool reachOnly);
   void closeCanvas(Canvas& canvas, const DrawLog::Key* key);

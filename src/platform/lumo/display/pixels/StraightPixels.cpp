@@ -26,8 +26,15 @@ void StraightPixels::reset(int32_t width, int32_t height, bool transparent, uint
   fillNoted_ = false;
   forgetRemake();
   const size_t count = size_t(width_) * size_t(height_);
-  if (stored(fill) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
-  else pixels_.assign(count, stored(fill));
+  if (stored(fill) == 0 && count > 0) {
+    // Noted as a whole fill, and no memory taken until the pixels are first read or written: a
+    // sprite's frame pixels that only wait for a copy out of its sheet, or a blank layer, take none.
+    decltype(pixels_)().swap(pixels_);
+    fillNoted_ = true;
+    notedFill_ = 0;
+  } else {
+    pixels_.assign(count, stored(fill));
+  }
   changedWhole();
 }
 
@@ -108,6 +115,10 @@ void StraightPixels::makeReadableNow() const {
   if (givenUp_) remakeNow();
   if (!fillNoted_) return;
   fillNoted_ = false;
+  if (pixels_.empty()) {
+    pixels_ = decltype(pixels_)(count());  // zeroed without being written
+    if (notedFill_ == 0) return;
+  }
   fillRows(whole(), notedFill_);
 }
 
@@ -139,7 +150,8 @@ void StraightPixels::copyRows(const uint32_t* from, size_t fromStride, int64_t s
 }
 
 void StraightPixels::check() const {
-  PIXELS_CHECK(pixels_.size() == (givenUp_ ? 0 : count()), "pixels: not as many as the size says");
+  PIXELS_CHECK(pixels_.size() == (givenUp_ ? 0 : count()) || (fillNoted_ && pixels_.empty()),
+               "pixels: not as many as the size says");
   PIXELS_CHECK(!givenUp_ || remake_, "pixels: given up without a way to make them again");
   PIXELS_CHECK(!disposed_ || (width_ == 0 && height_ == 0), "pixels: a disposed store with a size");
 }

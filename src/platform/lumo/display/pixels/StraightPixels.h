@@ -3,9 +3,10 @@
 // them bumps. An opaque store forces alpha 0xFF on every value written (stored()). The writes
 // here are raw: the store around them says what else a write must settle. A whole fill is only
 // noted, and written when the pixels are first read or written in part: a store filled whole and
-// read only as that colour (a scratch image for blended fills) holds no memory for it. Pixels that
-// can be made again exactly (a picture decoded from a file that is kept) may be given up while a GPU
-// holds them; they are made again when first read, and kept from then on.
+// read only as that colour (a scratch image for blended fills) holds no memory for it, and one
+// made transparent black takes its memory only then. Pixels that can be made again exactly (a
+// picture decoded from a file that is kept) may be given up while a GPU holds them; they are made
+// again when first read, and kept from then on.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,7 @@ public:
   // Filled whole with one value and not written since, that value, whose pixels then need not be read.
   const uint32_t* uniformValue() const { return fillNoted_ ? &notedFill_ : nullptr; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
+  bool holdsMemory() const { return !pixels_.empty(); }
 
   // Makes the pixels as they are now again: their straight RGBA8 bytes (R, G, B, A per pixel,
   // width × height of them), or fewer when that fails.
@@ -93,7 +95,7 @@ private:
   bool transparent_ = true;
   bool disposed_ = false;
   uint32_t version_ = 0;
-  // Zeroed storage: a bitmap made transparent black holds no memory until it is drawn on.
+  // Zeroed storage, empty while a store made transparent black is not yet read or written.
   // Written late by a const read: what the pixels read as does not change then.
   mutable std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable bool fillNoted_ = false;
