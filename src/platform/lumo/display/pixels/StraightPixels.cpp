@@ -79,7 +79,8 @@ void StraightPixels::remakeNow() const {
 }
 
 void StraightPixels::assignCopyOf(const StraightPixels& other) {
-  other.makeReadable();
+  // A noted fill is copied as noted; pixels given up are made again for the copy to hold.
+  if (other.givenUp_) other.remakeNow();
   forgetRemake();
   width_ = other.width_;
   height_ = other.height_;
