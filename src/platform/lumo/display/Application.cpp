@@ -128,7 +128,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     renderer_ = std::make_unique<backend::software::IncrementalRenderer>(*surface_);
     if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
-  triedTextureThread_ = false;
+  if (glRenderer_) startTextureThread();
   prepareBitmapsWhileDecoding(glRenderer_ != nullptr);
 }
 
@@ -143,16 +143,11 @@ void Application::deliverQueuedEvents() { media::SoundMixer::_deliverEvents(); }
 
 void Application::reserveTextures() {
   if (!glRenderer_ || !preloader) return;
-  for (const auto& library : preloader->libraries()) {
-    for (const auto& size : library->takeNewDecodingSizes()) {
-      if (!triedTextureThread_) startTextureThread();
-      glRenderer_->reserveTexture(size.width, size.height);
-    }
-  }
+  for (const auto& library : preloader->libraries())
+    for (const auto& size : library->takeNewDecodingSizes()) glRenderer_->reserveTexture(size.width, size.height);
 }
 
 void Application::startTextureThread() {
-  triedTextureThread_ = true;
   std::string reason;
   auto context = window->makeSharedContext(&reason);
   if (!context) {
