@@ -2,6 +2,17 @@
 
 namespace backend::gl {
 
+GLuint newTexture(const GlFunctions& gl) {
+  GLuint name = 0;
+  gl.GenTextures(1, &name);
+  gl.BindTexture(GL_TEXTURE_2D, name);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return name;
+}
+
 TextureMaker::TextureMaker(const GlFunctions& gl, std::unique_ptr<render::GlThreadContext> context)
     : gl_(gl), context_(std::move(context)), thread_([this] { run(); }) {}
 
@@ -54,12 +65,7 @@ void TextureMaker::run() {
     Made texture = making_;
     lock.unlock();
     if (current) {
-      gl_.GenTextures(1, &texture.name);
-      gl_.BindTexture(GL_TEXTURE_2D, texture.name);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      texture.name = newTexture(gl_);
       gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
       gl_.BindTexture(GL_TEXTURE_2D, 0);

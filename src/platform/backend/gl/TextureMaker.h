@@ -15,6 +15,9 @@
 
 namespace backend::gl {
 
+// A new texture, bound on unit 0, sampled nearest and clamped to its edges, with no storage yet.
+GLuint newTexture(const GlFunctions& gl);
+
 class TextureMaker {
 public:
   struct Made {

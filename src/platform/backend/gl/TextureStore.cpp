@@ -59,14 +59,9 @@ void TextureStore::bindName(GLuint name) {
 }
 
 GLuint TextureStore::makeTexture() {
-  GLuint name = 0;
-  gl_.GenTextures(1, &name);
+  GLuint name = newTexture(gl_);
   live_.insert(name);
-  bindName(name);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  bound_ = name;
   return name;
 }
 
