@@ -53,9 +53,6 @@ public:
   void reserveTexture(int32_t width, int32_t height) { textures_->reserve(width, height); }
   void uploadTexture(const render::Texture& bitmap) { textures_->upload(bitmap); }
   void dropReservedTextures() { textures_->dropReserved(); }
-  // Makes the textures ahead on a thread of their own in that context from now on.
-  void reserveTexturesOn(std::unique_ptr<render::GlThreadContext> context) { textures_->reserveOn(std::move(context)); }
-  bool reservesTexturesOnThread() const { return textures_->reservesOnThread(); }
 
   // The frame as drawn so far (before the swap), read back premultiplied, top row first.
   render::Surface readFrame();

@@ -44,10 +44,6 @@ TextureStore::TextureStore(const GlFunctions& gl) : gl_(gl), released_(std::make
 }
 
 TextureStore::~TextureStore() {
-  if (maker_) {
-    takeMade(true);
-    maker_.reset();
-  }
   // Bitmaps that outlive the store keep dead names; the owner check makes the next store replace them.
   for (GLuint name : live_) gl_.DeleteTextures(1, &name);
 }
@@ -59,48 +55,28 @@ void TextureStore::bindName(GLuint name) {
 }
 
 GLuint TextureStore::makeTexture() {
-  GLuint name = newTexture(gl_);
+  GLuint name = 0;
+  gl_.GenTextures(1, &name);
   live_.insert(name);
-  bound_ = name;
+  bindName(name);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return name;
 }
 
-TextureStore::Texture TextureStore::makeEmpty(int32_t width, int32_t height) {
+void TextureStore::reserve(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0 || width > maxSide_ || height > maxSide_) return;
   Texture texture;
   texture.name = makeTexture();
   texture.width = width;
   texture.height = height;
   gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
-}
-
-void TextureStore::reserve(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0 || width > maxSide_ || height > maxSide_) return;
-  if (maker_) maker_->make(width, height);
-  else reserved_.push_back(makeEmpty(width, height));
-}
-
-void TextureStore::reserveOn(std::unique_ptr<render::GlThreadContext> context) {
-  if (context && !maker_) maker_ = std::make_unique<TextureMaker>(gl_, std::move(context));
-}
-
-void TextureStore::takeMade(bool all) {
-  for (const TextureMaker::Made& made : maker_->take(all)) {
-    if (!made.name) {
-      reserved_.push_back(makeEmpty(made.width, made.height));
-      continue;
-    }
-    live_.insert(made.name);
-    Texture texture;
-    texture.name = made.name;
-    texture.width = made.width;
-    texture.height = made.height;
-    reserved_.push_back(texture);
-  }
+  reserved_.push_back(texture);
 }
 
 TextureStore::Texture TextureStore::takeReserved(int32_t width, int32_t height) {
-  if (maker_) takeMade(maker_->makes(width, height));  // waits only for one of this size
   for (auto at = reserved_.begin(); at != reserved_.end(); ++at) {
     if (at->width != width || at->height != height) continue;
     Texture texture = *at;
@@ -112,7 +88,6 @@ TextureStore::Texture TextureStore::takeReserved(int32_t width, int32_t height) 
 }
 
 void TextureStore::dropReserved() {
-  if (maker_) takeMade(true);
   for (const Texture& texture : reserved_) {
     live_.erase(texture.name);
     if (bound_ == texture.name) bound_ = ~GLuint(0);

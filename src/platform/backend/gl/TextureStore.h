@@ -17,7 +17,6 @@
 
 #include "backend/gl/AtlasPacker.h"
 #include "backend/gl/GlFunctions.h"
-#include "backend/gl/TextureMaker.h"
 #include "render/Texture.h"
 
 namespace backend::gl {
@@ -76,13 +75,9 @@ public:
   // of its own takes it and only uploads into it. A driver that clears a new texture's memory, as
   // llvmpipe does, can take longer to make a large one than a frame lasts; made before the first
   // frame, that time falls between no two frames.
-  // With a context for another thread, reserve() makes them there: the frames go on meanwhile, and
-  // a bitmap that needs one still being made waits for it.
   void reserve(int32_t width, int32_t height);
-  void reserveOn(std::unique_ptr<render::GlThreadContext> context);
-  bool reservesOnThread() const { return maker_ != nullptr; }
   void dropReserved();  // deletes those no bitmap took
-  size_t reservedCount() const { return reserved_.size() + (maker_ ? maker_->pendingCount() : 0); }
+  size_t reservedCount() const { return reserved_.size(); }
   // Uploads a large bitmap's texels into its own texture now, ahead of its first draw.
   void upload(const render::Texture& bitmap);
   // Forgets which texture is bound (someone else may have bound another).
@@ -106,8 +101,6 @@ private:
   void uploadSlot(const render::Texture& bitmap, const Page& page, Cached& cached);
   GLuint makeTexture();
   Texture takeReserved(int32_t width, int32_t height);  // name 0 when none has that size
-  void takeMade(bool all);  // those the maker made, into reserved_; those it could not, made here
-  Texture makeEmpty(int32_t width, int32_t height);
   void bindName(GLuint name);
   void setSampling(Texture& texture, bool smooth, bool repeat);
   Page* pageOf(GLuint name);
@@ -117,7 +110,6 @@ private:
   std::unordered_set<GLuint> live_;
   std::vector<std::unique_ptr<Page>> pages_;
   std::vector<Texture> reserved_;   // made ahead, not yet taken
-  std::unique_ptr<TextureMaker> maker_;
   std::vector<uint32_t> bordered_;  // a slot's texels with their border, reused
   uint64_t uploads_ = 0;
   GLuint bound_ = ~GLuint(0);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "backend/sdl/SdlSharedContext.h"
 #include "render/OpaqueRuns.h"
 
 namespace backend::sdl {
@@ -142,10 +141,6 @@ bool NativeWindow::minimize(uint32_t timeoutMs) {
 
 void NativeWindow::makeCurrent() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
-}
-
-std::unique_ptr<render::GlThreadContext> NativeWindow::makeSharedContext(std::string* reason) {
-  return SharedContext::create(window_, context_, reason);
 }
 
 void NativeWindow::clear(uint32_t rgb) {

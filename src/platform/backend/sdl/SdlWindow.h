@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "render/GlThreadContext.h"
 #include "render/RenderTypes.h"
 #include "render/WindowDefaults.h"
 
@@ -66,9 +65,6 @@ public:
 
   // OpenGL windows.
   void makeCurrent();
-  // A context sharing this window's objects, for another thread; leaves this window's current.
-  // Null and why when the driver makes none. It must go before the window.
-  std::unique_ptr<render::GlThreadContext> makeSharedContext(std::string* reason);
   void clear(uint32_t rgb);  // clears the framebuffer (OpenGL) or the surface (software)
   void swapBuffers();
   // Hands the commands given so far to the driver without waiting: a software driver draws them

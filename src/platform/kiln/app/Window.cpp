@@ -136,12 +136,6 @@ void Window::makeCurrent() {
   if (native_) native_->makeCurrent();
 }
 
-std::unique_ptr<render::GlThreadContext> Window::makeSharedContext(std::string* reason) {
-  if (native_) return native_->makeSharedContext(reason);
-  if (reason) *reason = "no window";
-  return nullptr;
-}
-
 void Window::clear() {
   if (native_) native_->clear(background());
 }

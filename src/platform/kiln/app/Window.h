@@ -10,7 +10,6 @@
 
 #include "input/InputEvent.h"
 #include "kiln/Signal.h"
-#include "render/GlThreadContext.h"
 #include "render/RenderTypes.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
@@ -68,9 +67,6 @@ public:
   // Presenting a frame.
   void drawableSize(int32_t& width, int32_t& height) const;  // framebuffer pixels
   void makeCurrent();
-  // An OpenGL context sharing this window's objects, for a thread of its own; null and why in a
-  // software window or when the driver makes none. It must go before the window closes.
-  std::unique_ptr<render::GlThreadContext> makeSharedContext(std::string* reason);
   void clear();  // fills the frame with the background
   void swapBuffers();
   // A frame drawn into an OpenGL window can be submitted rather than swapped: the driver gets its

@@ -128,7 +128,6 @@ void Application::createWindow(const runtime::Dyn& attributes) {
     renderer_ = std::make_unique<backend::software::IncrementalRenderer>(*surface_);
     if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
-  if (glRenderer_) startTextureThread();
   prepareBitmapsWhileDecoding(glRenderer_ != nullptr);
 }
 
@@ -145,17 +144,6 @@ void Application::reserveTextures() {
   if (!glRenderer_ || !preloader) return;
   for (const auto& library : preloader->libraries())
     for (const auto& size : library->takeNewDecodingSizes()) glRenderer_->reserveTexture(size.width, size.height);
-}
-
-void Application::startTextureThread() {
-  std::string reason;
-  auto context = window->makeSharedContext(&reason);
-  if (!context) {
-    runtime::warn(runtime::WarningArea::Lumo, "no second OpenGL context (" + reason +
-                                                  "); large textures are made between frames");
-    return;
-  }
-  glRenderer_->reserveTexturesOn(std::move(context));
 }
 
 void Application::uploadDecodedPictures() {

@@ -53,10 +53,6 @@ private:
   // when loading ends the decoded pictures go into them, before the game that draws them starts.
   void reserveTextures();
   void uploadDecodedPictures();
-  // The textures made ahead are made on a thread with a context of its own, so the frames go on
-  // meanwhile; without one, on this thread. The context is made with the window, before the first
-  // frame: making it costs as long as a frame or more on a software driver.
-  void startTextureThread();
 
   std::shared_ptr<Stage> stage_;  // shown in the window
 

@@ -5,7 +5,6 @@
 
 #include "lumo/display/Bitmap.h"
 #include "lumo/display/Sprite.h"
-#include "render/GlThreadContext.h"
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ComparisonScenes.h"
 #include "platform/support/QuadShader.h"
@@ -403,48 +402,6 @@ TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
   EXPECT_EQ(renderer.textures().reservedCount(), 0u);
   EXPECT_EQ(renderer.textures().liveCount(), live + 1);
   EXPECT_EQ(renderer.takeErrors(), "");
-}
-
-// A context that the driver will not make current on the thread: the textures are made on the
-// renderer's thread instead.
-struct RefusedContext : render::GlThreadContext {
-  bool makeCurrent() override { return false; }
-  void release() override { ADD_FAILURE() << "released a context never made current"; }
-};
-
-// Made on a thread, in a context sharing the renderer's, the textures made ahead serve the same:
-// the first bitmap of a size takes one (no texture more is made for it) and draws its texels;
-// when that thread's context cannot be made current they are made here.
-TEST_F(GlRendererCalls, TexturesMadeAheadOnAThreadAreTakenAsThoseMadeHere) {
-  for (bool refused : {false, true}) {
-    SCOPED_TRACE(refused ? "refused context" : "shared context");
-    context.reset();  // its close leaves no context current
-    context = gltest::GlTestContext::open();
-    ASSERT_TRUE(context);
-    auto& renderer = context->renderer();
-    std::string reason;
-    std::unique_ptr<render::GlThreadContext> shared =
-        refused ? std::make_unique<RefusedContext>() : context->window().makeSharedContext(&reason);
-    ASSERT_TRUE(shared) << reason;
-    renderer.reserveTexturesOn(std::move(shared));
-    ASSERT_TRUE(renderer.reservesTexturesOnThread());
-    const size_t live = renderer.textures().liveCount();
-    renderer.reserveTexture(70, 10);
-    renderer.reserveTexture(300, 200);
-    renderer.reserveTexture(0, 10);  // no such texture
-    EXPECT_EQ(renderer.textures().reservedCount(), 2u);
-    auto stage = make<Stage>(64, 64, 0x000000u);
-    stage->addChild(make<Bitmap>(make<BitmapData>(70, 10, false, 0xFF336699u)));
-    lastFrame = context->render(*stage);
-    EXPECT_EQ(lastFrame->getPixel32(63, 9), 0xFF336699u);
-    EXPECT_EQ(lastFrame->getPixel32(0, 10), 0xFF000000u);
-    EXPECT_EQ(renderer.textures().liveCount(), live + 2);
-    EXPECT_EQ(renderer.textures().reservedCount(), 1u);
-    renderer.dropReservedTextures();
-    EXPECT_EQ(renderer.textures().reservedCount(), 0u);
-    EXPECT_EQ(renderer.textures().liveCount(), live + 1);
-    EXPECT_EQ(renderer.takeErrors(), "");
-  }
 }
 
 // A large bitmap uploaded between frames draws without another upload and gives its premultiplied

@@ -57,7 +57,6 @@ public:
   }
 
   backend::gl::GlRenderer& renderer() { return *renderer_; }
-  backend::sdl::NativeWindow& window() { return *window_; }
 
   // The stage drawn by the GL renderer and read back.
   std::shared_ptr<lumo::display::BitmapData> render(lumo::display::Stage& stage) {
