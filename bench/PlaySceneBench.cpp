@@ -3,14 +3,16 @@
 // the game: update and draw into the cameras, everything before the back end), the whole
 // process's share of one core, and its resident memory over time and at its peak.
 //   play_scene_bench [--minutes M] [--speed K] [--credits-every C] [--freed-heap keep|release]
-//                    [--window-hardware=true|false]
+//                    [--exit-in-last-frame] [--window-hardware=true|false]
 // --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
 // effect unthrottled and the share of a core says nothing. --freed-heap release leaves glibc's
 // heap settings as they are (the game keeps freed heap); the window options are the game's (without
 // --window-hardware, a software rasterizer gives the software window).
 // --credits-every C opens the credits overlay every C minutes of game time, as its button does,
-// and closes it two seconds later, as its Close button does.
+// and closes it two seconds later, as its Close button does. --exit-in-last-frame ends the process
+// there, after its figures, with nothing freed: under a heap profiler what is left is what the last
+// frame held.
 
 #include <algorithm>
 #include <chrono>
@@ -129,7 +131,7 @@ private:
 
 int main(int argc, char** argv) {
   double minutes = 1, speed = 1, creditsEvery = 0;
-  bool keepFreed = true;
+  bool keepFreed = true, exitInLastFrame = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     else if (arg == "--speed") speed = std::atof(value), ++i;
     else if (arg == "--credits-every") creditsEvery = std::atof(value), ++i;
     else if (arg == "--freed-heap") keepFreed = std::string(value) != "release", ++i;
+    else if (arg == "--exit-in-last-frame") exitInLastFrame = true;
   }
   if (!(minutes > 0) || !(speed > 0) || creditsEvery < 0) {
     std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K] [--credits-every C]\n");
@@ -188,6 +191,12 @@ int main(int argc, char** argv) {
       if (now - startMs >= minutes * 60000) {
         printResidentByMapping();  // in the last frame, the window still open
         lastFrame = bench::resident();
+        if (exitInLastFrame) {
+          std::printf("resident MB in the last frame %.1f, peak %.1f; credits opened %d times\n", lastFrame.nowMb,
+                      lastFrame.peakMb, credits.opened);
+          std::fflush(stdout);
+          std::_Exit(0);
+        }
         app->quit(0);
       }
     });

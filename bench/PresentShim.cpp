@@ -11,8 +11,8 @@
 //   PRESENTS_REPORT        file the report goes to (default: standard error)
 //   PRESENTS_GAP_SECONDS   the longest gap between presents is taken over this many seconds from
 //                          exec (default 5)
-//   PRESENTS_WARM_SECONDS  presents per second are counted from this long after the first present
-//                          (default 1)
+//   PRESENTS_WARM_SECONDS  presents per second (and the longest gap among them) are counted from
+//                          this long after the first present (default 1)
 //   PRESENTS_RATE_SECONDS  when given, the shim reports and ends the process at the first present
 //                          this long after the rate's window opened: a present is counted only
 //                          once it has gone out, so no frame that never reached the window is
@@ -24,7 +24,7 @@
 //                          same draw of every frame (testsprite2 has one sheet of its own)
 // The report, one "name value" a line: presents, first_present_ms, first_picture_ms,
 // first_picture_present (its number, from 1), longest_gap_ms, longest_gap_end_ms, rate_fps,
-// rate_presents, rate_seconds, rss_mb and peak_rss_mb; "-" where there is nothing to give.
+// rate_presents, rate_seconds, rate_longest_gap_ms, rss_mb and peak_rss_mb; "-" where there is nothing to give.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <dlfcn.h>
@@ -81,7 +81,7 @@ struct Count {
   double first = -1, picture = -1;
   long pictureAt = 0;
   double previous = -1, longestGap = -1, longestGapEnd = -1;
-  double windowStart = -1, windowEnd = -1;
+  double windowStart = -1, windowEnd = -1, windowLongestGap = -1;
   long windowPresents = 0;
   bool reported = false;
 };
@@ -109,6 +109,7 @@ void report() {
   figure("rate_fps", rated ? 1e3 * double(count.windowPresents - 1) / windowMs : -1, "%.2f");
   figure("rate_presents", rated ? double(count.windowPresents) : -1, "%.0f");
   figure("rate_seconds", rated ? windowMs / 1e3 : -1, "%.3f");
+  figure("rate_longest_gap_ms", rated ? count.windowLongestGap : -1, "%.1f");
   const bench::Resident memory = bench::resident();
   figure("rss_mb", memory.nowMb, "%.1f");
   figure("peak_rss_mb", memory.peakMb, "%.1f");
@@ -127,6 +128,8 @@ void counted(bool picture) {
   if (picture && count.picture < 0) count.picture = at, count.pictureAt = count.presents;
   if (count.previous >= 0 && at <= settings.gapMs && at - count.previous > count.longestGap)
     count.longestGap = at - count.previous, count.longestGapEnd = at;
+  if (count.windowStart >= 0 && at - count.previous > count.windowLongestGap)
+    count.windowLongestGap = at - count.previous;
   count.previous = at;
   if (count.windowStart < 0 && at >= count.first + settings.warmMs) count.windowStart = at;
   if (count.windowStart >= 0) count.windowPresents++, count.windowEnd = at;

@@ -5,7 +5,8 @@
 # held at 60 by the present shim, in its strong forms: opengl with SDL's batching, software
 # straight into the window surface. The share is utime + stime of all the process's threads over
 # SECONDS_MEASURED (default 5) after WARM seconds (default 3: the game's loading is left out); the
-# game's main thread is given alone too (in the OpenGL window the rest is llvmpipe's). Both pinned
+# game's main thread is given alone too (in the OpenGL window the rest is llvmpipe's), and the
+# longest gap between presents in the measured seconds (steady frames: under 50 ms). Both pinned
 # alike (measure.sh). ROUNDS rounds (default 5), ours first in odd rounds and testsprite2 first in
 # even ones; each round's load and ratio, then medians with min–max of the shares and the ratios.
 #   bench/game-cpu-bench.sh [build dir]
@@ -23,7 +24,7 @@ report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.
 window=(PRESENTS_WARM_SECONDS="$WARM" PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 1)))
 
-# ours kind / theirs kind: "share fps main" of one run.
+# ours kind / theirs kind: "share fps main gap" of one run.
 ours() {
   rm -rf "$storage" && mkdir -p "$storage"
   local hardware=true
@@ -46,26 +47,28 @@ for ((r = 1; r <= rounds; r++)); do
   for kind in opengl software; do
     l=$(load)
     if [ $((r % 2)) = 1 ]; then
-      read -r os of om < <(ours "$kind")
-      read -r ts tf _ < <(theirs "$kind")
+      read -r os of om og < <(ours "$kind")
+      read -r ts tf _ tg < <(theirs "$kind")
     else
-      read -r ts tf _ < <(theirs "$kind")
-      read -r os of om < <(ours "$kind")
+      read -r ts tf _ tg < <(theirs "$kind")
+      read -r os of om og < <(ours "$kind")
     fi
     q=$(ratio "$os" "$ts")
-    echo "round $r, $kind, load $l: ours $os % ($of fps, main thread $om %), testsprite2 $ts % ($tf fps), ours / testsprite2 $q"
+    echo "round $r, $kind, load $l: ours $os % ($of fps, main thread $om %, longest gap $og ms)," \
+      "testsprite2 $ts % ($tf fps, longest gap $tg ms), ours / testsprite2 $q"
     values[$kind ours]+=" $os" values[$kind main]+=" $om" values[$kind ts2]+=" $ts" values[$kind ratio]+=" $q"
-    values[$kind ofps]+=" $of" values[$kind tfps]+=" $tf"
+    values[$kind ofps]+=" $of" values[$kind tfps]+=" $tf" values[$kind ogap]+=" $og" values[$kind tgap]+=" $tg"
   done
 done
 
 echo
 echo "Medians of $rounds rounds (min–max):"
-echo "| window | ours | ours, main thread | testsprite2 | ours / testsprite2 (at most 1: ours takes no more) |"
-echo "|---|---|---|---|---|"
+echo "| window | ours | ours, main thread | ours, longest gap | testsprite2 | testsprite2, longest gap | ours / testsprite2 (at most 1: ours takes no more) |"
+echo "|---|---|---|---|---|---|---|"
 for kind in opengl software; do
   # shellcheck disable=SC2086 # the lists are words
   echo "| $kind | $(spread %.1f ${values[$kind ours]}) % ($(spread %.1f ${values[$kind ofps]}) fps)" \
-    "| $(spread %.1f ${values[$kind main]}) % | $(spread %.1f ${values[$kind ts2]}) % ($(spread %.1f ${values[$kind tfps]}) fps)" \
+    "| $(spread %.1f ${values[$kind main]}) % | $(spread %.1f ${values[$kind ogap]}) ms" \
+    "| $(spread %.1f ${values[$kind ts2]}) % ($(spread %.1f ${values[$kind tfps]}) fps) | $(spread %.1f ${values[$kind tgap]}) ms" \
     "| $(spread %.3f ${values[$kind ratio]}) |"
 done

@@ -111,9 +111,9 @@ machine() {
 
 # CPU ticks (user + system) of a process so far: all its threads, or of the thread given second.
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1${2:+/task/$2}/stat" 2>/dev/null || echo -; }
-# share [VAR=value...] -- program args...: "share fps main" of one run: per cent of one core over
-# SECONDS_MEASURED (default 5) after WARM seconds (default 2), the presents per second the shim
-# counted, and the main thread's per cent alone. Expects window=(shim settings) and report=file.
+# share [VAR=value...] -- program args...: "share fps main gap" of one run: per cent of one core
+# over SECONDS_MEASURED (default 5) after WARM seconds (default 2), the presents per second the
+# shim counted, the main thread's per cent alone, and the longest gap (ms) between those presents. Expects window=(shim settings) and report=file.
 share() {
   local warm=${WARM:-2} seconds=${SECONDS_MEASURED:-5} hz pid t0 t1 m0 m1 percent
   hz=$(getconf CLK_TCK)
@@ -128,5 +128,5 @@ share() {
   t1=$(cpuTicks "$pid") m1=$(cpuTicks "$pid" "$pid")
   wait "$runner"
   percent() { awk -v a="$1" -v b="$2" -v s="$seconds" -v hz="$hz" 'BEGIN { if (a == "-" || b == "-") print "-"; else printf "%.1f", 100 * (b - a) / hz / s }'; }
-  echo "$(percent "$t0" "$t1") $(figure "$report" rate_fps) $(percent "$m0" "$m1")"
+  echo "$(percent "$t0" "$t1") $(figure "$report" rate_fps) $(percent "$m0" "$m1") $(figure "$report" rate_longest_gap_ms)"
 }

@@ -17,4 +17,10 @@ void keepFreedHeap() {
 #endif
 }
 
+void giveBackFreedHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 } // namespace runtime

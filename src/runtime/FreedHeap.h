@@ -10,5 +10,8 @@
 namespace runtime {
 
 void keepFreedHeap();
+// Hands the heap's free pages back to the system, wherever they lie: for a moment when much that
+// was made once has gone (an overlay closed), whose freed blocks would otherwise stay resident.
+void giveBackFreedHeap();
 
 } // namespace runtime

@@ -90,21 +90,7 @@ bool GlRenderer::setUp(std::string* reason) {
   textures_ = std::make_unique<TextureStore>(gl_);
   std::string log;
   programs_.push_back(ProgramEntry{render::kQuadVertexSource, render::kQuadFragmentSource, {}, false});
-  if (!programs_[0].program.build(gl_, render::kQuadVertexSource, render::kQuadFragmentSource, &log) || !solid_.build(gl_, &log)) {
-    if (reason) *reason = "the built-in shaders do not compile: " + log;
-    return false;
-  }
-  const char* const forms[3][2] = {{kWindowQuadVertexSource, kPlainQuadFragmentSource},
-                                   {kWindowQuadVertexSource, kAlphaQuadFragmentSource},
-                                   {kColouredQuadVertexSource, kColouredQuadFragmentSource}};
-  for (int i = 0; i < 3; ++i)
-    if (!forms_[i].build(gl_, forms[i][0], forms[i][1], &log)) {
-      if (reason) *reason = "the built-in shaders do not compile: " + log;
-      return false;
-    }
-  if (!pointForm_.build(gl_, kPointQuadVertexSource, kPointQuadFragmentSource, &log) ||
-      !cutoutForm_.build(gl_, kWindowQuadVertexSource, kCutoutQuadFragmentSource, &log) ||
-      !cutoutPointForm_.build(gl_, kPointQuadVertexSource, kCutoutPointFragmentSource, &log)) {
+  if (!programs_[0].program.build(gl_, render::kQuadVertexSource, render::kQuadFragmentSource, &log)) {
     if (reason) *reason = "the built-in shaders do not compile: " + log;
     return false;
   }
@@ -124,8 +110,6 @@ GlRenderer::~GlRenderer() {
   if (solid_.id) gl_.DeleteProgram(solid_.id);
   for (QuadProgram& form : forms_)
     if (form.id) gl_.DeleteProgram(form.id);
-  for (QuadProgram* form : {&pointForm_, &cutoutForm_, &cutoutPointForm_})
-    if (form->id) gl_.DeleteProgram(form->id);
   if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
 }
 
@@ -342,6 +326,41 @@ void GlRenderer::drawPoints(size_t points) {
 
 // Programs: the built-in quad shader, or a batch's own texts, compiled once per context.
 
+QuadProgram* GlRenderer::formProgram(int form) {
+  QuadProgram& program = forms_[form];
+  if (!formTried_[form]) {
+    static const char* const sources[kForms][2] = {{kWindowQuadVertexSource, kPlainQuadFragmentSource},
+                                                   {kWindowQuadVertexSource, kAlphaQuadFragmentSource},
+                                                   {kColouredQuadVertexSource, kColouredQuadFragmentSource},
+                                                   {kPointQuadVertexSource, kPointQuadFragmentSource},
+                                                   {kWindowQuadVertexSource, kCutoutQuadFragmentSource},
+                                                   {kPointQuadVertexSource, kCutoutPointFragmentSource}};
+    formTried_[form] = true;
+    std::string log;
+    if (!program.build(gl_, sources[form][0], sources[form][1], &log))
+      runtime::warn(runtime::WarningArea::Gl, "a built-in shader does not compile; what it draws is left out: " + log);
+    currentProgram_ = ~GLuint(0);  // building uses the program
+  }
+  return program.id ? &program : nullptr;
+}
+
+int GlRenderer::builtInProgramsLinked() const {
+  int linked = solid_.id ? 1 : 0;
+  for (const QuadProgram& form : forms_) linked += form.id ? 1 : 0;
+  return linked;
+}
+
+SolidProgram* GlRenderer::solidProgram() {
+  if (!solidTried_) {
+    solidTried_ = true;
+    std::string log;
+    if (!solid_.build(gl_, &log))
+      runtime::warn(runtime::WarningArea::Gl, "the fill shader does not compile; fills are left out: " + log);
+    currentProgram_ = ~GLuint(0);
+  }
+  return solid_.id ? &solid_ : nullptr;
+}
+
 QuadProgram& GlRenderer::programFor(const std::shared_ptr<const render::ShaderProgram>& source) {
   if (!source || (source->vertexSource.empty() && source->fragmentSource.empty())) return programs_[0].program;
   if (source == lastSource_) return programs_[lastEntry_].program;
@@ -439,6 +458,26 @@ void GlRenderer::appendQuad(const Affine& full, double u, double v, double width
   out[7] = static_cast<float>(height / texture.height);
 }
 
+bool GlRenderer::trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, Affine& full, double& u,
+                             double& v, double& width, double& height) {
+  // A colour offset can make transparent texels show; a quad off whole texels is left as it is.
+  if (!placed.cover || form == Form::COLOURED || u != std::floor(u) || v != std::floor(v) ||
+      width != std::floor(width) || height != std::floor(height) || width > INT32_MAX || height > INT32_MAX)
+    return true;
+  const render::TexelCover::Box box{static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(width),
+                                    static_cast<int32_t>(height)};
+  const render::TexelCover::Box shown = placed.cover->trim(box, smooth ? 1 : 0);
+  if (shown.empty()) return false;
+  const double dx = shown.x - box.x, dy = shown.y - box.y;
+  full.tx += full.a * dx + full.c * dy;
+  full.ty += full.b * dx + full.d * dy;
+  u = shown.x;
+  v = shown.y;
+  width = shown.width;
+  height = shown.height;
+  return true;
+}
+
 bool GlRenderer::cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha, BlendMode blend) {
   return placed.cutout && !smooth && render::drawnBlendMode(blend) == BlendMode::NORMAL &&
          (form == Form::PLAIN || (form == Form::ALPHA && alpha == 1.0f));
@@ -466,8 +505,10 @@ void GlRenderer::flush() {
   pending_.quads = 0;
   if (!applyClip(pending_.clip)) return;
   const bool points = pending_.points, cutout = pending_.cutout;
-  QuadProgram& program = cutout ? (points ? cutoutPointForm_ : cutoutForm_)
-                                : points ? pointForm_ : forms_[static_cast<int>(pending_.form)];
+  QuadProgram* built = formProgram(cutout ? (points ? kCutoutPointForm : kCutoutForm)
+                                          : points ? kPointForm : static_cast<int>(pending_.form));
+  if (!built) return;
+  QuadProgram& program = *built;
   useProgram(program.id);
   applyLayout(points ? Layout::POINTS : pending_.form == Form::COLOURED ? Layout::COLOURED_QUADS : Layout::TEXTURED,
               program);
@@ -514,16 +555,18 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
     const std::optional<TextureStore::Placement>& placed = known.placement;
     if (!placed) return;
     for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
-      const std::optional<Affine> full = drawableTransform(*quad, state.world);
+      std::optional<Affine> full = drawableTransform(*quad, state.world);
       if (!full) continue;
       const bool point = asPoint(form, *full, quad->width, quad->height, clip);
+      double u = quad->x, v = quad->y, width = quad->width, height = quad->height;
+      if (!point && !trimToCover(*placed, form, batch.smooth, *full, u, v, width, height)) continue;
       const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
       // Points have one program, the alpha form: texels times 1 are the texels as they are.
       gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
              cutsOut(*placed, batch.smooth, form, alpha, state.blend));
       for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-      appendQuad(*full, placed->x + quad->x, placed->y + quad->y, quad->width, quad->height, *placed->texture, alpha,
-                 multiplier, quad->offset);
+      appendQuad(*full, placed->x + u, placed->y + v, width, height, *placed->texture, alpha, multiplier,
+                 quad->offset);
     }
   });
 }
@@ -673,6 +716,7 @@ void GlRenderer::appendTexturedRects(const Affine& windowToTexels, const Texture
 
 void GlRenderer::drawSolid(const RenderState& state, uint32_t rgb, double alpha, size_t quads) {
   render::Colour colour = render::solidColour(rgb, alpha, state);
+  if (!solidProgram()) return;
   useProgram(solid_.id);
   float matrix[6];
   clipMatrix(Affine{}, matrix);

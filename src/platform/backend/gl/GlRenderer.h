@@ -61,6 +61,8 @@ public:
   const TextureStore& textures() const { return *textures_; }
   // The GL errors raised since the last call, as text; empty when there were none.
   std::string takeErrors();
+  // The built-in programs linked so far beside the quad shader (each when first drawn with).
+  int builtInProgramsLinked() const;
 
 private:
   // How the vertex array is laid out; attribute pointers are set again only when it or its storage changes.
@@ -110,6 +112,10 @@ private:
   // sampling of a cut-out, not coloured, alpha 1, source-over): then blending changes nothing
   // that discarding the transparent ones does not, and the batch is drawn with blending off,
   // which spares the driver reading and blending the pixels under it.
+  // The quad cut down to where its texels show (its transform moved to the new corner); false
+  // when nothing of it shows.
+  static bool trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, render::Affine& full,
+                          double& u, double& v, double& width, double& height);
   static bool cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha,
                       render::BlendMode blend);
   // Whether a quad of this size through `full` can go out as a point sprite (one primitive, where
@@ -157,10 +163,17 @@ private:
   std::vector<ProgramEntry> programs_;  // [0] is the built-in quad shader
   std::shared_ptr<const render::ShaderProgram> lastSource_;
   size_t lastEntry_ = 0;
+  // The built-in programs but the quad shader, each linked when first drawn with: a linked program
+  // holds the driver's compiled code (about 1 MB on llvmpipe), and most games draw with a few.
+  // By Form, then the ALPHA form as point sprites (which PLAIN ones take too), then texels
+  // unchanged with transparent ones discarded, as quads and as points.
+  enum { kPointForm = 3, kCutoutForm, kCutoutPointForm, kForms };
+  QuadProgram* formProgram(int form);  // null when it does not build (warned once)
+  SolidProgram* solidProgram();
   SolidProgram solid_;
-  QuadProgram forms_[3];  // by Form
-  QuadProgram pointForm_;  // the ALPHA form as point sprites, which PLAIN ones take too
-  QuadProgram cutoutForm_, cutoutPointForm_;  // texels unchanged, transparent ones discarded
+  bool solidTried_ = false;
+  QuadProgram forms_[kForms];
+  bool formTried_[kForms] = {};
   float largestPoint_ = 0;  // the driver's largest point side
   Pending pending_;
   struct RunPlacement {

@@ -1,7 +1,9 @@
 #include "backend/gl/TextureStore.h"
 
 #include <string>
+#include <utility>
 
+#include "runtime/FreedHeap.h"
 #include "runtime/Warning.h"
 
 namespace backend::gl {
@@ -29,12 +31,16 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   int slotUploads = 0;
   bool keepsChanging = false;     // left the atlas for good
   bool textureCutout = false;     // of the texels in its own texture
+  render::TexelCover textureCover;  // of the texels in its own texture
   bool slotCutout = false;        // of the texels in its slot
 
   ~Cached() override {
     auto released = owner.lock();
     if (!released) return;
-    if (texture.name) released->names.push_back(texture.name);
+    if (texture.name) {
+      released->names.push_back(texture.name);
+      released->bytes += int64_t(texture.width) * texture.height * 4;
+    }
     if (page) released->slots.push_back({page, slot});
   }
 };
@@ -162,6 +168,7 @@ const TextureStore::Texture* TextureStore::ownTexture(const render::Texture& bit
     }
     cached.version = bitmap.textureVersion();
     cached.textureCutout = cutout(texels);
+    cached.textureCover = render::TexelCover(texels.data(), texture.width, texture.height);
     ++uploads_;
     bitmap.releasePremultipliedTexels();  // the texture holds them now
   }
@@ -255,7 +262,7 @@ std::optional<TextureStore::Placement> TextureStore::place(const render::Texture
   if (!smooth && toAtlas(bitmap, cached))
     return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout};
   const Texture* texture = ownTexture(bitmap, cached);
-  return Placement{texture, 0, 0, cached.textureCutout};
+  return Placement{texture, 0, 0, cached.textureCutout, &cached.textureCover};
 }
 
 bool TextureStore::placedAsIs(const render::Texture& bitmap, bool smooth) const {
@@ -292,6 +299,12 @@ void TextureStore::collect() {
     gl_.DeleteTextures(1, &name);
   }
   released_->names.clear();
+  goneBytes_ += std::exchange(released_->bytes, 0);
+  if (goneBytes_ >= kGiveBackAfter) {
+    goneBytes_ = 0;
+    ++heapGivenBack_;
+    runtime::giveBackFreedHeap();
+  }
 }
 
 } // namespace backend::gl

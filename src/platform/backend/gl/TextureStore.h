@@ -8,7 +8,10 @@
 // that keeps changing leaves the atlas for a texture of its own (an upload into a page already
 // drawn from in the frame would make the driver finish that part of the frame first). A bitmap
 // that is disposed or destroyed hands its texture and slot back; the store deletes or frees them
-// at the next collect(), when the context is current, and deletes pages that fall empty.
+// at the next collect(), when the context is current, and deletes pages that fall empty. Once
+// textures of kGiveBackAfter bytes or more have gone since it last did, collect() hands the heap's
+// free pages back to the system: what made them (an overlay's texts) is gone too, and its freed
+// blocks would stay resident in the heap, which the program keeps.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +20,7 @@
 
 #include "backend/gl/AtlasPacker.h"
 #include "backend/gl/GlFunctions.h"
+#include "render/TexelCover.h"
 #include "render/Texture.h"
 
 namespace backend::gl {
@@ -28,6 +32,7 @@ struct ReleasedTextures {
   };
   std::vector<GLuint> names;
   std::vector<Slot> slots;
+  int64_t bytes = 0;  // of the bitmaps' own textures among names
 };
 
 class TextureStore {
@@ -42,16 +47,19 @@ public:
   };
   // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is; and
   // whether every texel is opaque or transparent black (a cut-out), so that under nearest
-  // sampling source-over either replaces a pixel or leaves it.
+  // sampling source-over either replaces a pixel or leaves it; and, for a texture of its own,
+  // where its texels show (null in an atlas slot, where quads are small).
   struct Placement {
     const Texture* texture = nullptr;
     int32_t x = 0, y = 0;
     bool cutout = false;
+    const render::TexelCover* cover = nullptr;
   };
 
   static constexpr int32_t kPageSide = 256;
   static constexpr int32_t kLargestPacked = 64;  // on a side
   static constexpr int kUploadsBeforeLeaving = 8;  // changes of an atlas bitmap before it moves out
+  static constexpr int64_t kGiveBackAfter = int64_t(4) << 20;
 
   explicit TextureStore(const GlFunctions& gl);
   ~TextureStore();  // deletes every texture it made; the context must be current
@@ -86,6 +94,7 @@ public:
   size_t liveCount() const { return live_.size(); }  // GL textures, pages included
   size_t pageCount() const { return pages_.size(); }
   uint64_t uploadCount() const { return uploads_; }
+  uint64_t heapGivenBackCount() const { return heapGivenBack_; }
 
 private:
   struct Page {
@@ -112,6 +121,8 @@ private:
   std::vector<Texture> reserved_;   // made ahead, not yet taken
   std::vector<uint32_t> bordered_;  // a slot's texels with their border, reused
   uint64_t uploads_ = 0;
+  int64_t goneBytes_ = 0;  // of textures deleted since the heap was last given back
+  uint64_t heapGivenBack_ = 0;
   GLuint bound_ = ~GLuint(0);
   GLint maxSide_ = 0;
   bool warnedTooLarge_ = false;

@@ -123,12 +123,8 @@ bool pollEvent(input::Event& event) {
   return true;
 }
 
-void waitEvent(int32_t timeoutMs) {
-  if (!SDL_WasInit(SDL_INIT_EVENTS)) {
-    SDL_Delay(static_cast<Uint32>(timeoutMs > 0 ? timeoutMs : 0));
-    return;
-  }
-  SDL_WaitEventTimeout(nullptr, timeoutMs);
+void sleepMs(int32_t ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
 
 } // namespace backend::sdl

@@ -14,7 +14,9 @@ void pumpEvents();
 // The next queued event, without pumping again; false when the queue is empty. An added
 // controller is opened here; one that cannot be opened comes out as Other.
 bool pollEvent(input::Event& event);
-// Sleeps until an event is queued or the time is up; leaves the event queued.
-void waitEvent(int32_t timeoutMs);
+// Sleeps the time through. Events wait in the window system's queue for the next pump, at the
+// frame where they take effect: SDL's own wait pumps twice each time (several calls to the X
+// server each), and every millisecond while a joystick is open.
+void sleepMs(int32_t ms);
 
 } // namespace backend::sdl

@@ -46,9 +46,9 @@ int32_t Application::exec() {
     // once does its swap wait for that frame's update, which then overlaps the driver's drawing.
     if (window && (loading || untilFrame > 0)) window->presentSubmitted();
     // While assets load the loop keeps working; otherwise (also while images decode on their own
-    // threads) it sleeps until the next frame.
+    // threads) it sleeps until the next frame, whose tick reads the events that came meanwhile.
     const double wait = loading ? 0 : untilFrame;
-    if (wait > 0) backend::sdl::waitEvent(static_cast<int32_t>(std::ceil(wait)));
+    if (wait > 0) backend::sdl::sleepMs(static_cast<int32_t>(std::ceil(wait)));
   }
   shutdown();
   return exitCode_;

@@ -231,7 +231,7 @@ void AssetLibrary::preloadImageOnThread(const AssetEntry& entry, std::shared_ptr
     DecodedImage decoded;
     decoded.image = graphics::Image::fromBytes(file);
     if (!decoded.image) decoded.reason = graphics::Image::lastError();
-    if (decoded.image && prepare && (decoded.prepared = prepare(*decoded.image))) decoded.image = nullptr;
+    if (decoded.image && prepare && (decoded.prepared = prepare(*decoded.image, file))) decoded.image = nullptr;
     return decoded;
   });
 }

@@ -65,8 +65,10 @@ public:
   // its preload on; a smaller one decodes at once (a thread would cost more than it saves).
   static constexpr int64_t threadedImageBytes = 64 * 1024;
   // Turns a freshly decoded image into what the display layer draws, on the decoding thread; the
-  // library then keeps that in place of the decoded image, for takePrepared.
-  using ImagePreparer = std::function<std::shared_ptr<runtime::Object>(const graphics::Image&)>;
+  // library then keeps that in place of the decoded image, for takePrepared. file: the bytes it was
+  // decoded from, which the library keeps.
+  using ImagePreparer = std::function<std::shared_ptr<runtime::Object>(const graphics::Image&,
+                                                                         const std::shared_ptr<runtime::Bytes>& file)>;
   static void setImagePreparer(ImagePreparer preparer);
   // What the preparer made of a preloaded image, once (waiting for its thread); null otherwise.
   std::shared_ptr<runtime::Object> takePrepared(const std::string& id);

@@ -88,6 +88,10 @@ public:
   void _fromImage(const std::shared_ptr<kiln::graphics::Image>& image);
   // Adopts straight RGBA8 bytes (R, G, B, A per pixel) as this bitmap's size and pixels.
   void _fromRGBA(int32_t width, int32_t height, const uint8_t* rgba);
+  // The pixels as they are can be made again by remake (a kept file decoded again): a GPU back end
+  // that holds them may then have them given up, and they are made again when read.
+  void _setRemake(pixels::StraightPixels::Remake remake) { store_.setRemake(std::move(remake)); }
+  bool _pixelsGivenUp() const { return store_.pixelsGivenUp(); }
   bool _isDisposed() const { return store_.disposed(); }
   // Whether the premultiplied copy of the current pixels is held (for tests of what is kept).
   bool _holdsPremultipliedCopy() const { return store_.holdsPremultipliedCopy(); }

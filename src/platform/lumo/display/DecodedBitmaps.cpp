@@ -13,11 +13,20 @@ std::shared_ptr<BitmapData> bitmapOfImage(const kiln::graphics::Image& image) {
 }
 
 void prepareBitmapsWhileDecoding(bool forUpload) {
-  kiln::utils::AssetLibrary::setImagePreparer([forUpload](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
-    auto bitmap = bitmapOfImage(image);
-    if (bitmap && forUpload) bitmap->premultipliedTexels();
-    return bitmap;
-  });
+  kiln::utils::AssetLibrary::setImagePreparer(
+      [forUpload](const kiln::graphics::Image& image,
+                  const std::shared_ptr<runtime::Bytes>& file) -> std::shared_ptr<runtime::Object> {
+        auto bitmap = bitmapOfImage(image);
+        if (!bitmap || !forUpload) return bitmap;
+        bitmap->premultipliedTexels();
+        // Once the texture holds them, the pixels are the file's to give again, should a CPU
+        // read ask for them (getPixel, a draw from the bitmap on the CPU, a change).
+        bitmap->_setRemake([file] {
+          auto again = kiln::graphics::Image::fromBytes(file);
+          return again && again->buffer ? std::move(again->buffer->data) : std::vector<uint8_t>{};
+        });
+        return bitmap;
+      });
 }
 
 } // namespace lumo::display

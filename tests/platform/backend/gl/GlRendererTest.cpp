@@ -234,6 +234,65 @@ TEST_F(GlRendererCalls, CutOutSpritesDrawWithBlendingOffAndMatchTheSoftwareRende
   }
 }
 
+// Frames of a sheet too large for an atlas page, each a figure amid transparent texels, are drawn
+// cut down to where the figure shows: every way of drawing them must leave the pixels the whole
+// frames give in the software renderer, a frame with nothing showing draws nothing, and a frame
+// whose quad reaches past the sheet (clamped texels repeat its edge) is drawn whole.
+TEST_F(GlRendererCalls, FramesCutToWhereTheirTexelsShowMatchTheSoftwareRenderer) {
+  std::vector<uint32_t> sheet(96 * 80, 0);
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 0; x < 96; ++x) {
+      const int32_t fx = x % 48, fy = y % 40;
+      // On the cells' edges, where a smoothed sample outside reads the figure.
+      const bool figure = x < 48 && fx >= 16 && fx < 40 && fy >= 24 && fy < 32;
+      const bool edge = fx == 16 || fx == 39 || fy == 24 || fy == 31;
+      if (figure) sheet[size_t(y) * 96 + size_t(x)] = (edge ? 0x90000000u : 0xFF000000u) | uint32_t(0x305070 + 0x030201 * (fx + fy));
+    }
+  sheet[79 * 96 + 95] = 0xFFFFFFFFu;  // the last frame's corner texel, repeated past the edge
+  struct Case {
+    const char* name;
+    std::vector<double> matrix;
+    double alpha;
+    bool hasTransform, smooth;
+  } cases[] = {
+      {"at whole pixels", {1, 0, 0, 1, 3, 2}, 1, true, false},
+      {"at fractional places", {1, 0, 0, 1, 2.3, 1.6}, 1, true, false},
+      {"halved", {0.5, 0, 0, 0.5, 1.25, 0.75}, 1, true, false},
+      {"enlarged and smoothed", {1.5, 0, 0, 1.25, -4.2, -6.1}, 1, true, true},
+      {"turned", {0.866, 0.5, -0.5, 0.866, 30.4, -8.7}, 1, true, false},
+      {"turned and smoothed", {0.866, 0.5, -0.5, 0.866, 30.4, -8.7}, 1, true, true},
+      {"at alpha 0.7", {1, 0, 0, 1, 2.5, 3.5}, 0.7, true, false},
+      {"texels as they are", {1, 0, 0, 1, 2.5, 3.5}, 0.3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = make<Stage>(64, 48, 0x203040u);
+    auto canvas = make<Sprite>();
+    stage->addChild(canvas);
+    auto& g = *canvas->get_graphics();
+    auto shader = make<support::QuadShader>();
+    shader->prepare(support::bitmapOf(96, 80, sheet), c.smooth, doubles(std::vector<double>(16, c.alpha)), false);
+    shader->hasTransform->value->set(0, c.hasTransform);
+    g.beginShaderFill(shader);
+    // The figure's frame, an empty frame, and the last frame's corner drawn past the sheet.
+    g.drawQuads(doubles({0, 0, 48, 40, 48, 0, 48, 40, 0, 40, 48, 40, 90, 74, 10, 10}), nullptr,
+                doubles({c.matrix[0], c.matrix[1], c.matrix[2], c.matrix[3], c.matrix[4], c.matrix[5],  //
+                         1, 0, 0, 1, 10, 10, 1, 0, 0, 1, 16.5, 20, 1, 0, 0, 1, 50, 36}));
+    frame(*stage);  // uploads
+    EXPECT_EQ(support::countDifferences(c.name, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
+  }
+  // Nothing shows in a frame of transparent texels: it draws nothing.
+  auto stage = make<Stage>(32, 32, 0x203040u);
+  auto canvas = make<Sprite>();
+  stage->addChild(canvas);
+  auto shader = make<support::QuadShader>();
+  shader->prepare(support::bitmapOf(96, 80, sheet), false, doubles({1, 1, 1, 1}), false);
+  canvas->get_graphics()->beginShaderFill(shader);
+  canvas->get_graphics()->drawQuads(doubles({48, 0, 48, 40}), nullptr, doubles({1, 0, 0, 1, 0, 0}));
+  frame(*stage);
+  EXPECT_EQ(frame(*stage).draws, 0);
+}
+
 TEST_F(GlRendererCalls, RunsOfBitmapsOnOnePageAreOneDrawAndABitmapOfItsOwnSplitsIt) {
   auto stage = make<Stage>(64, 16, 0x000000u);
   auto canvas = make<Sprite>();
@@ -379,6 +438,30 @@ TEST_F(GlRendererCalls, ATextureIsUploadedOnceAndAgainOnlyAfterItsPixelsChange) 
   EXPECT_EQ(context->renderer().textures().uploadCount(), 4u);
 }
 
+// Textures that went, once they add up to enough (an overlay's texts closed), have the heap's free
+// pages handed back at the collect that deletes them; atlas slots and smaller losses do not.
+TEST_F(GlRendererCalls, TheHeapIsGivenBackOnceEnoughTexturesHaveGone) {
+  const auto& store = context->renderer().textures();
+  auto stage = make<Stage>(64, 64, 0x000000u);
+  auto showAndDrop = [&](int32_t width, int32_t height) {
+    auto shown = make<Bitmap>(make<BitmapData>(width, height, false, 0xFF336699u));
+    stage->addChild(shown);
+    frame(*stage);
+    stage->removeChild(shown);
+    shown = nullptr;  // its bitmap and texture go
+    frame(*stage);    // deleted at the frame's collect
+    return store.heapGivenBackCount();
+  };
+  const uint64_t before = store.heapGivenBackCount();
+  const int32_t half = int32_t(backend::gl::TextureStore::kGiveBackAfter / 4 / 2 / 1024);  // rows of 1024
+  EXPECT_EQ(showAndDrop(1024, half), before);
+  for (int i = 0; i < 40; ++i) showAndDrop(16, 16);  // atlas slots
+  EXPECT_EQ(store.heapGivenBackCount(), before);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(showAndDrop(1024, half), before + 1);
+  EXPECT_EQ(context->renderer().takeErrors(), "");
+}
+
 // A texture made ahead at a bitmap's size is the one that bitmap's first draw takes, which then only
 // uploads into it; the ones no bitmap took go when they are dropped.
 TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
@@ -402,6 +485,39 @@ TEST_F(GlRendererCalls, ATextureMadeAheadIsTakenByTheFirstBitmapOfItsSize) {
   EXPECT_EQ(renderer.textures().reservedCount(), 0u);
   EXPECT_EQ(renderer.textures().liveCount(), live + 1);
   EXPECT_EQ(renderer.takeErrors(), "");
+}
+
+// A bitmap whose pixels can be made again gives them up once its texture holds them, uploaded
+// ahead or when first drawn; it draws from the texture without them, and a change made later
+// (which makes them again, once) is drawn.
+TEST_F(GlRendererCalls, PixelsGivenUpToTheTextureDrawAndDrawChangesMadeLater) {
+  for (bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "uploaded ahead" : "uploaded when drawn");
+    auto pixels = make<BitmapData>(70, 10, true, 0x80FF0000u);
+    pixels->setPixel32(69, 9, 0x00123456u);  // lost in a premultiplied copy
+    int remade = 0;
+    std::vector<uint8_t> rgba;
+    for (int32_t i = 0; i < 70 * 10; ++i) rgba.insert(rgba.end(), {0xFF, 0x00, 0x00, 0x80});
+    std::copy_n(std::vector<uint8_t>{0x12, 0x34, 0x56, 0x00}.begin(), 4, rgba.end() - 4);
+    pixels->_setRemake([&] { ++remade; return rgba; });
+    if (ahead) context->renderer().uploadTexture(*pixels);
+    auto stage = make<Stage>(64, 64, 0x000000u);
+    stage->addChild(make<Bitmap>(pixels));
+    EXPECT_EQ(frame(*stage).uploads, ahead ? 0 : 1);
+    EXPECT_TRUE(pixels->_pixelsGivenUp());
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_EQ(frame(*stage).uploads, 0);
+    EXPECT_EQ(remade, 0);
+    pixels->setPixel32(1, 1, 0xFF00FF00u);
+    EXPECT_EQ(remade, 1);
+    EXPECT_EQ(pixels->getPixel32(69, 9), 0x00123456u);
+    EXPECT_EQ(frame(*stage).uploads, 1);
+    EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF00FF00u);
+    EXPECT_EQ(lastFrame->getPixel32(5, 5), 0xFF800000u);
+    EXPECT_FALSE(pixels->_pixelsGivenUp());  // read once: kept
+    EXPECT_EQ(remade, 1);
+  }
+  EXPECT_EQ(context->renderer().takeErrors(), "");
 }
 
 // A large bitmap uploaded between frames draws without another upload and gives its premultiplied
@@ -464,11 +580,31 @@ TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
   EXPECT_EQ(context->renderer().textures().liveCount(), before);
 }
 
+// A built-in program is linked when first drawn with and only then: what a frame does not draw
+// holds none of the driver's compiled code.
+TEST_F(GlRendererCalls, BuiltInProgramsAreLinkedWhenFirstDrawnWith) {
+  auto& renderer = context->renderer();
+  auto stage = make<Stage>(16, 16, 0x000000u);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 0);
+  stage->addChild(make<Bitmap>(make<BitmapData>(4, 4, false, 0xFF336699u)));
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_EQ(lastFrame->getPixel32(1, 1), 0xFF336699u);
+  auto fill = make<Sprite>();
+  fill->get_graphics()->beginFill(0xFF0000, 0.5);
+  fill->get_graphics()->drawRect(8, 8, 4, 4);
+  stage->addChild(fill);
+  EXPECT_EQ(frame(*stage).programsMade, 1);
+  EXPECT_LE(gltest::channelDistance(lastFrame->getPixel32(9, 9), 0xFF800000u), 1);
+  EXPECT_EQ(frame(*stage).programsMade, 0);
+  EXPECT_EQ(renderer.builtInProgramsLinked(), 2);
+}
+
 TEST_F(GlRendererCalls, AShaderTextIsCompiledOncePerContext) {
   auto stages = support::makeRenderScenes();  // several shader objects, all with the same texts
   int made = 0;
   for (auto& scene : stages) made += frame(*scene.stage).programsMade;
-  EXPECT_LE(made, 1);
+  EXPECT_LE(made - context->renderer().builtInProgramsLinked(), 1);
   for (auto& scene : support::makeRenderScenes()) EXPECT_EQ(frame(*scene.stage).programsMade, 0) << scene.name;
 }
 

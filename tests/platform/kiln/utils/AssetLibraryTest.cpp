@@ -332,7 +332,8 @@ TEST_F(ThreadedImages, APreloadReturnsAtOnceAndTheLibrarySettlesWhenTheThreadIsD
 
 TEST_F(ThreadedImages, WhatThePreparerMadeIsHandedOutOnce) {
   int prepared = 0;
-  auto copyOf = [&prepared](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
+  auto copyOf = [&prepared](const kiln::graphics::Image& image,
+                            const std::shared_ptr<runtime::Bytes>&) -> std::shared_ptr<runtime::Object> {
     ++prepared;
     return runtime::make<kiln::graphics::Image>(std::make_shared<kiln::graphics::ImageBuffer>(*image.buffer));
   };

@@ -14,9 +14,10 @@ class DecodeGate {
 public:
   explicit DecodeGate(kiln::utils::AssetLibrary::ImagePreparer then = nullptr) {
     kiln::utils::AssetLibrary::setImagePreparer(
-        [opened = opened_.get_future().share(), then](const kiln::graphics::Image& image) -> std::shared_ptr<runtime::Object> {
+        [opened = opened_.get_future().share(), then](const kiln::graphics::Image& image,
+                                                      const std::shared_ptr<runtime::Bytes>& file) -> std::shared_ptr<runtime::Object> {
           opened.wait();
-          return then ? then(image) : nullptr;
+          return then ? then(image, file) : nullptr;
         });
   }
   ~DecodeGate() {

@@ -211,13 +211,15 @@ TEST_F(DisplayApplication, AThrottledLoopShowsEachFrameBeforeItSleeps) {
 }
 
 // A large picture decoded while loading is on the GPU by the time loading ends in an OpenGL window
-// (its premultiplied copy given back); a software window makes no copy: its cameras read the
-// straight pixels.
+// (its premultiplied copy and its straight pixels given up: its file decodes them again when read);
+// a software window makes no copy and keeps the pixels: its cameras read the straight pixels.
 TEST_F(DisplayApplication, ALargePictureDecodedWhileLoadingIsOnTheGpuWhenLoadingEnds) {
   testing_assets::AssetFolder folder;
-  folder.writeNoisePng("assets/noise.png", 160, 160);
+  const std::string png = folder.writeNoisePng("assets/noise.png", 160, 160);
   folder.writeManifest(R"({"assets": [{"id": "noise", "path": "assets/noise.png", "type": "IMAGE", "preload": true}]})");
   kiln::utils::Assets::libraryPaths()["default"] = folder.manifestPath();
+  auto file = kiln::graphics::Image::fromBytes(std::make_shared<runtime::Bytes>(png.begin(), png.end()));
+  ASSERT_TRUE(file && file->buffer);
   for (bool hardware : {true, false}) {
     SCOPED_TRACE(hardware ? "opengl" : "software");
     open(hardware);
@@ -235,6 +237,14 @@ TEST_F(DisplayApplication, ALargePictureDecodedWhileLoadingIsOnTheGpuWhenLoading
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->get_width(), 160);
     EXPECT_FALSE(picture->_holdsPremultipliedCopy());
+    EXPECT_EQ(picture->_pixelsGivenUp(), hardware);
+    int32_t wrong = 0;  // translucent and clear pixels keep their straight colours
+    for (int32_t i = 0; i < 160 * 160; ++i) {
+      const uint8_t* p = file->buffer->data.data() + 4 * i;
+      wrong += picture->getPixel32(i % 160, i / 160) != (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(picture->_pixelsGivenUp());
     kiln::utils::Assets::registerLibrary("default", nullptr);
     app->window->close();
   }

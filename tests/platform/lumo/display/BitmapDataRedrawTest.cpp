@@ -104,6 +104,13 @@ std::vector<Case> cases() {
         {kBack, {a, b}},
         {kBack, {a, {Op::Pixel, 0, 5, 5}, b}}}},
   };
+  // A sprite's frame: a figure amid transparent pixels, whose blended copies are cut to where it
+  // shows once it has been copied twice at a version; its change at (3, 2) shows where nothing did.
+  const Op figure{Op::Merge, 3, 20, 20}, figureMoved{Op::Merge, 3, 23, 18}, change3{Op::ChangeSource, 3};
+  all.push_back({"a figure amid transparent pixels, again, moved, its source changed",
+                 {{kBack, {figure}}, {kBack, {figure}}, {kBack, {figure, b}}, {kBack, {figureMoved, b}},
+                  {kBack, {change3, figureMoved, b}}, {kBack, {figureMoved, bOverA, figure}}, {kBack, {figure}},
+                  {kBack, {b, figure}}}});
   // More draws than are followed: the fill refills what was written.
   Frame many{kBack, {}};
   for (int i = 0; i < 40; i++) many.ops.push_back({Op::Merge, i % 3, double(i % 8) * 7, double(i / 8) * 11});
@@ -113,13 +120,22 @@ std::vector<Case> cases() {
   return all;
 }
 
+// 26 × 30, transparent but for a figure over (9..20, 12..27), its edge translucent.
+Bitmap figureBitmap() {
+  auto figure = make<BitmapData>(26, 30, true, 0u);
+  auto pattern = support::patternBitmap(12, 16);
+  figure->copyPixels(pattern, Rectangle(0, 0, 12, 16), Point(9, 12));
+  figure->fillRect(Rectangle(9, 12, 12, 1), 0x60A0C0E0u);
+  return figure;
+}
+
 TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) {
   // Read after every frame (as a window shows a camera's buffer) or only after the last.
   for (const bool readEachFrame : {true, false})
   for (const Case& c : cases()) {
     SCOPED_TRACE(std::string(c.name) + (readEachFrame ? ", read each frame" : ", read at the end"));
     std::vector<Bitmap> sources = {support::patternBitmap(20, 16), support::patternBitmap(14, 22),
-                                   support::patternBitmap(12, 10)};
+                                   support::patternBitmap(12, 10), figureBitmap()};
     auto subject = make<BitmapData>(kSide, kSide, true, 0u);
     uint32_t seed = 10;
     for (size_t f = 0; f < c.frames.size(); f++) {
@@ -142,7 +158,10 @@ TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) 
           EXPECT_EQ(pixelsOf(*fromSubject), pixelsOf(*fromFresh)) << "drawn from";
         } else {
           apply(op, *subject, sources);
-          apply(op, *fresh, sources);
+          // The fresh bitmap's sources are new too: nothing kept about them from earlier copies.
+          std::vector<Bitmap> newSources;
+          for (const Bitmap& source : sources) newSources.push_back(source->clone());
+          apply(op, *fresh, newSources);
         }
       }
       if (!readEachFrame && f + 1 < c.frames.size()) continue;

@@ -273,6 +273,87 @@ TEST(BitmapData, APremultipliedCopyGivenBackIsMadeAgainAndThenKept) {
   EXPECT_EQ(bitmap->premultipliedTexels().data(), kept);
 }
 
+// Pixels that can be made again (a kept file decoded again) are given up with the premultiplied
+// copy once a GPU holds them; whatever reads or changes them next finds them exactly as they were
+// (straight values a premultiplied copy loses included), made again once and kept from then on.
+TEST(BitmapData, GivenUpPixelsAreMadeAgainExactlyWhenReadOrChanged) {
+  const std::vector<uint32_t> straight = {0x00FFFFFF, 0xFFFF8000, 0x80FF0000, 0x01C80000,
+                                          0x7F123456, 0xFF000000, 0x00000000, 0xC0ABCDEF};
+  std::vector<uint8_t> rgba;
+  for (uint32_t p : straight) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+  auto grid = [](BitmapData& bitmap) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < bitmap.get_height(); ++y)
+      for (int32_t x = 0; x < bitmap.get_width(); ++x) out.push_back(bitmap.getPixel32(x, y));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    bool remakes;  // whether the pixels are read
+    std::function<std::vector<uint32_t>(const std::shared_ptr<BitmapData>&)> use;
+  };
+  const std::vector<Case> cases = {
+      {"getPixel32", true, [](const auto& b) { return std::vector<uint32_t>{b->getPixel32(3, 0), b->getPixel32(0, 1)}; }},
+      {"getPixel", true, [](const auto& b) { return std::vector<uint32_t>{b->getPixel(2, 0), b->getPixel(0, 0)}; }},
+      {"premultiplied copy", true, [](const auto& b) { return b->premultipliedTexels(); }},
+      {"setPixel32", true, [&](const auto& b) { b->setPixel32(1, 1, 0x40102030u); return grid(*b); }},
+      {"fillRect in part", true, [&](const auto& b) { b->fillRect(Rectangle(0, 0, 2, 1), 0x80FFFFFFu); return grid(*b); }},
+      {"fillRect whole", false, [&](const auto& b) { b->fillRect(Rectangle(0, 0, 4, 2), 0x80FFFFFFu); return grid(*b); }},
+      {"copied from", true, [&](const auto& b) {
+         auto to = make<BitmapData>(4, 2, true, 0u);
+         to->copyPixels(b, Rectangle(0, 0, 4, 2), Point(0, 0));
+         return grid(*to);
+       }},
+      {"drawn from on the CPU", true, [&](const auto& b) {
+         auto to = make<BitmapData>(4, 2, true, 0xFF204060u);
+         to->draw(b);
+         return grid(*to);
+       }},
+      {"drawn into", true, [&](const auto& b) {
+         b->draw(make<BitmapData>(1, 1, true, 0x80FF00FFu));
+         return grid(*b);
+       }},
+      {"cloned", true, [&](const auto& b) { return grid(*b->clone()); }},
+      {"disposed", false, [](const auto& b) { b->dispose(); return std::vector<uint32_t>{uint32_t(b->get_width())}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto twin = bitmapOf(4, 2, straight);
+    auto bitmap = bitmapOf(4, 2, straight);
+    int remade = 0;
+    bitmap->_setRemake([&] { ++remade; return rgba; });
+    bitmap->premultipliedTexels();
+    const uint32_t version = bitmap->textureVersion();
+    bitmap->releasePremultipliedTexels();
+    ASSERT_TRUE(bitmap->_pixelsGivenUp());
+    EXPECT_EQ(bitmap->textureVersion(), version);
+    EXPECT_EQ(bitmap->get_width(), 4);
+    EXPECT_EQ(c.use(bitmap), c.use(twin));
+    EXPECT_EQ(remade, c.remakes ? 1 : 0);
+    EXPECT_FALSE(bitmap->_pixelsGivenUp());
+    bitmap->releasePremultipliedTexels();  // read once, kept from then on
+    EXPECT_FALSE(bitmap->_pixelsGivenUp());
+    EXPECT_EQ(grid(*bitmap), grid(*twin));
+    EXPECT_EQ(remade, c.remakes ? 1 : 0);
+  }
+}
+
+// Pixels changed since the remake was given, or a remake that fails, never stand in for the
+// pixels: the first are kept, the second fails loudly rather than read wrong.
+TEST(BitmapData, OnlyPixelsTheRemakeStillMakesAreGivenUp) {
+  auto changed = bitmapOf(2, 1, {0xFF010203, 0xFF040506});
+  changed->_setRemake([] { return std::vector<uint8_t>(8, 0); });
+  changed->setPixel32(0, 0, 0xFF0000FFu);
+  changed->releasePremultipliedTexels();
+  EXPECT_FALSE(changed->_pixelsGivenUp());
+  EXPECT_EQ(changed->getPixel32(1, 0), 0xFF040506u);
+  auto broken = bitmapOf(2, 1, {0xFF010203, 0xFF040506});
+  broken->_setRemake([] { return std::vector<uint8_t>{}; });
+  broken->releasePremultipliedTexels();
+  ASSERT_TRUE(broken->_pixelsGivenUp());
+  EXPECT_THROW(broken->getPixel32(0, 0), runtime::Exception);
+}
+
 // Transparent black bitmaps take their memory zeroed rather than writing it, also where freed
 // pixels of a bitmap before lie; copies between blank bitmaps leave them blank and unwritten.
 TEST(BitmapData, TransparentBlackBitmapsReadZeroWhereverTheirMemoryComesFrom) {

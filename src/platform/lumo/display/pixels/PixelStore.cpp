@@ -36,7 +36,12 @@ const std::vector<uint32_t>& PixelStore::premultipliedTexels() const {
   return copy_.read(pixels_);
 }
 
-void PixelStore::releasePremultipliedTexels() const { copy_.release(); }
+void PixelStore::releasePremultipliedTexels() const {
+  copy_.release();
+  // Only settled pixels: a waiting copy or last frame's draws still to refill read the pixels.
+  if (!waiting_.waits() && !waiting_.isWaitedFor() && !reuse_.log().hasOpen() && !reuse_.isHeld())
+    pixels_.giveUp();
+}
 
 const uint32_t* PixelStore::straightTexelsWhileStale() const {
   settle();

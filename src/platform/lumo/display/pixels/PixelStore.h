@@ -15,6 +15,7 @@
 #include "lumo/display/pixels/DrawReuse.h"
 #include "lumo/display/pixels/PixelSpan.h"
 #include "lumo/display/pixels/PremultipliedCopy.h"
+#include "lumo/display/pixels/ShownCover.h"
 #include "lumo/display/pixels/StraightPixels.h"
 #include "lumo/display/pixels/WaitingCopy.h"
 #include "render/CpuRenderer.h"
@@ -56,6 +57,8 @@ public:
   // Whether draws are followed for reuse: a draw made again in the same way is then keyed.
   bool followsDraws() const { return reuse_.followsDraws(); }
   const std::vector<uint32_t>& premultipliedTexels() const;
+  // A GPU back end holds the texels now: the copy goes, and the straight pixels too when they can
+  // be made again.
   void releasePremultipliedTexels() const;
   const uint32_t* straightTexelsWhileStale() const;
   bool changesSince(uint32_t version, std::vector<render::PixelClip>& out) const;
@@ -67,6 +70,8 @@ public:
   void assignRGBA(int32_t width, int32_t height, const uint8_t* rgba);
   void assignCopyOf(const PixelStore& other);  // its pixels as they read
   void dispose();
+  // The pixels as they are can be made again by remake (a kept file decoded again).
+  void setRemake(StraightPixels::Remake remake) { pixels_.setRemake(std::move(remake)); }
   // For writing many pixels at once, nothing known of which: the call counts as a change.
   uint32_t* writeUntracked();
   void fill(const PixelSpan& span, uint32_t color);
@@ -91,6 +96,8 @@ public:
 
   // For tests of what is kept: whether an exact copy waits here for its source.
   bool copyWaits() const { return waiting_.waits(); }
+  // And whether the straight pixels were given up to a GPU.
+  bool pixelsGivenUp() const { return pixels_.givenUp(); }
 
   // Every policy's invariants, and how they bind each other; on only in checked builds.
   void check() const {
@@ -192,6 +199,7 @@ private:
   WaitingCopy waiting_;
   DrawReuse reuse_;
   mutable PremultipliedCopy copy_;
+  mutable ShownCover shown_;
 };
 
 template <class Paint> void PixelStore::write(const PixelSpan& span, Paint&& paint) {

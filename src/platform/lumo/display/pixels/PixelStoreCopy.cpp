@@ -55,18 +55,28 @@ constexpr int64_t kMaxOriginToCopiedArea = 16;
 
 } // namespace
 
-void PixelStore::copy(const PixelStore& source, const CopyBox& box, bool merge) {
+void PixelStore::copy(const PixelStore& source, const CopyBox& asked, bool merge) {
   const bool within = &source == this;
   // A blended copy can read a copy the source is still waiting for through it.
   if (merge && !within)
     source.settleDraws();
   else
     source.settle();
-  if (box.w <= 0 || box.h <= 0) return;
+  if (asked.w <= 0 || asked.h <= 0) return;
   const bool wasBlank = reuse_.isBlank(pixels_.version());
   // Transparent black onto transparent black changes nothing, and leaves the pages unwritten;
   // merged over anything, it leaves it as it is.
   if (!within && source.reuse_.isBlank(source.pixels_.version()) && (merge || (wasBlank && transparent()))) return;
+  // Merged, the source's transparent pixels leave the pixels under them as they are.
+  CopyBox box = asked;
+  const bool inside = asked.sx >= 0 && asked.sy >= 0 && asked.sx + asked.w <= source.width() &&
+                      asked.sy + asked.h <= source.height();
+  if (merge && !within && inside && source.transparent() && !source.waiting_.waits()) {
+    const render::TexelCover::Box shown = source.shown_.trim(
+        source.pixels_, source.pixels_.version(), {int32_t(asked.sx), int32_t(asked.sy), int32_t(asked.w), int32_t(asked.h)});
+    if (shown.empty()) return;
+    box = {shown.x, shown.y, asked.dx + (shown.x - asked.sx), asked.dy + (shown.y - asked.sy), shown.width, shown.height};
+  }
   const PixelSpan span{int32_t(box.dx), int32_t(box.dy), int32_t(box.dx + box.w), int32_t(box.dy + box.h)};
   // An exact copy onto transparent black waits. One waiting already is made now, unless this
   // store reads as transparent black: then the waiting copy is among the last frame's draws.

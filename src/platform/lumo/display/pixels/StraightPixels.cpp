@@ -5,14 +5,26 @@
 #include "lumo/display/pixels/Check.h"
 #include "render/OpaqueRuns.h"
 #include "render/RowPrefetch.h"
+#include "runtime/Exception.h"
 
 namespace lumo::display::pixels {
+
+namespace {
+void storeRGBA(uint32_t* to, const uint8_t* rgba, size_t count, bool transparent) {
+  const uint32_t forced = transparent ? 0 : 0xFF000000u;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* p = rgba + 4 * i;
+    to[i] = (uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2])) | forced;
+  }
+}
+} // namespace
 
 void StraightPixels::reset(int32_t width, int32_t height, bool transparent, uint32_t fill) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   transparent_ = transparent;
   fillNoted_ = false;
+  forgetRemake();
   const size_t count = size_t(width_) * size_t(height_);
   if (stored(fill) == 0) pixels_ = decltype(pixels_)(count);  // zeroed without being written
   else pixels_.assign(count, stored(fill));
@@ -24,15 +36,44 @@ void StraightPixels::assignRGBA(int32_t width, int32_t height, const uint8_t* rg
   height_ = height;
   disposed_ = false;
   fillNoted_ = false;
+  forgetRemake();
   pixels_.resize(size_t(width) * size_t(height));
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    const uint8_t* p = rgba + 4 * i;
-    pixels_[i] = stored(uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[2]));
-  }
+  storeRGBA(pixels_.data(), rgba, pixels_.size(), transparent_);
   changedWhole();
 }
 
+void StraightPixels::setRemake(Remake remake) {
+  remake_ = std::move(remake);
+  remakeVersion_ = version_;
+}
+
+bool StraightPixels::giveUp() const {
+  if (!remake_ || givenUp_ || fillNoted_ || version_ != remakeVersion_ || count() == 0) return false;
+  decltype(pixels_)().swap(pixels_);
+  givenUp_ = true;
+  return true;
+}
+
+void StraightPixels::forgetRemake() {
+  remake_ = nullptr;
+  if (!givenUp_) return;
+  givenUp_ = false;
+  pixels_ = decltype(pixels_)(count());  // storage for what replaces them; zeroed, not written
+}
+
+void StraightPixels::remakeNow() const {
+  const std::vector<uint8_t> rgba = remake_();
+  remake_ = nullptr;
+  if (rgba.size() != count() * 4)
+    throw runtime::Exception(runtime::Dyn("A picture's pixels, given up to the GPU, could not be decoded again"));
+  pixels_.resize(count());
+  storeRGBA(pixels_.data(), rgba.data(), count(), transparent_);
+  givenUp_ = false;
+}
+
 void StraightPixels::assignCopyOf(const StraightPixels& other) {
+  other.makeReadable();
+  forgetRemake();
   width_ = other.width_;
   height_ = other.height_;
   disposed_ = other.disposed_;
@@ -47,21 +88,25 @@ void StraightPixels::dispose() {
   fillNoted_ = false;
   width_ = 0;
   height_ = 0;
+  forgetRemake();
   decltype(pixels_)().swap(pixels_);
   changedWhole();
 }
 
 void StraightPixels::fill(const PixelSpan& span, uint32_t value) {
   if (span.x0 <= 0 && span.y0 <= 0 && span.x1 >= width_ && span.y1 >= height_) {
+    forgetRemake();
     fillNoted_ = true;
     notedFill_ = value;
     return;
   }
-  writeNotedFill();
+  makeReadable();
   fillRows(span, value);
 }
 
-void StraightPixels::writeNotedFillNow() const {
+void StraightPixels::makeReadableNow() const {
+  if (givenUp_) remakeNow();
+  if (!fillNoted_) return;
   fillNoted_ = false;
   fillRows(whole(), notedFill_);
 }
@@ -94,7 +139,8 @@ void StraightPixels::copyRows(const uint32_t* from, size_t fromStride, int64_t s
 }
 
 void StraightPixels::check() const {
-  PIXELS_CHECK(pixels_.size() == size_t(width_) * size_t(height_), "pixels: not as many as the size says");
+  PIXELS_CHECK(pixels_.size() == (givenUp_ ? 0 : count()), "pixels: not as many as the size says");
+  PIXELS_CHECK(!givenUp_ || remake_, "pixels: given up without a way to make them again");
   PIXELS_CHECK(!disposed_ || (width_ == 0 && height_ == 0), "pixels: a disposed store with a size");
 }
 

@@ -3,9 +3,12 @@
 // them bumps. An opaque store forces alpha 0xFF on every value written (stored()). The writes
 // here are raw: the store around them says what else a write must settle. A whole fill is only
 // noted, and written when the pixels are first read or written in part: a store filled whole and
-// read only as that colour (a scratch image for blended fills) holds no memory for it.
+// read only as that colour (a scratch image for blended fills) holds no memory for it. Pixels that
+// can be made again exactly (a picture decoded from a file that is kept) may be given up while a GPU
+// holds them; they are made again when first read, and kept from then on.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "lumo/display/pixels/ChangeJournal.h"
@@ -23,13 +26,13 @@ public:
   bool disposed() const { return disposed_; }
   uint32_t version() const { return version_; }
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : argb | 0xFF000000u; }
-  size_t count() const { return pixels_.size(); }
+  size_t count() const { return size_t(width_) * size_t(height_); }
   const uint32_t* data() const {
-    writeNotedFill();
+    makeReadable();
     return pixels_.data();
   }
   uint32_t* data() {
-    writeNotedFill();
+    makeReadable();
     return pixels_.data();
   }
   uint32_t at(int32_t x, int32_t y) const { return data()[index(x, y)]; }
@@ -37,6 +40,14 @@ public:
   // Filled whole with one value and not written since, that value, whose pixels then need not be read.
   const uint32_t* uniformValue() const { return fillNoted_ ? &notedFill_ : nullptr; }
   PixelSpan whole() const { return {0, 0, width_, height_}; }
+
+  // Makes the pixels as they are now again: their straight RGBA8 bytes (R, G, B, A per pixel,
+  // width × height of them), or fewer when that fails.
+  using Remake = std::function<std::vector<uint8_t>()>;
+  void setRemake(Remake remake);
+  // Frees the pixels if they are still those the remake makes; true if so.
+  bool giveUp() const;
+  bool givenUp() const { return givenUp_; }
 
   // Every change moves the version on, and says where it was.
   void changed(const PixelSpan& span) { journal_.note(++version_, span); }
@@ -67,10 +78,12 @@ public:
 
 private:
   size_t index(int32_t x, int32_t y) const { return size_t(y) * size_t(width_) + size_t(x); }
-  void writeNotedFill() const {
-    if (fillNoted_) writeNotedFillNow();
+  void makeReadable() const {
+    if (fillNoted_ || givenUp_) makeReadableNow();
   }
-  void writeNotedFillNow() const;
+  void makeReadableNow() const;
+  void remakeNow() const;
+  void forgetRemake();  // the pixels are replaced
   void fillRows(const PixelSpan& span, uint32_t value) const;  // pixels_ is mutable for the noted fill
   void checkOpaqueNow(const PixelSpan& span) const;
 
@@ -85,6 +98,9 @@ private:
   mutable std::vector<uint32_t, ZeroedAllocator<uint32_t>> pixels_;
   mutable bool fillNoted_ = false;
   uint32_t notedFill_ = 0;
+  mutable bool givenUp_ = false;
+  mutable Remake remake_;  // dropped once used: pixels read once are kept
+  uint32_t remakeVersion_ = 0;  // the version it makes
   mutable ChangeJournal journal_;
 };
 
