@@ -62,15 +62,19 @@ struct Options {
 };
 Options options;
 
-// A sheet: an opaque disc in the sheet's colour with transparent corners, the kind of picture
-// testsprite2 draws (its icon's colour key makes the corners transparent).
+// A sheet: an opaque disc in the sheet's colour, the rest transparent, with as many opaque texels
+// in about as many rows as the picture testsprite2 draws (its icon's colour key leaves 368 of
+// its 32 × 32 texels, in 23 runs on 21 rows): 368 texels in 22 rows. A disc filling the square
+// (804 texels) made every sprite of ours copy more than twice the pixels of one of testsprite2's.
+constexpr int32_t kDiscDiameterSquared = 460;  // in half texels: a radius of about 10.7 texels
+
 std::shared_ptr<lumo::display::BitmapData> sheet(int32_t index) {
   auto bitmap = runtime::make<lumo::display::BitmapData>(kSide, kSide, true, 0u);
   const uint32_t rgb = 0x204080u + static_cast<uint32_t>(index) * 0x1C2A10u;
   for (int32_t y = 0; y < kSide; y++)
     for (int32_t x = 0; x < kSide; x++) {
       int32_t dx = 2 * x + 1 - kSide, dy = 2 * y + 1 - kSide;
-      if (dx * dx + dy * dy < kSide * kSide) bitmap->setPixel32(x, y, 0xFF000000u | (rgb & 0xFFFFFFu));
+      if (dx * dx + dy * dy < kDiscDiameterSquared) bitmap->setPixel32(x, y, 0xFF000000u | (rgb & 0xFFFFFFu));
     }
   return bitmap;
 }

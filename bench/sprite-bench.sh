@@ -15,6 +15,8 @@
 # of each round is ours / testsprite2, and the table gives the median of those ratios with their
 # min–max. For eight sheets testsprite2 gets eight textures of its sprite through the shim
 # (PRESENTS_SHEETS=8) and draws from them in turn, as ours draws its sprites from eight sheets.
+# Our sprites are as large as testsprite2's (32 × 32) and show as many opaque texels (368, a disc
+# in 22 rows against its picture's 21), moving by 1 to 3 pixels a frame at 60 frames a second.
 #   bench/sprite-bench.sh [build dir] [counts...]
 # ENGINE=1 adds the engine's CPU per frame and sprite (sprite_bench's own figures, pinned alike);
 # HOLD60=1 bisects the largest count that holds 60 presents per second.

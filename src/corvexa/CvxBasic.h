@@ -41,6 +41,10 @@ public:
   virtual void revive();    // alive, then exists, true through the setters
   virtual void update(double elapsed) {}
   virtual void draw() {}
+  // The separate objects update and draw read, asked for ahead of them: a group asks a few
+  // members before it reaches this one, whose own lines it asked for earlier still.
+  virtual void prefetchForUpdate() const {}
+  virtual void prefetchForDraw() const {}
 
   bool get_active() const { return active; }
   bool get_visible() const { return visible; }

@@ -12,6 +12,7 @@
 #include "runtime/Dyn.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
+#include "runtime/Prefetch.h"
 
 namespace corvexa {
 
@@ -67,6 +68,19 @@ void CvxObject::update(double elapsed) {
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;
+}
+
+void CvxObject::prefetchForUpdate() const {
+  runtime::prefetchObject(last.get());
+  runtime::prefetchObject(velocity.get());
+  runtime::prefetchObject(acceleration.get());
+  runtime::prefetchObject(drag.get());
+  runtime::prefetchObject(maxVelocity.get());
+}
+
+void CvxObject::prefetchForDraw() const {
+  runtime::prefetchObject(scrollFactor.get());
+  runtime::prefetchObject(_point.get());
 }
 
 namespace {

@@ -59,6 +59,8 @@ public:
 
   void destroy() override;  // the points go back to their pools
   void update(double elapsed) override;
+  void prefetchForUpdate() const override;
+  void prefetchForDraw() const override;
   void updateMotion(double elapsed);  // angle, then x, then y; each moves by its mean velocity
 
   // The top-left corner on the camera's screen (CvxG::camera when none).

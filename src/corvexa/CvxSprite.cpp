@@ -17,6 +17,7 @@
 #include "runtime/Make.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
+#include "runtime/Prefetch.h"
 
 namespace corvexa {
 
@@ -226,6 +227,11 @@ bool CvxSprite::set_useFramePixels(bool value) {
 void CvxSprite::update(double elapsed) {
   CvxObject::update(elapsed);
   updateAnimation(elapsed);
+}
+
+void CvxSprite::prefetchForUpdate() const {
+  CvxObject::prefetchForUpdate();
+  runtime::prefetchObject(animation.get());
 }
 
 void CvxSprite::updateAnimation(double elapsed) {

@@ -96,11 +96,13 @@ public:
   void checkEmptyFrame();          // the default image for a sprite without a drawable frame
   Bitmap updateFramePixels();      // remade only when dirty
   void update(double elapsed) override;
+  void prefetchForUpdate() const override;
   void updateAnimation(double elapsed);
   void destroy() override;
 
   // Drawing.
   void draw() override;
+  void prefetchForDraw() const override;
   bool isOnScreen(const Camera& camera = nullptr) override;
   bool isSimpleRender(const Camera& camera = nullptr);
   bool isSimpleRenderBlit(const Camera& camera = nullptr);  // unturned, unscaled, unblended and on whole pixels

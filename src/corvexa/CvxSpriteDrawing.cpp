@@ -11,6 +11,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
 #include "runtime/Number.h"
+#include "runtime/Prefetch.h"
 
 namespace corvexa {
 
@@ -38,6 +39,17 @@ void CvxSprite::draw() {
     if (isSimpleRender(camera)) drawSimple(camera);
     else drawComplex(camera);
   }
+}
+
+void CvxSprite::prefetchForDraw() const {
+  CvxObject::prefetchForDraw();
+  runtime::prefetchObject(_frame.get());
+  runtime::prefetchObject(offset.get());
+  runtime::prefetchObject(scale.get());
+  runtime::prefetchObject(_flashPoint.get());
+  runtime::prefetchObject(_flashRect.get());
+  runtime::prefetchObject(framePixels.get());
+  runtime::prefetchObject(colorTransform.get());
 }
 
 void CvxSprite::drawPositionInto(math::CvxPoint& point, const CvxCamera& camera) {

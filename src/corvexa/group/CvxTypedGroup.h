@@ -4,6 +4,7 @@
 // own cameras when it has some), and kills, revives and destroys them with
 // itself. add fills null slots first; recycle reuses members that no longer
 // exist, or serves the slots of a full size-limited group in a ring.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "runtime/Array.h"
 #include "runtime/Callback.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Prefetch.h"
 
 namespace corvexa::group {
 
@@ -162,6 +164,7 @@ public:
   // Members appended during the pass are updated in it too.
   void update(double elapsed) override {
     for (int32_t i = 0; members && i < length; i++) {
+      prefetchAhead(i, &T::prefetchForUpdate);
       Member member = members->get(i);
       if (member && member->get_exists() && member->get_active()) member->update(elapsed);
     }
@@ -173,6 +176,7 @@ public:
     std::shared_ptr<CvxCameraList> groupCameras = get_cameras();
     if (groupCameras) CvxCamera::_defaultCameras = groupCameras;
     for (int32_t i = 0; members && i < length; i++) {
+      prefetchAhead(i, &T::prefetchForDraw);
       Member member = members->get(i);
       if (member && member->get_exists() && member->get_visible()) member->draw();
     }
@@ -206,6 +210,17 @@ public:
 
 private:
   int32_t maxSize = 0;  // 0: unlimited
+
+  // Members lie far apart in memory and a pass reads each once: a few members ahead, those
+  // members' parts are asked for, and further ahead the members' own lines, whose pointers to
+  // their parts are read by then.
+  static constexpr int32_t kPrefetchAhead = 4;
+  void prefetchAhead(int32_t i, void (T::*parts)() const) const {
+    const int32_t count = std::min(length, members->length());
+    if (i + 2 * kPrefetchAhead < count) runtime::prefetchObject((*members)[i + 2 * kPrefetchAhead].get());
+    if (i + kPrefetchAhead < count)
+      if (const T* member = (*members)[i + kPrefetchAhead].get()) (member->*parts)();
+  }
 
   Member create(runtime::ClassValue objectClass, const Factory& factory) {
     Member object;

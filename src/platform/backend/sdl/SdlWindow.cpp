@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "render/OpaqueRuns.h"
 
 namespace backend::sdl {
 
@@ -173,9 +172,9 @@ int NativeWindow::watchEvents(void* self, SDL_Event* event) {
   return 0;
 }
 
-bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
-                               const std::vector<render::PixelClip>* changed) {
-  if (!rgba || width <= 0 || height <= 0 || context_) return false;
+bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed) {
+  const int32_t width = frame.frameWidth(), height = frame.frameHeight();
+  if (width <= 0 || height <= 0 || context_) return false;
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
@@ -197,18 +196,20 @@ bool NativeWindow::presentRgba(const uint32_t* rgba, int32_t width, int32_t heig
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   int converted = 0;
   const Uint32 format = surface->format->format;
+  // The usual window format is the frame's own: its rows are written in place. Any other goes
+  // through one row of the frame's format and SDL's converter.
+  const bool inPlace = format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888;
   for (const SDL_Rect& rect : changedRects_) {
-    const uint32_t* from = rgba + size_t(rect.y) * size_t(stridePixels) + size_t(rect.x);
     uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(rect.y) * size_t(surface->pitch) +
                   size_t(rect.x) * size_t(surface->format->BytesPerPixel);
-    if (format == SDL_PIXELFORMAT_XRGB8888 || format == SDL_PIXELFORMAT_ARGB8888) {
-      // The usual window format: only red and blue change places (SDL's general converter takes
-      // about four times as long for this).
-      for (int32_t y = 0; y < rect.h; ++y)
-        render::swapRedBlueRun(reinterpret_cast<uint32_t*>(to + size_t(y) * size_t(surface->pitch)),
-                               from + size_t(y) * size_t(stridePixels), size_t(rect.w));
-    } else {
-      converted |= SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGBA32, from, stridePixels * 4, format, to,
+    if (!inPlace) convertedRow_.resize(size_t(rect.w));
+    for (int32_t y = 0; y < rect.h; ++y, to += surface->pitch) {
+      if (inPlace) {
+        frame.writeRow(rect.x, rect.y + y, rect.w, reinterpret_cast<uint32_t*>(to));
+        continue;
+      }
+      frame.writeRow(rect.x, rect.y + y, rect.w, convertedRow_.data());
+      converted |= SDL_ConvertPixels(rect.w, 1, SDL_PIXELFORMAT_ARGB8888, convertedRow_.data(), rect.w * 4, format, to,
                                      surface->pitch);
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "render/FrameRows.h"
 #include "render/RenderTypes.h"
 #include "render/WindowDefaults.h"
 
@@ -70,12 +71,11 @@ public:
   // Hands the commands given so far to the driver without waiting: a software driver draws them
   // on its own threads while this one goes on.
   void flush();
-  // Software windows: shows a frame of opaque RGBA8 pixels (bytes R, G, B, A) at the top left,
-  // copied into the window's surface; with `changed`, only those areas of it differ from the
-  // frame shown before (all of it is copied when the surface is new or the window was exposed).
-  // False in an OpenGL window, which the GL back end draws.
-  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
-                   const std::vector<render::PixelClip>* changed = nullptr);
+  // Software windows: shows a frame drawn on the CPU at the top left, its rows written into the
+  // window's surface; with `changed`, only those areas of it differ from the frame shown before
+  // (all of it is written when the surface is new or the window was exposed). False in an
+  // OpenGL window, which the GL back end draws.
+  bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr);
 
 private:
   NativeWindow();
@@ -92,6 +92,7 @@ private:
   bool exposed_ = false;
   static int watchEvents(void* self, SDL_Event* event);
   std::vector<SDL_Rect> changedRects_;
+  std::vector<uint32_t> convertedRow_;  // a frame row on its way to a window format of another kind
 };
 
 } // namespace backend::sdl

@@ -90,30 +90,69 @@ void IncrementalRenderer::beginWholeWithDraws() {
 
 void IncrementalRenderer::endFrame() {
   changed_.assign(1, bounds());
+  plain_.reset();
   if (drawingWhole_) {
     whole_.endFrame();
     lastValid_ = false;  // a frame with other draws than bitmaps' is not kept
+    surfaceBehind_ = false;
     return;
   }
   if (lastValid_ && frame_.width == lastFrame_.width && frame_.height == lastFrame_.height &&
       frame_.background == lastFrame_.background && draws_.size() == last_.size()) {
     changed_.clear();
     for (size_t i = 0; i < draws_.size(); ++i) addChanges(draws_[i], last_[i]);
-    mergeAreas(changed_);
-    int64_t changedArea = 0;
-    for (const PixelClip& area : changed_) changedArea += areaOf(area);
-    if (changed_.size() > kMostAreas || changedArea * 100 > areaOf(bounds()) * kMostAreaPercent)
-      changed_.assign(1, bounds());
+    if (!fewAndSmall(changed_)) changed_.assign(1, bounds());
   }
-  if (changed_.size() == 1 && changed_[0] == bounds()) {
+  if (throughRows_ && !draws_.empty())
+    plain_ = SoftwareRenderer::plainFrame(draws_[0].state, *draws_[0].texture, draws_[0].smoothing, frame_.width,
+                                          frame_.height, frame_.background);
+  if (plain_ && !drawOverPlain()) plain_.reset();
+  if (plain_) {
+    surfaceBehind_ = true;
+  } else if (surfaceBehind_ || (changed_.size() == 1 && changed_[0] == bounds())) {
+    changed_.assign(1, bounds());
     beginWholeWithDraws();
     whole_.endFrame();
+    surfaceBehind_ = false;
   } else {
-    redrawChanged();
+    redrawAreas(changed_);
   }
   lastFrame_ = frame_;
   lastValid_ = true;
   std::swap(draws_, last_);
+}
+
+bool IncrementalRenderer::drawOverPlain() {
+  drawnOver_.clear();
+  for (size_t i = 1; i < draws_.size(); ++i) {
+    const PixelClip reach = reachOf(draws_[i], {0, 0, draws_[i].width, draws_[i].height});
+    if (!reach.isEmpty()) drawnOver_.push_back(reach);
+  }
+  if (!fewAndSmall(drawnOver_)) return false;
+  if (surface_.width() != frame_.width || surface_.height() != frame_.height) surface_.resize(frame_.width, frame_.height);
+  redrawAreas(drawnOver_);
+  return true;
+}
+
+void IncrementalRenderer::writeRow(int32_t x, int32_t y, int32_t count, uint32_t* out) const {
+  if (!plain_) {
+    render::swapRedBlueRun(out, surface_.row(y) + x, static_cast<size_t>(count));
+    return;
+  }
+  SoftwareRenderer::writePlainRow(*plain_, x, y, count, out);
+  // What is drawn over the bitmap (a cursor) is small: written again from the surface.
+  for (const PixelClip& area : drawnOver_) {
+    const int32_t from = std::max(x, area.left), to = std::min(x + count, area.right);
+    if (y >= area.top && y < area.bottom && from < to)
+      render::swapRedBlueRun(out + (from - x), surface_.row(y) + from, static_cast<size_t>(to - from));
+  }
+}
+
+bool IncrementalRenderer::fewAndSmall(std::vector<PixelClip>& areas) const {
+  mergeAreas(areas);
+  int64_t total = 0;
+  for (const PixelClip& area : areas) total += areaOf(area);
+  return areas.size() <= kMostAreas && total * 100 <= areaOf(bounds()) * kMostAreaPercent;
 }
 
 void IncrementalRenderer::addChanges(const BitmapDraw& now, const BitmapDraw& before) {
@@ -133,10 +172,15 @@ void IncrementalRenderer::addChanges(const BitmapDraw& now, const BitmapDraw& be
   for (const PixelClip& texels : texelAreas_) addArea(now, texels);
 }
 
+void IncrementalRenderer::addArea(const BitmapDraw& draw, const PixelClip& texels) {
+  const PixelClip reach = reachOf(draw, texels);
+  if (!reach.isEmpty()) changed_.push_back(reach);
+}
+
 // The window pixels a draw's texels can reach: a texel more on each side for smoothing, a pixel
 // more for rounding.
-void IncrementalRenderer::addArea(const BitmapDraw& draw, const PixelClip& texels) {
-  if (texels.isEmpty()) return;
+PixelClip IncrementalRenderer::reachOf(const BitmapDraw& draw, const PixelClip& texels) const {
+  if (texels.isEmpty()) return {};
   const render::Affine& m = draw.state.world;
   const double xs[2] = {double(texels.left) - 1, double(texels.right) + 1};
   const double ys[2] = {double(texels.top) - 1, double(texels.bottom) + 1};
@@ -157,14 +201,13 @@ void IncrementalRenderer::addArea(const BitmapDraw& draw, const PixelClip& texel
     reach = {clamp(std::floor(left) - 1, limit.left, limit.right), clamp(std::floor(top) - 1, limit.top, limit.bottom),
              clamp(std::ceil(right) + 1, limit.left, limit.right), clamp(std::ceil(bottom) + 1, limit.top, limit.bottom)};
   }
-  reach = reach.intersect(draw.state.clip);
-  if (!reach.isEmpty()) changed_.push_back(reach);
+  return reach.intersect(draw.state.clip);
 }
 
-void IncrementalRenderer::redrawChanged() {
+void IncrementalRenderer::redrawAreas(const std::vector<PixelClip>& areas) {
   const uint32_t clear =
       render::packRGBA(frame_.background >> 16 & 0xFF, frame_.background >> 8 & 0xFF, frame_.background & 0xFF, 255);
-  for (const PixelClip& area : changed_) {
+  for (const PixelClip& area : areas) {
     for (int32_t y = area.top; y < area.bottom; ++y)
       render::fillRun(surface_.row(y) + area.left, clear, static_cast<size_t>(area.right - area.left));
     for (const BitmapDraw& draw : draws_) {

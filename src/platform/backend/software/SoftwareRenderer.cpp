@@ -402,6 +402,46 @@ void SoftwareRenderer::drawBitmap(const RenderState& state, const Texture& bitma
   drawTexturedRectangle(state.world, draw.texture.width, draw.texture.height, draw, state.clip);
 }
 
+std::optional<SoftwareRenderer::PlainFrame> SoftwareRenderer::plainFrame(const RenderState& state, const Texture& bitmap,
+                                                                        bool smoothing, int32_t width, int32_t height,
+                                                                        uint32_t backgroundRgb) {
+  const Affine& m = state.world;
+  if (smoothing || state.smoothing || drawnBlendMode(state.blend) != BlendMode::NORMAL ||
+      !isPlain(bitmapShading(state)) || m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1)
+    return std::nullopt;
+  // Moved by whole pixels, left and up only, within a bitmap that reaches past every edge.
+  const PixelClip whole{0, 0, width, height};
+  const double left = -m.tx, top = -m.ty;
+  if (!(left >= 0 && top >= 0 && left + width <= bitmap.textureWidth() && top + height <= bitmap.textureHeight()) ||
+      left != std::floor(left) || top != std::floor(top) || !(state.clip.intersect(whole) == whole))
+    return std::nullopt;
+  PlainFrame frame;
+  frame.stride = static_cast<size_t>(bitmap.textureWidth());
+  frame.straight = true;
+  frame.texels = bitmap.straightTexelsWhileStale();
+  if (!frame.texels) {
+    frame.straight = false;
+    frame.texels = textureOf(&bitmap).texels;
+    if (!frame.texels) return std::nullopt;
+  }
+  frame.texels += static_cast<size_t>(top) * frame.stride + static_cast<size_t>(left);
+  frame.clear = packRGBA(backgroundRgb >> 16 & 0xFF, backgroundRgb >> 8 & 0xFF, backgroundRgb & 0xFF, 255);
+  return frame;
+}
+
+void SoftwareRenderer::writePlainRow(const PlainFrame& frame, int32_t x, int32_t y, int32_t count, uint32_t* out) {
+  // drawNearestRows's arithmetic onto the cleared row, and then red and blue in place.
+  const uint32_t* in = frame.texels + static_cast<size_t>(y) * frame.stride + static_cast<size_t>(x);
+  const uint32_t clear = frame.clear;
+  const size_t n = static_cast<size_t>(count);
+  if (frame.straight)
+    overRunOnto(out, in, n, swapRedBlue(clear), [](auto argb) { return argb; },
+                [clear](uint32_t& pixel, uint32_t argb) { pixel = swapRedBlue(overNormal(loadVec(premultiply(argb)), clear)); });
+  else
+    overRunOnto(out, in, n, swapRedBlue(clear), [](auto texel) { return swapRedBlue(texel); },
+                [clear](uint32_t& pixel, uint32_t texel) { pixel = swapRedBlue(overNormal(loadVec(texel), clear)); });
+}
+
 void SoftwareRenderer::fillPath(const RenderState& state, const render::PathFill& path) {
   rasterizer_.clear();
   size_t start = 0;

@@ -3,6 +3,7 @@
 // end is compared with: coverage at pixel centres (top-left rule), colour maths in 32-bit floats
 // in the quad shader's order, results rounded half up to 8 bits.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "render/TexelRuns.h"
@@ -29,6 +30,20 @@ public:
 
   const render::PixelClip& touched() const override { return touched_; }
   void resetTouched() override { touched_ = {0, 0, 0, 0}; }
+
+  // A frame of width × height that is one bitmap drawn plainly over all of it (source-over,
+  // unshaded, nearest, unscaled, moved by whole pixels) holds the bitmap's texels over the
+  // background: writePlainRow gives its pixels as 0xAARRGGBB, as a window takes them, without
+  // the frame being drawn. Its texels are read as drawBitmap reads them.
+  struct PlainFrame {
+    const uint32_t* texels = nullptr;  // the first texel shown, at pixel (0, 0)
+    size_t stride = 0;
+    bool straight = false;  // straight 0xAARRGGBB texels, else premultiplied RGBA8
+    uint32_t clear = 0;     // the background, premultiplied RGBA8
+  };
+  static std::optional<PlainFrame> plainFrame(const render::RenderState& state, const render::Texture& bitmap,
+                                              bool smoothing, int32_t width, int32_t height, uint32_t backgroundRgb);
+  static void writePlainRow(const PlainFrame& frame, int32_t x, int32_t y, int32_t count, uint32_t* out);
 
   // A textured area: window pixel centre p maps to texel point origin + windowToLocal(p).
   struct TexturedDraw {

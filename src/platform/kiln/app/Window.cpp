@@ -155,9 +155,8 @@ void Window::presentSubmitted() {
   if (submitted_) swapBuffers();
 }
 
-bool Window::presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
-                         const std::vector<render::PixelClip>* changed) {
-  return native_ && native_->presentRgba(rgba, width, height, stridePixels, changed);
+bool Window::presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed) {
+  return native_ && native_->presentFrame(frame, changed);
 }
 
 void Window::toClientPixels(double& x, double& y) const {

@@ -10,6 +10,7 @@
 
 #include "input/InputEvent.h"
 #include "kiln/Signal.h"
+#include "render/FrameRows.h"
 #include "render/RenderTypes.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
@@ -76,11 +77,10 @@ public:
   void submitFrame();
   void presentSubmitted();
   bool hasSubmittedFrame() const { return submitted_; }
-  // Shows opaque RGBA8 pixels (bytes R, G, B, A) drawn on the CPU, at the top left of a
-  // software window; false in an OpenGL window, where the GL back end draws them.
-  // With `changed`, only those areas differ from the frame presented before.
-  bool presentRgba(const uint32_t* rgba, int32_t width, int32_t height, int32_t stridePixels,
-                   const std::vector<render::PixelClip>* changed = nullptr);
+  // Shows a frame drawn on the CPU at the top left of a software window; false in an OpenGL
+  // window, where the GL back end draws. With `changed`, only those areas differ from the frame
+  // presented before.
+  bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr);
 
   void close();  // destroys the context and the window; safe twice
 

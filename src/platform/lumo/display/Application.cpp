@@ -125,7 +125,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
   }
   if (!glRenderer_) {
     surface_ = std::make_unique<render::Surface>();
-    renderer_ = std::make_unique<backend::software::IncrementalRenderer>(*surface_);
+    renderer_ = std::make_unique<backend::software::IncrementalRenderer>(*surface_, !window->isOpenGL());
     if (window->isOpenGL()) cpuFramePresenter_ = std::make_unique<backend::gl::CpuFramePresenter>();
   }
   prepareBitmapsWhileDecoding(glRenderer_ != nullptr);
@@ -180,8 +180,7 @@ void Application::onFrame() {
   if (!renderer_) return;
   current->_render(*renderer_);
   if (!cpuFramePresenter_) {
-    window->presentRgba(surface_->pixels().data(), surface_->width(), surface_->height(), surface_->width(),
-                        &renderer_->changedAreas());
+    window->presentFrame(*renderer_, &renderer_->changedAreas());
     return;
   }
   window->makeCurrent();

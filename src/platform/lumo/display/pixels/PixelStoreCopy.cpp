@@ -2,6 +2,7 @@
 // of a blended copy out of a store that holds another's rectangle.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "lumo/display/pixels/BlendedRows.h"
 #include "lumo/display/pixels/PixelStore.h"
@@ -84,9 +85,11 @@ void PixelStore::copy(const PixelStore& source, const CopyBox& asked, bool merge
   const bool waits = copiedOntoBlank && !reuse_.replaying();
   const bool keyed = !within && reuse_.followsDraws();
   std::shared_ptr<PixelStore> shared = copiedOntoBlank || keyed ? source.owner_.sharedStore() : nullptr;
-  const DrawLog::Key key = keyed ? copyKey(shared, source.pixels_.version(), box, merge) : DrawLog::Key{};
+  // Made only when keyed: a key is large, and sprites by the thousand are copied unkeyed.
+  std::optional<DrawLog::Key> key;
+  if (keyed) key = copyKey(shared, source.pixels_.version(), box, merge);
   // An exact copy writes every pixel of its span: what is refilled there would be overwritten.
-  if (beginWrite({span, keyed ? &key : nullptr, &source, !merge, false, waits})) {
+  if (beginWrite({span, key ? &*key : nullptr, &source, !merge, false, waits})) {
     // Known before anything can make a waiting copy.
     if (copiedOntoBlank)
       waiting_.copied({shared, source.pixels_.version(), 0, int32_t(box.sx), int32_t(box.sy), int32_t(box.dx),
@@ -101,7 +104,7 @@ void PixelStore::copy(const PixelStore& source, const CopyBox& asked, bool merge
       pixels_.copyRows(source.pixels_.data(), size_t(source.width()), box.sx, box.sy, box.dx, box.dy, box.w, box.h);
     noteWritten(span);
     if (copiedOntoBlank) waiting_.copiedAt(pixels_.version());
-    logWrite(span, keyed ? &key : nullptr);
+    logWrite(span, key ? &*key : nullptr);
   }
   check();
 }
