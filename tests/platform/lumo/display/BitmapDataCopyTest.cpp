@@ -281,9 +281,14 @@ TEST(BitmapDataCopy, ABitmapFilledWholeBlendsAsItsPixelsWouldWithoutHoldingThem)
         return bitmap;
       };
       auto viaFill = target(), viaPixels = target();
-      viaFill->copyPixels(filled, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
-      viaPixels->copyPixels(written, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
+      // Blended again and again, as every frame does: a source copied more than once at one
+      // version is where the copy may be cut to where its pixels show.
+      for (int i = 0; i < 3; i++) {
+        viaFill->copyPixels(filled, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
+        viaPixels->copyPixels(written, Rectangle(3, 2, 30, 20), Point(5, 4), nullptr, nullptr, true);
+      }
       EXPECT_FALSE(filled->_holdsPremultipliedCopy());
+      EXPECT_FALSE(filled->_holdsPixelMemory());
       for (int32_t y = 0; y < 30; y++)
         for (int32_t x = 0; x < 40; x++) ASSERT_EQ(viaFill->getPixel32(x, y), viaPixels->getPixel32(x, y)) << x << ", " << y;
       expectCopyMatchesPixels(*viaFill);

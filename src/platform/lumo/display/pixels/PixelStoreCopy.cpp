@@ -68,11 +68,13 @@ void PixelStore::copy(const PixelStore& source, const CopyBox& asked, bool merge
   // Transparent black onto transparent black changes nothing, and leaves the pages unwritten;
   // merged over anything, it leaves it as it is.
   if (!within && source.reuse_.isBlank(source.pixels_.version()) && (merge || (wasBlank && transparent()))) return;
-  // Merged, the source's transparent pixels leave the pixels under them as they are.
+  // Merged, the source's transparent pixels leave the pixels under them as they are. A source of
+  // one value is blended as that value without its pixels, which finding its cover would write.
   CopyBox box = asked;
   const bool inside = asked.sx >= 0 && asked.sy >= 0 && asked.sx + asked.w <= source.width() &&
                       asked.sy + asked.h <= source.height();
-  if (merge && !within && inside && source.transparent() && !source.waiting_.waits()) {
+  if (merge && !within && inside && source.transparent() && !source.waiting_.waits() &&
+      !source.pixels_.uniformValue()) {
     const render::TexelCover::Box shown = source.shown_.trim(
         source.pixels_, source.pixels_.version(), {int32_t(asked.sx), int32_t(asked.sy), int32_t(asked.w), int32_t(asked.h)});
     if (shown.empty()) return;
