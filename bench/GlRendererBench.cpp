@@ -37,13 +37,13 @@ GlWindow& glWindow() {
   static GlWindow made = [] {
     GlWindow w;
     std::string reason;
-    backend::sdl::WindowSpec spec;
-    spec.title = "gl bench";
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.hidden = true;
-    spec.resizable = false;
-    if (backend::sdl::acquireVideo(&reason)) w.window = backend::sdl::NativeWindow::create(spec, &reason);
+    backend::sdl::WindowRequest request;
+    request.title = "gl bench";
+    request.width = kWidth;
+    request.height = kHeight;
+    request.hidden = true;
+    request.resizable = false;
+    if (backend::sdl::acquireVideo(&reason)) w.window = backend::sdl::NativeWindow::create(request, &reason);
     if (w.window && w.window->isOpenGL()) {
       w.window->makeCurrent();
       w.renderer = backend::gl::GlRenderer::create(&reason);

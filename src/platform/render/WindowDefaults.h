@@ -1,6 +1,6 @@
 #pragma once
 // What a window and its render context are unless their attributes say otherwise. The one
-// table: kiln's attribute record (and through it the game) and the SDL window's `WindowSpec` read it.
+// table: kiln's attribute record (and through it the game) and the SDL window's `WindowRequest` read it.
 #include <cstdint>
 
 namespace render::window_defaults {

@@ -13,11 +13,11 @@ namespace support {
 
 class NativeTestWindow {
 public:
-  static std::unique_ptr<NativeTestWindow> open(const backend::sdl::WindowSpec& spec) {
+  static std::unique_ptr<NativeTestWindow> open(const backend::sdl::WindowRequest& request) {
     std::unique_ptr<NativeTestWindow> out(new NativeTestWindow());
     std::string reason;
     out->videoHeld_ = backend::sdl::acquireVideo(&reason);
-    if (out->videoHeld_) out->window_ = backend::sdl::NativeWindow::create(spec, &reason);
+    if (out->videoHeld_) out->window_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!out->window_) {
       ADD_FAILURE() << "no window for the test (run it under xvfb-run): " << reason;
       return nullptr;

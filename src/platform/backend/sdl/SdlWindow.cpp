@@ -9,20 +9,20 @@
 namespace backend::sdl {
 
 namespace {
-void setGlAttributes(const WindowSpec& spec) {
+void setGlAttributes(const WindowRequest& request) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, spec.depth ? 24 : 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, spec.stencil ? 8 : 0);
-  const bool deep = spec.colorDepth != 16;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencil ? 8 : 0);
+  const bool deep = request.colorDepth != 16;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, spec.colorDepth == 32 ? 8 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, spec.antialiasing > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, spec.antialiasing);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, request.colorDepth == 32 ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, request.antialiasing > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, request.antialiasing);
 }
 
 // The bounds of the display a window placed at `place` opens on.
@@ -35,22 +35,22 @@ bool displayBounds(const SDL_Rect& place, SDL_Rect& bounds) {
   return SDL_GetDisplayBounds(display, &bounds) == 0;
 }
 
-Uint32 flagsFor(const WindowSpec& spec) {
+Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
-  if (spec.opengl) flags |= SDL_WINDOW_OPENGL;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (spec.borderless) flags |= SDL_WINDOW_BORDERLESS;
-  if (spec.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-  if (spec.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (spec.maximized) flags |= SDL_WINDOW_MAXIMIZED;
-  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (spec.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (request.opengl) flags |= SDL_WINDOW_OPENGL;
+  if (request.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (request.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (request.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (request.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (request.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   return flags;
 }
 } // namespace
 
-std::optional<std::string> openGlRendererName(const WindowSpec& spec) {
-  setGlAttributes(spec);
+std::optional<std::string> openGlRendererName(const WindowRequest& request) {
+  setGlAttributes(request);
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) return std::nullopt;
   std::optional<std::string> name;
@@ -62,32 +62,32 @@ std::optional<std::string> openGlRendererName(const WindowSpec& spec) {
   return name;
 }
 
-std::unique_ptr<NativeWindow> NativeWindow::create(const WindowSpec& spec, std::string* reason) {
-  if (spec.opengl) setGlAttributes(spec);
+std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request, std::string* reason) {
+  if (request.opengl) setGlAttributes(request);
   // A software window's surface goes straight to the window system; SDL would
   // otherwise route it through an OpenGL texture, which costs a software GPU dearly.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::unique_ptr<NativeWindow> out(new NativeWindow());
-  out->windowed_ = {spec.x ? *spec.x : int(SDL_WINDOWPOS_CENTERED), spec.y ? *spec.y : int(SDL_WINDOWPOS_CENTERED),
-                    spec.width, spec.height};
+  out->windowed_ = {request.x ? *request.x : int(SDL_WINDOWPOS_CENTERED), request.y ? *request.y : int(SDL_WINDOWPOS_CENTERED),
+                    request.width, request.height};
   SDL_Rect place{out->windowed_.x, out->windowed_.y, out->windowed_.w, out->windowed_.h};
   // SDL asks the window manager for desktop full screen and makes the X window at the windowed
   // size; with no window manager nothing answers. Made at the display's bounds it covers the
   // display either way.
-  if (spec.fullscreen) out->fullAtStart_ = displayBounds(place, place);
-  out->window_ = SDL_CreateWindow(spec.title.c_str(), place.x, place.y, place.w, place.h, flagsFor(spec));
+  if (request.fullscreen) out->fullAtStart_ = displayBounds(place, place);
+  out->window_ = SDL_CreateWindow(request.title.c_str(), place.x, place.y, place.w, place.h, flagsFor(request));
   if (!out->window_) {
     if (reason) *reason = SDL_GetError();
     return nullptr;
   }
-  if (spec.opengl) {
+  if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
     if (!out->context_) {
       if (reason) *reason = SDL_GetError();
       return nullptr;  // the destructor closes the window
     }
     // The frame limiter paces frames; with vsync the swap waits as well.
-    SDL_GL_SetSwapInterval(spec.vsync ? 1 : 0);
+    SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
   } else {
     SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
   }

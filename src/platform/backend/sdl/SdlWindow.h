@@ -17,7 +17,7 @@ union SDL_Event;
 
 namespace backend::sdl {
 
-struct WindowSpec {
+struct WindowRequest {
   std::string title = render::window_defaults::title;
   std::optional<int32_t> x, y;  // nothing: centred
   int32_t width = render::window_defaults::width;
@@ -41,12 +41,12 @@ struct WindowSpec {
 // The name the OpenGL driver gives itself (GL_RENDERER) for a context with the window's GL attributes, from a
 // hidden 1 x 1 window made for the question and gone after it; nothing when no context can be made.
 // Needs acquireVideo() first.
-std::optional<std::string> openGlRendererName(const WindowSpec& spec);
+std::optional<std::string> openGlRendererName(const WindowRequest& request);
 
 class NativeWindow {
 public:
   // Needs acquireVideo() first; null and why on failure (nothing is left open).
-  static std::unique_ptr<NativeWindow> create(const WindowSpec& spec, std::string* reason);
+  static std::unique_ptr<NativeWindow> create(const WindowRequest& request, std::string* reason);
   ~NativeWindow();
   NativeWindow(const NativeWindow&) = delete;
   NativeWindow& operator=(const NativeWindow&) = delete;

@@ -32,31 +32,31 @@ int32_t whole(const Dyn& record, const char* name, int32_t fallback) {
   return value.isNumber() ? runtime::toInt(value.asNumber()) : fallback;
 }
 
-backend::sdl::WindowSpec specFrom(const Dyn& attributes, const Dyn& context) {
-  backend::sdl::WindowSpec spec;
+backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& context) {
+  backend::sdl::WindowRequest request;
   const Dyn title = attributes.field("title");
-  spec.title = title.isString() ? title.asString() : "";
-  if (attributes.field("x").isNumber()) spec.x = whole(attributes, "x", 0);
-  if (attributes.field("y").isNumber()) spec.y = whole(attributes, "y", 0);
-  spec.width = whole(attributes, "width", spec.width);
-  spec.height = whole(attributes, "height", spec.height);
-  if (spec.width <= 0) spec.width = backend::sdl::WindowSpec().width;
-  if (spec.height <= 0) spec.height = backend::sdl::WindowSpec().height;
-  spec.resizable = flag(attributes, "resizable", false);  // only a record that asks for it resizes
-  spec.borderless = flag(attributes, "borderless", spec.borderless);
-  spec.alwaysOnTop = flag(attributes, "alwaysOnTop", spec.alwaysOnTop);
-  spec.hidden = flag(attributes, "hidden", spec.hidden);
-  spec.minimized = flag(attributes, "minimized", spec.minimized);
-  spec.maximized = flag(attributes, "maximized", spec.maximized);
-  spec.fullscreen = flag(attributes, "fullscreen", spec.fullscreen);
-  spec.allowHighDPI = flag(attributes, "allowHighDPI", spec.allowHighDPI);
-  spec.opengl = flag(context, "hardware", spec.opengl);
-  spec.stencil = flag(context, "stencil", spec.stencil);
-  spec.depth = flag(context, "depth", spec.depth);
-  spec.colorDepth = whole(context, "colorDepth", spec.colorDepth);
-  spec.antialiasing = whole(context, "antialiasing", spec.antialiasing);
-  spec.vsync = flag(context, "vsync", spec.vsync);
-  return spec;
+  request.title = title.isString() ? title.asString() : "";
+  if (attributes.field("x").isNumber()) request.x = whole(attributes, "x", 0);
+  if (attributes.field("y").isNumber()) request.y = whole(attributes, "y", 0);
+  request.width = whole(attributes, "width", request.width);
+  request.height = whole(attributes, "height", request.height);
+  if (request.width <= 0) request.width = backend::sdl::WindowRequest().width;
+  if (request.height <= 0) request.height = backend::sdl::WindowRequest().height;
+  request.resizable = flag(attributes, "resizable", false);  // only a record that asks for it resizes
+  request.borderless = flag(attributes, "borderless", request.borderless);
+  request.alwaysOnTop = flag(attributes, "alwaysOnTop", request.alwaysOnTop);
+  request.hidden = flag(attributes, "hidden", request.hidden);
+  request.minimized = flag(attributes, "minimized", request.minimized);
+  request.maximized = flag(attributes, "maximized", request.maximized);
+  request.fullscreen = flag(attributes, "fullscreen", request.fullscreen);
+  request.allowHighDPI = flag(attributes, "allowHighDPI", request.allowHighDPI);
+  request.opengl = flag(context, "hardware", request.opengl);
+  request.stencil = flag(context, "stencil", request.stencil);
+  request.depth = flag(context, "depth", request.depth);
+  request.colorDepth = whole(context, "colorDepth", request.colorDepth);
+  request.antialiasing = whole(context, "antialiasing", request.antialiasing);
+  request.vsync = flag(context, "vsync", request.vsync);
+  return request;
 }
 } // namespace
 
@@ -77,32 +77,32 @@ void Window::init(Application* owner, const Dyn& given) {
   std::string reason;
   if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;
-  backend::sdl::WindowSpec spec = specFrom(given, context);
+  backend::sdl::WindowRequest request = requestFrom(given, context);
   // hardware left null: OpenGL unless its driver is a software rasterizer.
   const Dyn hardware = context.field("hardware");
   const std::optional<bool> asked =
       hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
   // The driver is asked its name only when nothing was asked and a GPU could answer.
   const WindowKind kind = asked           ? chooseWindowKind(asked, std::nullopt)
-                          : hasGpuDevice() ? chooseWindowKind(std::nullopt, backend::sdl::openGlRendererName(spec))
+                          : hasGpuDevice() ? chooseWindowKind(std::nullopt, backend::sdl::openGlRendererName(request))
                                            : withoutGpuDevice();
   if (!kind.notice.empty()) runtime::warn(runtime::WarningArea::Kiln, kind.notice);
-  spec.opengl = kind.opengl;
-  if (spec.opengl) {
-    native_ = backend::sdl::NativeWindow::create(spec, &reason);
+  request.opengl = kind.opengl;
+  if (request.opengl) {
+    native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) runtime::warn(runtime::WarningArea::Kiln, "no OpenGL 2.1 context (" + reason + "); drawing in software instead");
   }
   if (!native_) {
-    spec.opengl = false;
-    native_ = backend::sdl::NativeWindow::create(spec, &reason);
+    request.opengl = false;
+    native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
-  if (spec.minimized && !spec.hidden && !native_->minimize(kMinimizeWaitMs))
+  if (request.minimized && !request.hidden && !native_->minimize(kMinimizeWaitMs))
     runtime::warn(runtime::WarningArea::Kiln, "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
-  context.setField("hardware", spec.opengl);
-  title_ = spec.title;
-  if (spec.allowHighDPI) native_->drawableSize(width_, height_);
+  context.setField("hardware", request.opengl);
+  title_ = request.title;
+  if (request.allowHighDPI) native_->drawableSize(width_, height_);
   else native_->size(width_, height_);
   system::System::setFatalBoxParent(native_->handle());
 }

@@ -35,12 +35,12 @@ std::vector<uint32_t> drawn(int32_t width, int32_t height) {
 // refilled) and one larger than the drawable: each shows pixel for pixel at the top left, the
 // rest of the drawable black.
 TEST(CpuFramePresenter, AFrameShowsPixelForPixelAtTheTopLeftOfTheDrawable) {
-  backend::sdl::WindowSpec spec;  // an OpenGL window and no GL renderer, as where the presenter serves
-  spec.width = 64;
-  spec.height = 48;
-  spec.hidden = true;
-  spec.resizable = false;
-  auto window = support::NativeTestWindow::open(spec);
+  backend::sdl::WindowRequest request;  // an OpenGL window and no GL renderer, as where the presenter serves
+  request.width = 64;
+  request.height = 48;
+  request.hidden = true;
+  request.resizable = false;
+  auto window = support::NativeTestWindow::open(request);
   ASSERT_TRUE(window && window->window().isOpenGL());
   window->window().makeCurrent();
   const struct {

@@ -26,13 +26,13 @@ public:
       return nullptr;
     }
     context->videoHeld_ = true;
-    backend::sdl::WindowSpec spec;
-    spec.title = "gl test";
-    spec.width = width;
-    spec.height = height;
-    spec.hidden = true;
-    spec.resizable = false;
-    context->window_ = backend::sdl::NativeWindow::create(spec, &reason);
+    backend::sdl::WindowRequest request;
+    request.title = "gl test";
+    request.width = width;
+    request.height = height;
+    request.hidden = true;
+    request.resizable = false;
+    context->window_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!context->window_ || !context->window_->isOpenGL()) {
       ADD_FAILURE() << "no OpenGL window for the OpenGL tests: " << reason;
       return nullptr;

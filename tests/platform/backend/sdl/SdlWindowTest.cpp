@@ -12,11 +12,11 @@ namespace {
 // it the size it was asked for, not the display's.
 TEST(SdlWindow, AWindowThatStartsFullScreenLeavesItAtTheAskedSize) {
   for (bool opengl : {true, false}) {
-    backend::sdl::WindowSpec spec;
-    spec.fullscreen = true;
-    spec.hidden = true;
-    spec.opengl = opengl;
-    auto opened = support::NativeTestWindow::open(spec);
+    backend::sdl::WindowRequest request;
+    request.fullscreen = true;
+    request.hidden = true;
+    request.opengl = opengl;
+    auto opened = support::NativeTestWindow::open(request);
     ASSERT_TRUE(opened);
     backend::sdl::NativeWindow& window = opened->window();
     SDL_Rect display{};
