@@ -63,9 +63,7 @@ bool StraightPixels::giveUp() const {
 
 void StraightPixels::forgetRemake() {
   remake_ = nullptr;
-  if (!givenUp_) return;
   givenUp_ = false;
-  pixels_ = decltype(pixels_)(count());  // storage for what replaces them; zeroed, not written
 }
 
 void StraightPixels::remakeNow() const {

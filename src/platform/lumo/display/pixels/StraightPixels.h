@@ -85,7 +85,8 @@ private:
   }
   void makeReadableNow() const;
   void remakeNow() const;
-  void forgetRemake();  // the pixels are replaced
+  // The pixels are replaced, or noted as a whole fill (which needs no storage until read).
+  void forgetRemake();
   void fillRows(const PixelSpan& span, uint32_t value) const;  // pixels_ is mutable for the noted fill
   void checkOpaqueNow(const PixelSpan& span) const;
 
