@@ -48,9 +48,20 @@ void CvxTimer::update(double elapsed) {
     _timeCounter -= loopTime;
     _loopsCounter = runtime::wrapAdd(_loopsCounter, 1);
     if (loops > 0 && _loopsCounter >= loops) finished = true;
-    // A loop of no length (0, or too short to change the counter) would never
-    // let the step end: it counts once per step.
-    if (!(_timeCounter < before)) break;
+    if (!(_timeCounter < before)) {
+      countLoopsOfNoLength();
+      break;
+    }
+  }
+}
+
+// Once a loop leaves the counter as it was, every further loop would too: a timer with a count
+// runs the rest of its loops now, as counting one by one would; one that runs for ever would
+// never let the step end, so it counts once per step.
+void CvxTimer::countLoopsOfNoLength() {
+  if (loops > 0 && !finished) {
+    _loopsCounter = loops;
+    finished = true;
   }
 }
 

@@ -23,11 +23,11 @@ public:
   using Callback = runtime::Callback<void(const Ptr&)>;
 
   static inline std::shared_ptr<CvxTimerManager> globalManager;  // set by the plugin front end
-  // Loops one update counts one by one, each subtracting the loop time; a step that spans more
-  // (0.0001 s loops in a 0.35 s step span 3 500) counts the rest at once by division, so that
-  // no loop is lost and a tiny loop time cannot stall the frame. Either way onComplete runs
-  // once per step.
-  static constexpr int32_t LOOPS_COUNTED_ONE_BY_ONE = 1000;
+  // Loops one update counts one by one, each subtracting the loop time, so that the count and the
+  // rest are those of plain subtraction for every timer a game could mean (a millisecond's work
+  // at most). Only a step that spans more (1e-10 s loops) counts the rest at once by division,
+  // so that a tiny loop time cannot stall the frame. Either way onComplete runs once per step.
+  static constexpr int32_t LOOPS_COUNTED_ONE_BY_ONE = 1000000;
 
   std::weak_ptr<CvxTimerManager> manager;  // advances this timer; none when empty
   double time = 0;          // seconds of one loop
@@ -52,6 +52,7 @@ public:
 
 private:
   void countSpannedLoops(double loopTime);
+  void countLoopsOfNoLength();
 };
 
 } // namespace corvexa::util

@@ -153,38 +153,85 @@ TEST_F(CvxTimerTest, RemovingTheFirstOfThreeLeavesThirdThenSecond) {
   EXPECT_EQ(manager->_timers->length(), 2);
 }
 
-TEST_F(CvxTimerTest, ATimerWithoutLengthCountsAtMostOneLoopPerStep) {
+TEST_F(CvxTimerTest, ALoopOfNoLengthRunsACountedTimerOutAndAnEndlessOneOncePerStep) {
   auto forever = timer()->start(0, note("z"), 0);
   auto counted = timer()->start(0, note("c"), 3);
   auto tiny = timer()->start(1e-300, nullptr, 0);  // too short to change the counter
+  auto tinyCounted = timer()->start(1e-300, nullptr, 2000000);
   steps(1, 1.0 / 60);
-  EXPECT_EQ(trace, "z1am c1am ");
+  EXPECT_EQ(trace, "z1am c3f ");
+  EXPECT_TRUE(tinyCounted->finished);
+  EXPECT_EQ(tinyCounted->_loopsCounter, 2000000);
   steps(2, 1.0 / 60);
   EXPECT_EQ(forever->_loopsCounter, 3);
-  EXPECT_EQ(counted->_loopsCounter, 3);
-  EXPECT_TRUE(counted->finished);
   EXPECT_EQ(tiny->_loopsCounter, 3);
+  EXPECT_EQ(counted->_loopsCounter, 3);
+}
+
+// Loops and rest as plain subtraction gives them, step by step, the loop as it is written.
+struct Counted {
+  int32_t loops = 0;
+  double rest = 0;
+  bool finished = false;
+};
+Counted countedBySubtraction(double time, const std::vector<double>& elapsed, int32_t loops) {
+  Counted counted;
+  for (double step : elapsed) {
+    counted.rest += step;
+    while (counted.rest >= time && !counted.finished) {
+      counted.rest -= time;
+      counted.loops++;
+      if (loops > 0 && counted.loops >= loops) counted.finished = true;
+    }
+  }
+  return counted;
+}
+
+TEST_F(CvxTimerTest, ShortLoopsCountAndKeepTheRestExactlyAsSubtractionDoes) {
+  struct Row {
+    double time;
+    std::vector<double> elapsed;
+    int32_t loops;
+    int32_t expectedLoops;
+  };
+  const Row rows[] = {
+      {7e-05, {0.35}, 0, 5000},  // division would say 4 999
+      {7e-05, {0.35}, 5000, 5000},  // so this one ends in the step, not one late
+      {0.0001, {0.35}, 0, 3500},
+      {3e-06, {0.35, 0.35}, 0, 233333},
+      {0.1, {0.35}, 0, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.time << " s loops, " << row.elapsed.size() << " steps, loops " << row.loops);
+    trace.clear();
+    auto t = timer()->start(row.time, note("t"), row.loops);
+    for (double step : row.elapsed) manager->update(step);
+    const Counted expected = countedBySubtraction(row.time, row.elapsed, row.loops);
+    EXPECT_EQ(expected.loops, row.expectedLoops);
+    EXPECT_EQ(t->_loopsCounter, expected.loops);
+    EXPECT_EQ(t->_timeCounter, expected.rest);  // bit for bit
+    EXPECT_EQ(t->finished, expected.finished);
+    t->cancel();
+  }
 }
 
 TEST_F(CvxTimerTest, AVeryShortLoopCountsEveryLoopItsStepSpansAndCallsBackOnce) {
   // 2^-14 s loops in a 0.25 s step: 4 096 loops, all exact in binary.
   auto exact = timer()->start(std::ldexp(1.0, -14), note("e"), 0);
-  auto tenth = timer()->start(0.0001, nullptr, 0);
   auto tiny = timer()->start(1e-10, nullptr, 0);
-  auto counted = timer()->start(1e-10, note("c"), 1500);  // more loops than are counted one by one
+  // More loops than a step counts one by one: the rest is counted by division.
+  auto counted = timer()->start(1e-10, note("c"), CvxTimer::LOOPS_COUNTED_ONE_BY_ONE + 500000);
   steps(1, 0.25);
   EXPECT_EQ(exact->_loopsCounter, 4096);
   EXPECT_EQ(exact->_timeCounter, 0);
-  EXPECT_NEAR(tenth->_loopsCounter, 2500, 1);
-  EXPECT_GE(tenth->_timeCounter, 0);
-  EXPECT_LT(tenth->_timeCounter, 0.0001);
   EXPECT_NEAR(tiny->_loopsCounter, 2500000000.0 - 4294967296.0, 2);  // wrapped at 32 bits
+  EXPECT_GE(tiny->_timeCounter, 0);
+  EXPECT_LT(tiny->_timeCounter, 1e-10);
   EXPECT_TRUE(counted->finished);
-  EXPECT_EQ(counted->_loopsCounter, 1500);
-  EXPECT_EQ(trace, "e4096am c1500f ");  // once in the step, however many loops it spans
+  EXPECT_EQ(counted->_loopsCounter, CvxTimer::LOOPS_COUNTED_ONE_BY_ONE + 500000);
+  EXPECT_EQ(trace, "e4096am c1500000f ");  // once in the step, however many loops it spans
   steps(1, 0.1);
-  EXPECT_NEAR(tenth->_loopsCounter, 3500, 1);  // the rest was carried into the next step
-  EXPECT_EQ(exact->_loopsCounter, 4096 + 1638);
+  EXPECT_EQ(exact->_loopsCounter, 4096 + 1638);  // the rest was carried into the next step
 }
 
 TEST_F(CvxTimerTest, AStateSwitchEmptiesTheManagerAndItsTimersCanStartAgain) {
