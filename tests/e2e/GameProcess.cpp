@@ -145,6 +145,13 @@ int GameProcess::quit() {
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
+int GameProcess::waitForExit(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (running()) return -1;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
 std::string GameProcess::errors() const {
   std::ifstream file(errorFile_);
   std::stringstream text;

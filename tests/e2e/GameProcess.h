@@ -40,7 +40,10 @@ public:
 
   // Asks it to quit as a player closing it would, and waits; answers its exit status (-1: killed).
   int quit();
+  // Waits for it to end by itself; its exit status, or -1 when a signal ended it or it still runs.
+  int waitForExit(std::chrono::milliseconds timeout);
   bool running();
+  int pid() const { return pid_ > 0 ? pid_ : -pid_; }
   std::string errors() const;  // what it wrote to standard error
 
   // Where pictures go for a person to look at.
