@@ -117,6 +117,12 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
        "file not found"},
       {"a missing picture, the dummy video driver", [](const fs::path& picture) { fs::remove(picture); },
        {"SDL_VIDEODRIVER=dummy"}, "file not found"},
+      {"a picture linked to /dev/zero, no window manager",
+       [](const fs::path& picture) {
+         fs::remove(picture);
+         fs::create_symlink("/dev/zero", picture);
+       },
+       {}, "not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
