@@ -9,6 +9,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libegl-dev           # OpenGL, and Mesa's llvmpipe without a GPU
   xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
   libpng-dev libfreetype-dev libvorbis-dev       # images, glyphs, Ogg Vorbis
+  libasound2-dev                                 # ALSA's messages kept off standard error
   nlohmann-json3-dev libpcre2-dev                # manifest and records, regular expressions
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks
   fonts-dejavu-core                              # the fonts copied into the asset folder

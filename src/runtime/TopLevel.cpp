@@ -31,7 +31,7 @@ int runTopLevel(const std::function<int()>& body) {
   } catch (...) {
     reportFatal("null");
   }
-  return -1;
+  return fatalExitCode;
 }
 
 } // namespace runtime

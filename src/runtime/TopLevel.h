@@ -6,6 +6,9 @@
 
 namespace runtime {
 
+// What a process ended by a fatal error exits with (255 as a POSIX status).
+constexpr int fatalExitCode = -1;
+
 using FatalReporter = std::function<void(const std::string& title, const std::string& message)>;
 
 // The platform installs its message box here; until then only standard error shows it.

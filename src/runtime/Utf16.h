@@ -2,6 +2,7 @@
 // Text is UTF-8 in std::string; lengths, indices and character codes count
 // UTF-16 code units, as the engine's text rules do. Invalid bytes count as
 // one unit each (U+FFFD).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ namespace runtime::utf16 {
 
 // Well-formed UTF-8: no stray or overlong sequences, no surrogates, nothing past U+10FFFF.
 bool isWellFormedUtf8(std::string_view text);
+// The bytes of the well-formed character that starts at `at` (below text.size()); 0 when the
+// bytes there are not one.
+size_t wellFormedLength(std::string_view text, size_t at);
 
 std::u16string fromUtf8(std::string_view text);
 std::string toUtf8(std::u16string_view text);

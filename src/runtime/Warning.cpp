@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
+
+#include "runtime/Utf16.h"
 
 namespace runtime {
 namespace {
@@ -17,6 +20,38 @@ std::mutex& sinkMutex() {
 WarningSink& currentSink() {
   static WarningSink sink;
   return sink;
+}
+
+void appendByteEscape(std::string& out, unsigned char byte) {
+  static constexpr char digits[] = "0123456789abcdef";
+  out += "\\x";
+  out += digits[byte >> 4];
+  out += digits[byte & 15];
+}
+
+// Warnings echo outside text (addresses, saved data, arguments): its control characters and
+// bytes that are no UTF-8 are written as escapes, so a warning stays one line of text and puts
+// nothing raw on a terminal. A backslash is doubled, so that every escape reads one way.
+std::string oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const size_t length = utf16::wellFormedLength(text, i);
+    const bool c1Control = byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (byte == '\\') out += "\\\\";
+    else if (byte == '\n') out += "\\n";
+    else if (byte == '\t') out += "\\t";
+    else if (byte == '\r') out += "\\r";
+    else if (byte < 0x20 || byte == 0x7F || length == 0 || c1Control) appendByteEscape(out, byte);
+    else {
+      out.append(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    ++i;  // one byte escaped: the second byte of a C1 control follows on its own
+  }
+  return out;
 }
 
 } // namespace
@@ -39,13 +74,13 @@ std::string_view warningAreaName(WarningArea area) {
 
 void warn(WarningArea where, std::string_view text) {
   const std::string_view area = warningAreaName(where);
+  const std::string line = oneLine(text);
   std::lock_guard<std::mutex> lock(sinkMutex());
   if (currentSink()) {
-    currentSink()(area, text);
+    currentSink()(area, line);
     return;
   }
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(area.size()), area.data(),
-               static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(area.size()), area.data(), line.c_str());
 }
 
 WarningSink setWarningSink(WarningSink sink) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -17,13 +18,27 @@ namespace e2e {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-int spawn(const std::vector<std::string>& command, const std::vector<std::string>& extraEnvironment,
+std::string variableOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// This process's environment with the changes made: "NAME=value" sets, a bare "NAME" removes;
+// a later change of a variable wins.
+std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+  std::map<std::string, std::string> changed;  // variable -> entry, "" for removed
+  for (const auto& change : changes) changed[variableOf(change)] = change.find('=') == std::string::npos ? "" : change;
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e)
+    if (!changed.count(variableOf(*e))) environment.emplace_back(*e);
+  for (const auto& [variable, entry] : changed)
+    if (!entry.empty()) environment.push_back(entry);
+  return environment;
+}
+
+int spawn(const std::vector<std::string>& command, const std::vector<std::string>& environmentChanges,
           const std::string& errorFile) {
   std::vector<char*> argv;
   for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> environment(extraEnvironment);
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<std::string> environment = environmentWith(environmentChanges);
   std::vector<char*> envp;
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -40,11 +55,17 @@ int spawn(const std::vector<std::string>& command, const std::vector<std::string
 }
 } // namespace
 
-GameProcess::GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments) {
+GameProcess::GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments)
+    : GameProcess(OZMIRA_GAME, storage, arguments, {}) {}
+
+GameProcess::GameProcess(const std::filesystem::path& program, const std::filesystem::path& storage,
+                         const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
   errorFile_ = storage / "stderr.txt";
-  std::vector<std::string> command{OZMIRA_GAME};
+  std::vector<std::string> command{program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  pid_ = spawn(command, {"OZMIRA_STORAGE_DIR=" + storage.string(), "SDL_AUDIODRIVER=dummy"}, errorFile_.string());
+  std::vector<std::string> changes{"OZMIRA_STORAGE_DIR=" + storage.string(), "SDL_AUDIODRIVER=dummy"};
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  pid_ = spawn(command, changes, errorFile_.string());
 }
 
 GameProcess::~GameProcess() {
@@ -121,6 +142,13 @@ int GameProcess::quit() {
       return -1;
     }
   }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+}
+
+int GameProcess::waitForExit(std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (running()) return -1;
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 

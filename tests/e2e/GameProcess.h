@@ -14,8 +14,13 @@ namespace e2e {
 
 class GameProcess {
 public:
-  // Starts the program with these arguments; its saved data lives in storage.
+  // Starts the program with these arguments; its saved data lives in storage; it plays sounds
+  // through SDL's dummy driver.
   GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments = {});
+  // The same for the program at `program` (a copy beside other assets), with the environment then
+  // changed: "NAME=value" sets a variable, a bare "NAME" removes it.
+  GameProcess(const std::filesystem::path& program, const std::filesystem::path& storage,
+              const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
   ~GameProcess();  // ends it if it still runs
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;
@@ -35,7 +40,10 @@ public:
 
   // Asks it to quit as a player closing it would, and waits; answers its exit status (-1: killed).
   int quit();
+  // Waits for it to end by itself; its exit status, or -1 when a signal ended it or it still runs.
+  int waitForExit(std::chrono::milliseconds timeout);
   bool running();
+  int pid() const { return pid_ > 0 ? pid_ : -pid_; }
   std::string errors() const;  // what it wrote to standard error
 
   // Where pictures go for a person to look at.

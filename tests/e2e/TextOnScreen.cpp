@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "backend/freetype/FontFace.h"
+#include "kiln/utils/AssetManifest.h"
 #include "runtime/Utf16.h"
 
 namespace e2e {
@@ -86,7 +87,7 @@ struct Integral {
 } // namespace
 
 TextOnScreen::TextOnScreen(const std::string& fontFile, double sizePx, int32_t shrink)
-    : face_(backend::freetype::FontFace::fromFile(fontFile, nullptr)), sizePx_(sizePx), shrink_(shrink) {}
+    : face_(backend::freetype::FontFace::fromFile(fontFile, kiln::utils::AssetManifest::maxFileBytes("FONT"), nullptr)), sizePx_(sizePx), shrink_(shrink) {}
 
 TextOnScreen::~TextOnScreen() = default;
 

@@ -118,7 +118,7 @@ std::optional<unsigned long> X11Window::find(const std::string& title, int pid, 
     if (!XGetWindowAttributes(display, window, &attributes) || (attributes.map_state != IsViewable && !unmappedToo))
       continue;
     char* name = nullptr;
-    if (cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
+    if (pid != 0 && cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
     if (!XFetchName(display, window, &name) || !name) continue;
     const bool match = title == name;
     XFree(name);
@@ -174,6 +174,25 @@ bool X11Window::windowManagerRuns() const {
   if (!display_) return false;
   Display* display = asDisplay(display_);
   return property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
+}
+
+unsigned long X11Window::claimWindowManager() const {
+  if (!display_) return 0;
+  Display* display = asDisplay(display_);
+  Window claim = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  for (Window on : {claim, DefaultRootWindow(display)})
+    XChangeProperty(display, on, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&claim), 1);
+  XSync(display, False);
+  return claim;
+}
+
+void X11Window::withdrawWindowManager(unsigned long claim) const {
+  if (!display_ || !claim) return;
+  Display* display = asDisplay(display_);
+  XDeleteProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False));
+  XDestroyWindow(display, claim);
+  XSync(display, False);
 }
 
 std::optional<Picture> X11Window::grab(unsigned long window) const {

@@ -30,8 +30,8 @@ public:
   X11Window();
 
   bool connected() const { return display_ != nullptr; }
-  // The id of a window whose title is exactly `title` and that belongs to `pid`, if any; only a
-  // mapped (shown) one unless `unmappedToo`.
+  // The id of a window whose title is exactly `title` and that belongs to `pid` (any owner for
+  // pid 0), if any; only a mapped (shown) one unless `unmappedToo`.
   std::optional<unsigned long> find(const std::string& title, int pid, bool unmappedToo = false) const;
   bool size(unsigned long window, int32_t& width, int32_t& height) const;
   bool position(unsigned long window, int32_t& x, int32_t& y) const;  // on the screen
@@ -41,6 +41,10 @@ public:
   std::vector<std::string> netWmState(unsigned long window) const;
   bool iconic(unsigned long window) const;
   bool windowManagerRuns() const;  // an EWMH window manager manages the screen
+  // Says on the root window that an EWMH window manager runs, as one does (a window of its own,
+  // named on the root), without managing anything; withdraw takes the claim back.
+  unsigned long claimWindowManager() const;
+  void withdrawWindowManager(unsigned long claim) const;
   std::optional<Picture> grab(unsigned long window) const;
 
 private:

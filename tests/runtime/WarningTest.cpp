@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "runtime/Warning.h"
 #include "support/WarningRecorder.h"
 
@@ -23,4 +25,39 @@ TEST(Warning, RecordersNestAndRestoreTheOuterOne) {
   }
   runtime::warn(runtime::WarningArea::LumoNet, "outer");
   EXPECT_EQ(outer.text(), "lumo.net: outer\n");
+}
+
+// Warnings echo outside text; what would break the line or reach a terminal raw shows escaped.
+TEST(Warning, ControlCharactersAndBytesThatAreNoUtf8ShowEscapedOnOneLine) {
+  struct Case {
+    std::string given;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {"Über \xE2\x9C\x93 \xF0\x9F\x98\x80", "Über \xE2\x9C\x93 \xF0\x9F\x98\x80"},  // well-formed UTF-8 stays
+      {"two\nlines", "two\\nlines"},
+      {"tab\there\r", "tab\\there\\r"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x1B[31mred", "\\x1b[31mred"},
+      {"del\x7F", "del\\x7f"},
+      {"\xFF\xFE", "\\xff\\xfe"},
+      {"cut \xE2\x9C", "cut \\xe2\\x9c"},
+      {"overlong \xC0\xAF", "overlong \\xc0\\xaf"},
+      {"surrogate \xED\xA0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"C1 \xC2\x9B" "31m", "C1 \\xc2\\x9b31m"},
+      {"no-break\xC2\xA0space", "no-break\xC2\xA0space"},
+      {"C:\\temp\\n", "C:\\\\temp\\\\n"},  // a backslash given is doubled: "\n" above is the newline
+  };
+  {
+    testsupport::WarningRecorder recorder;
+    for (const Case& c : cases) {
+      runtime::warn(runtime::WarningArea::Lumo, c.given);
+      ASSERT_FALSE(recorder.lines().empty());
+      EXPECT_EQ(recorder.lines().back(), "lumo: " + c.shown) << c.shown;
+    }
+  }
+  testing::internal::CaptureStderr();  // standard error gets the same line
+  runtime::warn(runtime::WarningArea::LumoNet, std::string("a\n\0b", 4));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "lumo.net: a\\n\\x00b\n");
 }

@@ -56,6 +56,7 @@ expect fail corvexa/CvxGame.h '"render/Renderer.h"' "engine includes more of the
 expect fail corvexa/CvxGame.h '"backend/gl/GlRenderer.h"' "engine includes more of the platform"
 expect fail runtime/Number.h '"input/InputEvent.h"' "runtime includes a layer above it"
 expect fail platform/lumo/display/Stage.h '<SDL.h>' "platform/lumo includes a library"
+expect fail platform/kiln/app/Window.h '<alsa/asoundlib.h>' "platform/kiln includes a library"
 expect fail platform/render/Renderer.h '"input/InputEvent.h"' "input <-> render"
 # Cycles between sub-folders, at any depth; a folder's own files are "<folder>/.".
 expect fail platform/lumo/events/Event.h '"lumo/ui/GameInput.h"' "lumo/events <-> lumo/ui"

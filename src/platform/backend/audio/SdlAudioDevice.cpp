@@ -2,16 +2,26 @@
 
 #include <SDL.h>
 
+#include "backend/audio/AlsaMessages.h"
 #include "backend/audio/Mixer.h"
 
 namespace backend::audio {
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
+namespace {
+std::string failure(const HeldAlsaMessages& alsa) {
+  std::string reason = SDL_GetError();
+  if (!alsa.last().empty()) reason += "; ALSA: " + alsa.last();
+  return reason;
+}
+} // namespace
+
 bool SdlAudioDevice::open(std::string& reason) {
   if (device_ != 0) return true;
+  const HeldAlsaMessages alsa;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reason = SDL_GetError();
+    reason = failure(alsa);
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -25,7 +35,7 @@ bool SdlAudioDevice::open(std::string& reason) {
   // No changes allowed: SDL converts to whatever the hardware wants, so the mixer's rate always holds.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) {
-    reason = SDL_GetError();
+    reason = failure(alsa);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -58,11 +58,6 @@ std::optional<std::string> prefPath(const std::string& company, const std::strin
   return out;
 }
 
-bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow) {
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
-                                  static_cast<SDL_Window*>(nativeWindow)) == 0;
-}
-
 bool openUrl(const std::string& url, std::string* reason) {
 #if defined(__unix__) && !defined(__ANDROID__)
   // SDL hands the address to xdg-open from a grandchild and answers success even when there is

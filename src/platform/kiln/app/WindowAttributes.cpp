@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <optional>
 
 #include "render/WindowDefaults.h"
@@ -116,24 +115,8 @@ std::optional<Dyn> checkValue(const std::string& field, const FieldRule& rule, c
   return parseText(rule, std::to_string(runtime::toInt(number)));
 }
 
-// Control characters are shown escaped so that a report stays on one line.
-std::string printable(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7F) {
-      out += c;
-      continue;
-    }
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-    out += escaped;
-  }
-  return out;
-}
-
 void report(const std::string& what, const std::string& why) {
-  runtime::warn(runtime::WarningArea::Kiln, "ignoring " + printable(what) + ": " + why);
+  runtime::warn(runtime::WarningArea::Kiln, "ignoring " + what + ": " + why);
 }
 
 // The record that holds a field: the window attributes first, then the context.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "backend/sdl/ErrorBox.h"
 #include "backend/sdl/SdlSystem.h"
 #include "runtime/TopLevel.h"
 
@@ -78,8 +79,10 @@ void System::setFatalBoxParent(void* nativeWindow) { state().boxParent = nativeW
 
 void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
-    // Standard error already has the text; the box is for a desktop user.
-    backend::sdl::showErrorBox(title, message, state().boxParent);
+    // Standard error already has the text; the box is for a desktop user, where one can answer it.
+    // Elsewhere the process ends at once.
+    if (!backend::sdl::errorBoxCanBeAnswered()) return;
+    backend::sdl::showErrorBox(title, message, state().boxParent, runtime::fatalExitCode);
   });
 }
 

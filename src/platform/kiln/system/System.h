@@ -32,7 +32,9 @@ public:
   static void setStorageDirectory(std::optional<std::string> directory);  // nothing: the system's choice again
 
   // From now on fatal errors also show in a box titled "Error" (main installs it; tests do
-  // not, since a box waits for a click); without a display only standard error shows them.
+  // not, since a box waits for a click) where one can answer it: not without a display, under
+  // the dummy or offscreen video driver, or on an X display without a window manager. There
+  // standard error alone shows them. SIGTERM and SIGINT end the process while the box shows.
   static void installFatalReporter();
   // The native window the box stands over (the open window sets it; null for none).
   static void setFatalBoxParent(void* nativeWindow);

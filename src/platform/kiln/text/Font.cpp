@@ -1,7 +1,7 @@
 #include "kiln/text/Font.h"
 
-
 #include "backend/freetype/FontFace.h"
+#include "kiln/utils/AssetManifest.h"
 #include "runtime/Warning.h"
 
 namespace kiln::text {
@@ -12,7 +12,8 @@ void Font::init(const std::string& name, const std::string& fontPath) {
   _fontPath = fontPath;
   if (fontPath.empty()) return;
   std::string reason;
-  adopt(backend::freetype::FontFace::fromFile(fontPath, &reason), fontPath, reason);
+  adopt(backend::freetype::FontFace::fromFile(fontPath, utils::AssetManifest::maxFileBytes("FONT"), &reason), fontPath,
+        reason);
 }
 
 bool Font::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {

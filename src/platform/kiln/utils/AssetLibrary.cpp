@@ -83,7 +83,8 @@ std::shared_ptr<runtime::Bytes> AssetLibrary::loadBytes(const AssetEntry& entry,
     return nullptr;
   }
   auto content = std::make_shared<runtime::Bytes>();
-  if (!readWholeFile(manifest_->rootPath + entry.path, *content, reason)) return nullptr;
+  if (!readWholeFile(manifest_->rootPath + entry.path, AssetManifest::maxFileBytes(entry.type), *content, reason))
+    return nullptr;
   return content;
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -78,17 +79,40 @@ bool AssetManifest::isKnownType(const std::string& type) {
   return type == "IMAGE" || type == "SOUND" || type == "MUSIC" || type == "FONT" || type == "TEXT" || type == "BINARY";
 }
 
+uintmax_t AssetManifest::maxFileBytes(const std::string& type) {
+  constexpr uintmax_t MiB = 1024 * 1024;
+  if (type == "IMAGE" || type == "MUSIC" || type == "BINARY") return 64 * MiB;
+  if (type == "FONT") return 32 * MiB;
+  return 16 * MiB;  // SOUND, TEXT and the manifest itself
+}
+
 namespace {
+std::string sizeText(uintmax_t bytes) {
+  constexpr uintmax_t MiB = 1024 * 1024;
+  return bytes % MiB == 0 ? std::to_string(bytes / MiB) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
 template <class Container>
-bool readInto(const std::string& path, Container& bytes, std::string& reason) {
+bool readInto(const std::string& path, uintmax_t maxBytes, Container& bytes, std::string& reason) {
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const auto status = std::filesystem::status(path, error);  // through links
   if (!std::filesystem::exists(status)) {
     reason = "file not found";
     return false;
   }
   if (std::filesystem::is_directory(status)) {
     reason = "is a folder, not a file";
+    return false;
+  }
+  // A device or a pipe (a link to /dev/zero) would be read for ever.
+  if (!std::filesystem::is_regular_file(status)) {
+    reason = "is not a regular file";
+    return false;
+  }
+  const std::string tooLarge = "is larger than " + sizeText(maxBytes);
+  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!error && size > maxBytes) {
+    reason = tooLarge;
     return false;
   }
   std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -99,7 +123,7 @@ bool readInto(const std::string& path, Container& bytes, std::string& reason) {
   // Sized from the file's length and read in one call: streamed into a string stream, the bytes
   // were copied as it grew and once more at the end (a megabyte of music took milliseconds).
   bytes.clear();
-  const std::streamoff length = file.tellg();
+  const std::streamoff length = std::min<std::streamoff>(file.tellg(), static_cast<std::streamoff>(maxBytes));
   file.seekg(0);
   if (length > 0) {
     bytes.resize(static_cast<size_t>(length));
@@ -107,9 +131,10 @@ bool readInto(const std::string& path, Container& bytes, std::string& reason) {
     bytes.resize(static_cast<size_t>(file.gcount()));  // it shrank meanwhile
     file.clear();
   }
-  // What a file of unknown length holds, or what was added since its length was taken.
+  // What a file of unknown length holds, or what was added since its length was taken, up to
+  // one piece past the limit.
   char more[16384];
-  while (!file.bad()) {
+  while (!file.bad() && bytes.size() <= maxBytes) {
     file.read(more, sizeof more);
     if (file.gcount() <= 0) break;
     bytes.insert(bytes.end(), more, more + file.gcount());
@@ -118,21 +143,26 @@ bool readInto(const std::string& path, Container& bytes, std::string& reason) {
     reason = "cannot be read";
     return false;
   }
+  if (bytes.size() > maxBytes) {
+    bytes.clear();
+    reason = tooLarge;
+    return false;
+  }
   return true;
 }
 } // namespace
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-  return readInto(path, bytes, reason);
+bool readWholeFile(const std::string& path, uintmax_t maxBytes, std::string& bytes, std::string& reason) {
+  return readInto(path, maxBytes, bytes, reason);
 }
 
-bool readWholeFile(const std::string& path, runtime::Bytes& bytes, std::string& reason) {
-  return readInto(path, bytes, reason);
+bool readWholeFile(const std::string& path, uintmax_t maxBytes, runtime::Bytes& bytes, std::string& reason) {
+  return readInto(path, maxBytes, bytes, reason);
 }
 
 std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, std::string& error) {
   std::string text, reason;
-  if (!readWholeFile(path, text, reason)) {
+  if (!readWholeFile(path, maxFileBytes("TEXT"), text, reason)) {
     error = "Cannot read the asset manifest \"" + path + "\": " + reason;
     return nullptr;
   }

@@ -3,6 +3,7 @@
 //   {"name": "default", "assets": [{"id": ..., "path": ..., "type": ..., "preload": ..., "className": ...}]}
 // Paths are relative to the library's root, the folder above the manifest's
 // own folder; absolute paths and ".." are refused.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,10 +40,14 @@ public:
                                               std::string& error);
   // True for the asset types a manifest may name.
   static bool isKnownType(const std::string& type);
+  // The largest file an asset of the type may be read from, far above any we ship; a manifest
+  // counts as TEXT.
+  static uintmax_t maxFileBytes(const std::string& type);
 };
 
-// Reads a whole file; false and why ("file not found", ...) on failure.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& reason);
-bool readWholeFile(const std::string& path, runtime::Bytes& bytes, std::string& reason);
+// Reads a whole regular file (links followed) of at most maxBytes; false and why ("file not
+// found", "is not a regular file", ...) otherwise.
+bool readWholeFile(const std::string& path, uintmax_t maxBytes, std::string& bytes, std::string& reason);
+bool readWholeFile(const std::string& path, uintmax_t maxBytes, runtime::Bytes& bytes, std::string& reason);
 
 } // namespace kiln::utils

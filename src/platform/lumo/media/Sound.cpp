@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "backend/audio/Mixer.h"
 #include "backend/audio/PcmBuffer.h"
 #include "backend/audio/VorbisDecoder.h"
+#include "kiln/utils/AssetManifest.h"
 #include "kiln/utils/Assets.h"
 #include "lumo/media/SoundChannel.h"
 #include "lumo/media/SoundMixer.h"
@@ -50,12 +49,14 @@ void Sound::load(const std::shared_ptr<net::URLRequest>& request) {
     runtime::warn(runtime::WarningArea::LumoMedia, "not loading the sound \"" + path + "\": only files under the asset folder load");
     return;
   }
-  std::ifstream file(kiln::utils::Assets::resolvePath(path), std::ios::binary);
-  if (!file) {
-    runtime::warn(runtime::WarningArea::LumoMedia, "the sound \"" + path + "\" cannot be read");
+  runtime::Bytes bytes;
+  std::string reason;
+  // Streamed sounds are music: the music asset's limit holds.
+  if (!kiln::utils::readWholeFile(kiln::utils::Assets::resolvePath(path), kiln::utils::AssetManifest::maxFileBytes("MUSIC"),
+                                  bytes, reason)) {
+    runtime::warn(runtime::WarningArea::LumoMedia, "the sound \"" + path + "\" cannot be read: " + reason);
     return;
   }
-  const runtime::Bytes bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   if (!decode(bytes.data(), bytes.size(), "the sound \"" + path + "\"")) return;
   auto self = sharedAs<Sound>();
   SoundMixer::_queueEvent(self, events::Event::ID3);

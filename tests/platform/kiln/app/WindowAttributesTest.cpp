@@ -4,6 +4,7 @@
 
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/system/System.h"
+#include "runtime/Utf16.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -147,7 +148,8 @@ TEST(WindowAttributes, CommandLineValuesAreTypeAndRangeChecked) {
     const std::string field = test.field;
     if (field.empty()) {
       EXPECT_EQ(lines(errors), 1u) << test.argument << ": " << errors;
-      if (!std::strpbrk(test.argument, "\t\n")) {
+      // Control characters and bytes that are no UTF-8 show escaped, not as given.
+      if (!std::strpbrk(test.argument, "\t\n") && runtime::utf16::isWellFormedUtf8(test.argument)) {
         EXPECT_NE(errors.find(test.argument), std::string::npos) << errors;
       }
       for (const auto& [name, value] : before.asRecord()->fields()) {

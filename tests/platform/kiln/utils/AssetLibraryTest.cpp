@@ -185,6 +185,44 @@ TEST_F(AssetLibraryTest, MissingOrCorruptFilesGiveNullAndOneLineNamingTheFile) {
   }
 }
 
+// A file that is no regular file (a link to a device) or is larger than any asset of its kind is
+// never read: it fails as a missing file does, in one line naming it.
+TEST_F(AssetLibraryTest, ADeviceOrAnOversizedFileIsRefusedAsAMissingOneIs) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("/dev/zero", folder.root() + "assets/images/gone.png");
+  fs::remove(folder.root() + "assets/data/notes.txt");
+  fs::create_symlink("/dev/zero", folder.root() + "assets/data/notes.txt");
+  folder.write("assets/sounds/beep.ogg", "");
+  fs::resize_file(folder.root() + "assets/sounds/beep.ogg", AssetManifest::maxFileBytes("SOUND") + 1);  // sparse
+  struct Case {
+    const char* id;
+    const char* file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"assets/images/gone.png", "assets/images/gone.png", "is not a regular file"},
+      {"notes", "assets/data/notes.txt", "is not a regular file"},
+      {"beep", "assets/sounds/beep.ogg", "is larger than 16 MiB"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.id);
+    testsupport::WarningRecorder warnings;
+    const bool loaded = library->getType(test.id) == "IMAGE" ? library->getImage(test.id) != nullptr
+                                                              : library->getBytes(test.id) != nullptr;
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(warnings.lines().size(), 1u) << warnings.text();
+    EXPECT_EQ(warnings.lines()[0], "kiln: cannot load the asset \"" + std::string(test.id) + "\" (" + folder.root() +
+                                       test.file + "): " + test.says);
+    try {
+      library->preload(test.id);
+      ADD_FAILURE() << "preloaded";
+    } catch (const runtime::Exception& error) {
+      EXPECT_NE(std::string(error.what()).find(folder.root() + test.file + "): " + test.says), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
 TEST_F(AssetLibraryTest, PreloadingAMissingOrCorruptImageThrowsTheMessage) {
   for (const char* id : {"assets/images/gone.png", "assets/images/broken.png"}) {
     try {

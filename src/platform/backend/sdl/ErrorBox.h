@@ -1,0 +1,16 @@
+#pragma once
+// The modal box of a fatal error. It waits for a click, so it is shown only where one can come:
+// not under a video driver without a display (dummy, offscreen), nor on an X display that no
+// window manager runs (a bare Xvfb). While it shows, SIGTERM and SIGINT end the process at once
+// with the status given, and the box's own process (SDL shows an X11 box from a forked child)
+// ends with it.
+#include <string>
+
+namespace backend::sdl {
+
+// Whether a box shown now could be seen and answered.
+bool errorBoxCanBeAnswered();
+// Shows the box over the native window (may be null) until it is answered; false when none could be shown.
+bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow, int statusOnSignal);
+
+} // namespace backend::sdl

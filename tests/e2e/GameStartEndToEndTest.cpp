@@ -1,0 +1,191 @@
+// What a start says on standard error, and how a start that fails ends: the program started from
+// a copy of its folder with an asset taken out or replaced, on the test display.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+
+const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
+
+size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+// The processes whose parent is pid, from /proc.
+std::vector<int> childrenOf(int pid) {
+  std::vector<int> children;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');  // the name in parentheses may hold blanks
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    std::istringstream(line.substr(close + 1)) >> state >> parent;
+    if (parent == pid) children.push_back(std::stoi(name));
+  }
+  return children;
+}
+
+// Neither running nor waiting to be reaped.
+bool ended(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+class GameStartEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!screen.connected()) GTEST_SKIP() << "no X display";
+  }
+
+  // A copy of the program and its asset folder beside it, with the picture changed by `change`.
+  fs::path gameWith(const std::function<void(const fs::path& picture)>& change) const {
+    const fs::path built = fs::path(OZMIRA_GAME).parent_path();
+    const fs::path folder = storage.folder() / "game";
+    fs::create_directories(folder);
+    fs::copy_file(OZMIRA_GAME, folder / "ozmira");
+    fs::copy(built / "assets", folder / "assets", fs::copy_options::recursive);
+    fs::copy(built / "manifest", folder / "manifest", fs::copy_options::recursive);
+    change(folder / kPicture);
+    return folder / "ozmira";
+  }
+  fs::path gameWithoutThePicture() const {
+    return gameWith([](const fs::path& picture) { fs::remove(picture); });
+  }
+
+  // Waits until standard error holds the text.
+  static bool said(const GameProcess& game, const std::string& text, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (game.errors().find(text) == std::string::npos && Clock::now() < end) std::this_thread::sleep_for(20ms);
+    return game.errors().find(text) != std::string::npos;
+  }
+
+  e2e::X11Window screen;
+  test_support::TemporaryStorage storage;
+};
+
+// With the system's own sound (no dummy driver) on a machine without a sound card, a player reads
+// how the window draws and that the game plays silently, and nothing of the sound library's own.
+TEST_F(GameStartEndToEndTest, ANormalStartSaysAtMostTwoLines) {
+  GameProcess game(OZMIRA_GAME, storage.folder(), {}, {"SDL_AUDIODRIVER"});
+  ASSERT_TRUE(game.waitForWindow()) << game.errors();
+  said(game, "sounds play silently", 20s);  // the game has started its sound (a sound card says nothing)
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  const std::string errors = game.errors();
+  EXPECT_LE(lines(errors), 2u) << errors;
+  EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+}
+
+// Where no one can answer the "Error" box, the error is on standard error and the process ends
+// by itself, at once.
+TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
+  if (screen.windowManagerRuns()) GTEST_SKIP() << "a window manager runs: the box would show";
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& picture)> change;
+    std::vector<std::string> environment;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a missing picture, no window manager", [](const fs::path& picture) { fs::remove(picture); }, {},
+       "file not found"},
+      {"a missing picture, the dummy video driver", [](const fs::path& picture) { fs::remove(picture); },
+       {"SDL_VIDEODRIVER=dummy"}, "file not found"},
+      {"a picture linked to /dev/zero, no window manager",
+       [](const fs::path& picture) {
+         fs::remove(picture);
+         fs::create_symlink("/dev/zero", picture);
+       },
+       {}, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(storage.folder() / "game");
+    GameProcess game(gameWith(c.change), storage.folder(), {}, c.environment);
+    const std::string error = std::string("Error: Cannot load the asset \"") + kPicture + "\"";
+    ASSERT_TRUE(said(game, error, 60s)) << game.errors();
+    // Generous for a loaded machine: without a box the process does nothing more than end.
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+    EXPECT_NE(game.errors().find(c.error), std::string::npos) << game.errors();
+    EXPECT_EQ(lines(game.errors().substr(game.errors().find(error))), 1u) << game.errors();
+  }
+}
+
+// With a window manager the box shows and waits; a SIGTERM ends the process at once all the same,
+// and the box goes with it. SDL shows the box from a child process: its own X11 box where the
+// display has the core fonts, else zenity. A zenity on the PATH that only waits stands in for a
+// box that nobody answers.
+TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong) {
+  struct Claim {  // on the test display's bare X server; a real window manager stays as it is
+    explicit Claim(const e2e::X11Window& screen)
+        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
+    ~Claim() { screen.withdrawWindowManager(window); }
+    const e2e::X11Window& screen;
+    unsigned long window;
+  } claim(screen);
+  ASSERT_TRUE(screen.windowManagerRuns());
+  const fs::path tools = storage.folder() / "bin", shown = storage.folder() / "box-shown";
+  fs::create_directories(tools);
+  std::ofstream(tools / "zenity") << "#!/bin/sh\n"
+                                     "case \"$1\" in --version) echo 3.44.0; exit 0;; esac\n"
+                                     "echo $$ > '" << shown.string() << "'\n"
+                                     "exec sleep 600\n";
+  fs::permissions(tools / "zenity", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+
+  GameProcess game(gameWithoutThePicture(), storage.folder(), {},
+                   {"PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")});
+  const auto boxShows = [&] { return fs::exists(shown) || screen.find("Error", 0); };
+  const auto end = Clock::now() + 60s;
+  while (!boxShows() && game.running() && Clock::now() < end) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(boxShows()) << game.errors();
+  EXPECT_NE(game.errors().find("Error: Cannot load the asset"), std::string::npos) << game.errors();
+  const std::vector<int> boxProcesses = childrenOf(game.pid());
+  EXPECT_FALSE(boxProcesses.empty());
+
+  const auto sent = Clock::now();
+  const int status = game.quit();  // SIGTERM, then waiting
+  const auto took = Clock::now() - sent;
+  EXPECT_EQ(status, 255) << game.errors();
+  EXPECT_LT(took, 1s);
+
+  // The kernel ends the box's process with the game's; it is then reaped by whoever adopted it.
+  const auto boxEnded = [&] {
+    return !screen.find("Error", 0) && std::all_of(boxProcesses.begin(), boxProcesses.end(), ended);
+  };
+  const auto gone = Clock::now() + 10s;
+  while (!boxEnded() && Clock::now() < gone) std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(screen.find("Error", 0)) << "the box still shows";
+  for (int child : boxProcesses) {
+    EXPECT_TRUE(ended(child)) << "the box's process " << child << " lives on";
+    if (!ended(child)) ::kill(child, SIGKILL);
+  }
+}
+
+} // namespace
