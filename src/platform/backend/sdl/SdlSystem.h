@@ -10,7 +10,8 @@ namespace backend::sdl {
 std::string basePath();
 // The per-user folder for the company's application, made when missing, with a
 // trailing separator; nothing when the system has none.
-std::optional<std::string> prefPath(const std::string& company, const std::string& application);
+std::optional<std::string> prefPath(const std::string& company, const std::string& application,
+                                    std::string* why = nullptr);  // SDL's reason when nothing
 // A modal error box over the given native window (may be null); false when no box could be shown.
 bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow);
 // Asks the desktop to open a URL (never through a shell); false and why on failure.
