@@ -86,6 +86,10 @@ put("save_decoder", "rounded-to-integer", "oy6:volumed5.999999999999999g")
 put("save_decoder", "window-settings", "oy6:volumed0.5y4:mutefy14:windowSettingsatttttttttthg")
 put("store_names", "plain", b"\0slot")
 put("store_names", "folders", b"\1saves/ozmira\0corvexa/settings")
+# What is in the way (nothing; a file at the second part), then OZMIRA_STORAGE_DIR, relative.
+put("storage_folder", "relative", b"\0saves/ozmira")
+put("storage_folder", "a-file-in-the-way", b"\2saves/ozmira/slots")
+put("storage_folder", "a-long-part", b"\0saves/" + b"p" * 256)
 # Flags (no temporary left, not blocked), the file, then two changes: "volume" set to the float
 # 0.25, "windowSettings" to an array of three Booleans.
 put("store_flush", "volume-and-settings", b"\0\0oy6:volumezy4:mutefg\0\2volume\0\1\3" + struct.pack("<d", 0.25) +

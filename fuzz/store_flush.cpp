@@ -1,4 +1,5 @@
-// The store's whole path: a save file as found at start, read, changed, flushed. A flush that
+// The store's whole path: a save file as found at start, read, changed, flushed. A file the start
+// cannot read is moved aside whole to "<file>.unreadable" and a readable one stays; a flush that
 // reports success has written what the next start reads back alike; one that reports failure
 // has left the file as it was; and a failure for values with no saved form does not fail the
 // next flush.
@@ -14,6 +15,7 @@
 #include "SavedAlike.h"
 #include "kiln/system/System.h"
 #include "lumo/net/SharedObject.h"
+#include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
 #include "runtime/Make.h"
 #include "runtime/Warning.h"
@@ -82,11 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool blocked = input.flag();        // the temporary cannot be made: the write fails
   const fs::path file = folder / "slot.sol";
   const fs::path temporary = folder / "slot.sol.tmp";
-  write(file, input.text());
+  const fs::path aside = folder / "slot.sol.unreadable";
+  const std::string found = input.text();
+  write(file, found);
+  if (found.size() % 2) write(aside, "an older unreadable file");  // replaced by a new one (the input's layout stays)
   if (leftTemporary) write(temporary, "oy6:volu");
   lumo::net::SharedObject::_resetStore();
   auto object = lumo::net::SharedObject::getLocal("slot");
   if (fs::exists(temporary)) std::abort();  // the start removed what the killed flush left
+  const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(found);
+  const bool readable = found.empty() || (found.size() <= 64 * 1024 && decoded.error.empty() && decoded.value.asRecord());
+  if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(aside) != found) std::abort();
+  fs::remove(aside);
   if (blocked) fs::create_directories(temporary / "blocker");
 
   auto record = object->get_data();

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
   kiln::system::System::setArguments(argc, argv);
   kiln::system::System::installFatalReporter();
   // The asset root "./" is the folder the build puts the assets in, beside the program,
-  // wherever it is started from.
+  // wherever it is started from. A relative OZMIRA_STORAGE_DIR still names a folder from
+  // where the player started it, so that folder is noted first.
+  kiln::system::System::noteStartingDirectory();
   std::error_code ignored;
   std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);
   return runtime::runTopLevel([] {

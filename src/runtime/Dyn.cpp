@@ -83,6 +83,48 @@ std::string Dyn::toString() const {
   return "null";
 }
 
+namespace {
+
+constexpr size_t describedBytes = 64;
+
+// The first `describedBytes` of the text, not cutting a UTF-8 character in two, and "...".
+std::string cut(const std::string& text) {
+  size_t end = describedBytes;
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
+  return text.substr(0, end) + "...";
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+} // namespace
+
+std::string Dyn::describe() const {
+  const char* kind = "";
+  switch (type()) {
+    case Type::Null: return "null";
+    case Type::Bool: kind = "a Boolean"; break;
+    case Type::Int:
+    case Type::Float: kind = "a number"; break;
+    case Type::String: kind = "a string"; break;
+    case Type::Record: kind = "a record"; break;
+    case Type::Array: kind = "an array"; break;
+    case Type::Object: kind = "an object"; break;
+    case Type::Function: kind = "a function"; break;
+  }
+  const std::string text = toString();
+  const bool long_ = text.size() > describedBytes;
+  const std::string shown = long_ ? cut(text) : text;
+  const std::string of = long_ ? std::string(kind) + " of " + std::to_string(text.size()) + " bytes" : std::string(kind);
+  return (type() == Type::String ? quoted(shown) : shown) + " (" + of + ")";
+}
+
 std::shared_ptr<DynRecord> Dyn::asRecord() const {
   return type() == Type::Record ? std::get<std::shared_ptr<DynRecord>>(value_) : nullptr;
 }

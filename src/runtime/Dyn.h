@@ -45,6 +45,11 @@ public:
   int32_t asInt() const;              // floats truncate with toInt
   const std::string& asString() const;  // "" for anything but a string
   std::string toString() const;       // the value's text: "null", "%.15g", ...
+  // The value and its type, for a line about a value that came from outside: "\"abc\" (a string)",
+  // "inf (a number)", "true (a Boolean)", "{ a : 1 } (a record)", "null". A string is quoted, its
+  // quotes and backslashes escaped; a text over 64 bytes is cut there (between characters), "..."
+  // shows the cut and the type gives the whole length.
+  std::string describe() const;
   std::shared_ptr<DynRecord> asRecord() const;
   std::shared_ptr<DynArray> asArray() const;
   std::shared_ptr<Object> asObject() const;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "runtime/Array.h"
 #include "runtime/Exception.h"
 
@@ -53,6 +57,39 @@ TEST(Dyn, TextsAndConversions) {
   EXPECT_EQ(Dyn().asNumber(), 0);
   EXPECT_EQ(Dyn(int32_t{2}), Dyn(2.0));
   EXPECT_FALSE(Dyn::record() == Dyn::record());  // records compare by identity
+}
+
+TEST(Dyn, DescribeGivesTheValueAndItsTypeAndQuotesTexts) {
+  Dyn record = Dyn::record();
+  record.setField("a", 1);
+  Dyn array = Dyn::array();
+  array.asArray()->push(true);
+  array.asArray()->push("x");
+  const struct {
+    Dyn value;
+    const char* described;
+  } cases[] = {
+      {Dyn(), "null"},
+      {Dyn(true), "true (a Boolean)"},
+      {Dyn(int32_t{3}), "3 (a number)"},
+      {Dyn(0.25), "0.25 (a number)"},
+      {Dyn(INFINITY), "inf (a number)"},
+      {Dyn(NAN), "nan (a number)"},
+      {Dyn("true"), "\"true\" (a string)"},
+      {Dyn(""), "\"\" (a string)"},
+      {Dyn("say \"hi\" \\ bye"), "\"say \\\"hi\\\" \\\\ bye\" (a string)"},
+      {record, "{ a : 1 } (a record)"},
+      {array, "[true,x] (an array)"},
+      {Dyn(runtime::DynFunction([](const std::vector<Dyn>&) { return Dyn(); })), "<function> (a function)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.value.describe(), c.described);
+}
+
+TEST(Dyn, DescribeCutsALongTextBetweenCharactersAndGivesItsLength) {
+  EXPECT_EQ(Dyn(std::string(64, 'a')).describe(), "\"" + std::string(64, 'a') + "\" (a string)");
+  EXPECT_EQ(Dyn(std::string(70000, 'a')).describe(), "\"" + std::string(64, 'a') + "...\" (a string of 70000 bytes)");
+  const std::string accents = std::string(63, 'a') + "\xC3\xA9\xC3\xA9";  // é straddles byte 64
+  EXPECT_EQ(Dyn(accents).describe(), "\"" + std::string(63, 'a') + "...\" (a string of 67 bytes)");
 }
 
 TEST(Dyn, CallingANonFunctionThrows) {

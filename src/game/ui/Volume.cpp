@@ -90,10 +90,12 @@ void Volume::followPointer() {
   dragged = true;
 }
 
+// A saved volume that is no number has been replaced by the engine already, with a line that
+// names the value it used (SoundFrontEnd::fallbackVolume, which the game sets to FIRST_VOLUME).
 double Volume::startVolume() {
   const auto record = CvxG::save ? CvxG::save->data : nullptr;
   const runtime::Dyn saved = record ? record->get("volume") : runtime::Dyn();
-  return saved.isNumber() && std::isfinite(saved.asNumber()) ? CvxG::sound->get_volume() : FIRST_VOLUME;
+  return saved.isNull() ? FIRST_VOLUME : CvxG::sound->get_volume();
 }
 
 } // namespace game::ui

@@ -36,7 +36,8 @@ public:
   void onMuteToggle(bool checked);
   void update(double elapsed) override;
 
-  // The saved volume, as the engine read it at start, or FIRST_VOLUME when none was saved.
+  // The saved volume, as the engine read it at start (its fallback for one that is no number), or
+  // FIRST_VOLUME when none was saved.
   static double startVolume();
 
 private:

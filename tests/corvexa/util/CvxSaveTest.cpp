@@ -12,6 +12,7 @@
 #include "corvexa/util/CvxSave.h"
 #include "corvexa/util/CvxSaveStatus.h"
 #include "corvexa/support/GameHarness.h"
+#include "kiln/system/System.h"
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
@@ -148,6 +149,125 @@ TEST(CvxSaveInTheEngine, AMalformedFileGivesTheDefaultSettings) {
   EXPECT_EQ(CvxG::sound->get_volume(), 1.0);
   EXPECT_FALSE(CvxG::sound->muted);
   EXPECT_EQ(CvxG::save->data->size(), 0u);
+}
+
+// The lines of one area among what the start printed.
+std::vector<std::string> linesOf(const testsupport::WarningRecorder& warnings, const std::string& area) {
+  std::vector<std::string> out;
+  for (const std::string& line : warnings.lines())
+    if (line.starts_with(area + ": ")) out.push_back(line);
+  return out;
+}
+
+// Bytes no writer of ours makes, the same on every run.
+std::string randomBytes() {
+  std::string bytes;
+  uint32_t state = 2024;
+  for (int i = 0; i < 300; ++i) {
+    state = state * 1664525 + 1013904223;
+    bytes += static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeChangeIsSavedBesideIt) {
+  struct Case {
+    const char* kind;
+    std::string content;
+    const char* why;
+    bool olderAside;  // a .unreadable of an earlier start is there: replaced
+  };
+  const Case cases[] = {
+      {"random bytes", randomBytes(), "Invalid char ", false},
+      {"a truncated record", "oy6:volumed0.25y4:mu", "Invalid string length", true},
+      {"over 64 KiB", "oy6:volumed0.25y4:mutetg" + std::string(70000, 'g'), "larger than 64 KiB", false},
+  };
+  for (const Case& c : cases) {
+    corvexa::test::GameHarness harness;
+    const fs::path file = harness.storage.folder() / "corvexa.sol";
+    const fs::path aside = harness.storage.folder() / "corvexa.sol.unreadable";
+    write(file, c.content);
+    if (c.olderAside) write(aside, "an older unreadable file");
+    testsupport::WarningRecorder warnings;
+    harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+    const auto lines = linesOf(warnings, "lumo.net");
+    ASSERT_EQ(lines.size(), 1u) << c.kind << ": " << warnings.text().substr(0, 300);
+    EXPECT_TRUE(lines[0].starts_with("lumo.net: Saved data in " + file.string() + " ignored: " + c.why)) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("; moved to " + aside.string())) << lines[0];
+    EXPECT_EQ(CvxG::sound->get_volume(), 1.0) << c.kind;
+
+    CvxG::sound->changeVolume(-0.5);  // the volume-down key, as far as the save goes
+    for (int i = 0; i < 200 && harness.game->soundTray->active; i++) harness.game->soundTray->update(16);
+    EXPECT_EQ(read(file), "oy6:volumed0.5y4:mutefg") << c.kind;
+    EXPECT_EQ(read(aside), c.content) << c.kind;
+    lumo::net::SharedObject::flushAll(0);  // the exit
+    EXPECT_EQ(read(aside), c.content) << c.kind;
+    EXPECT_EQ(linesOf(warnings, "lumo.net").size(), 1u) << c.kind;
+  }
+}
+
+TEST(CvxSaveInTheEngine, AReadableFileIsNeverMovedAside) {
+  corvexa::test::GameHarness harness;
+  const fs::path file = harness.storage.folder() / "corvexa.sol";
+  write(file, "oy6:volumed0.25y4:mutefg");
+  testsupport::WarningRecorder warnings;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  EXPECT_EQ(linesOf(warnings, "lumo.net"), std::vector<std::string>{});
+  CvxG::sound->changeVolume(0.25);
+  CvxG::sound->saveChoice();
+  EXPECT_EQ(read(file), "oy6:volumed0.5y4:mutefg");
+  EXPECT_FALSE(fs::exists(harness.storage.folder() / "corvexa.sol.unreadable"));
+}
+
+TEST(CvxSaveInTheEngine, AStorageFolderThatIsAFileTurnsSavingOffInOneLineForTheWholeRun) {
+  corvexa::test::GameHarness harness;
+  const fs::path notAFolder = harness.storage.folder() / "saves";
+  write(notAFolder, "a file");
+  kiln::system::System::setStorageDirectory(notAFolder.string());  // the harness's storage puts it back
+  lumo::net::SharedObject::_resetStore();
+  testsupport::WarningRecorder warnings;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  EXPECT_TRUE(CvxG::save->checkBinding());  // the settings live in memory for the run
+  for (int change = 0; change < 3; ++change) {
+    CvxG::sound->changeVolume(-0.1);
+    EXPECT_FALSE(CvxG::save->flush());
+  }
+  lumo::net::SharedObject::flushAll(0);
+  EXPECT_EQ(linesOf(warnings, "lumo.net"),
+            std::vector<std::string>{"lumo.net: Saved data off for this run: the storage folder " + notAFolder.string() +
+                                     "/ cannot be used: it is a file"});
+  EXPECT_EQ(read(notAFolder), "a file");
+}
+
+TEST(CvxSaveInTheEngine, AStorageFolderWithAPartOver255BytesTurnsSavingOffInOneLine) {
+  corvexa::test::GameHarness harness;
+  const fs::path tooLong = harness.storage.folder() / std::string(256, 's');
+  kiln::system::System::setStorageDirectory(tooLong.string());
+  lumo::net::SharedObject::_resetStore();
+  testsupport::WarningRecorder warnings;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  CvxG::sound->changeVolume(-0.1);
+  EXPECT_FALSE(CvxG::save->flush());
+  EXPECT_FALSE(CvxG::save->flush());
+  EXPECT_EQ(linesOf(warnings, "lumo.net"),
+            std::vector<std::string>{"lumo.net: Saved data off for this run: the storage folder " + tooLong.string() +
+                                     "/ cannot be used: a part of its path is over 255 bytes"});
+}
+
+TEST(CvxSaveInTheEngine, AStorageFolderTooLongForTheSaveFileTurnsSavingOffInOneLine) {
+  corvexa::test::GameHarness harness;
+  std::string folder = harness.storage.folder().string();  // 4095 bytes with "corvexa.sol.tmp" but not without
+  while (folder.size() < 4095 - 200) folder += "/" + std::string(199, 'd');
+  folder += "/" + std::string(4094 - folder.size() - 1, 'e');
+  ASSERT_EQ(folder.size(), 4094u);
+  kiln::system::System::setStorageDirectory(folder);
+  lumo::net::SharedObject::_resetStore();
+  testsupport::WarningRecorder warnings;
+  harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
+  EXPECT_FALSE(CvxG::save->checkBinding());
+  EXPECT_EQ(linesOf(warnings, "lumo.net"),
+            std::vector<std::string>{"lumo.net: Saved data for \"corvexa\" off: its file " + folder +
+                                     "/corvexa.sol cannot be made: its path is over 4095 bytes"});
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "corvexa/util/CvxSave.h"
 #include "game/support/GameFiles.h"
 #include "lumo/display/Stage.h"
+#include "runtime/Number.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -120,6 +122,23 @@ TEST_F(VolumeTest, StartsFromTheSavedVolumeOrFromAHalf) {
   CvxG::sound->loadSavedPrefs();
   widget();
   EXPECT_DOUBLE_EQ(volume(), 0.3);
+}
+
+TEST_F(VolumeTest, ASavedVolumeThatIsNoNumberStartsFromTheVolumeTheEnginesLineNamed) {
+  using corvexa::system::frontEnds::SoundFrontEnd;
+  CvxG::save->data->set("volume", "abc");
+  for (double fallback : {Volume::FIRST_VOLUME, 1.0}) {  // as the game's Main sets it; the engine's own
+    SoundFrontEnd::fallbackVolume = fallback;
+    testsupport::WarningRecorder warnings;
+    CvxG::sound->loadSavedPrefs();
+    SoundFrontEnd::fallbackVolume = 1.0;
+    auto v = widget();
+    game.step();
+    EXPECT_DOUBLE_EQ(volume(), fallback);
+    EXPECT_DOUBLE_EQ(ballCentre(*v), ballAt(*v, fallback));
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{"corvexa.sound: the saved volume \"abc\" (a string) is not a "
+                                                         "finite number; using " + runtime::formatFloat(fallback)});
+  }
 }
 
 TEST_F(VolumeTest, TheIconShowsTheEngineMuteFlagAndAClickFlipsIt) {

@@ -12,6 +12,7 @@
 #include "corvexa/util/CvxSave.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
+#include "runtime/Number.h"
 #include "runtime/Warning.h"
 
 namespace corvexa::system::frontEnds {
@@ -166,8 +167,11 @@ void SoundFrontEnd::onFocus() {
     if (sound) sound->onFocus();
 }
 
+double SoundFrontEnd::fallbackVolume = 1.0;
+
 // The record comes from a file: a volume that is not a finite number or a mute
-// flag that is not a Boolean falls back to the default with one line.
+// flag that is not a Boolean falls back with one line that names the value and
+// its type, and what is used instead.
 void SoundFrontEnd::loadSavedPrefs() {
   std::shared_ptr<runtime::DynRecord> record = CvxG::save ? CvxG::save->data : nullptr;
   if (!record) return;
@@ -176,8 +180,9 @@ void SoundFrontEnd::loadSavedPrefs() {
     if (savedVolume.isNumber() && std::isfinite(savedVolume.asNumber())) {
       set_volume(savedVolume.asNumber());
     } else {
-      runtime::warn(runtime::WarningArea::CorvexaSound, "the saved volume " + savedVolume.toString() + " is not a finite number; using 1");
-      set_volume(1.0);
+      const double used = set_volume(fallbackVolume);
+      runtime::warn(runtime::WarningArea::CorvexaSound, "the saved volume " + savedVolume.describe() +
+                                                            " is not a finite number; using " + runtime::formatFloat(used));
     }
   }
   runtime::Dyn savedMute = record->get("mute");
@@ -185,7 +190,8 @@ void SoundFrontEnd::loadSavedPrefs() {
     if (savedMute.type() == runtime::Dyn::Type::Bool) {
       muted = savedMute.asBool();
     } else {
-      runtime::warn(runtime::WarningArea::CorvexaSound, "the saved mute flag " + savedMute.toString() + " is not true or false; not muted");
+      runtime::warn(runtime::WarningArea::CorvexaSound,
+                    "the saved mute flag " + savedMute.describe() + " is not true or false; not muted");
       muted = false;
     }
   }

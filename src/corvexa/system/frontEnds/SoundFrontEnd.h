@@ -63,6 +63,10 @@ public:
   void onFocusLost();
   void onFocus();
   void loadSavedPrefs();  // "volume" and "mute" of the save slot's record, when bound
+  // The volume in place of a saved one that is not a finite number, named in the line that says
+  // so: 1, the engine's default, unless the program sets its own before the engine starts (the
+  // game sets the volume it starts from when nothing is saved).
+  static double fallbackVolume;
   // The volume and mute flag into the save slot's record, written to disk at once; unbound: nothing.
   void saveChoice();
 

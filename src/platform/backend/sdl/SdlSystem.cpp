@@ -50,9 +50,12 @@ std::string basePath() {
   return out;
 }
 
-std::optional<std::string> prefPath(const std::string& company, const std::string& application) {
+std::optional<std::string> prefPath(const std::string& company, const std::string& application, std::string* why) {
   char* path = SDL_GetPrefPath(company.c_str(), application.c_str());
-  if (!path) return std::nullopt;
+  if (!path) {
+    if (why) *why = std::string("the system gives no per-user folder: ") + SDL_GetError();
+    return std::nullopt;
+  }
   std::string out = path;
   SDL_free(path);
   return out;

@@ -10,7 +10,8 @@ namespace backend::sdl {
 std::string basePath();
 // The per-user folder for the company's application, made when missing, with a
 // trailing separator; nothing when the system has none.
-std::optional<std::string> prefPath(const std::string& company, const std::string& application);
+std::optional<std::string> prefPath(const std::string& company, const std::string& application,
+                                    std::string* why = nullptr);  // SDL's reason when nothing
 // Asks the desktop to open a URL (never through a shell); false and why on failure.
 bool openUrl(const std::string& url, std::string* reason);
 

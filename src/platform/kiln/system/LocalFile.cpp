@@ -118,6 +118,15 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   return true;
 }
 
+bool moveFile(const fs::path& file, const fs::path& to, std::string* reason) {
+  std::error_code error;
+  fs::rename(file, to, error);
+  if (error) return fail(reason, error.message());
+  const fs::path folder = to.parent_path();
+  if (!folder.empty()) syncFolder(folder);
+  return true;
+}
+
 void removeUnfinishedReplacement(const fs::path& file) {
   const fs::path temporary = temporaryOf(file);
   std::error_code error;

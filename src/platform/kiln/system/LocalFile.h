@@ -21,6 +21,11 @@ FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 // "<file>.tmp"; false and why on any failure, with the old file untouched.
 bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
 
+// Renames the file to `to`, replacing a file or a link there, and syncs the
+// folder so that the move is on disk before anything takes the old name; false and why on failure,
+// with the file where it was.
+bool moveFile(const std::filesystem::path& file, const std::filesystem::path& to, std::string* reason);
+
 // Removes the "<file>.tmp" of a replacement that never finished (the process was killed
 // during it); anything but a plain file or a link there is left alone.
 void removeUnfinishedReplacement(const std::filesystem::path& file);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "backend/sdl/ErrorBox.h"
 #include "backend/sdl/SdlSystem.h"
@@ -17,6 +19,7 @@ struct State {
   std::vector<std::string> arguments;
   void* boxParent = nullptr;
   std::optional<std::string> storageOverride;
+  std::optional<std::string> startingDirectory;
 };
 
 State& state() {
@@ -62,14 +65,42 @@ std::string withSeparator(std::string directory) {
 }
 } // namespace
 
-std::optional<std::string> System::storageDirectory(const std::string& company, const std::string& file) {
+std::optional<std::string> System::storageDirectory(const std::string& company, const std::string& file,
+                                                    std::string* why) {
   if (state().storageOverride) return withSeparator(*state().storageOverride);
   const char* fromEnvironment = std::getenv("OZMIRA_STORAGE_DIR");
-  if (fromEnvironment && *fromEnvironment) return withSeparator(fromEnvironment);
-  std::optional<std::string> directory = backend::sdl::prefPath(company, file);
+  if (fromEnvironment && *fromEnvironment) {
+    std::optional<std::string> directory = resolveFromStart(fromEnvironment, state().startingDirectory);
+    if (!directory && why)
+      *why = "OZMIRA_STORAGE_DIR \"" + std::string(fromEnvironment) +
+             "\" is relative and the folder the game was started from is not known";
+    if (!directory) return std::nullopt;
+    return withSeparator(*directory);
+  }
+  std::optional<std::string> directory = backend::sdl::prefPath(company, file, why);
   if (!directory) return std::nullopt;
   return withSeparator(*directory);
 }
+
+std::optional<std::string> System::resolveFromStart(const std::string& directory,
+                                                    const std::optional<std::string>& start) {
+  const std::filesystem::path path(directory);
+  if (path.is_absolute() || !start) return directory;
+  if (start->empty()) return std::nullopt;
+  return (std::filesystem::path(*start) / path).string();
+}
+
+void System::noteStartingDirectory() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  state().startingDirectory = error ? std::string() : current.string();
+}
+
+void System::setStartingDirectory(std::optional<std::string> directory) {
+  state().startingDirectory = std::move(directory);
+}
+
+const std::optional<std::string>& System::startingDirectory() { return state().startingDirectory; }
 
 void System::setStorageDirectory(std::optional<std::string> directory) {
   state().storageOverride = std::move(directory);

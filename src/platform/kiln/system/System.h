@@ -26,10 +26,22 @@ public:
   static const std::string& applicationDirectory();
 
   // The per-user folder that keeps the application's local data, ending in a
-  // separator; nothing when the system offers none. OZMIRA_STORAGE_DIR or
-  // setStorageDirectory (tests, trial runs) replace the system's choice.
-  static std::optional<std::string> storageDirectory(const std::string& company, const std::string& file);
+  // separator; nothing when the system offers none, and then why in `why`.
+  // OZMIRA_STORAGE_DIR or setStorageDirectory (tests, trial runs) replace the system's
+  // choice; a relative OZMIRA_STORAGE_DIR is taken from the starting folder below.
+  static std::optional<std::string> storageDirectory(const std::string& company, const std::string& file,
+                                                     std::string* why = nullptr);
   static void setStorageDirectory(std::optional<std::string> directory);  // nothing: the system's choice again
+
+  // The folder the program was started from, which main notes before it changes folder
+  // (noteStartingDirectory); "" when the system could not tell it, nothing when never noted.
+  static void noteStartingDirectory();
+  static void setStartingDirectory(std::optional<std::string> directory);
+  static const std::optional<std::string>& startingDirectory();
+  // `directory` when it is absolute, else taken from `start` ("" for unknown: nothing); as it is
+  // (so from the current folder) when no start was noted.
+  static std::optional<std::string> resolveFromStart(const std::string& directory,
+                                                     const std::optional<std::string>& start);
 
   // From now on fatal errors also show in a box titled "Error" (main installs it; tests do
   // not, since a box waits for a click) where one can answer it: not without a display, under

@@ -1,6 +1,7 @@
 #include "lumo/net/SharedObject.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "kiln/app/Application.h"
@@ -24,6 +25,7 @@ constexpr uintmax_t maxFileBytes = 64 * 1024;
 struct Store {
   std::map<std::string, std::shared_ptr<SharedObject>> byKey;
   std::vector<std::shared_ptr<SharedObject>> inOrder;  // flushed at exit in the order handed out
+  std::set<std::string> refusedForLength;  // keys whose file would pass the limits: said once
   bool folderAsked = false;
   std::optional<std::string> folder;
 };
@@ -107,17 +109,50 @@ fs::path filePathFor(const std::string& folder, const std::string& localPath, co
   return out;
 }
 
-// Whether the file and its temporary fit the limits of Linux file systems: 255 bytes a name,
-// 4095 a path. Checked when the object is made, so that no flush fails for it later.
+// The limits of Linux file systems: 255 bytes a name, 4095 a path.
+constexpr size_t maxPathBytes = 4095;
+constexpr size_t maxPartBytes = 255;
+
+// Why the path passes those limits, or "".
+std::string pastTheLimits(const fs::path& path) {
+  if (path.native().size() > maxPathBytes) return "its path is over 4095 bytes";
+  for (const fs::path& part : path)
+    if (part.native().size() > maxPartBytes) return "a part of its path is over 255 bytes";
+  return "";
+}
+
+// Whether the file and its temporary fit the limits. Checked when the object is made, so that no
+// flush fails for it later.
 bool fitsTheFileSystem(const fs::path& file) {
   fs::path temporary = file;
   temporary += ".tmp";
-  if (temporary.native().size() > 4095) return false;
-  for (const fs::path& part : temporary)
-    if (part.native().size() > 255) return false;
-  return true;
+  return pastTheLimits(temporary).empty();
 }
 
+// Why no file can be kept in the folder, or "": a path past the limits, or the folder or the
+// nearest part of it that exists is not a folder (missing folders are made by the first flush).
+// What cannot be told here (a folder that is not writable) each flush tells.
+std::string unusableFolder(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const fs::path whole(folder);
+  const std::string limits = pastTheLimits(whole);
+  if (!limits.empty()) return limits;
+  for (fs::path part = whole; !part.empty(); part = part.parent_path()) {
+    std::error_code error;
+    const fs::file_type type = fs::status(part, error).type();
+    if (type == fs::file_type::directory) return "";
+    if (type != fs::file_type::not_found) {
+      if (type == fs::file_type::none || type == fs::file_type::unknown) return "";  // the flush tells
+      const std::string what = type == fs::file_type::regular ? "a file" : "not a folder";
+      return part == whole ? "it is " + what : part.string() + " is " + what;
+    }
+    if (part == part.parent_path()) break;
+  }
+  return "";
+}
+
+// The folder, asked for once; nothing, with one line for the run, when there is none or it
+// cannot hold files: the objects then live in memory only.
 const std::optional<std::string>& storageFolder() {
   Store& s = store();
   if (!s.folderAsked) {
@@ -125,9 +160,30 @@ const std::optional<std::string>& storageFolder() {
     kiln::app::Application* application = kiln::app::Application::current();
     const std::string company = application ? application->meta.get("company", "MyCompany") : "MyCompany";
     const std::string file = application ? application->meta.get("file", "MyApplication") : "MyApplication";
-    s.folder = kiln::system::System::storageDirectory(company, file);
+    std::string why;
+    s.folder = kiln::system::System::storageDirectory(company, file, &why);
+    if (!s.folder) {
+      runtime::warn(runtime::WarningArea::LumoNet, "Saved data off for this run: " +
+                                                       (why.empty() ? std::string("no storage folder") : why));
+    } else if (const std::string unusable = unusableFolder(*s.folder); !unusable.empty()) {
+      runtime::warn(runtime::WarningArea::LumoNet,
+                    "Saved data off for this run: the storage folder " + *s.folder + " cannot be used: " + unusable);
+      s.folder.reset();
+    }
   }
   return s.folder;
+}
+
+// The refusal of a name whose file would pass the limits, said once for the key: a caller such as
+// the engine's save slot takes the refusal quietly.
+[[noreturn]] void refuseForLength(const std::string& key, const std::string& name, const fs::path& file) {
+  if (store().refusedForLength.insert(key).second) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    runtime::warn(runtime::WarningArea::LumoNet, "Saved data for \"" + name + "\" off: its file " + file.string() +
+                                                     " cannot be made: " + pastTheLimits(temporary));
+  }
+  refuse();
 }
 
 void listenForExit() {
@@ -137,8 +193,12 @@ void listenForExit() {
   if (!application->onExit.has(listener)) application->onExit.add(listener);
 }
 
-void ignoreFile(const fs::path& file, const std::string& why) {
-  runtime::warn(runtime::WarningArea::LumoNet, "Saved data in " + file.string() + " ignored: " + why);
+// Why the text of a file holds no record for us, or "" with the record.
+std::string recordFrom(const std::string& content, std::shared_ptr<runtime::DynRecord>& record) {
+  DecodedValue decoded = decodeTaggedText(content);
+  if (!decoded.error.empty()) return decoded.error;
+  record = decoded.value.asRecord();
+  return record ? "" : "it does not hold a record";
 }
 
 // Takes out the fields that have no saved form and names them: left in, they would fail every
@@ -167,9 +227,9 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
   checkLocalPath(path);
   const std::optional<std::string>& folder = storageFolder();
   const fs::path file = filePathFor(folder.value_or(""), path, *name);
-  if (!fitsTheFileSystem(file)) refuse();
-  listenForExit();
   const std::string key = path + "/" + *name;
+  if (!fitsTheFileSystem(file)) refuseForLength(key, *name, file);
+  listenForExit();
   Store& s = store();
   auto known = s.byKey.find(key);
   if (known != s.byKey.end()) return known->second;
@@ -185,31 +245,43 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
+  using Status = kiln::system::FileRead::Status;
   kiln::system::removeUnfinishedReplacement(file_);
   const kiln::system::FileRead got = kiln::system::readFile(file_, maxFileBytes);
-  switch (got.status) {
-    case kiln::system::FileRead::Status::Missing: return;
-    case kiln::system::FileRead::Status::TooLarge: ignoreFile(file_, "larger than 64 KiB"); return;
-    case kiln::system::FileRead::Status::Failed: ignoreFile(file_, got.reason); return;
-    case kiln::system::FileRead::Status::Read: break;
+  if (got.status == Status::Missing || (got.status == Status::Read && got.content.empty())) return;
+  std::string why = got.status == Status::TooLarge ? "larger than 64 KiB" : got.reason;
+  if (got.status == Status::Read) {
+    std::shared_ptr<runtime::DynRecord> record;
+    why = recordFrom(got.content, record);
+    if (why.empty()) {
+      data_ = std::move(record);
+      return;
+    }
   }
-  if (got.content.empty()) return;
-  DecodedValue decoded = decodeTaggedText(got.content);
-  if (!decoded.error.empty()) {
-    ignoreFile(file_, decoded.error);
+  setAside(why);
+}
+
+void SharedObject::setAside(const std::string& why) {
+  fs::path aside = file_;
+  aside += ".unreadable";
+  const std::string ignored = "Saved data in " + file_.string() + " ignored: " + why;
+  std::error_code error;
+  const fs::file_type type = fs::symlink_status(file_, error).type();
+  std::string reason = error ? error.message() : "only a file is moved";
+  // A link moves without its target, which stays as it was.
+  if ((type == fs::file_type::regular || type == fs::file_type::symlink) &&
+      kiln::system::moveFile(file_, aside, &reason)) {
+    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside.string());
     return;
   }
-  std::shared_ptr<runtime::DynRecord> record = decoded.value.asRecord();
-  if (!record) {
-    ignoreFile(file_, "it does not hold a record");
-    return;
-  }
-  data_ = std::move(record);
+  kept_ = true;
+  runtime::warn(runtime::WarningArea::LumoNet, ignored + "; it could not be moved to " + aside.string() + " (" + reason +
+                                                   "), so nothing is saved over it in this run");
 }
 
 int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (data_->size() == 0) return 0;
-  if (file_.empty()) return 1;
+  if (file_.empty() || kept_) return 1;
   std::optional<std::string> text = encodeTaggedText(*data_);
   if (!text) {
     const std::string dropped = dropUnwritableFields(*data_);
@@ -237,6 +309,7 @@ void SharedObject::_resetStore() {
   Store& s = store();
   s.byKey.clear();
   s.inOrder.clear();
+  s.refusedForLength.clear();
   s.folderAsked = false;
   s.folder.reset();
 }

@@ -26,12 +26,15 @@ public:
   static std::shared_ptr<SharedObject> getLocal(const std::optional<std::string>& name,
                                                 const std::optional<std::string>& localPath = std::nullopt);
 
-  // The record; a corrupt or missing file gives an empty one. Reading also removes the
-  // temporary file of a flush that was killed.
+  // The record; a corrupt or missing file gives an empty one. A file that cannot be read (too
+  // large, not readable, not a record's text) is moved aside to "<file>.unreadable", replacing an
+  // older one, so the next flush keeps it; if it cannot be moved, no flush writes over it. One line
+  // says which. Reading also removes the temporary file of a flush that was killed.
   const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
 
   // 0 when written (or nothing to write: an empty record writes no file), 1 when the
-  // record could not be written; the old file then stays as it was. Fields with no saved
+  // record could not be written (also, silently, with no storage folder or over a file that
+  // could not be read nor moved aside); the old file then stays as it was. Fields with no saved
   // form (objects, functions) fail the flush once and are dropped from the record, so
   // that the next flush writes the rest. The size is not used.
   int32_t flush(int32_t minDiskSpace = 0);
@@ -50,8 +53,10 @@ public:
 private:
   std::shared_ptr<runtime::DynRecord> data_ = std::make_shared<runtime::DynRecord>();
   std::filesystem::path file_;
+  bool kept_ = false;  // the file could not be read nor moved aside: never written over
 
   void read();
+  void setAside(const std::string& why);
 };
 
 } // namespace lumo::net

@@ -57,25 +57,52 @@ TEST(SoundFrontEnd, ReadsTheSavedVolumeAndMuteFlagWhenItIsMade) {
   CvxG::resetStatics();
 }
 
-TEST(SoundFrontEnd, ASavedVolumeThatIsNotAFiniteNumberOrAMuteThatIsNotABooleanGivesTheDefaults) {
+TEST(SoundFrontEnd, ASavedVolumeThatIsNotAFiniteNumberOrAMuteThatIsNotABooleanFallsBackInOneLineEach) {
   CvxG::initStatics();
   CvxG::resetStatics();
   CvxG::save->data = std::make_shared<runtime::DynRecord>();
   struct Case {
     runtime::Dyn volume, mute;
+    const char* line;
   };
-  const Case cases[] = {{NAN, true}, {INFINITY, true}, {-INFINITY, true}, {"loud", true},
-                        {0.5, 1}, {0.5, "true"}};
+  const Case cases[] = {
+      {NAN, true, "corvexa.sound: the saved volume nan (a number) is not a finite number; using 1"},
+      {INFINITY, true, "corvexa.sound: the saved volume inf (a number) is not a finite number; using 1"},
+      {-INFINITY, true, "corvexa.sound: the saved volume -inf (a number) is not a finite number; using 1"},
+      {"abc", true, "corvexa.sound: the saved volume \"abc\" (a string) is not a finite number; using 1"},
+      {0.5, 1, "corvexa.sound: the saved mute flag 1 (a number) is not true or false; not muted"},
+      {0.5, "true", "corvexa.sound: the saved mute flag \"true\" (a string) is not true or false; not muted"},
+  };
   for (const Case& c : cases) {
     CvxG::save->data->set("volume", c.volume);
     CvxG::save->data->set("mute", c.mute);
     testsupport::WarningRecorder warnings;
     auto sound = runtime::make<SoundFrontEnd>();
     const bool volumeBad = !c.volume.isNumber() || !std::isfinite(c.volume.asNumber());
-    EXPECT_EQ(sound->get_volume(), volumeBad ? 1.0 : 0.5) << c.volume.toString();
-    EXPECT_EQ(sound->muted, volumeBad) << c.mute.toString();  // the good mute flags are all true
-    EXPECT_EQ(warnings.lines().size(), 1u) << c.volume.toString() << " " << c.mute.toString();
+    EXPECT_EQ(sound->get_volume(), volumeBad ? 1.0 : 0.5) << c.line;
+    EXPECT_EQ(sound->muted, volumeBad) << c.line;  // the good mute flags are all true
+    EXPECT_EQ(warnings.lines(), std::vector<std::string>{c.line});
   }
+  CvxG::resetStatics();
+}
+
+TEST(SoundFrontEnd, TheLineNamesTheFallbackVolumeTheProgramSet) {
+  CvxG::initStatics();
+  CvxG::resetStatics();
+  CvxG::save->data = std::make_shared<runtime::DynRecord>();
+  CvxG::save->data->set("volume", "abc");
+  CvxG::save->data->set("mute", "true");
+  SoundFrontEnd::fallbackVolume = 0.5;  // as the game sets it
+  testsupport::WarningRecorder warnings;
+  auto sound = runtime::make<SoundFrontEnd>();
+  SoundFrontEnd::fallbackVolume = 1.0;
+  EXPECT_EQ(sound->get_volume(), 0.5);
+  EXPECT_FALSE(sound->muted);
+  EXPECT_EQ(warnings.lines(), (std::vector<std::string>{
+                                  "corvexa.sound: the saved volume \"abc\" (a string) is not a finite number; using 0.5",
+                                  "corvexa.sound: the saved mute flag \"true\" (a string) is not true or false; not muted"}));
+  CvxG::save->data->set("volume", 0.25);  // a usable one is taken as it is
+  EXPECT_EQ(runtime::make<SoundFrontEnd>()->get_volume(), 0.25);
   CvxG::resetStatics();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiln/app/Application.h"
+#include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
@@ -86,6 +87,66 @@ TEST_F(SharedObjectTest, RefusesNamesTooLongForTheFileSystem) {
   EXPECT_EQ(object->flush(), 0);
 }
 
+TEST_F(SharedObjectTest, ANameWhoseFileWouldPassTheLimitsIsRefusedWithOneLineForTheRun) {
+  const std::string name(250, 'n');  // with ".sol.tmp", 258 bytes
+  testsupport::WarningRecorder warnings;
+  EXPECT_NE(refusal(name), "");
+  EXPECT_NE(refusal(name), "");  // the engine would bind again after a reset: still one line
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data for \"" + name + "\" off: its file " + file(name + ".sol").string() +
+                                 " cannot be made: a part of its path is over 255 bytes\n");
+}
+
+TEST_F(SharedObjectTest, AStorageFolderThatCannotBeUsedTurnsSavingOffInOneLineForTheRun) {
+  write(file("a-file"), "not a folder");
+  std::string longPath = storage.folder().string();
+  while (longPath.size() <= 4095) longPath += "/" + std::string(200, 'd');
+  struct Case {
+    const char* kind;
+    std::string folder;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a folder that is a file", file("a-file").string(), "it is a file"},
+      {"a folder inside a file", file("a-file/saves").string(), file("a-file").string() + " is a file"},
+      {"a part over 255 bytes", file(std::string(256, 'p')).string(), "a part of its path is over 255 bytes"},
+      {"a path over 4095 bytes", longPath, "its path is over 4095 bytes"},
+  };
+  for (const Case& c : cases) {
+    kiln::system::System::setStorageDirectory(c.folder);
+    SharedObject::_resetStore();
+    testsupport::WarningRecorder warnings;
+    auto first = SharedObject::getLocal("corvexa");  // the record still works, in memory
+    auto second = SharedObject::getLocal("other");
+    first->get_data()->set("volume", 0.5);
+    second->get_data()->set("mute", true);
+    EXPECT_EQ(first->flush(), 1) << c.kind;
+    EXPECT_EQ(first->flush(), 1) << c.kind;
+    SharedObject::flushAll(0);
+    EXPECT_EQ(warnings.text(), "lumo.net: Saved data off for this run: the storage folder " + c.folder +
+                                   "/ cannot be used: " + c.why + "\n")
+        << c.kind;
+    EXPECT_EQ(first->get_data()->get("volume").asNumber(), 0.5);
+  }
+  EXPECT_EQ(read(file("a-file")), "not a folder");
+  std::error_code tooLong;
+  EXPECT_FALSE(fs::exists(file(std::string(256, 'p')), tooLong));
+}
+
+TEST_F(SharedObjectTest, AStorageFolderThatIsMissingOrALinkToAFolderIsUsed) {
+  fs::create_directories(file("real"));
+  fs::create_symlink(file("real"), file("link"));
+  for (const fs::path& folder : {file("link"), file("not/made/yet")}) {
+    kiln::system::System::setStorageDirectory(folder.string());
+    SharedObject::_resetStore();
+    testsupport::WarningRecorder warnings;
+    auto object = SharedObject::getLocal("corvexa");
+    object->get_data()->set("volume", 0.5);
+    EXPECT_EQ(object->flush(), 0) << folder;
+    EXPECT_EQ(warnings.text(), "") << folder;
+    EXPECT_EQ(read(folder / "corvexa.sol"), "oy6:volumed0.5g");
+  }
+}
+
 TEST_F(SharedObjectTest, FlushRefusesARecordTooLargeToBeReadBack) {
   write(file("slot.sol"), "oy6:volumezg");
   auto object = SharedObject::getLocal("slot");
@@ -133,17 +194,95 @@ TEST_F(SharedObjectTest, ReadsTheRecordOfAnExistingFile) {
   EXPECT_EQ(record->get("mute"), runtime::Dyn(true));
 }
 
-TEST_F(SharedObjectTest, ABadFileGivesAnEmptyRecordAndOneLineAndStaysAsItIs) {
-  for (const std::string& content : {std::string("Q"), std::string("oy40:volumei1g"), std::string("oy-5:volumeg"),
-                                     std::string("i5"), std::string("oy6:volumed0.5y4:mu"), std::string(70000, 'o')}) {
+// Bytes no writer of ours makes: every value from 0 to 255, in a fixed scramble.
+std::string randomBytes() {
+  std::string bytes;
+  uint32_t state = 12345;
+  for (int i = 0; i < 512; ++i) {
+    state = state * 1103515245 + 12345;
+    bytes += static_cast<char>(state >> 16);
+  }
+  return bytes;
+}
+
+TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTheNextFlushWritesBesideIt) {
+  struct Case {
+    const char* kind;
+    std::string content;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"random bytes", randomBytes(), "Invalid char "},
+      {"a truncated record", "oy6:volumed0.5y4:mu", "Invalid string length"},
+      {"over 64 KiB", "oy6:volumed0.5y4:mutefg" + std::string(64 * 1024, ' '), "larger than 64 KiB"},
+      {"a string length past the end", "oy40:volumei1g", "Invalid string length"},
+      {"a negative string length", "oy-5:volumeg", ""},
+      {"no tag", "Q", "Invalid char Q at position 0"},
+      {"no record", "i5", "it does not hold a record"},
+  };
+  const fs::path aside = file("slot.sol.unreadable");
+  for (const Case& c : cases) {
     SharedObject::_resetStore();
     std::string printed;
-    auto record = readBack(content, &printed);
-    EXPECT_EQ(record->size(), 0u) << content.substr(0, 20);
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-    EXPECT_NE(printed.find("slot.sol"), std::string::npos) << printed;
-    EXPECT_EQ(read(file("slot.sol")), content);
+    auto record = readBack(c.content, &printed);
+    EXPECT_EQ(record->size(), 0u) << c.kind;
+    EXPECT_EQ(printed.rfind("lumo.net: Saved data in " + file("slot.sol").string() + " ignored: " + c.why, 0), 0u)
+        << c.kind << ": " << printed.substr(0, 200);
+    const std::string tail = "; moved to " + aside.string() + "\n";
+    EXPECT_TRUE(printed.ends_with(tail)) << c.kind << ": " << printed.substr(0, 200);
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.kind;
+    EXPECT_FALSE(fs::exists(file("slot.sol"))) << c.kind;
+    EXPECT_EQ(read(aside), c.content) << c.kind;  // an older one is replaced
+
+    record->set("volume", 0.25);
+    EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 0) << c.kind;
+    EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.25g") << c.kind;
+    EXPECT_EQ(read(aside), c.content) << c.kind;
   }
+}
+
+TEST_F(SharedObjectTest, AReadableFileIsNeverMoved) {
+  for (const std::string& content : {std::string("oy4:mutety6:volumed0.25g"), std::string(""), std::string("og"),
+                                     std::string("oy6:volumei1g trailing bytes are not read")}) {
+    SharedObject::_resetStore();
+    std::string printed;
+    readBack(content, &printed);
+    EXPECT_EQ(printed, "") << content;
+    EXPECT_EQ(read(file("slot.sol")), content);
+    EXPECT_FALSE(fs::exists(file("slot.sol.unreadable"))) << content;
+  }
+}
+
+TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNamedAndNeverWrittenOver) {
+  write(file("slot.sol.unreadable/older/bytes"), "x");  // a folder that is not empty: no rename replaces it
+  std::string printed;
+  auto record = readBack("oy6:volu", &printed);
+  EXPECT_EQ(record->size(), 0u);
+  EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() +
+                         " ignored: Invalid string length; it could not be moved to " + file("slot.sol.unreadable").string() +
+                         " (" + std::make_error_code(std::errc::is_a_directory).message() +
+                         "), so nothing is saved over it in this run\n");
+  record->set("volume", 0.5);
+  testsupport::WarningRecorder later;
+  EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 1);
+  SharedObject::flushAll(0);  // the exit too
+  EXPECT_EQ(later.text(), "");  // the start said it
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volu");
+  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+}
+
+TEST_F(SharedObjectTest, AFolderInPlaceOfTheFileIsLeftWhereItIsAndNamed) {
+  write(file("slot.sol/inside"), "kept");
+  testsupport::WarningRecorder warnings;
+  auto object = SharedObject::getLocal("slot");
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data in " + file("slot.sol").string() +
+                                 " ignored: not a regular file; it could not be moved to " +
+                                 file("slot.sol.unreadable").string() +
+                                 " (only a file is moved), so nothing is saved over it in this run\n");
+  object->get_data()->set("volume", 0.5);
+  EXPECT_EQ(object->flush(), 1);
+  EXPECT_EQ(read(file("slot.sol/inside")), "kept");
+  EXPECT_FALSE(fs::exists(file("slot.sol.unreadable")));
 }
 
 TEST_F(SharedObjectTest, AMissingOrEmptyFileGivesAnEmptyRecordSilently) {

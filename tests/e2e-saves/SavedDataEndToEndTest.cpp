@@ -1,0 +1,128 @@
+// The real program's saved settings, from outside: a relative OZMIRA_STORAGE_DIR names a folder
+// from where the game was started, an unreadable save file is moved aside (and named in the line
+// that ignores it) before the first volume change is saved, and saved values of the wrong kind
+// are named with their type and the value used instead.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "e2e/GameProcess.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::GameProcess;
+using e2e::Picture;
+
+bool textsShow(const Picture& p) { return p.countBright(10, 10, 240, 25) > 150 && p.countBright(740, 10, 210, 25) > 150; }
+// The volume ball's centre column in the 960 x 540 window; its track runs from x 180 to 480.
+double ballCentre(const Picture& p) {
+  int32_t sum = 0, count = 0;
+  for (int32_t x = 170; x < 500; ++x)
+    if (p.countBright(x, 499, 1, 2) == 2) sum += x, count++;
+  return count ? double(sum) / count : -1;
+}
+fs::path gameFolder() { return fs::path(OZMIRA_GAME).parent_path(); }
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+// The test's own folder for a while: the game starts from there.
+class InFolder {
+public:
+  explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(before_); }
+
+private:
+  fs::path before_;
+};
+
+class SavedDataEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!e2e::X11Window().connected()) GTEST_SKIP() << "no X display";
+  }
+  // The window with the scene shown, saved for a person to look at; nothing when it never showed.
+  static std::optional<Picture> started(GameProcess& game, const std::string& name) {
+    if (!game.waitForWindow()) return std::nullopt;
+    auto shown = game.waitForPicture(textsShow, 15s);
+    if (shown) shown->save((GameProcess::pictureFolder() / (name + ".png")).string());
+    return shown;
+  }
+  // The volume-down key, then quitting: the exit writes the record the key changed.
+  static void lowerAndQuit(GameProcess& game) {
+    game.key("minus");
+    std::this_thread::sleep_for(200ms);  // a frame or more sees the key
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+  test_support::TemporaryStorage storage;
+};
+
+TEST_F(SavedDataEndToEndTest, ARelativeStorageFolderIsTakenFromWhereTheGameWasStarted) {
+  const fs::path start = storage.folder() / "start";
+  const std::string relative = storage.folder().filename().string();  // a name no other run uses
+  fs::create_directories(start / relative);  // where the game's standard error goes too
+  const fs::path besideTheProgram = gameFolder() / relative;
+  {
+    InFolder startingFolder(start);
+    GameProcess game(relative, {"--window-hardware=true"});  // OZMIRA_STORAGE_DIR=<relative>
+    ASSERT_TRUE(started(game, "relative-storage")) << game.errors();
+    lowerAndQuit(game);
+    EXPECT_EQ(read(start / relative / "corvexa.sol"), "oy6:volumed0.4y4:mutefg") << game.errors();
+  }
+  EXPECT_FALSE(fs::exists(besideTheProgram));  // not from the program's folder, where it runs
+  fs::remove_all(besideTheProgram);
+}
+
+TEST_F(SavedDataEndToEndTest, AnUnreadableSaveFileIsMovedAsideAndTheVolumeIsSavedBesideIt) {
+  std::string bytes;
+  uint32_t state = 7;
+  for (int i = 0; i < 200; ++i) bytes += static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+  const fs::path file = storage.folder() / "corvexa.sol";
+  const fs::path aside = storage.folder() / "corvexa.sol.unreadable";
+  write(file, bytes);
+  GameProcess game(storage.folder(), {"--window-hardware=true"});
+  auto shown = started(game, "unreadable-save");
+  ASSERT_TRUE(shown) << game.errors();
+  EXPECT_NEAR(ballCentre(*shown), 180 + 0.5 * 300, 3);  // no saved volume: a half
+  const std::string errors = game.errors();
+  const size_t line = errors.find("lumo.net: Saved data in " + file.string() + " ignored: ");
+  ASSERT_NE(line, std::string::npos) << errors;
+  const std::string theLine = errors.substr(line, errors.find('\n', line) - line);
+  EXPECT_TRUE(theLine.ends_with("; moved to " + aside.string())) << theLine;
+  EXPECT_EQ(read(aside), bytes);
+  lowerAndQuit(game);
+  EXPECT_EQ(read(file), "oy6:volumed0.4y4:mutefg");
+  EXPECT_EQ(read(aside), bytes);
+}
+
+TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndTheVolumeUsed) {
+  write(storage.folder() / "corvexa.sol", "oy6:volumey3:abcy4:mutey4:trueg");
+  GameProcess game(storage.folder(), {"--window-hardware=true"});
+  auto shown = started(game, "wrong-kind-save");
+  ASSERT_TRUE(shown) << game.errors();
+  EXPECT_NEAR(ballCentre(*shown), 180 + 0.5 * 300, 3);  // the volume the line names
+  const std::string errors = game.errors();
+  EXPECT_NE(errors.find("corvexa.sound: the saved volume \"abc\" (a string) is not a finite number; using 0.5\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("corvexa.sound: the saved mute flag \"true\" (a string) is not true or false; not muted\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_EQ(game.quit(), 0) << errors;
+}
+
+} // namespace
