@@ -27,7 +27,8 @@
 //                          frame switches texture N times rather than at every draw
 // The report, one "name value" a line: presents, first_present_ms, first_picture_ms,
 // first_picture_present (its number, from 1), longest_gap_ms, longest_gap_end_ms, rate_fps,
-// rate_presents, rate_seconds, rate_longest_gap_ms, rss_mb and peak_rss_mb; "-" where there is nothing to give.
+// rate_presents, rate_seconds, rate_longest_gap_ms, rss_mb and peak_rss_mb; "-" where there is nothing to give;
+// and slow_gaps: every gap over 50 ms in the gap's seconds, as length@end in ms from exec, comma-separated.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <dlfcn.h>
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ProcessClock.h"
@@ -88,6 +90,7 @@ struct Count {
   double previous = -1, longestGap = -1, longestGapEnd = -1;
   double windowStart = -1, windowEnd = -1, windowLongestGap = -1;
   long windowPresents = 0;
+  std::vector<std::pair<double, double>> slowGaps;  // length, end
   bool reported = false;
 };
 Count count;
@@ -118,6 +121,10 @@ void report() {
   const bench::Resident memory = bench::resident();
   figure("rss_mb", memory.nowMb, "%.1f");
   figure("peak_rss_mb", memory.peakMb, "%.1f");
+  std::fprintf(out, "slow_gaps ");
+  for (size_t i = 0; i < count.slowGaps.size(); i++)
+    std::fprintf(out, "%s%.0f@%.0f", i ? "," : "", count.slowGaps[i].first, count.slowGaps[i].second);
+  std::fprintf(out, count.slowGaps.empty() ? "-\n" : "\n");
   if (out != stderr) std::fclose(out);
   else std::fflush(out);
 }
@@ -133,6 +140,8 @@ void counted(bool picture) {
   if (picture && count.picture < 0) count.picture = at, count.pictureAt = count.presents;
   if (count.previous >= 0 && at <= settings.gapMs && at - count.previous > count.longestGap)
     count.longestGap = at - count.previous, count.longestGapEnd = at;
+  if (count.previous >= 0 && at <= settings.gapMs && at - count.previous > 50)
+    count.slowGaps.emplace_back(at - count.previous, at);
   if (count.windowStart >= 0 && at - count.previous > count.windowLongestGap)
     count.windowLongestGap = at - count.previous;
   count.previous = at;
