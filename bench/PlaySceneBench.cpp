@@ -2,7 +2,7 @@
 // window at 60 frames per second. Prints the engine's CPU time per frame (the enterFrame work of
 // the game: update and draw into the cameras, everything before the back end), the whole
 // process's share of one core, and its resident memory over time and at its peak.
-//   play_scene_bench [--minutes M] [--speed K] [--credits-every C] [--freed-heap keep|release]
+//   play_scene_bench [--minutes M] [--speed K] [--credits-every C | --credits-open] [--freed-heap keep|release]
 //                    [--exit-in-last-frame] [--window-hardware=true|false]
 // --speed K runs the platform clock K times faster than the wall clock, so M minutes of the game
 // (frames still 1/60 s apart in its time) pass in M/K minutes; with K above 1 the loop is in
@@ -10,7 +10,8 @@
 // heap settings as they are (the game keeps freed heap); the window options are the game's (without
 // --window-hardware, a software rasterizer gives the software window).
 // --credits-every C opens the credits overlay every C minutes of game time, as its button does,
-// and closes it two seconds later, as its Close button does. --exit-in-last-frame ends the process
+// and closes it two seconds later, as its Close button does; --credits-open opens it in the first
+// frame and leaves it open, for the cost of a frame under the overlay. --exit-in-last-frame ends the process
 // there, after its figures, with nothing freed: under a heap profiler what is left is what the last
 // frame held.
 
@@ -100,20 +101,21 @@ void printResidentByMapping() {
   std::printf("\n");
 }
 
-// Opens the credits over the play scene, or closes them once they have been open two seconds.
+// Opens the credits over the play scene, or closes them once they have been open two seconds;
+// kept open, they are opened once and never closed.
 class CreditsOpener {
 public:
-  explicit CreditsOpener(double everyMinutes) : everyMs_(everyMinutes * 60000) {}
+  CreditsOpener(double everyMinutes, bool keepOpen) : everyMs_(everyMinutes * 60000), keepOpen_(keepOpen) {}
 
   void frame(double nowMs) {
-    if (everyMs_ <= 0 || !corvexa::CvxG::game) return;
+    if ((everyMs_ <= 0 && !keepOpen_) || !corvexa::CvxG::game) return;
     auto play = std::dynamic_pointer_cast<game::PlayState>(corvexa::CvxG::game->_state);
     if (!play) return;
-    if (openedAt_ < 0 && nowMs - lastOpen_ >= everyMs_) {
+    if (openedAt_ < 0 && (keepOpen_ ? opened == 0 : nowMs - lastOpen_ >= everyMs_)) {
       play->showCredits();
       openedAt_ = lastOpen_ = nowMs;
       opened++;
-    } else if (openedAt_ >= 0 && nowMs - openedAt_ >= 2000) {
+    } else if (!keepOpen_ && openedAt_ >= 0 && nowMs - openedAt_ >= 2000) {
       if (play->subState) play->subState->close();
       openedAt_ = -1;
     }
@@ -124,6 +126,7 @@ public:
 
 private:
   double everyMs_;
+  bool keepOpen_;
   double lastOpen_ = 0, openedAt_ = -1;
 };
 
@@ -131,7 +134,7 @@ private:
 
 int main(int argc, char** argv) {
   double minutes = 1, speed = 1, creditsEvery = 0;
-  bool keepFreed = true, exitInLastFrame = false;
+  bool keepFreed = true, exitInLastFrame = false, creditsOpen = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -139,10 +142,11 @@ int main(int argc, char** argv) {
     else if (arg == "--speed") speed = std::atof(value), ++i;
     else if (arg == "--credits-every") creditsEvery = std::atof(value), ++i;
     else if (arg == "--freed-heap") keepFreed = std::string(value) != "release", ++i;
+    else if (arg == "--credits-open") creditsOpen = true;
     else if (arg == "--exit-in-last-frame") exitInLastFrame = true;
   }
   if (!(minutes > 0) || !(speed > 0) || creditsEvery < 0) {
-    std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K] [--credits-every C]\n");
+    std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K] [--credits-every C | --credits-open]\n");
     return 2;
   }
   const auto wallStart = std::chrono::steady_clock::now();
@@ -166,7 +170,7 @@ int main(int argc, char** argv) {
   int frames = 0;
   std::vector<double> resident;  // one sample a minute of game time
   bench::Resident lastFrame;
-  CreditsOpener credits(creditsEvery);
+  CreditsOpener credits(creditsEvery, creditsOpen);
   before->addEventListener("enterFrame", [&](lumo::events::Event&) { frameStart = threadCpuMs(); });
 
   game::ApplicationMain::Setup setup = game::ApplicationMain::setUp(nullptr);

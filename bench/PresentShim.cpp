@@ -22,19 +22,25 @@
 //   PRESENTS_SHEETS        N: a program drawing through SDL's renderer gets N textures for each it
 //                          makes from a surface and draws from them in turn, the same turn for the
 //                          same draw of every frame (testsprite2 has one sheet of its own)
+//   PRESENTS_SHEETS_GROUPED  1: the N textures are drawn in N runs instead, draw i of a frame of
+//                          n draws from texture i * N / n (n counted in the frame before), so a
+//                          frame switches texture N times rather than at every draw
 // The report, one "name value" a line: presents, first_present_ms, first_picture_ms,
 // first_picture_present (its number, from 1), longest_gap_ms, longest_gap_end_ms, rate_fps,
-// rate_presents, rate_seconds, rate_longest_gap_ms, rss_mb and peak_rss_mb; "-" where there is nothing to give.
+// rate_presents, rate_seconds, rate_longest_gap_ms, rss_mb and peak_rss_mb; "-" where there is nothing to give;
+// and slow_gaps: every gap over 50 ms in the gap's seconds, as length@end in ms from exec, comma-separated.
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "ProcessClock.h"
@@ -69,6 +75,7 @@ struct Settings {
   double rateMs = setting("PRESENTS_RATE_SECONDS", 0) * 1e3;
   double capFps = setting("PRESENTS_CAP_FPS", 0);
   int sheets = int(setting("PRESENTS_SHEETS", 1));
+  bool sheetsGrouped = setting("PRESENTS_SHEETS_GROUPED", 0) != 0;
   Settings() {
     const char* exec = std::getenv("PRESENTS_EXEC_NS");
     execMs = exec && *exec ? std::atof(exec) / 1e6 : wallMs();
@@ -83,6 +90,7 @@ struct Count {
   double previous = -1, longestGap = -1, longestGapEnd = -1;
   double windowStart = -1, windowEnd = -1, windowLongestGap = -1;
   long windowPresents = 0;
+  std::vector<std::pair<double, double>> slowGaps;  // length, end
   bool reported = false;
 };
 Count count;
@@ -113,6 +121,10 @@ void report() {
   const bench::Resident memory = bench::resident();
   figure("rss_mb", memory.nowMb, "%.1f");
   figure("peak_rss_mb", memory.peakMb, "%.1f");
+  std::fprintf(out, "slow_gaps ");
+  for (size_t i = 0; i < count.slowGaps.size(); i++)
+    std::fprintf(out, "%s%.0f@%.0f", i ? "," : "", count.slowGaps[i].first, count.slowGaps[i].second);
+  std::fprintf(out, count.slowGaps.empty() ? "-\n" : "\n");
   if (out != stderr) std::fclose(out);
   else std::fflush(out);
 }
@@ -128,6 +140,8 @@ void counted(bool picture) {
   if (picture && count.picture < 0) count.picture = at, count.pictureAt = count.presents;
   if (count.previous >= 0 && at <= settings.gapMs && at - count.previous > count.longestGap)
     count.longestGap = at - count.previous, count.longestGapEnd = at;
+  if (count.previous >= 0 && at <= settings.gapMs && at - count.previous > 50)
+    count.slowGaps.emplace_back(at - count.previous, at);
   if (count.windowStart >= 0 && at - count.previous > count.windowLongestGap)
     count.windowLongestGap = at - count.previous;
   count.previous = at;
@@ -229,10 +243,15 @@ struct Twins {
 };
 std::vector<Twins>& twins = *new std::vector<Twins>;  // never destroyed: SDL_Quit may run after exit's destructors
 size_t turn = 0;  // the draw of this frame; starts again at each present
+size_t turnsBefore = 0;  // draws of the frame before, which size the runs when grouped
 
 SDL_Texture* inTurn(SDL_Texture* texture) {
-  for (const Twins& each : twins)
-    if (each.original == texture) return each.textures[turn++ % each.textures.size()];
+  for (const Twins& each : twins) {
+    if (each.original != texture) continue;
+    const size_t n = each.textures.size(), draw = turn++;
+    if (!settings.sheetsGrouped) return each.textures[draw % n];
+    return each.textures[turnsBefore ? std::min(draw * n / turnsBefore, n - 1) : 0];
+  }
   return texture;
 }
 
@@ -274,6 +293,7 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   static const auto present = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
   const bool picture = count.picture < 0 && rendererHasPicture(renderer);
   present(renderer);
+  turnsBefore = turn;
   turn = 0;
   counted(picture);
 }

@@ -9,6 +9,9 @@
 # longest gap between presents in the measured seconds (steady frames: under 50 ms). Both pinned
 # alike (measure.sh). ROUNDS rounds (default 5), ours first in odd rounds and testsprite2 first in
 # even ones; each round's load and ratio, then medians with min–max of the shares and the ratios.
+# CREDITS=1 adds the credits overlay held open over the play scene in both window kinds
+# (play_scene_bench --credits-open: the game as its program starts it, the overlay opened in its
+# first frame of play), each beside its own testsprite2 run.
 #   bench/game-cpu-bench.sh [build dir]
 set -u
 build=${1:-build/release}
@@ -19,20 +22,27 @@ export SECONDS_MEASURED=${SECONDS_MEASURED:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
 game=$(gameProgram) || exit 2
+scene=""
+[ "${CREDITS:-0}" = 1 ] && { scene=$(benchProgram play_scene_bench) || exit 2; }
 storage="$measureDir/storage"
 report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.
 window=(PRESENTS_WARM_SECONDS="$WARM" PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 1)))
 
 # ours kind / theirs kind: "share fps main gap" of one run.
+# A kind is a window kind, "opengl" or "software", with " credits" for the overlay held open.
 ours() {
   rm -rf "$storage" && mkdir -p "$storage"
   local hardware=true
-  [ "$1" = software ] && hardware=false
-  share OZMIRA_STORAGE_DIR="$storage" -- "$game" --window-hardware=$hardware
+  [ "${1% credits}" = software ] && hardware=false
+  if [ "$1" != "${1% credits}" ]; then
+    share OZMIRA_STORAGE_DIR="$storage" -- "$scene" --minutes 1000 --credits-open --window-hardware=$hardware
+  else
+    share OZMIRA_STORAGE_DIR="$storage" -- "$game" --window-hardware=$hardware
+  fi
 }
 theirs() {
-  if [ "$1" = opengl ]; then
+  if [ "${1% credits}" = opengl ]; then
     share PRESENTS_CAP_FPS=60 SDL_RENDER_BATCHING=1 -- "$testsprite" --geometry 960x540 --renderer opengl "$sprites"
   else
     share PRESENTS_CAP_FPS=60 SDL_FRAMEBUFFER_ACCELERATION=0 -- "$testsprite" --geometry 960x540 --renderer software "$sprites"
@@ -43,8 +53,10 @@ machine
 startDisplay
 echo "per cent of one core at 60 frames per second; testsprite2 draws $sprites sprites; $rounds rounds"
 declare -A values
+kinds=(opengl software)
+[ -n "$scene" ] && kinds+=("opengl credits" "software credits")
 for ((r = 1; r <= rounds; r++)); do
-  for kind in opengl software; do
+  for kind in "${kinds[@]}"; do
     l=$(load)
     if [ $((r % 2)) = 1 ]; then
       read -r os of om og < <(ours "$kind")
@@ -65,7 +77,7 @@ echo
 echo "Medians of $rounds rounds (min–max):"
 echo "| window | ours | ours, main thread | ours, longest gap | testsprite2 | testsprite2, longest gap | ours / testsprite2 (at most 1: ours takes no more) |"
 echo "|---|---|---|---|---|---|---|"
-for kind in opengl software; do
+for kind in "${kinds[@]}"; do
   # shellcheck disable=SC2086 # the lists are words
   echo "| $kind | $(spread %.1f ${values[$kind ours]}) % ($(spread %.1f ${values[$kind ofps]}) fps)" \
     "| $(spread %.1f ${values[$kind main]}) % | $(spread %.1f ${values[$kind ogap]}) ms" \

@@ -13,8 +13,13 @@
 # its --iterations does not stop it. Each of ROUNDS rounds (default 5) runs every form of ours and
 # its own testsprite2 run, ours first in odd rounds and testsprite2 first in even ones; the ratio
 # of each round is ours / testsprite2, and the table gives the median of those ratios with their
-# min–max. For eight sheets testsprite2 gets eight textures of its sprite through the shim
-# (PRESENTS_SHEETS=8) and draws from them in turn, as ours draws its sprites from eight sheets.
+# min–max. Ours packs its eight sheets into one atlas page and draws them in one batch, so the
+# eight-sheet rows compare it twice: with testsprite2 given eight textures of its sprite through
+# the shim and drawing them grouped, one run per texture (PRESENTS_SHEETS=8,
+# PRESENTS_SHEETS_GROUPED=1: eight texture switches a frame, as eight sheets drawn sheet by sheet
+# would cost without an atlas), and with testsprite2 on its one texture, the fair figure for
+# what ours draws. Twins drawn in turn, a switch at every draw, would measure llvmpipe's cost of a
+# texture switch (about 80 µs) rather than the drawing.
 # Our sprites are as large as testsprite2's (32 × 32) and show as many opaque texels (368, a disc
 # in 22 rows against its picture's 21), moving by 1 to 3 pixels a frame at 60 frames a second.
 #   bench/sprite-bench.sh [build dir] [counts...]
@@ -71,13 +76,15 @@ fi
 [ "$rounds" -gt 0 ] || exit 0
 
 # Per form, the round's figures as words: ratios, ours, testsprite2's.
-declare -A ratios ourRates theirRates
+declare -A ratios ourRates theirRates their
 table=()
 for n in $counts; do
   for sheets in 1 8; do
     echo
     echo "$n sprites, $sheets sheet(s):"
     ratios=() ourRates=() theirRates=()
+    # The testsprite2 runs each round compares with, as "row label:its textures:shim setting".
+    if [ "$sheets" = 1 ]; then kinds=("1:1:"); else kinds=("8; ts2 8 twins grouped:8:PRESENTS_SHEETS_GROUPED=1" "8; ts2 one texture:1:"); fi
     for ((r = 1; r <= rounds; r++)); do
       line="  round $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
       for form in gl software blit; do
@@ -86,25 +93,33 @@ for n in $counts; do
           software) mode=(--software) strong=("${strongSoftware[@]}") ;;
           blit) mode=(--blit) strong=("${strongSoftware[@]}") ;;
         esac
-        if [ $((r % 2)) = 1 ]; then
-          a=$(ours "$n" "$sheets" "${mode[@]}")
-          b=$(theirs "${strong[0]}" "$n" "$sheets" "${strong[@]:1}")
-        else
-          b=$(theirs "${strong[0]}" "$n" "$sheets" "${strong[@]:1}")
-          a=$(ours "$n" "$sheets" "${mode[@]}")
-        fi
-        q=$(ratio "$a" "$b")
-        ratios[$form]+=" $q" ourRates[$form]+=" $a" theirRates[$form]+=" $b"
-        line+=" $form $a / $b = $q;"
+        [ $((r % 2)) = 1 ] && a=$(ours "$n" "$sheets" "${mode[@]}")
+        their=()
+        for kind in "${kinds[@]}"; do
+          IFS=: read -r label theirSheets grouping <<<"$kind"
+          their[$label]=$(theirs "${strong[0]}" "$n" "$theirSheets" ${grouping:+"$grouping"} "${strong[@]:1}")
+        done
+        [ $((r % 2)) = 0 ] && a=$(ours "$n" "$sheets" "${mode[@]}")
+        line+=" $form $a"
+        for kind in "${kinds[@]}"; do
+          label=${kind%%:*}
+          q=$(ratio "$a" "${their[$label]}")
+          ratios[$form/$label]+=" $q" ourRates[$form/$label]+=" $a" theirRates[$form/$label]+=" ${their[$label]}"
+          line+=" / ${their[$label]} = $q"
+        done
+        line+=";"
       done
       echo "${line%;}, load after $(load)"
     done
-    row="| $n | $sheets |"
-    for form in gl software blit; do
-      # shellcheck disable=SC2086 # the lists are words
-      row+=" $(spread %.1f ${ourRates[$form]}) | $(spread %.1f ${theirRates[$form]}) | $(spread %.2f ${ratios[$form]}) |"
+    for kind in "${kinds[@]}"; do
+      label=${kind%%:*}
+      row="| $n | $label |"
+      for form in gl software blit; do
+        # shellcheck disable=SC2086 # the lists are words
+        row+=" $(spread %.1f ${ourRates[$form/$label]}) | $(spread %.1f ${theirRates[$form/$label]}) | $(spread %.2f ${ratios[$form/$label]}) |"
+      done
+      table+=("$row")
     done
-    table+=("$row")
   done
 done
 

@@ -8,8 +8,8 @@
 # name) against the software form too. RUNS runs
 # of each (default 7), ours and testsprite2 in turns (ours first in odd runs), pinned alike, the
 # present shim timing both (measure.sh); the shim ends each program a little after GAP seconds.
-# Prints every run and the medians with min–max of each figure and of the per-run ratios
-# ours / testsprite2.
+# Prints every run (with each gap over 50 ms, its length and where it ends, ms from exec) and the
+# medians with min–max of each figure and of the per-run ratios ours / testsprite2.
 #   bench/startup-bench.sh [build dir]
 set -u
 build=${1:-build/release}
@@ -23,7 +23,7 @@ report="$measureDir/report"
 # The shim ends a program half a second after the gap's seconds have passed since its first present.
 window=(PRESENTS_GAP_SECONDS="$gap" PRESENTS_WARM_SECONDS="$gap" PRESENTS_RATE_SECONDS=0.5)
 
-# run kind side: "first-picture-ms first-present-ms picture's-present longest-gap-ms" of one run.
+# run kind side: "first-picture-ms first-present-ms picture's-present longest-gap-ms slow-gaps" of one run.
 run() {
   if [ "$2" = ours ]; then
     rm -rf "$storage" && mkdir -p "$storage"
@@ -37,7 +37,7 @@ run() {
     measure "$report" 60 "${window[@]}" SDL_FRAMEBUFFER_ACCELERATION=0 -- "$testsprite" --geometry 960x540 --renderer software
   fi
   echo "$(figure "$report" first_picture_ms) $(figure "$report" first_present_ms)" \
-    "$(figure "$report" first_picture_present) $(figure "$report" longest_gap_ms)"
+    "$(figure "$report" first_picture_present) $(figure "$report" longest_gap_ms) $(figure "$report" slow_gaps)"
 }
 
 machine
@@ -48,14 +48,14 @@ for ((r = 1; r <= runs; r++)); do
   echo "run $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
   for kind in opengl software chosen; do
     if [ $((r % 2)) = 1 ]; then
-      read -r op oe on og < <(run "$kind" ours)
-      read -r tp te tn tg < <(run "$kind" testsprite2)
+      read -r op oe on og os < <(run "$kind" ours)
+      read -r tp te tn tg ts < <(run "$kind" testsprite2)
     else
-      read -r tp te tn tg < <(run "$kind" testsprite2)
-      read -r op oe on og < <(run "$kind" ours)
+      read -r tp te tn tg ts < <(run "$kind" testsprite2)
+      read -r op oe on og os < <(run "$kind" ours)
     fi
-    echo "  $kind: ours first picture $op ms (present $on; first present $oe ms), longest gap $og ms;" \
-      "testsprite2 $tp ms (present $tn; first present $te ms), longest gap $tg ms"
+    echo "  $kind: ours first picture $op ms (present $on; first present $oe ms), longest gap $og ms, gaps over 50 ms $os;" \
+      "testsprite2 $tp ms (present $tn; first present $te ms), longest gap $tg ms, gaps over 50 ms $ts"
     values[$kind ours picture]+=" $op" values[$kind ours gap]+=" $og"
     values[$kind ts2 picture]+=" $tp" values[$kind ts2 gap]+=" $tg"
     values[$kind picture ratio]+=" $(ratio "$op" "$tp")" values[$kind gap ratio]+=" $(ratio "$og" "$tg")"

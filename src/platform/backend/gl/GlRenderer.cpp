@@ -557,10 +557,12 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
     for (const render::Quad* quad = quads; quad != quads + count; ++quad) {
       std::optional<Affine> full = drawableTransform(*quad, state.world);
       if (!full) continue;
+      const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
+      if (drewOneColour(*placed, form, batch.smooth, *full, quad->width, quad->height, alpha, state.blend, clip))
+        continue;
       const bool point = asPoint(form, *full, quad->width, quad->height, clip);
       double u = quad->x, v = quad->y, width = quad->width, height = quad->height;
       if (!point && !trimToCover(*placed, form, batch.smooth, *full, u, v, width, height)) continue;
-      const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
       // Points have one program, the alpha form: texels times 1 are the texels as they are.
       gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
              cutsOut(*placed, batch.smooth, form, alpha, state.blend));
@@ -569,6 +571,38 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
                  quad->offset);
     }
   });
+}
+
+bool GlRenderer::drewOneColour(const TextureStore::Placement& placed, Form form, bool smooth, const Affine& full,
+                               double width, double height, float alpha, BlendMode blend, const PixelClip& clip) {
+  if (!placed.onlyTexel || form == Form::COLOURED || smooth ||
+      !(std::abs(full.determinant()) * width * height >= kOneColourArea))
+    return false;
+  SolidProgram* program = solidProgram();
+  if (!program) return false;
+  flush();
+  const uint32_t texel = *placed.onlyTexel;
+  if (texel == 0 || !applyClip(clip)) return true;  // transparent black leaves every pixel as it is
+  if (vertices_.size() < 4 * kSolidStride) vertices_.resize(4 * kSolidStride);
+  const double cornerU[4] = {0, width, 0, width}, cornerV[4] = {0, 0, height, height};
+  for (int k = 0; k < 4; ++k) {
+    vertices_[k * kSolidStride] = static_cast<float>(full.mapX(cornerU[k], cornerV[k]));
+    vertices_[k * kSolidStride + 1] = static_cast<float>(full.mapY(cornerU[k], cornerV[k]));
+  }
+  auto channel = [&](int shift) { return static_cast<float>(texel >> shift & 0xFF) / 255.0f * alpha; };
+  const float value[4] = {channel(0), channel(8), channel(16), channel(24)};  // R, G, B, A bytes as GL reads them
+  useProgram(program->id);
+  float matrix[6];
+  clipMatrix(Affine{}, matrix);
+  program->matrix.set(gl_, matrix);
+  program->color.set(gl_, value);
+  applyLayout(Layout::SOLID, program->id, program->position, -1, -1, -1, -1);
+  if (cutsOut(placed, smooth, form, alpha, blend))
+    blendOff();
+  else
+    applyBlend(blend);
+  drawVertices(1);
+  return true;
 }
 
 // A shader of the batch's own: its texts see owner space and each run's bitmap's own texture, one

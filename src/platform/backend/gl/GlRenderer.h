@@ -126,6 +126,13 @@ private:
   // bottom edge (llvmpipe lets a point cut at the bottom cover one row too many).
   bool asPoint(Form form, const render::Affine& full, double width, double height,
                const render::PixelClip& clip) const;
+  // A stretched 1 × 1 bitmap (a sub-state's dimming background) shows its one texel everywhere:
+  // drawn as a solid colour it spares the driver a texture fetch for every pixel, most of such a
+  // frame's cost on llvmpipe when it covers the window. Those smaller than a 64 × 64 block of the
+  // window stay in their batch, where one more draw would cost more. False: not drawn so.
+  bool drewOneColour(const TextureStore::Placement& placed, Form form, bool smooth, const render::Affine& full,
+                     double width, double height, float alpha, render::BlendMode blend, const render::PixelClip& clip);
+  static constexpr double kOneColourArea = 64 * 64;
   // The two ways a quad batch is drawn: gathered with the built-in shader, or run by run with its own.
   void gatherQuadRuns(const render::RenderState& state, const render::QuadBatch& batch,
                       const render::PixelClip& clip);

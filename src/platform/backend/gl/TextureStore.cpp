@@ -33,6 +33,7 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   bool textureCutout = false;     // of the texels in its own texture
   render::TexelCover textureCover;  // of the texels in its own texture
   bool slotCutout = false;        // of the texels in its slot
+  std::optional<uint32_t> slotTexel;  // the one texel of a 1 × 1 bitmap in its slot
 
   ~Cached() override {
     auto released = owner.lock();
@@ -195,6 +196,7 @@ void TextureStore::uploadSlot(const render::Texture& bitmap, const Page& page, C
   const int32_t width = bitmap.textureWidth(), height = bitmap.textureHeight();
   const std::vector<uint32_t>& texels = bitmap.premultipliedTexels();
   cached.slotCutout = cutout(texels);
+  cached.slotTexel = width == 1 && height == 1 ? std::optional<uint32_t>(texels[0]) : std::nullopt;
   bordered_.resize(static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height));
   for (int32_t y = 0; y < slot.height; ++y) {
     int32_t from = y == 0 ? 0 : y > height ? height - 1 : y - 1;
@@ -260,9 +262,10 @@ std::optional<TextureStore::Placement> TextureStore::place(const render::Texture
   if (!drawable(bitmap)) return std::nullopt;
   Cached& cached = cacheOf(bitmap);
   if (!smooth && toAtlas(bitmap, cached))
-    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout};
+    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout, nullptr,
+                     cached.slotTexel};
   const Texture* texture = ownTexture(bitmap, cached);
-  return Placement{texture, 0, 0, cached.textureCutout, &cached.textureCover};
+  return Placement{texture, 0, 0, cached.textureCutout, &cached.textureCover, std::nullopt};
 }
 
 bool TextureStore::placedAsIs(const render::Texture& bitmap, bool smooth) const {

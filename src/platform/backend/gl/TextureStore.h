@@ -48,12 +48,14 @@ public:
   // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is; and
   // whether every texel is opaque or transparent black (a cut-out), so that under nearest
   // sampling source-over either replaces a pixel or leaves it; and, for a texture of its own,
-  // where its texels show (null in an atlas slot, where quads are small).
+  // where its texels show (null in an atlas slot, where quads are small); and the texel of a
+  // 1 × 1 bitmap in an atlas slot (premultiplied, as uploaded), which nearest sampling gives everywhere.
   struct Placement {
     const Texture* texture = nullptr;
     int32_t x = 0, y = 0;
     bool cutout = false;
     const render::TexelCover* cover = nullptr;
+    std::optional<uint32_t> onlyTexel;
   };
 
   static constexpr int32_t kPageSide = 256;

@@ -582,6 +582,58 @@ TEST_F(GlRendererCalls, TexturesOfDisposedAndDestroyedBitmapsAreDeleted) {
 
 // A built-in program is linked when first drawn with and only then: what a frame does not draw
 // holds none of the driver's compiled code.
+// A 1 × 1 bitmap stretched over a large area (a sub-state's dimming background) is drawn as a solid
+// colour, without its texture: it must leave exactly the pixels a 2 × 2 bitmap of the same texels
+// stretched over the same area leaves. One stretched over less stays a textured quad.
+TEST_F(GlRendererCalls, AStretchedOneTexelBitmapDrawsAsASolidColourAndLeavesTheSamePixels) {
+  struct Case {
+    const char* name;
+    uint32_t argb;
+    double alpha;
+    bool hasTransform;
+    lumo::display::BlendMode blend;
+    double side;  // of the stretched quad, in window pixels
+    bool solid;
+  } cases[] = {
+      {"the credits' translucent black", 0xBE000000u, 1, true, lumo::display::BlendMode::NORMAL, 64, true},
+      {"a translucent colour at alpha 0.6", 0x80FF8040u, 0.6, true, lumo::display::BlendMode::NORMAL, 64, true},
+      {"its texel as it is", 0x80FF8040u, 0.3, false, lumo::display::BlendMode::NORMAL, 64, true},
+      {"an opaque colour", 0xFF336699u, 1, true, lumo::display::BlendMode::NORMAL, 64, true},
+      {"added", 0x80FF8040u, 1, true, lumo::display::BlendMode::ADD, 64, true},
+      {"multiplied", 0xC04080FFu, 1, true, lumo::display::BlendMode::MULTIPLY, 64, true},
+      {"screened", 0xC04080FFu, 1, true, lumo::display::BlendMode::SCREEN, 64, true},
+      {"transparent", 0x00000000u, 1, true, lumo::display::BlendMode::NORMAL, 64, true},
+      {"a small one", 0xBE000000u, 1, true, lumo::display::BlendMode::NORMAL, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Drawn from a side × side bitmap of the one texel; the frame and its texture binds after the upload.
+    auto drawn = [&](int32_t texels) {
+      auto stage = make<Stage>(96, 80, 0x203040u);
+      stage->addChild(make<Bitmap>(support::patternBitmap(96, 80)));  // under it, a texture of its own
+      auto canvas = make<Sprite>();
+      canvas->set_blendMode(c.blend);
+      stage->addChild(canvas);
+      auto shader = make<support::QuadShader>();
+      shader->prepare(support::bitmapOf(texels, texels, std::vector<uint32_t>(size_t(texels * texels), c.argb)), false,
+                      doubles(std::vector<double>(4, c.alpha)), false);
+      shader->hasTransform->value->set(0, c.hasTransform);
+      auto& g = *canvas->get_graphics();
+      g.beginShaderFill(shader);
+      const double scale = c.side / texels;
+      g.drawQuads(doubles({0, 0, double(texels), double(texels)}), nullptr, doubles({scale, 0, 0, scale * 1.25, 7.5, 6}));
+      frame(*stage);
+      const int binds = frame(*stage).textureBinds;
+      return std::make_pair(lastFrame, binds);
+    };
+    auto [oneTexel, oneTexelBinds] = drawn(1);
+    auto [fourTexels, fourTexelBinds] = drawn(2);
+    EXPECT_EQ(oneTexelBinds, c.solid ? 1 : 2);
+    EXPECT_EQ(fourTexelBinds, 2);
+    EXPECT_EQ(support::countDifferences(c.name, *oneTexel, *fourTexels, 0), 0);
+  }
+}
+
 TEST_F(GlRendererCalls, BuiltInProgramsAreLinkedWhenFirstDrawnWith) {
   auto& renderer = context->renderer();
   auto stage = make<Stage>(16, 16, 0x000000u);
