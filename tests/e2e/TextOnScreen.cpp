@@ -86,8 +86,18 @@ struct Integral {
 
 } // namespace
 
+namespace {
+std::shared_ptr<backend::freetype::FontFace> faceOf(const std::string& fontFile) {
+  auto bytes = std::make_shared<runtime::Bytes>();
+  std::string reason;
+  if (!kiln::utils::readWholeFile(fontFile, kiln::utils::AssetManifest::maxFileBytes("FONT"), *bytes, reason))
+    return nullptr;
+  return backend::freetype::FontFace::fromBytes(std::move(bytes), nullptr);
+}
+} // namespace
+
 TextOnScreen::TextOnScreen(const std::string& fontFile, double sizePx, int32_t shrink)
-    : face_(backend::freetype::FontFace::fromFile(fontFile, kiln::utils::AssetManifest::maxFileBytes("FONT"), nullptr)), sizePx_(sizePx), shrink_(shrink) {}
+    : face_(faceOf(fontFile)), sizePx_(sizePx), shrink_(shrink) {}
 
 TextOnScreen::~TextOnScreen() = default;
 

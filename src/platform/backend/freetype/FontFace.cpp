@@ -7,8 +7,6 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
 #include "runtime/Number.h"
 
@@ -67,33 +65,6 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<
     return nullptr;
   }
   return open(std::move(bytes), reason);
-}
-
-std::shared_ptr<FontFace> FontFace::fromFile(const std::string& path, uintmax_t maxBytes, std::string* reason) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  // A device or a pipe (a link to /dev/zero) would be read for ever.
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    if (reason) *reason = path + " is not a regular file";
-    return nullptr;
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    if (reason) *reason = "cannot open " + path;
-    return nullptr;
-  }
-  // Read to one piece past the limit at most: a file larger than it, or growing, is refused.
-  auto bytes = std::make_shared<std::vector<uint8_t>>();
-  char piece[16384];
-  while (file && bytes->size() <= maxBytes) {
-    file.read(piece, sizeof piece);
-    bytes->insert(bytes->end(), piece, piece + file.gcount());
-  }
-  if (bytes->size() > maxBytes) {
-    if (reason) *reason = path + " is larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB";
-    return nullptr;
-  }
-  return fromBytes(std::move(bytes), reason);
 }
 
 std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason) {

@@ -41,8 +41,6 @@ public:
 
   // Opens TrueType or OpenType bytes, which the face keeps alive.
   static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
-  // Only a regular file (links followed) of at most maxBytes is read.
-  static std::shared_ptr<FontFace> fromFile(const std::string& path, uintmax_t maxBytes, std::string* reason);
 
   const FaceMetrics& metrics() const { return metrics_; }
   // The name table's family and full names ("" when absent).

@@ -11,9 +11,13 @@ void Font::init(const std::string& name, const std::string& fontPath) {
   this->name = name;
   _fontPath = fontPath;
   if (fontPath.empty()) return;
+  auto bytes = std::make_shared<runtime::Bytes>();
   std::string reason;
-  adopt(backend::freetype::FontFace::fromFile(fontPath, utils::AssetManifest::maxFileBytes("FONT"), &reason), fontPath,
-        reason);
+  if (!utils::readWholeFile(fontPath, utils::AssetManifest::maxFileBytes("FONT"), *bytes, reason)) {
+    adopt(nullptr, fontPath, "cannot open " + fontPath + " (" + reason + ")");
+    return;
+  }
+  adopt(backend::freetype::FontFace::fromBytes(std::move(bytes), &reason), fontPath, reason);
 }
 
 bool Font::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {
