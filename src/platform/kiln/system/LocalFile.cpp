@@ -81,13 +81,13 @@ void syncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+} // namespace
+
 fs::path temporaryOf(const fs::path& file) {
   fs::path temporary = file;
   temporary += ".tmp";
   return temporary;
 }
-
-} // namespace
 
 bool replaceFile(const fs::path& file, const std::string& content, std::string* reason) {
   std::error_code error;

@@ -17,8 +17,11 @@ struct FileRead {
 
 FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 
+// "<file>.tmp": where a replacement of the file is written first.
+std::filesystem::path temporaryOf(const std::filesystem::path& file);
+
 // Makes the missing folders, then replaces the file's content through
-// "<file>.tmp"; false and why on any failure, with the old file untouched.
+// temporaryOf(file); false and why on any failure, with the old file untouched.
 bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
 
 // Renames the file to `to`, replacing a file or a link there, and syncs the

@@ -121,13 +121,9 @@ std::string pastTheLimits(const fs::path& path) {
   return "";
 }
 
-// Whether the file and its temporary fit the limits. Checked when the object is made, so that no
-// flush fails for it later.
-bool fitsTheFileSystem(const fs::path& file) {
-  fs::path temporary = file;
-  temporary += ".tmp";
-  return pastTheLimits(temporary).empty();
-}
+// Why the file or the temporary its flush writes first would pass the limits, or "". Checked when
+// the object is made, so that no flush fails for it later.
+std::string fileOverTheLimits(const fs::path& file) { return pastTheLimits(kiln::system::temporaryOf(file)); }
 
 // Why no file can be kept in the folder, or "": a path past the limits, or the folder or the
 // nearest part of it that exists is not a folder (missing folders are made by the first flush).
@@ -176,13 +172,11 @@ const std::optional<std::string>& storageFolder() {
 
 // The refusal of a name whose file would pass the limits, said once for the key: a caller such as
 // the engine's save slot takes the refusal quietly.
-[[noreturn]] void refuseForLength(const std::string& key, const std::string& name, const fs::path& file) {
-  if (store().refusedForLength.insert(key).second) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    runtime::warn(runtime::WarningArea::LumoNet, "Saved data for \"" + name + "\" off: its file " + file.string() +
-                                                     " cannot be made: " + pastTheLimits(temporary));
-  }
+[[noreturn]] void refuseForLength(const std::string& key, const std::string& name, const fs::path& file,
+                                  const std::string& why) {
+  if (store().refusedForLength.insert(key).second)
+    runtime::warn(runtime::WarningArea::LumoNet,
+                  "Saved data for \"" + name + "\" off: its file " + file.string() + " cannot be made: " + why);
   refuse();
 }
 
@@ -228,7 +222,8 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
   const std::optional<std::string>& folder = storageFolder();
   const fs::path file = filePathFor(folder.value_or(""), path, *name);
   const std::string key = path + "/" + *name;
-  if (!fitsTheFileSystem(file)) refuseForLength(key, *name, file);
+  if (const std::string overTheLimits = fileOverTheLimits(file); !overTheLimits.empty())
+    refuseForLength(key, *name, file, overTheLimits);
   listenForExit();
   Store& s = store();
   auto known = s.byKey.find(key);
