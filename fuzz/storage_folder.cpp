@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "FuzzInput.h"
 #include "kiln/system/System.h"
 #include "lumo/net/SharedObject.h"
@@ -51,14 +52,10 @@ void blockPart(const std::string& text, size_t n) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "ozmira-fuzz-folder-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  start = pattern;
+  start = fuzz::makeFuzzFolder("folder");
   System::setStorageDirectory(std::nullopt);
   System::setStartingDirectory(start.string());
   runtime::setWarningSink([](std::string_view, std::string_view text) { lines.emplace_back(text); });
-  std::atexit([] { fs::remove_all(start); });
   return 0;
 }
 

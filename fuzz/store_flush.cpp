@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "FuzzInput.h"
 #include "SavedAlike.h"
 #include "kiln/system/System.h"
@@ -67,14 +68,9 @@ Dyn valueFrom(fuzz::FuzzInput& input, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Every flush syncs to disk: in memory when the system has such a folder, a hundred times faster.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "ozmira-fuzz-flush-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = pattern;
+  folder = fuzz::makeFuzzFolder("flush");
   kiln::system::System::setStorageDirectory(folder.string());
   runtime::setWarningSink([](std::string_view, std::string_view) {});
-  std::atexit([] { fs::remove_all(folder); });
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "FuzzInput.h"
 #include "kiln/system/System.h"
 #include "lumo/net/SharedObject.h"
@@ -16,12 +17,9 @@ std::filesystem::path folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ozmira-fuzz-store-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
-  folder = pattern;
+  folder = fuzz::makeFuzzFolder("store");
   kiln::system::System::setStorageDirectory(folder.string());
   runtime::setWarningSink([](std::string_view, std::string_view) {});
-  std::atexit([] { std::filesystem::remove_all(folder); });
   return 0;
 }
 
