@@ -16,6 +16,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/ScrambledBytes.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -159,17 +160,6 @@ std::vector<std::string> linesOf(const testsupport::WarningRecorder& warnings, c
   return out;
 }
 
-// Bytes no writer of ours makes, the same on every run.
-std::string randomBytes() {
-  std::string bytes;
-  uint32_t state = 2024;
-  for (int i = 0; i < 300; ++i) {
-    state = state * 1664525 + 1013904223;
-    bytes += static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
-
 TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeChangeIsSavedBesideIt) {
   struct Case {
     const char* kind;
@@ -178,7 +168,7 @@ TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeCha
     bool olderAside;  // a .unreadable of an earlier start is there: replaced
   };
   const Case cases[] = {
-      {"random bytes", randomBytes(), "Invalid char ", false},
+      {"random bytes", testsupport::scrambledBytes(), "Invalid char ", false},
       {"a truncated record", "oy6:volumed0.25y4:mu", "Invalid string length", true},
       {"over 64 KiB", "oy6:volumed0.25y4:mutetg" + std::string(70000, 'g'), "larger than 64 KiB", false},
   };

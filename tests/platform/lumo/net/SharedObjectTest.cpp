@@ -13,6 +13,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/ScrambledBytes.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -194,17 +195,6 @@ TEST_F(SharedObjectTest, ReadsTheRecordOfAnExistingFile) {
   EXPECT_EQ(record->get("mute"), runtime::Dyn(true));
 }
 
-// Bytes no writer of ours makes: every value from 0 to 255, in a fixed scramble.
-std::string randomBytes() {
-  std::string bytes;
-  uint32_t state = 12345;
-  for (int i = 0; i < 512; ++i) {
-    state = state * 1103515245 + 12345;
-    bytes += static_cast<char>(state >> 16);
-  }
-  return bytes;
-}
-
 TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTheNextFlushWritesBesideIt) {
   struct Case {
     const char* kind;
@@ -212,7 +202,7 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTh
     std::string why;
   };
   const Case cases[] = {
-      {"random bytes", randomBytes(), "Invalid char "},
+      {"random bytes", testsupport::scrambledBytes(), "Invalid char "},
       {"a truncated record", "oy6:volumed0.5y4:mu", "Invalid string length"},
       {"over 64 KiB", "oy6:volumed0.5y4:mutefg" + std::string(64 * 1024, ' '), "larger than 64 KiB"},
       {"a string length past the end", "oy40:volumei1g", "Invalid string length"},
