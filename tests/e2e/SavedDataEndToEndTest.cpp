@@ -16,6 +16,7 @@
 
 #include "e2e/GameProcess.h"
 #include "platform/support/TemporaryStorage.h"
+#include "support/ScrambledBytes.h"
 
 namespace {
 
@@ -88,9 +89,7 @@ TEST_F(SavedDataEndToEndTest, ARelativeStorageFolderIsTakenFromWhereTheGameWasSt
 }
 
 TEST_F(SavedDataEndToEndTest, AnUnreadableSaveFileIsMovedAsideAndTheVolumeIsSavedBesideIt) {
-  std::string bytes;
-  uint32_t state = 7;
-  for (int i = 0; i < 200; ++i) bytes += static_cast<char>((state = state * 1664525 + 1013904223) >> 24);
+  const std::string bytes = testsupport::scrambledBytes();
   const fs::path file = storage.folder() / "corvexa.sol";
   const fs::path aside = storage.folder() / "corvexa.sol.unreadable";
   write(file, bytes);
