@@ -133,8 +133,7 @@ void GameProcess::click(int32_t windowX, int32_t windowY) const {
 int GameProcess::quit() {
   if (running()) {
     ::kill(pid_, SIGTERM);  // the window system's quit, as closing the window is
-    const auto end = Clock::now() + std::chrono::seconds(10);
-    while (running() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitForExit(std::chrono::seconds(10));
     if (running()) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, &status_, 0);
