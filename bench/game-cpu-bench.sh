@@ -9,9 +9,10 @@
 # longest gap between presents in the measured seconds (steady frames: under 50 ms). Both pinned
 # alike (measure.sh). ROUNDS rounds (default 5), ours first in odd rounds and testsprite2 first in
 # even ones; each round's load and ratio, then medians with min–max of the shares and the ratios.
-# CREDITS=1 adds the credits overlay held open over the play scene in both window kinds
-# (play_scene_bench --credits-open: the game as its program starts it, the overlay opened in its
-# first frame of play), each beside its own testsprite2 run.
+# CREDITS=1 adds the credits as a player opens them, in both window kinds, each beside its own
+# testsprite2 run: the game plays PLAY seconds (default 3) from its window showing, blocks and
+# texts running, then a click on its CREDITS button (xdotool) opens the overlay over them, and
+# the WARM and measured seconds count from the click.
 #   bench/game-cpu-bench.sh [build dir]
 set -u
 build=${1:-build/release}
@@ -22,21 +23,36 @@ export SECONDS_MEASURED=${SECONDS_MEASURED:-5}
 . "$(dirname "$0")/measure.sh"
 requireTestsprite
 game=$(gameProgram) || exit 2
-scene=""
-[ "${CREDITS:-0}" = 1 ] && { scene=$(benchProgram play_scene_bench) || exit 2; }
+play=${PLAY:-3}
 storage="$measureDir/storage"
 report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.
 window=(PRESENTS_WARM_SECONDS="$WARM" PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 1)))
 
+# openCredits pid: once the game's window shows, PLAY seconds of play, then a left click on CREDITS
+# (at window position 58, 505, as in the end-to-end test).
+openCredits() {
+  local shown="" i
+  for ((i = 0; i < 200 && ${#shown} == 0; i++)); do
+    shown=$(xdotool search --onlyvisible --pid "$1" --name '^Ozmira$' 2>/dev/null | head -1)
+    [ -n "$shown" ] || sleep 0.05
+  done
+  [ -n "$shown" ] || { echo "game-cpu-bench: no game window showed to click CREDITS in" >&2; return; }
+  sleep "$play"
+  xdotool mousemove --window "$shown" 58 505 click --window "$shown" 1
+}
+
 # ours kind / theirs kind: "share fps main gap" of one run.
-# A kind is a window kind, "opengl" or "software", with " credits" for the overlay held open.
+# A kind is a window kind, "opengl" or "software", with " credits" for the overlay opened in play.
 ours() {
   rm -rf "$storage" && mkdir -p "$storage"
   local hardware=true
   [ "${1% credits}" = software ] && hardware=false
   if [ "$1" != "${1% credits}" ]; then
-    share OZMIRA_STORAGE_DIR="$storage" -- "$scene" --minutes 1000 --credits-open --window-hardware=$hardware
+    # The shim's window starts after the play and ends some seconds after share's, which starts
+    # once the window shows.
+    onStart=openCredits share OZMIRA_STORAGE_DIR="$storage" PRESENTS_WARM_SECONDS=$((WARM + play)) \
+      PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 3)) -- "$game" --window-hardware=$hardware
   else
     share OZMIRA_STORAGE_DIR="$storage" -- "$game" --window-hardware=$hardware
   fi
@@ -54,7 +70,7 @@ startDisplay
 echo "per cent of one core at 60 frames per second; testsprite2 draws $sprites sprites; $rounds rounds"
 declare -A values
 kinds=(opengl software)
-[ -n "$scene" ] && kinds+=("opengl credits" "software credits")
+[ "${CREDITS:-0}" = 1 ] && kinds+=("opengl credits" "software credits")
 for ((r = 1; r <= rounds; r++)); do
   for kind in "${kinds[@]}"; do
     l=$(load)

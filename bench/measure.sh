@@ -4,6 +4,10 @@
 # (CORES, default 0-3) with llvmpipe on as many threads (LP_NUM_THREADS, default the number of
 # those cores), under an Xvfb the script starts on the same cores (OWN_X=0 uses $DISPLAY as it is,
 # unpinned), with the present shim preloaded (PresentShim.cpp), which writes the figures.
+# testsprite2 runs with the heap our programs set at start (runtime::keepFreedHeap), through
+# GLIBC_TUNABLES made from the same numbers (heap_tunables): with glibc's defaults the memory
+# llvmpipe frees every frame goes back to the system at once, and its OpenGL form loses some 40 %
+# of its rate to faulting it in again.
 # Set build to the build folder before sourcing.
 cores=${CORES:-0-3}
 coreCount=$(awk -v list="$cores" 'BEGIN {
@@ -36,6 +40,8 @@ gameProgram() {
   [ -x "$path" ] || { echo "no ozmira in $build: build it first" >&2; return 2; }
   realpath "$path"
 }
+heapTunables=$("$build/bench/heap_tunables" 2>/dev/null)
+[ -n "$heapTunables" ] || { echo "no $build/bench/heap_tunables: build it first" >&2; exit 2; }
 requireTestsprite() { [ -n "$testsprite" ] || { echo "no testsprite2: apt-get install libsdl2-tests" >&2; exit 2; }; }
 
 # startDisplay: an Xvfb of our own on the cores, unless OWN_X=0 and a display is given.
@@ -64,7 +70,8 @@ stopDisplay() {
 }
 
 # measure report seconds [VAR=value...] -- program args...: runs the program from its own folder,
-# pinned, with the shim and the given variables, its exec time in PRESENTS_EXEC_NS; the shim's
+# pinned, with the shim and the given variables (testsprite2 with our heap's too), its exec time
+# in PRESENTS_EXEC_NS; the shim's
 # report goes to the file report, its pid to report.pid, its output to report.out. A program still
 # running after the given seconds is killed (then there is no report).
 measure() {
@@ -72,6 +79,7 @@ measure() {
   shift 2
   while [ "$1" != -- ]; do vars+=("$1"); shift; done
   shift
+  [ "$1" = "$testsprite" ] && vars=(GLIBC_TUNABLES="$heapTunables" "${vars[@]}")
   rm -f "$report"
   (
     taskset -pc "$cores" "$BASHPID" >/dev/null
@@ -107,6 +115,7 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 machine() {
   echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r)"
   echo "pinned to cores $cores, LP_NUM_THREADS=$LP_NUM_THREADS on both sides; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "testsprite2 with the heap of ours: GLIBC_TUNABLES=$heapTunables"
 }
 
 # CPU ticks (user + system) of a process so far: all its threads, or of the thread given second.
@@ -114,6 +123,7 @@ cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1${2:+/task/$2}/stat" 2>/dev/null
 # share [VAR=value...] -- program args...: "share fps main gap" of one run: per cent of one core
 # over SECONDS_MEASURED (default 5) after WARM seconds (default 2), the presents per second the
 # shim counted, the main thread's per cent alone, and the longest gap (ms) between those presents. Expects window=(shim settings) and report=file.
+# With onStart=function set, it is called with the program's pid before the WARM seconds begin.
 share() {
   local warm=${WARM:-2} seconds=${SECONDS_MEASURED:-5} hz pid t0 t1 m0 m1 percent
   hz=$(getconf CLK_TCK)
@@ -122,6 +132,7 @@ share() {
   local runner=$!
   until [ -s "$report.pid" ] || ! kill -0 "$runner" 2>/dev/null; do sleep 0.05; done
   pid=$(cat "$report.pid" 2>/dev/null)
+  [ -z "${onStart:-}" ] || "$onStart" "$pid"
   sleep "$warm"
   t0=$(cpuTicks "$pid") m0=$(cpuTicks "$pid" "$pid")
   sleep "$seconds"

@@ -12,8 +12,8 @@ namespace runtime {
 
 void keepFreedHeap() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 1024 * 1024);  // fixed, so glibc does not slide it up after a free
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, keptMmapThreshold);  // fixed, so glibc does not slide it up after a free
+  mallopt(M_TRIM_THRESHOLD, keptTrimThreshold);
 #endif
 }
 

@@ -9,6 +9,10 @@
 // off glibc.
 namespace runtime {
 
+// What keepFreedHeap sets; the bench scripts give SDL's testsprite2 the same (bench/HeapTunables.cpp).
+inline constexpr int keptMmapThreshold = 1024 * 1024;
+inline constexpr int keptTrimThreshold = 64 * 1024 * 1024;
+
 void keepFreedHeap();
 // Hands what the heap holds freed back to the system now, wherever it lies, past the threshold
 // above: for the end of something large and rare (an overlay closed, its textures deleted), never
