@@ -3,7 +3,9 @@
 # mode) against SDL's testsprite2 in its strongest forms at the same window size and counts:
 # opengl with SDL's render batching on (SDL_RENDER_BATCHING=1: a named renderer has it off), and
 # software drawing straight into the window surface (SDL_FRAMEBUFFER_ACCELERATION=0: otherwise SDL
-# uploads the surface through a GL texture on X11). FORMS=1 first measures those against
+# uploads the surface through a GL texture on X11), and with the heap settings our programs set
+# (measure.sh) rather than glibc's defaults, which cost its OpenGL form a third of its rate at
+# 10 000 sprites and more. FORMS=1 first measures those against
 # testsprite2's other forms, to show which are strongest here (with ROUNDS=0, only that).
 #
 # Both sides are measured alike, from outside (measure.sh): pinned to the same cores with as many
