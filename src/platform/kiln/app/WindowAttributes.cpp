@@ -142,15 +142,21 @@ std::string assign(const Dyn& attributes, const std::string& field, Check check)
   return "";
 }
 
+using SetByApplication = WindowAttributes::SetByApplication;
+
+const SetByApplication* setByApplicationFor(const std::vector<SetByApplication>& setByApplication, const std::string& field) {
+  const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
+                                  [&](const SetByApplication& entry) { return entry.field == field; });
+  return fixed == setByApplication.end() ? nullptr : &*fixed;
+}
+
 // What the command line takes, for an argument it does not: every field that can be set.
-std::string whatTheGameTakes(const Dyn& attributes, const std::vector<WindowAttributes::SetByApplication>& setByApplication) {
+std::string whatTheGameTakes(const Dyn& attributes, const std::vector<SetByApplication>& setByApplication) {
   std::string fields;
   auto add = [&](const Dyn& record) {
     for (const auto& entry : record.asRecord()->fields()) {
       const std::string& field = entry.first;
-      const bool setByTheApplication = std::any_of(setByApplication.begin(), setByApplication.end(),
-                                                   [&](const WindowAttributes::SetByApplication& fixed) { return fixed.field == field; });
-      if (ruleFor(field).kind == Kind::Fixed || setByTheApplication) continue;
+      if (ruleFor(field).kind == Kind::Fixed || setByApplicationFor(setByApplication, field)) continue;
       fields += (fields.empty() ? "" : ", ") + field;
     }
   };
@@ -229,9 +235,7 @@ void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<s
       report(what, "expected --window-<field>=<value>");
       continue;
     }
-    const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
-                                    [&](const SetByApplication& entry) { return entry.field == field; });
-    if (fixed != setByApplication.end()) {
+    if (const SetByApplication* fixed = setByApplicationFor(setByApplication, field)) {
       report(what, fixed->reason);
       continue;
     }
