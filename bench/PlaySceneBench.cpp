@@ -24,6 +24,7 @@
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "ProcessClock.h"
@@ -135,6 +136,7 @@ private:
 int main(int argc, char** argv) {
   double minutes = 1, speed = 1, creditsEvery = 0;
   bool keepFreed = true, exitInLastFrame = false, creditsOpen = false;
+  std::vector<std::string> gameArguments;  // the rest go to the game, which reports what it does not take
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
     else if (arg == "--freed-heap") keepFreed = std::string(value) != "release", ++i;
     else if (arg == "--credits-open") creditsOpen = true;
     else if (arg == "--exit-in-last-frame") exitInLastFrame = true;
+    else gameArguments.push_back(arg);
   }
   if (!(minutes > 0) || !(speed > 0) || creditsEvery < 0) {
     std::fprintf(stderr, "usage: play_scene_bench [--minutes M] [--speed K] [--credits-every C | --credits-open]\n");
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
       return speed * std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     });
   if (keepFreed) runtime::keepFreedHeap();  // as the game does
-  kiln::system::System::setArguments(argc, argv);
+  kiln::system::System::setArguments(std::move(gameArguments));
   std::error_code ignored;
   std::filesystem::current_path(kiln::system::System::applicationDirectory(), ignored);
   resources::registerEmbeddedResources();

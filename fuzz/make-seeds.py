@@ -99,6 +99,7 @@ put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path"
     '"type": "IMAGE", "preload": true}, {"id": "Font", "className": "game.Font", "type": "FONT"}]}')
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
     "--window-frameRate=30\n--window-fullscreen\n--other")
+put("window_arguments", "others", "--help\n-h\nhello\n--fullscreen\n\n--window-width=800")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

@@ -1,5 +1,5 @@
 // The asset manifest reader on any text: a manifest whose paths stay under the root, or the one
-// documented message naming the file.
+// documented message naming the file as a player would type it.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,11 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string path = "game/manifest/default.json";
+  const std::string path = "game/./manifest/default.json";  // the message shows it without "./"
   std::string error;
   const auto manifest = kiln::utils::AssetManifest::parse(text, path, error);
   if (!manifest) {
-    if (error.rfind("Invalid asset manifest \"" + path + "\": ", 0) != 0) std::abort();
+    if (error.rfind("Invalid asset manifest \"game/manifest/default.json\": ", 0) != 0) std::abort();
     return 0;
   }
   for (const auto& asset : manifest->assets) {

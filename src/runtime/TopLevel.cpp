@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/Exception.h"
+#include "runtime/Warning.h"
 
 namespace runtime {
 
@@ -16,7 +17,8 @@ FatalReporter& reporter() {
 void setFatalReporter(FatalReporter installed) { reporter() = std::move(installed); }
 
 void reportFatal(const std::string& message) {
-  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  // The game's folder is part of many a message: standard error gets one line, the box the text as it is.
+  std::fprintf(stderr, "Error: %s\n", oneLine(message).c_str());
   std::fflush(stderr);
   if (reporter()) reporter()("Error", message);
 }

@@ -29,6 +29,8 @@ void appendByteEscape(std::string& out, unsigned char byte) {
   out += digits[byte & 15];
 }
 
+} // namespace
+
 // Warnings echo outside text (addresses, saved data, arguments): its control characters and
 // bytes that are no UTF-8 are written as escapes, so a warning stays one line of text and puts
 // nothing raw on a terminal. A backslash is doubled, so that every escape reads one way.
@@ -53,8 +55,6 @@ std::string oneLine(std::string_view text) {
   }
   return out;
 }
-
-} // namespace
 
 std::string_view warningAreaName(WarningArea area) {
   switch (area) {

@@ -2,6 +2,7 @@
 // The one voice for bad input that degrades to a default: a single line,
 // "area: text", on standard error unless a test has put a recorder in place.
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace runtime {
@@ -25,6 +26,9 @@ std::string_view warningAreaName(WarningArea area);
 using WarningSink = std::function<void(std::string_view area, std::string_view text)>;
 
 void warn(WarningArea area, std::string_view text);
+
+// The text as warn writes it: control characters and bytes that are no UTF-8 as escapes.
+std::string oneLine(std::string_view text);
 
 // Replaces where warnings go (an empty sink restores standard error) and
 // answers the sink that was in place. The sink gets the area's name.

@@ -64,10 +64,11 @@ protected:
     if (!screen.connected()) GTEST_SKIP() << "no X display";
   }
 
-  // A copy of the program and its asset folder beside it, with the picture changed by `change`.
-  fs::path gameWith(const std::function<void(const fs::path& picture)>& change) const {
+  // A copy of the program and its asset folder beside it, in the folder `name`, with the picture
+  // changed by `change`.
+  fs::path gameWith(const std::function<void(const fs::path& picture)>& change, const std::string& name = "game") const {
     const fs::path built = fs::path(OZMIRA_GAME).parent_path();
-    const fs::path folder = storage.folder() / "game";
+    const fs::path folder = storage.folder() / name;
     fs::create_directories(folder);
     fs::copy_file(OZMIRA_GAME, folder / "ozmira");
     fs::copy(built / "assets", folder / "assets", fs::copy_options::recursive);
@@ -186,6 +187,21 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong
     EXPECT_TRUE(ended(child)) << "the box's process " << child << " lives on";
     if (!ended(child)) ::kill(child, SIGKILL);
   }
+}
+
+// A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the
+// fatal line names the picture's path as a player would type it, on one line, nothing raw in it.
+TEST_F(GameStartEndToEndTest, AFatalErrorFromAStrangelyNamedFolderIsOneEscapedLine) {
+  if (screen.windowManagerRuns()) GTEST_SKIP() << "a window manager runs: the box would show";
+  const std::string name = "two\nlines \x1B[31mred";
+  GameProcess game(gameWith([](const fs::path& picture) { fs::remove(picture); }, name), storage.folder(), {}, {});
+  const std::string shownFolder = (storage.folder() / "two\\nlines \\x1b[31mred").string();
+  const std::string error = std::string("Error: Cannot load the asset \"") + kPicture + "\" (" + shownFolder + "/" +
+                            kPicture + "): file not found\n";
+  EXPECT_EQ(game.waitForExit(60s), 255) << game.errors();
+  ASSERT_NE(game.errors().find(error), std::string::npos) << game.errors();
+  EXPECT_EQ(game.errors().substr(game.errors().find(error)), error) << game.errors();
+  EXPECT_EQ(game.errors().find('\x1B'), std::string::npos) << game.errors();
 }
 
 } // namespace

@@ -77,4 +77,18 @@ TEST(ObjectModel, TopLevelShowsErrorBoxWithTheValuesTextAndExitsMinusOne) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Error|null", "Error|1.5"}));
 }
 
+// A game unpacked into a folder whose name breaks a line or colours a terminal: standard error
+// still gets one plain line, written as warnings are; the box gets the text as it is.
+TEST(ObjectModel, TheFatalLineIsEscapedAsWarningsAreAndTheBoxGetsTheTextAsItIs) {
+  const std::string message = "Cannot load \"/home/p/two\nlines \x1B[31mred/assets/a.png\": file not found";
+  std::vector<std::string> shown;
+  runtime::setFatalReporter([&](const std::string&, const std::string& text) { shown.push_back(text); });
+  testing::internal::CaptureStderr();
+  runtime::reportFatal(message);
+  const std::string line = testing::internal::GetCapturedStderr();
+  runtime::setFatalReporter(nullptr);
+  EXPECT_EQ(line, "Error: Cannot load \"/home/p/two\\nlines \\x1b[31mred/assets/a.png\": file not found\n");
+  EXPECT_EQ(shown, std::vector<std::string>{message});
+}
+
 } // namespace

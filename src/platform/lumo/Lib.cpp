@@ -33,9 +33,12 @@ void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::str
     runtime::warn(runtime::WarningArea::Lumo, "not opening \"" + url + "\": only absolute http and https addresses are opened");
     return;
   }
+  // The opener's own failure comes a moment later, from the thread that waits for it.
+  auto failed = [url](const std::string& why) {
+    if (!why.empty()) runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + why);
+  };
   std::string reason;
-  if (!backend::sdl::openUrl(url, &reason))
-    runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + reason);
+  if (!backend::sdl::openUrl(url, &reason, failed)) failed(reason);
 }
 
 } // namespace lumo

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
 #include "kiln/system/System.h"
 #include "lumo/Lib.h"
@@ -88,6 +91,12 @@ protected:
     else ::unsetenv("PATH");
     std::filesystem::remove_all(folder_);
   }
+  // A stand-in xdg-open that runs these shell lines.
+  void opener(const std::string& script) const {
+    const auto file = folder_ / "xdg-open";
+    std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+  }
   std::filesystem::path folder_;
   std::optional<std::string> path_;
 };
@@ -116,6 +125,46 @@ TEST_F(LibOpener, AnOpenerOnThePathGetsTheAddress) {
   std::ifstream in(opened);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
             "http://www.aiei.ch/atari/");
+}
+
+// SDL would answer success whatever the opener does: the game waits for it itself, off the frame
+// loop, and hears how it ended.
+TEST_F(LibOpener, TheOpenersEndIsHeardFromItsOwnThread) {
+  struct Case {
+    const char* script;
+    std::string failure;  // "" for an opener that took the address
+  };
+  const Case cases[] = {
+      {"exit 0", ""},
+      {"exit 3", "xdg-open exited with status 3"},
+      {"kill -TERM $$", "xdg-open was ended by signal 15"},
+  };
+  for (const Case& test : cases) {
+    opener(test.script);
+    auto ended = std::make_shared<std::promise<std::string>>();
+    std::string reason;
+    ASSERT_TRUE(backend::sdl::openUrl("https://example.org/credits", &reason,
+                                      [ended](const std::string& failure) { ended->set_value(failure); }))
+        << reason;
+    auto heard = ended->get_future();
+    ASSERT_EQ(heard.wait_for(std::chrono::seconds(20)), std::future_status::ready) << test.script;
+    EXPECT_EQ(heard.get(), test.failure) << test.script;
+  }
+}
+
+TEST_F(LibOpener, AnOpenerThatFailsIsOneWarningWithTheAddressAndItsStatus) {
+  opener("exit 3");
+  auto said = std::make_shared<std::promise<std::string>>();
+  auto first = std::make_shared<std::once_flag>();  // the promise is kept once, whatever else is said
+  const runtime::WarningSink previous = runtime::setWarningSink([said, first](std::string_view area, std::string_view text) {
+    std::call_once(*first, [&] { said->set_value(std::string(area) + ": " + std::string(text)); });
+  });
+  Lib::getURL(runtime::make<lumo::net::URLRequest>("https://github.com/rbanffy/3270font"), "_blank");
+  auto line = said->get_future();
+  const bool heard = line.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  runtime::setWarningSink(previous);
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(line.get(), "lumo: cannot open \"https://github.com/rbanffy/3270font\": xdg-open exited with status 3");
 }
 
 // The error box needs a desktop; without one the text still reaches standard

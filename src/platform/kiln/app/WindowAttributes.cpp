@@ -142,6 +142,29 @@ std::string assign(const Dyn& attributes, const std::string& field, Check check)
   return "";
 }
 
+using SetByApplication = WindowAttributes::SetByApplication;
+
+const SetByApplication* setByApplicationFor(const std::vector<SetByApplication>& setByApplication, const std::string& field) {
+  const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
+                                  [&](const SetByApplication& entry) { return entry.field == field; });
+  return fixed == setByApplication.end() ? nullptr : &*fixed;
+}
+
+// What the command line takes, for an argument it does not: every field that can be set.
+std::string whatTheGameTakes(const Dyn& attributes, const std::vector<SetByApplication>& setByApplication) {
+  std::string fields;
+  auto add = [&](const Dyn& record) {
+    for (const auto& entry : record.asRecord()->fields()) {
+      const std::string& field = entry.first;
+      if (ruleFor(field).kind == Kind::Fixed || setByApplicationFor(setByApplication, field)) continue;
+      fields += (fields.empty() ? "" : ", ") + field;
+    }
+  };
+  add(attributes);
+  add(WindowAttributes::context(attributes));
+  return "the game takes only --window-<field>=<value>, where <field> is one of " + fields;
+}
+
 bool isLetters(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -201,17 +224,18 @@ void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<s
                                       const std::vector<SetByApplication>& setByApplication) {
   static const std::string prefix = "--window-";
   for (const std::string& argument : arguments) {
-    if (argument.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string what = "\"" + argument + "\"";
+    if (argument.compare(0, prefix.size(), prefix) != 0) {
+      report(what, whatTheGameTakes(WindowAttributes::defaults(), setByApplication));
+      continue;
+    }
     const size_t equals = argument.find('=');
     const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
     if (equals == std::string::npos || !isLetters(field)) {
       report(what, "expected --window-<field>=<value>");
       continue;
     }
-    const auto fixed = std::find_if(setByApplication.begin(), setByApplication.end(),
-                                    [&](const SetByApplication& entry) { return entry.field == field; });
-    if (fixed != setByApplication.end()) {
+    if (const SetByApplication* fixed = setByApplicationFor(setByApplication, field)) {
       report(what, fixed->reason);
       continue;
     }

@@ -33,8 +33,8 @@ public:
   };
 
   // Applies every argument of the form "--window-<field>=<value>", in order (the last repeat
-  // wins); arguments that do not begin with "--window-" are left alone. An argument for a field
-  // the application sets is reported like a bad value and not applied.
+  // wins). Any other argument is reported with the fields the command line takes; an argument
+  // for a field the application sets is reported like a bad value and not applied.
   static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments,
                              const std::vector<SetByApplication>& setByApplication = {});
 

@@ -1,6 +1,7 @@
 #include "kiln/text/Font.h"
 
 #include "backend/freetype/FontFace.h"
+#include "kiln/system/ShownPath.h"
 #include "kiln/utils/AssetManifest.h"
 #include "runtime/Warning.h"
 
@@ -13,11 +14,12 @@ void Font::init(const std::string& name, const std::string& fontPath) {
   if (fontPath.empty()) return;
   auto bytes = std::make_shared<runtime::Bytes>();
   std::string reason;
+  const std::string shown = system::shownPath(fontPath);
   if (!utils::readWholeFile(fontPath, utils::AssetManifest::maxFileBytes("FONT"), *bytes, reason)) {
-    adopt(nullptr, fontPath, "cannot open " + fontPath + " (" + reason + ")");
+    adopt(nullptr, shown, "cannot open " + shown + " (" + reason + ")");
     return;
   }
-  adopt(backend::freetype::FontFace::fromBytes(std::move(bytes), &reason), fontPath, reason);
+  adopt(backend::freetype::FontFace::fromBytes(std::move(bytes), &reason), shown, reason);
 }
 
 bool Font::_fromBytes(const std::shared_ptr<runtime::Bytes>& bytes) {

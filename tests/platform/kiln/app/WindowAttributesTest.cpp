@@ -179,13 +179,41 @@ TEST(WindowAttributes, AFieldTheApplicationSetsIsReportedForEveryArgumentAndKept
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(800)));
 }
 
-TEST(WindowAttributes, OtherArgumentsAreLeftAloneAndTheLastRepeatWins) {
+// A player who tries what other programs take hears what this one takes instead; the start goes on.
+TEST(WindowAttributes, EveryArgumentTheGameDoesNotUseIsOneLineNamingWhatItTakes) {
+  const std::string takes =
+      ": the game takes only --window-<field>=<value>, where <field> is one of resizable, allowHighDPI, width, "
+      "fullscreen, maximized, x, y, height, title, alwaysOnTop, borderless, minimized, hidden, stencil, depth, "
+      "colorDepth, background, vsync, antialiasing, hardware\n";
+  struct Case {
+    std::string argument;
+    std::string line;  // "" for one that is used
+  };
+  const Case cases[] = {
+      {"--help", "kiln: ignoring \"--help\"" + takes},
+      {"-h", "kiln: ignoring \"-h\"" + takes},
+      {"hello", "kiln: ignoring \"hello\"" + takes},
+      {"--fullscreen", "kiln: ignoring \"--fullscreen\"" + takes},
+      {"", "kiln: ignoring \"\"" + takes},
+      {"--window-foo=1", "kiln: ignoring \"--window-foo=1\": no window or context attribute \"foo\"\n"},
+      {"--window-width=800", ""},
+  };
+  for (const Case& test : cases) {
+    const Dyn attributes = WindowAttributes::defaults();
+    const std::string errors = stderrOf(
+        [&] { WindowAttributes::applyArguments(attributes, {test.argument}, {{"frameRate", "the game sets it"}}); });
+    EXPECT_EQ(errors, test.line) << test.argument;
+    EXPECT_EQ(attributes.field("width"), Dyn(int32_t(test.line.empty() ? 800 : 960))) << test.argument;
+  }
+}
+
+TEST(WindowAttributes, OtherArgumentsAreReportedAndTheLastRepeatWins) {
   const Dyn attributes = WindowAttributes::defaults();
   const std::string errors = stderrOf([&] {
     WindowAttributes::applyArguments(attributes, {"--verbose", "window-width=5", "-window-width=5", "--window-width=800",
                                                   "--window-width=bad", "--window-width=1024"});
   });
-  EXPECT_EQ(lines(errors), 1u) << errors;
+  EXPECT_EQ(lines(errors), 4u) << errors;
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
 
   // The program's arguments as the system keeps them (after the program's name).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "platform/kiln/utils/AssetFolder.h"
@@ -425,6 +426,45 @@ TEST(Assets, LibraryLoadFailuresNameTheManifest) {
   EXPECT_EQ(Assets::getLibrary("broken"), nullptr);
   Assets::libraryPaths().erase("broken");
   EXPECT_EQ(messageOf(), "Cannot load the asset library \"broken\": no manifest path is set for it");
+}
+
+// The game's asset root is "./" after the program's folder: what a message names is the path a
+// player would type, while the file read is the one the manifest names.
+TEST(Assets, MessagesShowAPathWithoutItsFolderDots) {
+  AssetFolder folder;
+  folder.writePng("assets/images/block.png", 4, 3);
+  folder.write("assets/images/broken.png", "\x89PNG\r\n\x1a\n but nothing else");
+  folder.writeManifest(R"({"assets": [
+      {"id": "block", "path": "assets/images/block.png", "type": "IMAGE"},
+      {"id": "gone", "path": "assets/./images/gone.png", "type": "IMAGE"},
+      {"id": "broken", "path": "assets/images/broken.png", "type": "IMAGE"}]})");
+  folder.writeManifest("{\"assets\": [}", "broken");
+  const std::string root = folder.root() + "./";
+  auto fatalOf = [](const std::function<void()>& body) {
+    try {
+      body();
+    } catch (const runtime::Exception& error) {
+      return std::string(error.what());
+    }
+    return std::string("no error");
+  };
+  std::string error;
+  EXPECT_FALSE(AssetManifest::fromFile(root + "manifest/missing.json", error));
+  EXPECT_EQ(error, "Cannot read the asset manifest \"" + folder.root() + "manifest/missing.json\": file not found");
+  EXPECT_FALSE(AssetManifest::fromFile(root + "manifest/broken.json", error));
+  EXPECT_EQ(error.rfind("Invalid asset manifest \"" + folder.root() + "manifest/broken.json\": ", 0), 0u) << error;
+
+  auto manifest = AssetManifest::fromFile(root + "manifest/default.json", error);
+  ASSERT_TRUE(manifest) << error;
+  auto library = runtime::make<AssetLibrary>(manifest);
+  testsupport::WarningRecorder warnings;
+  EXPECT_TRUE(library->getImage("block"));
+  EXPECT_FALSE(library->getImage("gone"));
+  EXPECT_EQ(warnings.text(),
+            "kiln: cannot load the asset \"gone\" (" + folder.root() + "assets/images/gone.png): file not found\n");
+  EXPECT_EQ(fatalOf([&] { library->preload("broken"); })
+                .rfind("Cannot load the asset \"broken\" (" + folder.root() + "assets/images/broken.png): ", 0),
+            0u);
 }
 
 TEST(Assets, RelativePathsLieUnderTheExecutablesFolder) {
