@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
+#include "e2e/PrivateXServer.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -138,19 +140,59 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
   }
 }
 
+// What SDL's own X11 box loads as its font set (SDL 2.26 with UTF-8 Xlib). Where the server has
+// no core font of this pattern the box cannot draw, and SDL shows the error through zenity instead.
+const char* const kSdlBoxFont = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+
+enum class BoxPath { SdlOwnX11Box, StandInZenity };
+
+std::string nameOf(BoxPath path) { return path == BoxPath::SdlOwnX11Box ? "SdlOwnX11Box" : "StandInZenity"; }
+
+class ErrorBoxEndToEndTest : public GameStartEndToEndTest, public testing::WithParamInterface<BoxPath> {
+protected:
+  // The display the box path can be taken on: the test display where its fonts suit the path,
+  // else, for the stand-in, an X server of our own with only built-in fonts. Skips otherwise.
+  void SetUp() override {
+    GameStartEndToEndTest::SetUp();
+    if (IsSkipped()) return;
+    const char* testDisplay = std::getenv("DISPLAY");
+    displayName = testDisplay ? testDisplay : "";
+    const bool sdlCanDraw = screen.hasFont(kSdlBoxFont);
+    if (GetParam() == BoxPath::SdlOwnX11Box && !sdlCanDraw)
+      GTEST_SKIP() << "the stand-in zenity box path runs; SDL's own X11 box path cannot: the test display "
+                   << displayName << " has no core font matching " << kSdlBoxFont;
+    if (GetParam() == BoxPath::StandInZenity && sdlCanDraw) {
+      ownServer.emplace();
+      if (!ownServer->running())
+        GTEST_SKIP() << "SDL's own X11 box path runs; the stand-in zenity box path cannot: the test display "
+                     << displayName << " has SDL's font and an X server without it could not start ("
+                     << ownServer->failure() << ")";
+      displayName = ownServer->name();
+      display = e2e::X11Window(displayName);
+      ASSERT_TRUE(display.connected()) << displayName;
+    }
+    std::cout << "[ box path ] " << nameOf(GetParam()) << " on display " << displayName << "\n";
+    RecordProperty("box_path", nameOf(GetParam()) + " on " + displayName);
+  }
+
+  std::optional<e2e::PrivateXServer> ownServer;
+  std::string displayName;
+  e2e::X11Window display = screen;
+};
+
 // With a window manager the box shows and waits; a SIGTERM ends the process at once all the same,
 // and the box goes with it. SDL shows the box from a child process: its own X11 box where the
 // display has the core fonts, else zenity. A zenity on the PATH that only waits stands in for a
 // box that nobody answers.
-TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong) {
-  struct Claim {  // on the test display's bare X server; a real window manager stays as it is
+TEST_P(ErrorBoxEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong) {
+  struct Claim {  // on a bare X server; a real window manager stays as it is
     explicit Claim(const e2e::X11Window& screen)
         : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
     ~Claim() { screen.withdrawWindowManager(window); }
     const e2e::X11Window& screen;
     unsigned long window;
-  } claim(screen);
-  ASSERT_TRUE(screen.windowManagerRuns());
+  } claim(display);
+  ASSERT_TRUE(display.windowManagerRuns());
   const fs::path tools = storage.folder() / "bin", shown = storage.folder() / "box-shown";
   fs::create_directories(tools);
   std::ofstream(tools / "zenity") << "#!/bin/sh\n"
@@ -161,11 +203,14 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong
   const char* path = std::getenv("PATH");
 
   GameProcess game(gameWithoutThePicture(), storage.folder(), {},
-                   {"PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")});
-  const auto boxShows = [&] { return fs::exists(shown) || screen.find("Error", 0); };
+                   {"PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin"), "DISPLAY=" + displayName});
+  const auto boxShows = [&] { return fs::exists(shown) || display.find("Error", 0); };
   const auto end = Clock::now() + 60s;
   while (!boxShows() && game.running() && Clock::now() < end) std::this_thread::sleep_for(20ms);
   ASSERT_TRUE(boxShows()) << game.errors();
+  const bool ownBox = GetParam() == BoxPath::SdlOwnX11Box;
+  EXPECT_EQ(display.find("Error", 0).has_value(), ownBox) << "SDL's own box shows";
+  EXPECT_EQ(fs::exists(shown), !ownBox) << "the stand-in zenity was called";
   EXPECT_NE(game.errors().find("Error: Cannot load the asset"), std::string::npos) << game.errors();
   const std::vector<int> boxProcesses = childrenOf(game.pid());
   EXPECT_FALSE(boxProcesses.empty());
@@ -178,16 +223,20 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong
 
   // The kernel ends the box's process with the game's; it is then reaped by whoever adopted it.
   const auto boxEnded = [&] {
-    return !screen.find("Error", 0) && std::all_of(boxProcesses.begin(), boxProcesses.end(), ended);
+    return !display.find("Error", 0) && std::all_of(boxProcesses.begin(), boxProcesses.end(), ended);
   };
   const auto gone = Clock::now() + 10s;
   while (!boxEnded() && Clock::now() < gone) std::this_thread::sleep_for(20ms);
-  EXPECT_FALSE(screen.find("Error", 0)) << "the box still shows";
+  EXPECT_FALSE(display.find("Error", 0)) << "the box still shows";
   for (int child : boxProcesses) {
     EXPECT_TRUE(ended(child)) << "the box's process " << child << " lives on";
     if (!ended(child)) ::kill(child, SIGKILL);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BoxPaths, ErrorBoxEndToEndTest,
+                         testing::Values(BoxPath::SdlOwnX11Box, BoxPath::StandInZenity),
+                         [](const testing::TestParamInfo<BoxPath>& info) { return nameOf(info.param); });
 
 // A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the
 // fatal line names the picture's path as a player would type it, on one line, nothing raw in it.

@@ -15,6 +15,7 @@ namespace e2e {
 
 namespace {
 Display* asDisplay(void* d) { return static_cast<Display*>(d); }
+Display* asDisplay(const std::shared_ptr<void>& d) { return asDisplay(d.get()); }
 
 // The 32-bit items of a window property of one type (Xlib hands them over as longs).
 std::vector<long> property(Display* display, Window window, const char* name, Atom type, long most = 64) {
@@ -35,6 +36,25 @@ std::optional<long> cardinalProperty(Display* display, Window window, const char
   const std::vector<long> items = property(display, window, name, XA_CARDINAL, 1);
   if (items.size() != 1) return std::nullopt;
   return items[0];
+}
+
+// A text property in UTF-8, whatever text type it was written in (STRING, COMPOUND_TEXT, UTF8_STRING).
+std::optional<std::string> textProperty(Display* display, Window window, Atom name) {
+  XTextProperty text{};
+  if (!XGetTextProperty(display, window, &text, name) || !text.value) return std::nullopt;
+  char** list = nullptr;
+  int count = 0;
+  std::optional<std::string> value;
+  if (Xutf8TextPropertyToTextList(display, &text, &list, &count) >= Success && list && count > 0) value = list[0];
+  if (list) XFreeStringList(list);
+  XFree(text.value);
+  return value;
+}
+
+// The name a window manager shows: _NET_WM_NAME, else the older WM_NAME.
+std::optional<std::string> titleOf(Display* display, Window window) {
+  if (auto title = textProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False))) return title;
+  return textProperty(display, window, XA_WM_NAME);
 }
 
 void collect(Display* display, Window window, std::vector<Window>& out) {
@@ -92,20 +112,32 @@ bool Picture::save(const std::string& path) const {
 // A window that goes away between two requests is an error reply, not a reason to end the tests.
 static int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
-static Display* openShared() {
+static Display* openDisplay(const char* name) {
   XSetErrorHandler(ignoreErrors);
-  if (!std::getenv("DISPLAY")) return nullptr;
   // A server that is resetting answers "Resource temporarily unavailable" for a moment.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (Display* display = XOpenDisplay(nullptr)) return display;
+    if (Display* display = XOpenDisplay(name)) return display;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return nullptr;
 }
 
 X11Window::X11Window() {
-  static Display* const shared = openShared();
+  static const std::shared_ptr<void> shared(std::getenv("DISPLAY") ? openDisplay(nullptr) : nullptr, [](void*) {});
   display_ = shared;
+}
+
+X11Window::X11Window(const std::string& display) {
+  if (Display* opened = openDisplay(display.c_str()))
+    display_.reset(opened, [](void* d) { XCloseDisplay(asDisplay(d)); });
+}
+
+bool X11Window::hasFont(const std::string& pattern) const {
+  if (!display_) return false;
+  int count = 0;
+  char** names = XListFonts(asDisplay(display_), pattern.c_str(), 1, &count);
+  if (names) XFreeFontNames(names);
+  return count > 0;
 }
 
 std::optional<unsigned long> X11Window::find(const std::string& title, int pid, bool unmappedToo) const {
@@ -117,12 +149,8 @@ std::optional<unsigned long> X11Window::find(const std::string& title, int pid, 
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || (attributes.map_state != IsViewable && !unmappedToo))
       continue;
-    char* name = nullptr;
     if (pid != 0 && cardinalProperty(display, window, "_NET_WM_PID") != pid) continue;
-    if (!XFetchName(display, window, &name) || !name) continue;
-    const bool match = title == name;
-    XFree(name);
-    if (match) return window;
+    if (titleOf(display, window) == title) return window;
   }
   return std::nullopt;
 }

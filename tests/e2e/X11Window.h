@@ -2,6 +2,7 @@
 // A look at another program's window on the X display the tests run on: find it by title,
 // read its size, grab its pixels and save them as PNG for a person to look at.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,16 +23,18 @@ struct Picture {
   bool save(const std::string& path) const;
 };
 
-// Every X11Window shares one connection to $DISPLAY, open until the tests end: when its last
+// Every X11Window on $DISPLAY shares one connection, open until the tests end: when its last
 // client leaves, the X server resets and for a moment refuses new ones, which the next game
 // (or the next look at it) would meet.
 class X11Window {
 public:
   X11Window();
+  explicit X11Window(const std::string& display);  // another server (":N"), on a connection of its own
 
   bool connected() const { return display_ != nullptr; }
   // The id of a window whose title is exactly `title` and that belongs to `pid` (any owner for
-  // pid 0), if any; only a mapped (shown) one unless `unmappedToo`.
+  // pid 0), if any; only a mapped (shown) one unless `unmappedToo`. The title is read as a window
+  // manager reads it: _NET_WM_NAME, else WM_NAME of any text type.
   std::optional<unsigned long> find(const std::string& title, int pid, bool unmappedToo = false) const;
   bool size(unsigned long window, int32_t& width, int32_t& height) const;
   bool position(unsigned long window, int32_t& x, int32_t& y) const;  // on the screen
@@ -46,9 +49,10 @@ public:
   unsigned long claimWindowManager() const;
   void withdrawWindowManager(unsigned long claim) const;
   std::optional<Picture> grab(unsigned long window) const;
+  bool hasFont(const std::string& pattern) const;  // the server has a core font matching the XLFD pattern
 
 private:
-  void* display_ = nullptr;
+  std::shared_ptr<void> display_;  // a Display
 };
 
 } // namespace e2e
