@@ -1,8 +1,9 @@
 // The store's whole path: a save file as found at start, read, changed, flushed. A file the start
-// cannot read is moved aside whole to "<file>.unreadable" and a readable one stays; a flush that
-// reports success has written what the next start reads back alike; one that reports failure
-// has left the file as it was; and a failure for values with no saved form does not fail the
-// next flush.
+// cannot read is moved aside whole to the first of "<file>.unreadable", ".unreadable.1", ... that no
+// earlier copy holds, the earlier copies stay, and a readable one stays; a flush that reports
+// success has written what the next start reads back alike; one that reports failure has left the
+// file as it was, and says its failure once; and a failure for values with no saved form does not
+// fail the next flush.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,17 @@ namespace fs = std::filesystem;
 using runtime::Dyn;
 
 fs::path folder;
+std::vector<std::string> lines;
+
+// Where the n-th copy of an unreadable file is set aside.
+fs::path asideName(int n) { return folder / ("slot.sol.unreadable" + (n == 0 ? std::string() : "." + std::to_string(n))); }
+
+bool saidTwice() {
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t j = i + 1; j < lines.size(); ++j)
+      if (lines[i] == lines[j]) return true;
+  return false;
+}
 
 class Plain : public runtime::Object {};
 
@@ -70,7 +82,7 @@ Dyn valueFrom(fuzz::FuzzInput& input, int depth) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = fuzz::makeFuzzFolder("flush");
   kiln::system::System::setStorageDirectory(folder.string());
-  runtime::setWarningSink([](std::string_view, std::string_view) {});
+  runtime::setWarningSink([](std::string_view, std::string_view text) { lines.emplace_back(text); });
   return 0;
 }
 
@@ -80,18 +92,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool blocked = input.flag();        // the temporary cannot be made: the write fails
   const fs::path file = folder / "slot.sol";
   const fs::path temporary = folder / "slot.sol.tmp";
-  const fs::path aside = folder / "slot.sol.unreadable";
   const std::string found = input.text();
   write(file, found);
-  if (found.size() % 2) write(aside, "an older unreadable file");  // replaced by a new one (the input's layout stays)
+  // Copies of earlier starts, from the length so that the input's layout stays: each is kept.
+  const size_t held = found.size() % 8;
+  int freeName = 0;
+  for (int n = 0; n < 3; ++n)
+    if (held & (size_t{1} << n)) write(asideName(n), "an older unreadable file");
+  while (freeName < 3 && (held & (size_t{1} << freeName))) ++freeName;
   if (leftTemporary) write(temporary, "oy6:volu");
+  lines.clear();
   lumo::net::SharedObject::_resetStore();
   auto object = lumo::net::SharedObject::getLocal("slot");
   if (fs::exists(temporary)) std::abort();  // the start removed what the killed flush left
   const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(found);
   const bool readable = found.empty() || (found.size() <= 64 * 1024 && decoded.error.empty() && decoded.value.asRecord());
-  if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(aside) != found) std::abort();
-  fs::remove(aside);
+  if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(asideName(freeName)) != found) std::abort();
+  for (int n = 0; n < 4; ++n) {
+    const bool older = held & (size_t{1} << n);
+    if (fs::exists(asideName(n)) != (older || (!readable && n == freeName))) std::abort();
+    if (older && contentOf(asideName(n)) != "an older unreadable file") std::abort();
+    fs::remove(asideName(n));
+  }
   if (blocked) fs::create_directories(temporary / "blocker");
 
   auto record = object->get_data();
@@ -108,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool empty = record->size() == 0;
     const bool succeeded = object->flush() == 0;
     if (succeeded != (empty || (writable && !blocked))) std::abort();
+    if (saidTwice()) std::abort();  // a failure that repeats is said once
     if (!succeeded || empty) {
       if (contentOf(file) != before) std::abort();  // a failed flush, or nothing to write: untouched
       if (!lumo::net::encodeTaggedText(*record)) std::abort();  // nothing left to fail the next one

@@ -1,18 +1,25 @@
 // The real program's saved settings, from outside: a relative OZMIRA_STORAGE_DIR names a folder
 // from where the game was started, an unreadable save file is moved aside (and named in the line
-// that ignores it) before the first volume change is saved, and saved values of the wrong kind
-// are named with their type and the value used instead.
+// that ignores it) before the first volume change is saved, a storage folder that cannot be
+// written is said once however often the volume is saved, and saved values of the wrong kind are
+// named with their type and the value used instead.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 #include "platform/support/TemporaryStorage.h"
@@ -34,6 +41,8 @@ double ballCentre(const Picture& p) {
   return count ? double(sum) / count : -1;
 }
 fs::path gameFolder() { return fs::path(OZMIRA_GAME).parent_path(); }
+// The sound tray at the top of the window: its bars are lit while it shows after a volume key.
+int32_t trayLight(const Picture& p) { return p.countBright(400, 0, 160, 30); }
 
 std::string read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -106,6 +115,77 @@ TEST_F(SavedDataEndToEndTest, AnUnreadableSaveFileIsMovedAsideAndTheVolumeIsSave
   lowerAndQuit(game);
   EXPECT_EQ(read(file), "oy6:volumed0.4y4:mutefg");
   EXPECT_EQ(read(aside), bytes);
+}
+
+// Whether the command ran and ended with status 0; what it prints is dropped.
+bool succeeds(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (spawned) ::waitpid(pid, &status, 0);
+  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Root writes through any mode, so the game is run as the user "nobody" (through setpriv), with a
+// copy of the display's cookie that it can read. Why that cannot be done, or "".
+std::string runAsNobody(std::vector<std::string>& command, std::vector<std::string>& environment,
+                        const fs::path& folder) {
+  const std::vector<std::string> asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  if (!succeeds({"setpriv", "--version"})) return "running as root, and no setpriv to run the game as another user";
+  std::vector<std::string> reach = asNobody;
+  reach.insert(reach.end(), {"test", "-x", OZMIRA_GAME, "-a", "-r", (gameFolder() / "manifest/default.json").string()});
+  if (!succeeds(reach)) return std::string("running as root, and the user nobody cannot reach ") + OZMIRA_GAME;
+  if (const char* cookie = std::getenv("XAUTHORITY"); cookie && fs::exists(cookie)) {
+    const fs::path copy = folder / "Xauthority";
+    fs::copy_file(cookie, copy);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    environment.push_back("XAUTHORITY=" + copy.string());
+  }
+  command.insert(command.begin(), asNobody.begin(), asNobody.end());
+  return "";
+}
+
+TEST_F(SavedDataEndToEndTest, AStorageFolderThatCannotBeWrittenIsSaidOnceForEveryVolumeChangeAndTheExit) {
+  const fs::path locked = storage.folder() / "locked";
+  fs::create_directories(locked);
+  const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(storage.folder(), readAndEnter | fs::perms::owner_write);
+  fs::permissions(locked, readAndEnter);
+  std::vector<std::string> command{OZMIRA_GAME, "--window-hardware=true"};
+  std::vector<std::string> environment{"OZMIRA_STORAGE_DIR=" + locked.string()};
+  if (::geteuid() == 0)
+    if (const std::string why = runAsNobody(command, environment, storage.folder()); !why.empty()) GTEST_SKIP() << why;
+  GameProcess game(command.front(), storage.folder(), {command.begin() + 1, command.end()}, environment);
+  auto shown = started(game, "unwritable-storage");
+  ASSERT_TRUE(shown) << game.errors();
+  const int32_t trayHidden = trayLight(*shown);
+  for (const char* key : {"minus", "minus", "plus", "minus"}) {
+    game.key(key);
+    // The volume is saved as the tray goes away again: each change is saved before the next.
+    const auto trayShows = [&](const Picture& p) { return trayLight(p) > trayHidden; };
+    const auto shows = game.waitForPicture(trayShows, 5s);
+    ASSERT_TRUE(shows && trayShows(*shows)) << key;
+    const auto hides = game.waitForPicture([&](const Picture& p) { return !trayShows(p); }, 10s);
+    ASSERT_TRUE(hides && !trayShows(*hides)) << key;
+    std::this_thread::sleep_for(200ms);  // it hides, and saves, a frame or so after its bars leave the picture
+  }
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  std::vector<std::string> lines;
+  std::istringstream errors(game.errors());
+  for (std::string line; std::getline(errors, line);)
+    if (line.starts_with("lumo.net: ")) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{"lumo.net: Saved data not written: cannot write " +
+                                            (locked / "corvexa.sol.tmp").string() + ": Permission denied"});
+  EXPECT_TRUE(fs::is_empty(locked));
 }
 
 TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndTheVolumeUsed) {

@@ -165,7 +165,7 @@ TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeCha
     const char* kind;
     std::string content;
     const char* why;
-    bool olderAside;  // a .unreadable of an earlier start is there: replaced
+    bool olderAside;  // a .unreadable of an earlier start is there: kept, this one goes beside it
   };
   const Case cases[] = {
       {"random bytes", testsupport::scrambledBytes(), "Invalid char ", false},
@@ -175,9 +175,10 @@ TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeCha
   for (const Case& c : cases) {
     corvexa::test::GameHarness harness;
     const fs::path file = harness.storage.folder() / "corvexa.sol";
-    const fs::path aside = harness.storage.folder() / "corvexa.sol.unreadable";
+    const fs::path older = harness.storage.folder() / "corvexa.sol.unreadable";
+    const fs::path aside = c.olderAside ? harness.storage.folder() / "corvexa.sol.unreadable.1" : older;
     write(file, c.content);
-    if (c.olderAside) write(aside, "an older unreadable file");
+    if (c.olderAside) write(older, "an older unreadable file");
     testsupport::WarningRecorder warnings;
     harness.start(1920, 1080, nullptr, 1.0, 60, 60, true);
     const auto lines = linesOf(warnings, "lumo.net");
@@ -193,6 +194,9 @@ TEST(CvxSaveInTheEngine, AnUnreadableFileIsMovedAsideAtStartAndTheFirstVolumeCha
     lumo::net::SharedObject::flushAll(0);  // the exit
     EXPECT_EQ(read(aside), c.content) << c.kind;
     EXPECT_EQ(linesOf(warnings, "lumo.net").size(), 1u) << c.kind;
+    if (c.olderAside) {
+      EXPECT_EQ(read(older), "an older unreadable file");
+    }
   }
 }
 

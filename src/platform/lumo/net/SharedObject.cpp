@@ -26,6 +26,7 @@ struct Store {
   std::map<std::string, std::shared_ptr<SharedObject>> byKey;
   std::vector<std::shared_ptr<SharedObject>> inOrder;  // flushed at exit in the order handed out
   std::set<std::string> refusedForLength;  // keys whose file would pass the limits: said once
+  std::set<std::string> flushFailuresSaid;  // each distinct failure of a flush: said once
   bool folderAsked = false;
   std::optional<std::string> folder;
 };
@@ -187,6 +188,34 @@ void listenForExit() {
   if (!application->onExit.has(listener)) application->onExit.add(listener);
 }
 
+// A failed flush, said once a run for each distinct failure: a folder that cannot be written fails
+// every volume change alike. Each later flush still tries, since a full disk may free up.
+void sayNotWritten(const std::string& line) {
+  if (store().flushFailuresSaid.insert(line).second) runtime::warn(runtime::WarningArea::LumoNet, line);
+}
+
+// Where an unreadable file is set aside: "<file>.unreadable", then ".unreadable.1" and on, so that
+// the copies of earlier runs are kept. Bounded, so that a folder full of copies cannot hang a start.
+constexpr int asideNames = 100;
+
+fs::path asideName(const fs::path& file, int n) {
+  fs::path aside = file;
+  aside += n == 0 ? std::string(".unreadable") : ".unreadable." + std::to_string(n);
+  return aside;
+}
+
+// The first name not held by a copy set aside before (a file or a link); nothing when all are.
+// Anything else there is no copy of ours: the move then fails and says why.
+std::optional<fs::path> freeAsideName(const fs::path& file) {
+  for (int n = 0; n < asideNames; ++n) {
+    fs::path aside = asideName(file, n);
+    std::error_code error;
+    const fs::file_type type = fs::symlink_status(aside, error).type();
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) return aside;
+  }
+  return std::nullopt;
+}
+
 // Why the text of a file holds no record for us, or "" with the record.
 std::string recordFrom(const std::string& content, std::shared_ptr<runtime::DynRecord>& record) {
   DecodedValue decoded = decodeTaggedText(content);
@@ -257,21 +286,28 @@ void SharedObject::read() {
 }
 
 void SharedObject::setAside(const std::string& why) {
-  fs::path aside = file_;
-  aside += ".unreadable";
   const std::string ignored = "Saved data in " + file_.string() + " ignored: " + why;
+  const std::string notOver = ", so nothing is saved over it in this run";
+  const std::optional<fs::path> aside = freeAsideName(file_);
+  if (!aside) {
+    kept_ = true;
+    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; it could not be moved aside (" +
+                                                     asideName(file_, 0).string() + " to " +
+                                                     asideName(file_, asideNames - 1).string() + " are all taken)" + notOver);
+    return;
+  }
   std::error_code error;
   const fs::file_type type = fs::symlink_status(file_, error).type();
   std::string reason = error ? error.message() : "only a file is moved";
   // A link moves without its target, which stays as it was.
   if ((type == fs::file_type::regular || type == fs::file_type::symlink) &&
-      kiln::system::moveFile(file_, aside, &reason)) {
-    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside.string());
+      kiln::system::moveFile(file_, *aside, &reason)) {
+    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside->string());
     return;
   }
   kept_ = true;
-  runtime::warn(runtime::WarningArea::LumoNet, ignored + "; it could not be moved to " + aside.string() + " (" + reason +
-                                                   "), so nothing is saved over it in this run");
+  runtime::warn(runtime::WarningArea::LumoNet,
+                ignored + "; it could not be moved to " + aside->string() + " (" + reason + ")" + notOver);
 }
 
 int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
@@ -285,12 +321,12 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
     return 1;
   }
   if (text->size() > maxFileBytes) {  // the next start would refuse to read it
-    runtime::warn(runtime::WarningArea::LumoNet, "Saved data for " + file_.string() + " not written: larger than 64 KiB");
+    sayNotWritten("Saved data for " + file_.string() + " not written: larger than 64 KiB");
     return 1;
   }
   std::string reason;
   if (!kiln::system::replaceFile(file_, *text, &reason)) {
-    runtime::warn(runtime::WarningArea::LumoNet, "Saved data not written: " + reason);
+    sayNotWritten("Saved data not written: " + reason);
     return 1;
   }
   return 0;
@@ -305,6 +341,7 @@ void SharedObject::_resetStore() {
   s.byKey.clear();
   s.inOrder.clear();
   s.refusedForLength.clear();
+  s.flushFailuresSaid.clear();
   s.folderAsked = false;
   s.folder.reset();
 }

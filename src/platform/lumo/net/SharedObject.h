@@ -27,14 +27,16 @@ public:
                                                 const std::optional<std::string>& localPath = std::nullopt);
 
   // The record; a corrupt or missing file gives an empty one. A file that cannot be read (too
-  // large, not readable, not a record's text) is moved aside to "<file>.unreadable", replacing an
-  // older one, so the next flush keeps it; if it cannot be moved, no flush writes over it. One line
-  // says which. Reading also removes the temporary file of a flush that was killed.
+  // large, not readable, not a record's text) is moved aside to the first free name of
+  // "<file>.unreadable", "<file>.unreadable.1" ... ".99", so the next flush keeps it and older
+  // copies stay; if it cannot be moved, no flush writes over it. One line says which and names
+  // where. Reading also removes the temporary file of a flush that was killed.
   const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
 
   // 0 when written (or nothing to write: an empty record writes no file), 1 when the
   // record could not be written (also, silently, with no storage folder or over a file that
-  // could not be read nor moved aside); the old file then stays as it was. Fields with no saved
+  // could not be read nor moved aside); the old file then stays as it was. Each distinct
+  // failure is said once for the run; every flush still tries. Fields with no saved
   // form (objects, functions) fail the flush once and are dropped from the record, so
   // that the next flush writes the rest. The size is not used.
   int32_t flush(int32_t minDiskSpace = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -210,8 +211,10 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTh
       {"no tag", "Q", "Invalid char Q at position 0"},
       {"no record", "i5", "it does not hold a record"},
   };
-  const fs::path aside = file("slot.sol.unreadable");
+  std::vector<std::string> setAside;  // each start's copy, under the next free name
   for (const Case& c : cases) {
+    const fs::path aside = file("slot.sol.unreadable" + (setAside.empty() ? "" : "." + std::to_string(setAside.size())));
+    setAside.push_back(c.content);
     SharedObject::_resetStore();
     std::string printed;
     auto record = readBack(c.content, &printed);
@@ -222,13 +225,64 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTh
     EXPECT_TRUE(printed.ends_with(tail)) << c.kind << ": " << printed.substr(0, 200);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.kind;
     EXPECT_FALSE(fs::exists(file("slot.sol"))) << c.kind;
-    EXPECT_EQ(read(aside), c.content) << c.kind;  // an older one is replaced
+    EXPECT_EQ(read(aside), c.content) << c.kind;
 
     record->set("volume", 0.25);
     EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 0) << c.kind;
     EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.25g") << c.kind;
     EXPECT_EQ(read(aside), c.content) << c.kind;
   }
+  EXPECT_EQ(read(file("slot.sol.unreadable")), setAside.front());  // the older copies are all kept
+  for (size_t n = 1; n < setAside.size(); ++n) EXPECT_EQ(read(file("slot.sol.unreadable." + std::to_string(n))), setAside[n]);
+}
+
+// The name of the n-th copy set aside: ".unreadable", ".unreadable.1", ...
+std::string asideSuffix(int n) { return ".unreadable" + (n == 0 ? std::string() : "." + std::to_string(n)); }
+
+TEST_F(SharedObjectTest, AnUnreadableFileTakesTheFirstNameNoEarlierCopyHolds) {
+  struct Case {
+    const char* kind;
+    int run;                         // the first names held by earlier copies
+    std::vector<std::string> files;  // more names held by files
+    std::vector<std::string> links;  // names held by dangling links set aside before
+    std::string taken;
+  };
+  const Case cases[] = {
+      {"none set aside before", 0, {}, {}, ".unreadable"},
+      {"one set aside before", 1, {}, {}, ".unreadable.1"},
+      {"a gap left by a copy the player removed", 1, {".unreadable.2"}, {}, ".unreadable.1"},
+      {"a link set aside before counts as a copy", 0, {".unreadable.1"}, {".unreadable"}, ".unreadable.2"},
+      {"the last name", 99, {}, {}, ".unreadable.99"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(storage.folder())) fs::remove_all(entry.path());
+    SharedObject::_resetStore();
+    std::vector<std::string> held = c.files;
+    for (int n = 0; n < c.run; ++n) held.push_back(asideSuffix(n));
+    for (const std::string& name : held) write(file("slot.sol" + name), "older " + name);
+    for (const std::string& name : c.links) fs::create_symlink("nowhere", file("slot.sol" + name));
+    std::string printed;
+    readBack("oy6:volu", &printed);
+    EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() +
+                           " ignored: Invalid string length; moved to " + file("slot.sol" + c.taken).string() + "\n")
+        << c.kind;
+    EXPECT_EQ(read(file("slot.sol" + c.taken)), "oy6:volu") << c.kind;
+    for (const std::string& name : held) EXPECT_EQ(read(file("slot.sol" + name)), "older " + name) << c.kind;
+  }
+}
+
+TEST_F(SharedObjectTest, WhenEveryNameForACopyIsTakenTheFileIsKeptAndNeverWrittenOver) {
+  for (int n = 0; n < 100; ++n) write(file("slot.sol" + asideSuffix(n)), "older");
+  std::string printed;
+  auto record = readBack("oy6:volu", &printed);
+  EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() +
+                         " ignored: Invalid string length; it could not be moved aside (" +
+                         file("slot.sol.unreadable").string() + " to " + file("slot.sol.unreadable.99").string() +
+                         " are all taken), so nothing is saved over it in this run\n");
+  record->set("volume", 0.5);
+  EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 1);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volu");
+  EXPECT_FALSE(fs::exists(file("slot.sol.unreadable.100")));
 }
 
 TEST_F(SharedObjectTest, AReadableFileIsNeverMoved) {
@@ -316,6 +370,49 @@ TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
   fs::remove_all(file("slot.sol.tmp"));
   EXPECT_EQ(object->flush(), 0);
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5g");
+}
+
+TEST_F(SharedObjectTest, EachDistinctFailureOfAFlushIsSaidOnceForTheRunAndEveryFlushStillTries) {
+  const fs::path saves = file("saves");
+  const auto blockTheTemporary = [&] {
+    fs::remove_all(saves);
+    fs::create_directories(saves / "slot.sol.tmp/blocker");
+  };
+  const auto putAFileForTheFolder = [&] {
+    fs::remove_all(saves);
+    write(saves, "a file");
+  };
+  std::shared_ptr<SharedObject> object;
+  const auto startARun = [&] {
+    SharedObject::_resetStore();
+    object = SharedObject::getLocal("slot", std::string("saves"));
+    object->get_data()->set("volume", 0.5);
+  };
+  const std::string cannotWrite = "lumo.net: Saved data not written: cannot write " + (saves / "slot.sol.tmp").string() +
+                                  ": " + std::make_error_code(std::errc::is_a_directory).message() + "\n";
+  const std::string cannotMake = "lumo.net: Saved data not written: cannot make " + saves.string() + ": " +
+                                 std::make_error_code(std::errc::not_a_directory).message() + "\n";
+  struct Step {
+    const char* kind;
+    std::function<void()> block;
+    std::string said;
+  };
+  const Step steps[] = {
+      {"a folder where the temporary goes", [&] { startARun(); blockTheTemporary(); }, cannotWrite},
+      {"a second, different failure", putAFileForTheFolder, cannotMake},
+      {"the first failure again", blockTheTemporary, ""},
+      {"the first failure in a new run", [&] { startARun(); blockTheTemporary(); }, cannotWrite},
+  };
+  for (const Step& step : steps) {
+    step.block();
+    testsupport::WarningRecorder warnings;
+    for (int change = 0; change < 4; ++change) EXPECT_EQ(object->flush(), 1) << step.kind;  // four volume changes
+    SharedObject::flushAll(0);  // and the exit
+    EXPECT_EQ(warnings.text(), step.said) << step.kind;
+  }
+  fs::remove_all(saves);  // the next change is still tried, and written
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(saves / "slot.sol"), "oy6:volumed0.5g");
 }
 
 TEST_F(SharedObjectTest, AValueWithNoSavedFormFailsOnlyItsOwnFlushAndIsDropped) {
