@@ -15,12 +15,22 @@ def put(target, name, data):
         f.write(data.encode() if isinstance(data, str) else data)
 
 
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png_header(width, height):
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+
+
 def png(width, height, rgba_rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     raw = b"".join(b"\0" + row for row in rgba_rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+    return png_header(width, height) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def png_claiming_past_its_end():
+    """8192 x 8192 in 61 bytes: one IDAT chunk claims 64 MiB and holds an empty zlib stream."""
+    return png_header(8192, 8192) + struct.pack(">I", 64 << 20) + b"IDAT" + zlib.compress(b"") + chunk(b"IEND", b"")
 
 
 def font():
@@ -95,6 +105,7 @@ put("storage_folder", "a-long-part", b"\0saves/" + b"p" * 256)
 put("store_flush", "volume-and-settings", b"\0\0oy6:volumezy4:mutefg\0\2volume\0\1\3" + struct.pack("<d", 0.25) +
     b"windowSettings\0\1\7\3\1\1\1\0\1\1")
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
+put("png", "claims-past-its-end", png_claiming_past_its_end())
 put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path": "assets/images/ozmi.png", '
     '"type": "IMAGE", "preload": true}, {"id": "Font", "className": "game.Font", "type": "FONT"}]}')
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"

@@ -1,5 +1,6 @@
-// PNG decoding of any bytes: an image of the stated size, or a reason. Chunk checksums are made
-// right first, so that changed sizes, colour types and data reach the decoder.
+// PNG decoding of any bytes: an image of the stated size, or a reason, and no more pixel memory
+// than the bytes could fill. Chunk checksums are made right first, so that changed sizes, colour
+// types and data reach the decoder.
 #include <zlib.h>
 
 #include <cstdint>
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string reason;
   const auto image = backend::png::decode(bytes, &reason);
+  // Pixel memory is taken only for what the bytes can inflate to (1032 a byte), 32 RGBA bytes for
+  // each byte of the smallest pixels (one bit of grey): never for what a chunk only claims.
+  if (backend::png::_pixelBytesTaken() > 32 * (uint64_t(size) * 1032 + 1032)) std::abort();
   if (!image) return reason.empty() ? (std::abort(), 0) : 0;
   if (image->pixels.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) std::abort();
   return 0;

@@ -96,13 +96,42 @@ protected:
 // With the system's own sound (no dummy driver) on a machine without a sound card, a player reads
 // how the window draws and that the game plays silently, and nothing of the sound library's own.
 TEST_F(GameStartEndToEndTest, ANormalStartSaysAtMostTwoLines) {
-  GameProcess game(OZMIRA_GAME, storage.folder(), {}, {"SDL_AUDIODRIVER"});
+  // On the X display alone, as on the test display: SDL must not probe Wayland for lack of one.
+  GameProcess game(OZMIRA_GAME, storage.folder(), {}, {"SDL_AUDIODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
   ASSERT_TRUE(game.waitForWindow()) << game.errors();
   said(game, "sounds play silently", 20s);  // the game has started its sound (a sound card says nothing)
   EXPECT_EQ(game.quit(), 0) << game.errors();
   const std::string errors = game.errors();
   EXPECT_LE(lines(errors), 2u) << errors;
   EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("XDG_RUNTIME_DIR"), std::string::npos) << errors;
+}
+
+// Started from a text console or over SSH, with no display to show the window on and no video
+// driver named, the game says so in one line of its own and ends, rather than running unseen on
+// SDL's offscreen driver. XDG_RUNTIME_DIR is removed too: a probe of Wayland would then make
+// libwayland print its own line.
+TEST(GameStartWithoutADisplayTest, EndsAtOnceWithOneLineNamingWhatItLookedFor) {
+  struct Case {
+    const char* what;
+    const char* display;  // "" for unset
+    std::string said;
+  };
+  const Case cases[] = {
+      {"no display named", "", "(DISPLAY is not set; WAYLAND_DISPLAY is not set)"},
+      {"an X display nobody serves", ":4242", "(DISPLAY is \":4242\"; WAYLAND_DISPLAY is not set)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (*c.display && fs::exists("/tmp/.X11-unix/X4242")) continue;  // an X server does serve it here
+    test_support::TemporaryStorage storage;
+    GameProcess game(OZMIRA_GAME, storage.folder(), {},
+                     {*c.display ? std::string("DISPLAY=") + c.display : "DISPLAY", "WAYLAND_DISPLAY",
+                      "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"});
+    // Generous for a loaded machine: the game ends before it loads anything.
+    EXPECT_EQ(game.waitForExit(20s), 255) << game.errors();
+    EXPECT_EQ(game.errors(), "Error: Cannot open the window: found no display to open it on " + c.said + "\n");
+  }
 }
 
 // Where no one can answer the "Error" box, the error is on standard error and the process ends

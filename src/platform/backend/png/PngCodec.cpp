@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace backend::png {
@@ -12,14 +13,20 @@ void fail(png_image& image, std::string* reason, const char* fallback) {
   png_image_free(&image);
 }
 
+size_t& pixelBytesTaken() {
+  thread_local size_t taken = 0;
+  return taken;
+}
+
 uint32_t bigEndian(const uint8_t* at) {
   return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | at[3];
 }
 
 // Deflate gives at most 1032 bytes for each byte it reads, so a header claiming more pixels than
 // the file's compressed image data can hold is refused before the image is allocated (a 68-byte
-// file claiming 8192 x 8192 would take 256 MiB). libpng has read the IHDR chunk, first in the
-// file, already; its bit depth and colour type give the bits of one pixel.
+// file claiming 8192 x 8192 would take 256 MiB). A chunk counts only the bytes the file holds:
+// one claiming 64 MiB in a 61-byte file would pass otherwise. libpng has read the IHDR chunk,
+// first in the file, already; its bit depth and colour type give the bits of one pixel.
 bool holdsItsPixels(std::span<const uint8_t> bytes, uint32_t width, uint32_t height, std::string* reason) {
   const uint8_t depth = bytes[24];
   const uint8_t colourType = bytes[25];
@@ -28,7 +35,7 @@ bool holdsItsPixels(std::span<const uint8_t> bytes, uint32_t width, uint32_t hei
   uint64_t compressed = 0;
   for (size_t at = 8; at + 12 <= bytes.size();) {
     const uint64_t length = bigEndian(&bytes[at]);
-    if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) compressed += length;
+    if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) compressed += std::min<uint64_t>(length, bytes.size() - at - 12);
     at += 12 + length;
   }
   const uint64_t mostInflated = compressed * 1032 + 1032;
@@ -42,6 +49,7 @@ bool holdsItsPixels(std::span<const uint8_t> bytes, uint32_t width, uint32_t hei
 } // namespace
 
 std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* reason) {
+  pixelBytesTaken() = 0;
   static constexpr uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   static constexpr uint8_t end[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   if (bytes.size() < sizeof signature || std::memcmp(bytes.data(), signature, sizeof signature) != 0) {
@@ -76,6 +84,7 @@ std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* rea
   RgbaImage out;
   out.width = static_cast<int32_t>(image.width);
   out.height = static_cast<int32_t>(image.height);
+  pixelBytesTaken() = PNG_IMAGE_SIZE(image);
   out.pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
     fail(image, reason, "corrupt PNG data");
@@ -84,6 +93,8 @@ std::optional<RgbaImage> decode(std::span<const uint8_t> bytes, std::string* rea
   png_image_free(&image);
   return out;
 }
+
+size_t _pixelBytesTaken() { return pixelBytesTaken(); }
 
 std::optional<std::vector<uint8_t>> encode(int32_t width, int32_t height, std::span<const uint8_t> pixels) {
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)

@@ -87,6 +87,7 @@ bool errorBoxCanBeAnswered() {
   if (isDriver(driver, "dummy") || isDriver(driver, "offscreen")) return false;
 #ifdef __linux__
   if (isDriver(driver, "x11") || (!driver && SDL_getenv("DISPLAY"))) return x11WindowManagerRuns();
+  if (!driver && !SDL_getenv("WAYLAND_DISPLAY")) return false;  // no display to show it on
 #endif
   return true;
 }

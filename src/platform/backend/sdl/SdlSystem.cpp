@@ -17,6 +17,7 @@
 
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlMouse.h"
+#include "backend/sdl/VideoStart.h"
 
 namespace backend::sdl {
 
@@ -125,10 +126,7 @@ bool openUrl(const std::string& url, std::string* reason, OpenerEnded ended) {
 }
 
 bool acquireVideo(std::string* reason) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (reason) *reason = SDL_GetError();
-    return false;
-  }
+  if (!startVideo(reason)) return false;
   ++videoUsers();
   applyCursor();
   return true;

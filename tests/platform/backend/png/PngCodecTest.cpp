@@ -2,7 +2,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "backend/png/PngCodec.h"
 
@@ -110,6 +113,72 @@ TEST(PngCodec, AHeaderClaimingMorePixelsThanTheDataHoldsIsRefused) {
   const auto image = decode(*dense, &reason);
   ASSERT_TRUE(image) << reason << " (" << dense->size() << " bytes)";
   EXPECT_EQ(image->pixels, flat);
+}
+
+std::vector<uint8_t> bigEndianBytes(uint32_t value) {
+  return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+}
+
+// A chunk with its length and CRC.
+std::vector<uint8_t> chunk(const char* type, const std::vector<uint8_t>& body) {
+  std::vector<uint8_t> typed(type, type + 4);  // what the CRC covers
+  typed.insert(typed.end(), body.begin(), body.end());
+  std::vector<uint8_t> out = bigEndianBytes(uint32_t(body.size()));
+  out.insert(out.end(), typed.begin(), typed.end());
+  for (uint8_t byte : bigEndianBytes(uint32_t(crc32(0, typed.data(), uInt(typed.size()))))) out.push_back(byte);
+  return out;
+}
+
+// The file up to `cut`, closed again by an IEND chunk: the last chunk still claims all its length.
+std::vector<uint8_t> cutAndClosed(const std::vector<uint8_t>& png, size_t cut) {
+  std::vector<uint8_t> out(png.begin(), png.begin() + std::ptrdiff_t(cut));
+  const auto end = chunk("IEND", {});
+  out.insert(out.end(), end.begin(), end.end());
+  return out;
+}
+
+// 8192 x 8192 RGBA in 61 bytes: a header, then an IDAT chunk that claims 64 MiB and holds an
+// empty zlib stream before the file's IEND.
+std::vector<uint8_t> claimingPastItsEnd() {
+  std::vector<uint8_t> header = bigEndianBytes(8192);  // width, height, 8 bits, RGBA
+  for (uint8_t byte : bigEndianBytes(8192)) header.push_back(byte);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto append = [&png](const std::vector<uint8_t>& part) { png.insert(png.end(), part.begin(), part.end()); };
+  append(chunk("IHDR", header));
+  append(bigEndianBytes(64u << 20));
+  append({'I', 'D', 'A', 'T', 0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // an empty zlib stream
+  append(chunk("IEND", {}));
+  return png;
+}
+
+// What a chunk claims counts only as far as the file holds it: a file whose image data cannot
+// hold its pixels is refused before any pixel memory is taken, however long its chunks claim to be.
+TEST(PngCodec, ImageDataIsCountedOnlyAsFarAsTheFileHoldsIt) {
+  const auto flat = *encode(2048, 2048, std::vector<uint8_t>(2048 * 2048 * 4, 0));
+  const auto noisy = *encode(16, 16, gradient(16, 16));
+  ASSERT_EQ(claimingPastItsEnd().size(), 61u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> png;
+    bool refusedForItsSize;
+    size_t bytesTaken;
+  };
+  const Case cases[] = {
+      {"8192 x 8192 claimed with one 64 MiB chunk in 61 bytes", claimingPastItsEnd(), true, 0},
+      {"a flat 2048 x 2048 cut halfway through its image data", cutAndClosed(flat, flat.size() / 2), true, 0},
+      // What is left could still hold its pixels: libpng refuses it, having taken only its own size.
+      {"a noisy 16 x 16 cut 40 bytes into its image data", cutAndClosed(noisy, findChunk(noisy, "IDAT") + 8 + 40),
+       false, 16 * 16 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reason;
+    EXPECT_FALSE(decode(c.png, &reason));
+    EXPECT_EQ(reason.rfind("PNG size ", 0) == 0, c.refusedForItsSize) << reason;
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(backend::png::_pixelBytesTaken(), c.bytesTaken) << reason;
+  }
 }
 
 TEST(PngCodec, BrokenFilesGiveNothingAndAReason) {
