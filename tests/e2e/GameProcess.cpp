@@ -55,6 +55,13 @@ int spawn(const std::vector<std::string>& command, const std::vector<std::string
 }
 } // namespace
 
+int runToEnd(const std::vector<std::string>& command) {
+  const int pid = spawn(command, {}, "");
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 GameProcess::GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments)
     : GameProcess(OZMIRA_GAME, storage, arguments, {}) {}
 
@@ -112,9 +119,7 @@ std::optional<Picture> GameProcess::waitForPicture(const std::function<bool(cons
 void GameProcess::xdotool(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{"xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  const int pid = spawn(command, {}, "");
-  int status = 0;
-  if (pid > 0) ::waitpid(pid, &status, 0);
+  runToEnd(command);
 }
 
 void GameProcess::key(const std::string& name) const {

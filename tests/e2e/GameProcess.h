@@ -12,6 +12,10 @@
 
 namespace e2e {
 
+// Runs a command to its end with its standard output dropped: its exit status, -1 when it could not
+// start or a signal ended it.
+int runToEnd(const std::vector<std::string>& command);
+
 class GameProcess {
 public:
   // Starts the program with these arguments; its saved data lives in storage; it plays sounds

@@ -3,10 +3,7 @@
 // that ignores it) before the first volume change is saved, a storage folder that cannot be
 // written is said once however often the volume is saved, and saved values of the wrong kind are
 // named with their type and the value used instead.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -117,32 +114,15 @@ TEST_F(SavedDataEndToEndTest, AnUnreadableSaveFileIsMovedAsideAndTheVolumeIsSave
   EXPECT_EQ(read(aside), bytes);
 }
 
-// Whether the command ran and ended with status 0; what it prints is dropped.
-bool succeeds(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned) ::waitpid(pid, &status, 0);
-  return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Root writes through any mode, so the game is run as the user "nobody" (through setpriv), with a
 // copy of the display's cookie that it can read. Why that cannot be done, or "".
 std::string runAsNobody(std::vector<std::string>& command, std::vector<std::string>& environment,
                         const fs::path& folder) {
   const std::vector<std::string> asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  if (!succeeds({"setpriv", "--version"})) return "running as root, and no setpriv to run the game as another user";
+  if (e2e::runToEnd({"setpriv", "--version"}) != 0) return "running as root, and no setpriv to run the game as another user";
   std::vector<std::string> reach = asNobody;
   reach.insert(reach.end(), {"test", "-x", OZMIRA_GAME, "-a", "-r", (gameFolder() / "manifest/default.json").string()});
-  if (!succeeds(reach)) return std::string("running as root, and the user nobody cannot reach ") + OZMIRA_GAME;
+  if (e2e::runToEnd(reach) != 0) return std::string("running as root, and the user nobody cannot reach ") + OZMIRA_GAME;
   if (const char* cookie = std::getenv("XAUTHORITY"); cookie && fs::exists(cookie)) {
     const fs::path copy = folder / "Xauthority";
     fs::copy_file(cookie, copy);
