@@ -18,7 +18,7 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-$coreCount}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 measureDir=$(mktemp -d)
 xServer=""
-trap 'stopDisplay; rm -rf "$measureDir"' EXIT
+trap 'stopDisplay; summary; rm -rf "$measureDir"' EXIT
 
 shim=$(realpath "$build/bench/libpresent_shim.so" 2>/dev/null)
 [ -f "$shim" ] || { echo "no $build/bench/libpresent_shim.so: build present_shim" >&2; exit 2; }
@@ -111,10 +111,26 @@ spread() {
 }
 # ratio a b: a / b to three places, or "-" unless both are positive.
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0 && a > 0) printf "%.3f", a / b; else print "-" }'; }
-load() { cut -d' ' -f1 /proc/loadavg; }
+# The CPU time the host took from this machine, /proc/stat's eighth cpu field, as a share of all
+# CPU time since the last call (or since the script began): a slow host slows both sides alike,
+# but a figure taken with much stolen is not the machine's own.
+cpuTimes() { awk '$1 == "cpu" { print $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9, $9; exit }' /proc/stat; }
+cpuTimes >"$measureDir/cpu-times"
+cpuTimes >"$measureDir/start-times"
+stolen() {  # [file of the reading to count from, kept as it is]
+  local now before
+  now=$(cpuTimes)
+  before=$(cat "${1:-$measureDir/cpu-times}")
+  [ -n "${1:-}" ] || echo "$now" >"$measureDir/cpu-times"
+  awk -v n="$now" -v b="$before" 'BEGIN { split(n, x, " "); split(b, y, " ")
+    t = x[1] - y[1]; if (t > 0) printf "%.1f %%", 100 * (x[2] - y[2]) / t; else print "0.0 %" }'
+}
+summary() { [ -f "$measureDir/start-times" ] && echo "end: load $(cut -d' ' -f1-3 /proc/loadavg), stolen over the whole run $(stolen "$measureDir/start-times")"; }
+# The one-minute load and the share stolen since the last reading.
+load() { echo "$(cut -d' ' -f1 /proc/loadavg), stolen $(stolen)"; }
 machine() {
   echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores; $(uname -r)"
-  echo "pinned to cores $cores, LP_NUM_THREADS=$LP_NUM_THREADS on both sides; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "pinned to cores $cores, LP_NUM_THREADS=$LP_NUM_THREADS on both sides; load $(cut -d' ' -f1-3 /proc/loadavg), stolen since boot $(awk '$1 == "cpu" { printf "%.1f %%", 100 * $9 / ($2 + $3 + $4 + $5 + $6 + $7 + $8 + $9) }' /proc/stat)"
   echo "testsprite2 with the heap of ours: GLIBC_TUNABLES=$heapTunables"
 }
 
