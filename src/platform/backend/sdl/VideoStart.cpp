@@ -106,6 +106,14 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said) {
   else *said = answerOf(drivers, error, written);
   return started;
 }
+
+// An SDL event watch over the start's ending: a player may close a window as soon as it shows,
+// and is then quitting the game, not its start.
+int endOnceAWindowShows(void* ending, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN)
+    static_cast<std::unique_ptr<EndingOnSignals>*>(ending)->reset();
+  return 1;
+}
 } // namespace
 
 DisplayEnvironment DisplayEnvironment::current() {
@@ -178,11 +186,14 @@ EndingTheStartOnSignals::EndingTheStartOnSignals() {
     return SignalEnding{"Error: " + runtime::oneLine(line) + "\n", EndingOnSignals::statusOfSignal(signal)};
   };
   ending_ = std::make_unique<EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
+  if (eventsHeld_) SDL_AddEventWatch(endOnceAWindowShows, &ending_);
 }
 
 EndingTheStartOnSignals::~EndingTheStartOnSignals() {
+  if (eventsHeld_) SDL_DelEventWatch(endOnceAWindowShows, &ending_);
   ending_.reset();
   if (eventsHeld_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
 
 } // namespace backend::sdl

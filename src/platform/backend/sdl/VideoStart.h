@@ -46,9 +46,10 @@ std::string noDisplayReason(const DisplayEnvironment& environment, const std::ve
 // why on failure.
 bool startVideo(std::string* reason);
 
-// From its making until its end (the window open), SIGTERM and SIGINT end the process at once with
-// 128 + the signal's number and one line naming the displays looked at: a display that takes the
-// connection and never answers holds SDL's start for ever. SDL's own handlers are back afterwards.
+// From its making until a window shows (or its end, for a hidden one), SIGTERM and SIGINT end the
+// process at once with 128 + the signal's number and one line naming the displays looked at: a
+// display that takes the connection and never answers holds SDL's start for ever. SDL's own
+// handlers (a quit event) are back afterwards.
 class EndingTheStartOnSignals {
 public:
   EndingTheStartOnSignals();

@@ -76,7 +76,7 @@ void Window::init(Application* owner, const Dyn& given) {
   frameRate = rate.isNumber() ? rate.asNumber() : WindowAttributes::DEFAULT_FRAME_RATE;
 
   // Until the window is open, a display that never answers must not outlast SIGTERM.
-  std::optional<backend::sdl::EndingTheStartOnSignals> endingOnSignals(std::in_place);
+  const backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
   if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;
@@ -100,7 +100,6 @@ void Window::init(Application* owner, const Dyn& given) {
     native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
-  endingOnSignals.reset();  // the window shows: SIGTERM is SDL's quit again
   if (request.minimized && !request.hidden && !native_->minimize(kMinimizeWaitMs))
     runtime::warn(runtime::WarningArea::Kiln, "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
