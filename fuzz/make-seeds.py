@@ -111,6 +111,11 @@ put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path"
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
     "--window-frameRate=30\n--window-fullscreen\n--other")
 put("window_arguments", "others", "--help\n-h\nhello\n--fullscreen\n\n--window-width=800")
+# display_environment: for each of DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR and
+# SDL_VIDEODRIVER a byte (odd: set) and its text to a NUL; then what a display answered.
+put("display_environment", "session-service", "\1:0\0\0\0\0\0\1/run/user/1000\0\0\0")
+put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0"
+    "Authorization required, but no authorization protocol specified\n\n")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

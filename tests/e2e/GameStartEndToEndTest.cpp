@@ -96,7 +96,7 @@ protected:
 // With the system's own sound (no dummy driver) on a machine without a sound card, a player reads
 // how the window draws and that the game plays silently, and nothing of the sound library's own.
 TEST_F(GameStartEndToEndTest, ANormalStartSaysAtMostTwoLines) {
-  // On the X display alone, as on the test display: SDL must not probe Wayland for lack of one.
+  // On the X display alone, as on the test display.
   GameProcess game(OZMIRA_GAME, storage.folder(), {}, {"SDL_AUDIODRIVER", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"});
   ASSERT_TRUE(game.waitForWindow()) << game.errors();
   said(game, "sounds play silently", 20s);  // the game has started its sound (a sound card says nothing)
@@ -104,30 +104,39 @@ TEST_F(GameStartEndToEndTest, ANormalStartSaysAtMostTwoLines) {
   const std::string errors = game.errors();
   EXPECT_LE(lines(errors), 2u) << errors;
   EXPECT_EQ(errors.find("ALSA lib"), std::string::npos) << errors;
-  EXPECT_EQ(errors.find("XDG_RUNTIME_DIR"), std::string::npos) << errors;
 }
 
 // Started from a text console or over SSH, with no display to show the window on and no video
 // driver named, the game says so in one line of its own and ends, rather than running unseen on
-// SDL's offscreen driver. XDG_RUNTIME_DIR is removed too: a probe of Wayland would then make
-// libwayland print its own line.
+// SDL's offscreen driver. Wayland is tried only where libwayland would connect, so it prints no
+// complaint of its own; a runtime folder without a socket in it fails quietly.
 TEST(GameStartWithoutADisplayTest, EndsAtOnceWithOneLineNamingWhatItLookedFor) {
   struct Case {
     const char* what;
-    const char* display;  // "" for unset
+    std::vector<std::string> environment;  // set where no display variable is
     std::string said;
   };
+  test_support::TemporaryStorage folders;
+  const fs::path runtime = folders.folder() / "runtime";  // with no socket in it
+  fs::create_directories(runtime);
   const Case cases[] = {
-      {"no display named", "", "(DISPLAY is not set; WAYLAND_DISPLAY is not set)"},
-      {"an X display nobody serves", ":4242", "(DISPLAY is \":4242\"; WAYLAND_DISPLAY is not set)"},
+      {"no display named", {}, "(DISPLAY is not set; WAYLAND_DISPLAY is not set)"},
+      {"an X display nobody serves", {"DISPLAY=:4242"}, "(DISPLAY is \":4242\"; WAYLAND_DISPLAY is not set)"},
+      {"an empty DISPLAY", {"DISPLAY="}, "(DISPLAY is empty; WAYLAND_DISPLAY is not set)"},
+      {"a relative Wayland display without a runtime folder", {"WAYLAND_DISPLAY=wl-x"},
+       "(DISPLAY is not set; WAYLAND_DISPLAY is \"wl-x\", skipped: XDG_RUNTIME_DIR is not set)"},
+      {"a runtime folder without a compositor", {"XDG_RUNTIME_DIR=" + runtime.string()},
+       "(DISPLAY is not set; WAYLAND_DISPLAY is not set; XDG_RUNTIME_DIR is \"" + runtime.string() + "\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (*c.display && fs::exists("/tmp/.X11-unix/X4242")) continue;  // an X server does serve it here
+    const bool at4242 = std::find(c.environment.begin(), c.environment.end(), "DISPLAY=:4242") != c.environment.end();
+    if (at4242 && fs::exists("/tmp/.X11-unix/X4242")) continue;  // an X server does serve it here
     test_support::TemporaryStorage storage;
-    GameProcess game(OZMIRA_GAME, storage.folder(), {},
-                     {*c.display ? std::string("DISPLAY=") + c.display : "DISPLAY", "WAYLAND_DISPLAY",
-                      "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"});
+    std::vector<std::string> environment{"DISPLAY",         "WAYLAND_DISPLAY",  "WAYLAND_SOCKET",
+                                         "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE"};
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    GameProcess game(OZMIRA_GAME, storage.folder(), {}, environment);
     // Generous for a loaded machine: the game ends before it loads anything.
     EXPECT_EQ(game.waitForExit(20s), 255) << game.errors();
     EXPECT_EQ(game.errors(), "Error: Cannot open the window: found no display to open it on " + c.said + "\n");

@@ -27,7 +27,7 @@ std::string readDisplayNumber(int fd) {
 }
 } // namespace
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(const std::vector<std::string>& added) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     failure_ = std::string("no pipe: ") + std::strerror(errno);
@@ -36,6 +36,7 @@ PrivateXServer::PrivateXServer() {
   const std::string fd = std::to_string(pipeEnds[1]);
   std::vector<std::string> command{"Xvfb", "-displayfd", fd, "-fp", "built-ins", "-screen", "0", "1280x720x24",
                                    "-noreset", "-nolisten", "tcp"};
+  command.insert(command.end(), added.begin(), added.end());
   std::vector<char*> argv;
   for (auto& a : command) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -57,8 +58,13 @@ PrivateXServer::PrivateXServer() {
   close(pipeEnds[0]);
 }
 
+void PrivateXServer::stop() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
 PrivateXServer::~PrivateXServer() {
   if (pid_ <= 0) return;
+  ::kill(pid_, SIGCONT);  // a stopped server would not end on SIGTERM
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
 }

@@ -2,12 +2,14 @@
 // An Xvfb of the test's own that knows only the server's built-in fonts, for what a desktop
 // without X core fonts shows; it ends with the object.
 #include <string>
+#include <vector>
 
 namespace e2e {
 
 class PrivateXServer {
 public:
-  PrivateXServer();  // starts it and waits until it takes clients
+  // Starts it, with the arguments added (such as "-auth" and a file), and waits until it takes clients.
+  explicit PrivateXServer(const std::vector<std::string>& added = {});
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -15,6 +17,9 @@ public:
   bool running() const { return !name_.empty(); }
   const std::string& name() const { return name_; }  // ":N"; empty when it did not start
   const std::string& failure() const { return failure_; }  // why it did not
+
+  // Stops it (SIGSTOP): it still takes connections and answers none, as a server that hangs.
+  void stop();
 
 private:
   int pid_ = -1;

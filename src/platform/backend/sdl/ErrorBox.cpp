@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <mutex>
+#include "backend/sdl/VideoStart.h"
 
 #ifdef __linux__
 #include <X11/Xatom.h>
@@ -11,19 +11,25 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+
+#include <mutex>
+#include <optional>
+
+#include "backend/sdl/EndingOnSignals.h"
 #endif
 
 namespace backend::sdl {
 
 namespace {
 
-bool isDriver(const char* driver, const char* name) { return driver && SDL_strcasecmp(driver, name) == 0; }
-
 #ifdef __linux__
-// An EWMH window manager names a window of its own on the root window.
-bool x11WindowManagerRuns() {
+bool isDriver(const std::string& driver, const char* name) { return SDL_strcasecmp(driver.c_str(), name) == 0; }
+
+// An EWMH window manager names a window of its own on the root window; nothing when no X display
+// opens.
+std::optional<bool> x11WindowManagerRuns() {
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
+  if (!display) return std::nullopt;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
   Atom type = None;
   int format = 0;
@@ -38,63 +44,50 @@ bool x11WindowManagerRuns() {
   return named;
 }
 
-volatile sig_atomic_t signalStatus = 1;
 volatile pid_t boxOwner = 0;  // the process showing the box; 0 while none shows
-
-void endOnSignal(int) { _exit(signalStatus); }
 
 // In the child SDL forks to show the box: it is killed when the process showing the box ends.
 void tieChildToBoxOwner() {
   if (boxOwner == 0) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != boxOwner) _exit(signalStatus);  // the owner ended before the tie was made
+  if (getppid() != boxOwner) _exit(1);  // the owner ended before the tie was made
 }
 
-// While it lives, SIGTERM and SIGINT end the process (SDL's own handlers only queue a quit event,
-// which nobody reads while the box waits) and a forked child ends with its parent.
-class EndingOnSignals {
+// While it lives, a child forked to show the box ends with the process that shows it.
+class TyingChildrenToTheBox {
 public:
-  explicit EndingOnSignals(int status) {
+  TyingChildrenToTheBox() {
     static std::once_flag once;
     std::call_once(once, [] { pthread_atfork(nullptr, nullptr, tieChildToBoxOwner); });
-    signalStatus = status;
     boxOwner = getpid();
-    struct sigaction ending {};
-    ending.sa_handler = endOnSignal;
-    sigemptyset(&ending.sa_mask);
-    sigaction(SIGTERM, &ending, &term_);
-    sigaction(SIGINT, &ending, &interrupt_);
   }
-  ~EndingOnSignals() {
-    sigaction(SIGTERM, &term_, nullptr);
-    sigaction(SIGINT, &interrupt_, nullptr);
-    boxOwner = 0;
-  }
-  EndingOnSignals(const EndingOnSignals&) = delete;
-  EndingOnSignals& operator=(const EndingOnSignals&) = delete;
-
-private:
-  struct sigaction term_ {};
-  struct sigaction interrupt_ {};
+  ~TyingChildrenToTheBox() { boxOwner = 0; }
+  TyingChildrenToTheBox(const TyingChildrenToTheBox&) = delete;
+  TyingChildrenToTheBox& operator=(const TyingChildrenToTheBox&) = delete;
 };
 #endif
 
 } // namespace
 
 bool errorBoxCanBeAnswered() {
-  const char* driver = SDL_GetCurrentVideoDriver();  // null until video starts
-  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
-  if (isDriver(driver, "dummy") || isDriver(driver, "offscreen")) return false;
 #ifdef __linux__
-  if (isDriver(driver, "x11") || (!driver && SDL_getenv("DISPLAY"))) return x11WindowManagerRuns();
-  if (!driver && !SDL_getenv("WAYLAND_DISPLAY")) return false;  // no display to show it on
+  // SDL shows its box on X (first, wherever an X display opens, when there is no window yet) or
+  // on Wayland (through zenity); on no other driver.
+  for (const std::string& driver : driversSeenNow()) {
+    if (isDriver(driver, "wayland")) return true;
+    if (!isDriver(driver, "x11")) continue;
+    if (const std::optional<bool> managed = x11WindowManagerRuns()) return *managed;
+  }
+  return false;
+#else
+  return !driversSeenNow().empty();
 #endif
-  return true;
 }
 
 bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow, int statusOnSignal) {
 #ifdef __linux__
-  const EndingOnSignals ending(statusOnSignal);
+  const EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
+  const TyingChildrenToTheBox tie;
 #else
   (void)statusOnSignal;
 #endif

@@ -1,9 +1,9 @@
 #pragma once
 // The modal box of a fatal error. It waits for a click, so it is shown only where one can come:
-// not under a video driver without a display (dummy, offscreen), nor on an X display that no
-// window manager runs (a bare Xvfb), nor where no display is named at all. While it shows, SIGTERM and SIGINT end the process at once
-// with the status given, and the box's own process (SDL shows an X11 box from a forked child)
-// ends with it.
+// on a driver a box shows on, among those where a window could be seen (VideoStart.h's
+// driversSeenNow), and on X only where a window manager runs (not on a bare Xvfb). While it shows,
+// SIGTERM and SIGINT end the process at once with the status given, and the box's own process
+// (SDL shows an X11 box from a forked child) ends with it.
 #include <string>
 
 namespace backend::sdl {

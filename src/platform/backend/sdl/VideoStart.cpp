@@ -2,36 +2,68 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+
+#include "backend/sdl/EndingOnSignals.h"
+#include "backend/sdl/StandardErrorCapture.h"
+#include "runtime/Warning.h"
 
 namespace backend::sdl {
 
 namespace {
 constexpr Uint32 kVideoAndEvents = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
+bool lastStartFoundNoDisplay = false;  // until a start succeeds
+
 std::optional<std::string> variable(const char* name) {
   const char* value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
+  if (!value) return std::nullopt;
   return std::string(value);
 }
 
-bool absolute(const std::optional<std::string>& path) { return path && path->front() == '/'; }
+bool absolute(const std::optional<std::string>& path) { return path && !path->empty() && path->front() == '/'; }
+bool named(const std::optional<std::string>& value) { return value && !value->empty(); }
 
-// Drivers that draw into memory or nowhere, which a player names when that is what they want.
-bool showsNothing(const std::string& driver) {
-  for (const char* unseen : {"offscreen", "dummy", "evdev"})
-    if (SDL_strcasecmp(driver.c_str(), unseen) == 0) return true;
-  return false;
-}
-
-// libwayland reaches a relative WAYLAND_DISPLAY only through XDG_RUNTIME_DIR, and says so on
-// standard error when that is missing.
+// Where libwayland connects: a socket handed over, else WAYLAND_DISPLAY ("wayland-0" when unset),
+// a relative one inside XDG_RUNTIME_DIR. Without an absolute one of the two it prints a complaint
+// instead; an absolute runtime folder without a socket in it fails quietly.
 bool waylandReachable(const DisplayEnvironment& environment) {
-  return environment.waylandDisplay && (absolute(environment.waylandDisplay) || absolute(environment.runtimeFolder));
+  return environment.waylandSocket || absolute(environment.waylandDisplay) || absolute(environment.runtimeFolder);
 }
 
 std::string described(const char* name, const std::optional<std::string>& value) {
-  return std::string(name) + (value ? " is \"" + *value + "\"" : " is not set");
+  if (!value) return std::string(name) + " is not set";
+  if (value->empty()) return std::string(name) + " is empty";
+  return std::string(name) + " is \"" + *value + "\"";
+}
+
+std::string waylandLookedAt(const DisplayEnvironment& environment) {
+  if (environment.waylandSocket) return described("WAYLAND_SOCKET", environment.waylandSocket);
+  const std::string display = described("WAYLAND_DISPLAY", environment.waylandDisplay);
+  if (absolute(environment.waylandDisplay)) return display;
+  if (absolute(environment.runtimeFolder)) return display + "; " + described("XDG_RUNTIME_DIR", environment.runtimeFolder);
+  if (!environment.waylandDisplay) return display;
+  const bool relativeFolder = named(environment.runtimeFolder);
+  return display + ", skipped: " + described("XDG_RUNTIME_DIR", environment.runtimeFolder) +
+         (relativeFolder ? ", not a full path" : "");
+}
+
+std::string lookedAt(const DisplayEnvironment& environment) {
+  const std::string driver = named(environment.videoDriver) ? described("SDL_VIDEODRIVER", environment.videoDriver) + "; " : "";
+  return driver + described("DISPLAY", environment.display) + "; " + waylandLookedAt(environment);
+}
+
+std::vector<std::string> listed(const std::string& drivers) {
+  std::vector<std::string> list;
+  size_t start = 0;
+  while (start <= drivers.size()) {
+    const size_t comma = std::min(drivers.find(',', start), drivers.size());
+    if (comma > start) list.push_back(drivers.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return list;
 }
 
 std::vector<std::string> compiledDrivers() {
@@ -40,45 +72,128 @@ std::vector<std::string> compiledDrivers() {
     if (const char* driver = SDL_GetVideoDriver(i)) drivers.emplace_back(driver);
   return drivers;
 }
+
+// The text on one line, its runs of blanks and line ends one space each.
+std::string oneSpaced(const std::string& text) {
+  std::string line;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (!blank) line += c;
+    else if (!line.empty() && line.back() != ' ') line += ' ';
+  }
+  if (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// SDL's "<driver> not available" says only that the driver did not start.
+std::string answerOf(const std::string& drivers, const std::string& error, const std::string& written) {
+  std::string said = oneSpaced(written);
+  if (!error.empty() && error != drivers + " not available") said += (said.empty() ? "" : ", ") + error;
+  return said;
+}
+
+// Starts the video on the drivers, a list as SDL_VIDEODRIVER holds one (over the player's, when
+// overriding), holding what their display libraries write meanwhile: passed on once it started,
+// else the display's answer.
+bool startOn(const std::string& drivers, bool overriding, std::string* said) {
+  if (overriding) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  StandardErrorCapture capture;
+  const bool started = SDL_InitSubSystem(kVideoAndEvents) == 0;
+  const std::string error = started ? std::string() : SDL_GetError();
+  const std::string written = capture.end();
+  if (overriding) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (started) writeToStandardError(written);
+  else *said = answerOf(drivers, error, written);
+  return started;
+}
+
+// An SDL event watch over the start's ending: a player may close a window as soon as it shows,
+// and is then quitting the game, not its start.
+int endOnceAWindowShows(void* ending, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN)
+    static_cast<std::unique_ptr<EndingOnSignals>*>(ending)->reset();
+  return 1;
+}
 } // namespace
 
 DisplayEnvironment DisplayEnvironment::current() {
-  return {variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("XDG_RUNTIME_DIR")};
+  const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return {variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("WAYLAND_SOCKET"), variable("XDG_RUNTIME_DIR"),
+          driver ? std::optional<std::string>(driver) : std::nullopt};
 }
 
-std::string displayDrivers(const std::vector<std::string>& compiled, const DisplayEnvironment& environment) {
-  std::string drivers;
+bool showsAWindow(const std::string& driver) {
+  for (const char* unseen : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcasecmp(driver.c_str(), unseen) == 0) return false;
+  return true;
+}
+
+std::vector<std::string> driversTried(const std::vector<std::string>& compiled, const DisplayEnvironment& environment) {
+  if (named(environment.videoDriver)) return listed(*environment.videoDriver);
+  std::vector<std::string> drivers;
   for (const std::string& driver : compiled) {
-    if (showsNothing(driver)) continue;
+    if (!showsAWindow(driver)) continue;
     if (SDL_strcasecmp(driver.c_str(), "wayland") == 0 && !waylandReachable(environment)) continue;
-    drivers += (drivers.empty() ? "" : ",") + driver;
+    drivers.push_back(driver);
   }
   return drivers;
 }
 
-std::string noDisplayReason(const DisplayEnvironment& environment) {
-  return "found no display to open it on (" + described("DISPLAY", environment.display) + "; " +
-         described("WAYLAND_DISPLAY", environment.waylandDisplay) + ")";
+std::vector<std::string> driversSeenNow() {
+  const char* running = SDL_GetCurrentVideoDriver();  // null until video starts
+  if (!running && lastStartFoundNoDisplay) return {};
+  std::vector<std::string> seen;
+  for (const std::string& driver :
+       running ? std::vector<std::string>{running} : driversTried(compiledDrivers(), DisplayEnvironment::current()))
+    if (showsAWindow(driver)) seen.push_back(driver);
+  return seen;
+}
+
+std::string noDisplayReason(const DisplayEnvironment& environment, const std::vector<DriverAnswer>& answers) {
+  if (answers.empty()) return "found no display to open it on (" + lookedAt(environment) + ")";
+  std::string said;
+  for (const DriverAnswer& answer : answers) said += answer.driver + ": " + answer.said + "; ";
+  return "a display answered but did not open it (" + said + lookedAt(environment) + ")";
 }
 
 bool startVideo(std::string* reason) {
-  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (named && *named) {
-    if (SDL_InitSubSystem(kVideoAndEvents) == 0) return true;
-    if (reason) *reason = SDL_GetError();
-    return false;
-  }
   const DisplayEnvironment environment = DisplayEnvironment::current();
-  const std::string drivers = displayDrivers(compiledDrivers(), environment);
-  bool started = false;
-  if (!drivers.empty()) {
-    // Above an empty SDL_VIDEODRIVER, and for this start only.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-    started = SDL_InitSubSystem(kVideoAndEvents) == 0;
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  // A list the player named is SDL's to go through; ours is tried a driver at a time, so each
+  // answer is known by its driver.
+  const bool playersOwn = named(environment.videoDriver);
+  const std::vector<std::string> attempts =
+      playersOwn ? std::vector<std::string>{*environment.videoDriver} : driversTried(compiledDrivers(), environment);
+  std::vector<DriverAnswer> answers;
+  for (const std::string& drivers : attempts) {
+    DriverAnswer answer{drivers, ""};
+    if (startOn(drivers, !playersOwn, &answer.said)) {
+      lastStartFoundNoDisplay = false;
+      return true;
+    }
+    if (!answer.said.empty()) answers.push_back(std::move(answer));
   }
-  if (!started && reason) *reason = noDisplayReason(environment);
-  return started;
+  lastStartFoundNoDisplay = true;
+  if (reason) *reason = noDisplayReason(environment, answers);
+  return false;
 }
+
+EndingTheStartOnSignals::EndingTheStartOnSignals() {
+  // SDL puts in its handlers only where none is: its events start first, and ours go over them.
+  eventsHeld_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  const std::string looked = lookedAt(DisplayEnvironment::current());
+  const auto ending = [&looked](int signal, const char* name) {
+    const std::string line = "Cannot open the window: ended by " + std::string(name) + " while waiting for the display (" + looked + ")";
+    return SignalEnding{"Error: " + runtime::oneLine(line) + "\n", EndingOnSignals::statusOfSignal(signal)};
+  };
+  ending_ = std::make_unique<EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
+  if (eventsHeld_) SDL_AddEventWatch(endOnceAWindowShows, &ending_);
+}
+
+EndingTheStartOnSignals::~EndingTheStartOnSignals() {
+  if (eventsHeld_) SDL_DelEventWatch(endOnceAWindowShows, &ending_);
+  ending_.reset();
+  if (eventsHeld_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 
 } // namespace backend::sdl

@@ -1,31 +1,65 @@
 #pragma once
-// Starting SDL's video where the player named no driver (SDL_VIDEODRIVER unset). Left to itself
-// SDL ends on its offscreen driver when no display answers, and the game runs for ever where
-// nobody sees it; on the way it probes Wayland where nothing says a compositor is there, and
-// libwayland prints a complaint of its own. So only drivers that show a window are tried.
+// Starting SDL's video where the player named no driver (SDL_VIDEODRIVER unset or empty). Left to
+// itself SDL ends on its offscreen driver when no display answers, and the game runs for ever
+// where nobody sees it; so only drivers that show a window are tried, one at a time, and Wayland
+// only where libwayland would connect (elsewhere it prints a complaint of its own).
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace backend::sdl {
 
-// What the environment says about the displays a window could open on; an empty value is none.
+class EndingOnSignals;
+
+// What the environment says about the displays a window could open on; an empty value is kept
+// apart from an unset one.
 struct DisplayEnvironment {
   std::optional<std::string> display;         // DISPLAY
   std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
+  std::optional<std::string> waylandSocket;   // WAYLAND_SOCKET, a connection the compositor handed over
   std::optional<std::string> runtimeFolder;   // XDG_RUNTIME_DIR, where a relative WAYLAND_DISPLAY lies
+  std::optional<std::string> videoDriver;     // SDL_VIDEODRIVER (or SDL's hint)
 
   static DisplayEnvironment current();
 };
 
-// Of the drivers compiled in (in SDL's order), those worth trying, joined by commas as
-// SDL_VIDEODRIVER takes them; "" when none is.
-std::string displayDrivers(const std::vector<std::string>& compiled, const DisplayEnvironment& environment);
-// Why no window could open, naming what was looked for.
-std::string noDisplayReason(const DisplayEnvironment& environment);
+// What a driver tried said about why it did not start: SDL's error and what its display library
+// wrote meanwhile; empty when nothing answered.
+struct DriverAnswer {
+  std::string driver;
+  std::string said;
+};
 
-// Starts SDL's video and events: on the driver the player named, else on one of displayDrivers;
-// false and why on failure.
+// The drivers a start tries, in order: those SDL_VIDEODRIVER names, as named; where it names none,
+// those of the drivers compiled in (in SDL's order) that show a window and can reach their display.
+std::vector<std::string> driversTried(const std::vector<std::string>& compiled, const DisplayEnvironment& environment);
+// Whether a window on the driver could be seen at all (not offscreen, dummy or evdev).
+bool showsAWindow(const std::string& driver);
+// The drivers on which a box shown now could be seen, in the order SDL takes them: the video's
+// own while it runs; none when the last start found no display; else those a start would try.
+std::vector<std::string> driversSeenNow();
+// Why no window could open, naming what was looked at and what the displays that answered said.
+std::string noDisplayReason(const DisplayEnvironment& environment, const std::vector<DriverAnswer>& answers);
+
+// Starts SDL's video and events: on the drivers of driversTried, the first that starts; false and
+// why on failure.
 bool startVideo(std::string* reason);
+
+// From its making until a window shows (or its end, for a hidden one), SIGTERM and SIGINT end the
+// process at once with 128 + the signal's number and one line naming the displays looked at: a
+// display that takes the connection and never answers holds SDL's start for ever. SDL's own
+// handlers (a quit event) are back afterwards.
+class EndingTheStartOnSignals {
+public:
+  EndingTheStartOnSignals();
+  ~EndingTheStartOnSignals();
+  EndingTheStartOnSignals(const EndingTheStartOnSignals&) = delete;
+  EndingTheStartOnSignals& operator=(const EndingTheStartOnSignals&) = delete;
+
+private:
+  bool eventsHeld_ = false;
+  std::unique_ptr<EndingOnSignals> ending_;
+};
 
 } // namespace backend::sdl

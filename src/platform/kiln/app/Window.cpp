@@ -7,6 +7,7 @@
 #include "backend/sdl/SdlMouse.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
+#include "backend/sdl/VideoStart.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
@@ -74,6 +75,8 @@ void Window::init(Application* owner, const Dyn& given) {
   const Dyn rate = given.field("frameRate");
   frameRate = rate.isNumber() ? rate.asNumber() : WindowAttributes::DEFAULT_FRAME_RATE;
 
+  // Until the window is open, a display that never answers must not outlast SIGTERM.
+  const backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
   if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;

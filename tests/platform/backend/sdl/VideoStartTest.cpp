@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,33 +12,149 @@
 namespace {
 
 using backend::sdl::DisplayEnvironment;
-using backend::sdl::displayDrivers;
+using backend::sdl::driversTried;
+using backend::sdl::noDisplayReason;
+using Value = std::optional<std::string>;
 
 // The drivers of Debian's SDL 2, in its order.
 const std::vector<std::string> kCompiled{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
 
-TEST(VideoStartDrivers, OnlyDriversThatShowAWindowAndWaylandOnlyWhereItCanBeReached) {
-  struct Case {
-    const char* what;
-    DisplayEnvironment environment;
-    std::string drivers;
+std::string joined(const std::vector<std::string>& drivers) {
+  std::string list;
+  for (const std::string& driver : drivers) list += (list.empty() ? "" : ",") + driver;
+  return list;
+}
+
+// Wayland is tried wherever libwayland would connect, and nowhere else: there it prints a
+// complaint of its own (a relative WAYLAND_DISPLAY without an absolute XDG_RUNTIME_DIR). DISPLAY
+// changes nothing; a driver the player names is tried as named, an empty SDL_VIDEODRIVER names none.
+TEST(VideoStartDrivers, EveryCombinationOfTheDisplayVariables) {
+  struct Wayland {
+    Value display, socket, runtimeFolder;
+    bool tried;
   };
-  const Case cases[] = {
-      {"nothing named", {}, "x11,KMSDRM"},
-      {"an X display", {":0", std::nullopt, "/run/user/1000"}, "x11,KMSDRM"},
-      {"a Wayland display in the runtime folder", {std::nullopt, "wayland-0", "/run/user/1000"}, "x11,wayland,KMSDRM"},
-      {"a Wayland display by its path", {std::nullopt, "/run/user/1000/wayland-0", std::nullopt}, "x11,wayland,KMSDRM"},
-      {"a relative Wayland display without a runtime folder", {std::nullopt, "wayland-0", std::nullopt}, "x11,KMSDRM"},
-      {"a relative Wayland display in a relative runtime folder", {std::nullopt, "wayland-0", "run"}, "x11,KMSDRM"},
+  const Value unset, relative("wl-x"), absolute("/run/user/1000/wayland-1"), socket("5"), folder("/run/user/1000"),
+      relativeFolder("run");
+  const Wayland waylands[] = {
+      {unset, unset, unset, false},         {unset, unset, relativeFolder, false},
+      {unset, unset, folder, true},  // wayland-0 in the runtime folder, as a session's services start it
+      {relative, unset, unset, false},      {relative, unset, relativeFolder, false},
+      {relative, unset, folder, true},      {absolute, unset, unset, true},
+      {absolute, unset, relativeFolder, true}, {absolute, unset, folder, true},
+      {unset, socket, unset, true},         {unset, socket, relativeFolder, true},
+      {unset, socket, folder, true},        {relative, socket, unset, true},
+      {relative, socket, relativeFolder, true}, {relative, socket, folder, true},
+      {absolute, socket, unset, true},      {absolute, socket, relativeFolder, true},
+      {absolute, socket, folder, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(displayDrivers(kCompiled, c.environment), c.drivers);
-  }
+  struct Named {
+    Value driver;
+    std::string tried;  // "" for the drivers of the rule
+  };
+  const Named nameds[] = {{unset, ""}, {Value(""), ""}, {Value("x11"), "x11"}, {Value("wayland,x11"), "wayland,x11"}};
+  for (const Value& display : {unset, Value(""), Value(":0")})
+    for (const Wayland& wayland : waylands)
+      for (const Named& named : nameds) {
+        const DisplayEnvironment environment{display, wayland.display, wayland.socket, wayland.runtimeFolder, named.driver};
+        SCOPED_TRACE("DISPLAY " + display.value_or("(unset)") + ", WAYLAND_DISPLAY " + wayland.display.value_or("(unset)") +
+                     ", WAYLAND_SOCKET " + wayland.socket.value_or("(unset)") + ", XDG_RUNTIME_DIR " +
+                     wayland.runtimeFolder.value_or("(unset)") + ", SDL_VIDEODRIVER " + named.driver.value_or("(unset)"));
+        const std::string rule = wayland.tried ? "x11,wayland,KMSDRM" : "x11,KMSDRM";
+        EXPECT_EQ(joined(driversTried(kCompiled, environment)), named.tried.empty() ? rule : named.tried);
+      }
 }
 
 TEST(VideoStartDrivers, NoneWhereOnlyUnseenDriversAreCompiled) {
-  EXPECT_EQ(displayDrivers({"Offscreen", "DUMMY", "evdev"}, {":0", "wayland-0", "/run/user/1000"}), "");
+  EXPECT_EQ(joined(driversTried({"Offscreen", "DUMMY", "evdev"}, {":0", "wayland-0", "5", "/run/user/1000", ""})), "");
+}
+
+// The one line of a start that found no display says what was looked at, how each variable stood
+// (unset, empty, skipped and why) and what a display that answered said.
+TEST(VideoStartReason, NamesWhatWasLookedAtAndWhatAnswered) {
+  struct Case {
+    const char* what;
+    DisplayEnvironment environment;
+    std::vector<backend::sdl::DriverAnswer> answers;
+    std::string reason;
+  };
+  const Value unset;
+  const Case cases[] = {
+      {"nothing set", {}, {}, "found no display to open it on (DISPLAY is not set; WAYLAND_DISPLAY is not set)"},
+      {"an empty DISPLAY", {Value(""), unset, unset, unset, unset}, {},
+       "found no display to open it on (DISPLAY is empty; WAYLAND_DISPLAY is not set)"},
+      {"a relative WAYLAND_DISPLAY without a runtime folder", {unset, Value("wl-x"), unset, unset, unset}, {},
+       "found no display to open it on (DISPLAY is not set; WAYLAND_DISPLAY is \"wl-x\", skipped: XDG_RUNTIME_DIR "
+       "is not set)"},
+      {"a relative WAYLAND_DISPLAY in a relative runtime folder", {unset, Value("wl-x"), unset, Value("run"), unset}, {},
+       "found no display to open it on (DISPLAY is not set; WAYLAND_DISPLAY is \"wl-x\", skipped: XDG_RUNTIME_DIR "
+       "is \"run\", not a full path)"},
+      {"wayland-0 in the runtime folder", {unset, unset, unset, Value("/run/user/1000"), unset}, {},
+       "found no display to open it on (DISPLAY is not set; WAYLAND_DISPLAY is not set; XDG_RUNTIME_DIR is "
+       "\"/run/user/1000\")"},
+      {"a socket handed over", {unset, Value("wl-x"), Value("5"), unset, unset}, {},
+       "found no display to open it on (DISPLAY is not set; WAYLAND_SOCKET is \"5\")"},
+      {"a driver named", {Value(":0"), unset, unset, unset, Value("x11")}, {},
+       "found no display to open it on (SDL_VIDEODRIVER is \"x11\"; DISPLAY is \":0\"; WAYLAND_DISPLAY is not set)"},
+      {"an X server that refused", {Value(":77"), unset, unset, unset, unset},
+       {{"x11", "Authorization required, but no authorization protocol specified"}},
+       "a display answered but did not open it (x11: Authorization required, but no authorization protocol "
+       "specified; DISPLAY is \":77\"; WAYLAND_DISPLAY is not set)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(noDisplayReason(c.environment, c.answers), c.reason);
+  }
+}
+
+// SDL puts in its own SIGTERM handler (a quit event) only where none is; the start's own ending
+// must give it back, or closing the game by SIGTERM would lose what it saves on quitting.
+TEST(VideoStartSignalsDeathTest, SdlsOwnQuitIsInPlaceOnceTheStartHasEnded) {
+  // A child of its own: a forked one would share the run's X connection with this process.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the run's, so SDL starts as in the game
+        struct sigaction before {};
+        sigaction(SIGTERM, nullptr, &before);
+        if (before.sa_handler != SIG_DFL) _exit(3);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        {
+          const backend::sdl::EndingTheStartOnSignals ending;
+          if (!backend::sdl::startVideo(nullptr)) _exit(2);
+        }
+        std::raise(SIGTERM);
+        SDL_PumpEvents();
+        _exit(SDL_HasEvent(SDL_QUIT) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+TEST(VideoStartSignalsDeathTest, ASignalDuringTheStartEndsItWithOneLine) {
+  struct Case {
+    int signal;
+    std::string line;
+  };
+  const Case cases[] = {
+      {SIGTERM, "^Error: Cannot open the window: ended by SIGTERM while waiting for the display \\(DISPLAY is "
+                "\":4242\"; WAYLAND_DISPLAY is not set\\)\n$"},
+      {SIGINT, "^Error: Cannot open the window: ended by SIGINT while waiting"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EXIT(
+        {
+          setenv("DISPLAY", ":4242", 1);
+          unsetenv("WAYLAND_DISPLAY");
+          unsetenv("WAYLAND_SOCKET");
+          unsetenv("XDG_RUNTIME_DIR");
+          unsetenv("SDL_VIDEODRIVER");
+          const backend::sdl::EndingTheStartOnSignals ending;
+          std::raise(c.signal);
+          _exit(0);
+        },
+        testing::ExitedWithCode(128 + c.signal), c.line);
+  }
 }
 
 } // namespace

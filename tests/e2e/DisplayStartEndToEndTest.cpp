@@ -1,0 +1,153 @@
+// How the real program ends when a display answers and refuses, or takes the connection and never
+// answers: one line of its own in each case, and at once on SIGTERM or Ctrl-C while it waits.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "e2e/PrivateXServer.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+
+// The variables that would lead the game to another display than the one a case gives it.
+const std::vector<std::string> kOtherDisplays{"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                                              "XDG_SESSION_TYPE", "SDL_VIDEODRIVER"};
+
+std::vector<std::string> onlyThese(const std::vector<std::string>& given) {
+  std::vector<std::string> environment = kOtherDisplays;
+  environment.insert(environment.end(), given.begin(), given.end());
+  return environment;
+}
+
+// An X authority file holding one cookie for any display, which an X server given it with -auth
+// then asks every client for.
+void writeCookie(const fs::path& file) {
+  const auto field = [](std::ofstream& out, const std::string& bytes) {
+    out.put(static_cast<char>(bytes.size() >> 8)).put(static_cast<char>(bytes.size() & 0xFF)) << bytes;
+  };
+  std::ofstream out(file, std::ios::binary);
+  out.put('\xFF').put('\xFF');  // any address family
+  field(out, "");
+  field(out, "");
+  field(out, "MIT-MAGIC-COOKIE-1");
+  field(out, "0123456789abcdef");
+}
+
+// A Wayland socket in the folder that takes connections and never answers, as a hung compositor.
+class SilentSocket {
+public:
+  explicit SilentSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                 ::listen(fd_, 8) == 0;
+  }
+  ~SilentSocket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SilentSocket(const SilentSocket&) = delete;
+  SilentSocket& operator=(const SilentSocket&) = delete;
+  bool listening() const { return listening_; }
+
+private:
+  int fd_;
+  bool listening_ = false;
+};
+
+// Whether the process has a socket open: before its video starts the game has none.
+bool holdsASocket(int pid) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target.string().rfind("socket:", 0) == 0) return true;
+  }
+  return false;
+}
+
+// An X server that asks for a cookie the game is not given answers with its refusal; the line
+// gives that answer rather than saying no display was found.
+TEST(DisplayStartEndToEndTest, AnXServerThatRefusesIsNamedWithItsAnswer) {
+  test_support::TemporaryStorage storage;
+  writeCookie(storage.folder() / "cookie");
+  e2e::PrivateXServer server({"-auth", (storage.folder() / "cookie").string()});
+  if (!server.running()) GTEST_SKIP() << "no X server of our own: " << server.failure();
+  GameProcess game(OZMIRA_GAME, storage.folder(), {},
+                   onlyThese({"DISPLAY=" + server.name(), "XAUTHORITY=" + (storage.folder() / "none").string()}));
+  // Generous for a loaded machine: the game ends before it loads anything.
+  EXPECT_EQ(game.waitForExit(20s), 255) << game.errors();
+  EXPECT_EQ(game.errors(), "Error: Cannot open the window: a display answered but did not open it (x11: "
+                           "Authorization required, but no authorization protocol specified; DISPLAY is \"" +
+                               server.name() + "\"; WAYLAND_DISPLAY is not set)\n");
+}
+
+// A display that takes the connection and never answers holds SDL's start for ever; SIGTERM and
+// Ctrl-C end it all the same, with 128 + the signal's number and one line.
+TEST(DisplayStartEndToEndTest, ASignalEndsAStartThatADisplayHoldsWithOneLine) {
+  struct Case {
+    const char* what;
+    bool wayland;  // else a stopped X server
+    int signal;
+    const char* signalName;
+  };
+  const Case cases[] = {
+      {"a Wayland socket that never answers, SIGTERM", true, SIGTERM, "SIGTERM"},
+      {"a stopped X server, SIGTERM", false, SIGTERM, "SIGTERM"},
+      {"a stopped X server, Ctrl-C", false, SIGINT, "SIGINT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TemporaryStorage storage;
+    const fs::path runtime = storage.folder() / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    std::optional<SilentSocket> compositor;
+    std::optional<e2e::PrivateXServer> server;
+    if (c.wayland) {
+      compositor.emplace(runtime / "wayland-0");
+      ASSERT_TRUE(compositor->listening());
+    } else {
+      server.emplace();
+      if (!server->running()) GTEST_SKIP() << "no X server of our own: " << server->failure();
+      server->stop();
+    }
+    const std::string looked = c.wayland ? "DISPLAY is not set; WAYLAND_DISPLAY is not set; XDG_RUNTIME_DIR is \"" +
+                                               runtime.string() + "\""
+                                         : "DISPLAY is \"" + server->name() + "\"; WAYLAND_DISPLAY is not set";
+    GameProcess game(OZMIRA_GAME, storage.folder(), {},
+                     onlyThese({c.wayland ? "XDG_RUNTIME_DIR=" + runtime.string() : "DISPLAY=" + server->name()}));
+    const auto end = Clock::now() + 20s;
+    while (!holdsASocket(game.pid()) && game.running() && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(game.running()) << game.errors();
+    ASSERT_TRUE(holdsASocket(game.pid())) << "the game never reached the display";
+
+    ::kill(game.pid(), c.signal);
+    const auto sent = Clock::now();
+    EXPECT_EQ(game.waitForExit(10s), 128 + c.signal) << game.errors();  // generous for a loaded machine
+    RecordProperty(std::string(c.wayland ? "wayland" : "x11") + "_" + c.signalName + "_ended_after_ms",
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count()));
+    EXPECT_EQ(game.errors(), std::string("Error: Cannot open the window: ended by ") + c.signalName +
+                                 " while waiting for the display (" + looked + ")\n");
+  }
+}
+
+} // namespace
