@@ -111,6 +111,7 @@ put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path"
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
     "--window-frameRate=30\n--window-fullscreen\n--other")
 put("window_arguments", "others", "--help\n-h\nhello\n--fullscreen\n\n--window-width=800")
+put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")
