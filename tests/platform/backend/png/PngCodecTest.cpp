@@ -43,10 +43,15 @@ std::vector<uint8_t> writeAs(png_uint_32 format, int32_t width, int32_t height, 
   return out;
 }
 
+// The length field of the chunk at `at`.
+uint32_t chunkLength(const std::vector<uint8_t>& png, size_t at) {
+  return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+}
+
 // Offset of the first chunk of a type, at its length field.
 size_t findChunk(const std::vector<uint8_t>& png, const char* type) {
   for (size_t at = 8; at + 8 <= png.size();) {
-    const uint32_t length = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    const uint32_t length = chunkLength(png, at);
     if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
     at += 12 + length;
   }
@@ -265,7 +270,7 @@ const uint8_t* deepRow(png_uint_32) {
 std::vector<uint8_t> inOneByteChunks(const std::vector<uint8_t>& png) {
   std::vector<uint8_t> data, out(png.begin(), png.begin() + std::ptrdiff_t(findChunk(png, "IDAT")));
   for (size_t at = 8; at + 8 <= png.size();) {
-    const uint32_t length = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    const uint32_t length = chunkLength(png, at);
     if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) data.insert(data.end(), &png[at + 8], &png[at + 8] + length);
     at += 12 + length;
   }
