@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 jobs=$(nproc)
 # Without -noreset the X server resets whenever its last client leaves and refuses new ones for
 # a moment, which a test starting a window just then would meet.

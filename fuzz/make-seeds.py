@@ -19,13 +19,42 @@ def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
 
-def png_header(width, height):
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+def png_header(width, height, depth=8, colour_type=6, interlace=0):
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0,
+                                                               interlace))
 
 
-def png(width, height, rgba_rows):
+def png(width, height, rgba_rows, depth=8, colour_type=6, before_data=b""):
     raw = b"".join(b"\0" + row for row in rgba_rows)
-    return png_header(width, height) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+    return (png_header(width, height, depth, colour_type) + before_data + chunk(b"IDAT", zlib.compress(raw)) +
+            chunk(b"IEND", b""))
+
+
+def png_interlaced_grey(side):
+    """8-bit grey, Adam7: each pass's rows of the pixels it holds, each row unfiltered."""
+    passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+    raw = b""
+    for x0, y0, dx, dy in passes:
+        if x0 >= side:
+            continue
+        for y in range(y0, side, dy):
+            raw += b"\0" + bytes((x * 31 + y * 7) & 0xFF for x in range(x0, side, dx))
+    return png_header(side, side, interlace=1, colour_type=0) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+def in_one_byte_chunks(png_bytes):
+    """The same file with its image data in chunks of one byte each."""
+    out, data, at = b"", b"", 8
+    while at < len(png_bytes):
+        length, kind = struct.unpack(">I4s", png_bytes[at:at + 8])
+        if kind == b"IDAT":
+            data += png_bytes[at + 8:at + 8 + length]
+        elif kind == b"IEND":
+            out += b"".join(chunk(b"IDAT", bytes([byte])) for byte in data)
+        if kind != b"IDAT":
+            out += png_bytes[at:at + 12 + length]
+        at += 12 + length
+    return png_bytes[:8] + out
 
 
 def png_claiming_past_its_end():
@@ -106,6 +135,11 @@ put("store_flush", "volume-and-settings", b"\0\0oy6:volumezy4:mutefg\0\2volume\0
     b"windowSettings\0\1\7\3\1\1\1\0\1\1")
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("png", "claims-past-its-end", png_claiming_past_its_end())
+put("png", "interlaced-grey", png_interlaced_grey(13))
+put("png", "sixteen-bit", png(2, 1, [struct.pack(">8H", 65535, 0, 0, 65535, 0, 0, 65535, 32768)], depth=16))
+put("png", "one-bit-palette", png(16, 2, [b"\xaa\x0f", b"\xff\x00"], depth=1, colour_type=3,
+                                  before_data=chunk(b"PLTE", b"\xff\0\0\0\0\xff")))
+put("png", "one-byte-chunks", in_one_byte_chunks(png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"])))
 put("manifest", "default", '{"name": "default", "assets": [{"id": "ozmi", "path": "assets/images/ozmi.png", '
     '"type": "IMAGE", "preload": true}, {"id": "Font", "className": "game.Font", "type": "FONT"}]}')
 put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\n--window-vsync=true\n"
@@ -116,6 +150,7 @@ put("window_arguments", "others", "--help\n-h\nhello\n--fullscreen\n\n--window-w
 put("display_environment", "session-service", "\1:0\0\0\0\0\0\1/run/user/1000\0\0\0")
 put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0"
     "Authorization required, but no authorization protocol specified\n\n")
+put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

@@ -1,12 +1,16 @@
 #include "kiln/Clock.h"
 
 #include <chrono>
+#include <cmath>
+
+#include "backend/sdl/SdlEvents.h"
 
 namespace kiln {
 
 namespace {
 struct State {
   Clock::Source source;
+  Clock::Sleeper sleeper;
   double startMs = 0;
   double epochAtStartMs = 0;
   bool started = false;
@@ -51,15 +55,22 @@ double Clock::epochMs() {
   return state().epochAtStartMs + since;
 }
 
-void Clock::setSource(Source source) {
+void Clock::sleepMs(double ms) {
+  const Sleeper& sleeper = state().sleeper;
+  if (sleeper) sleeper(ms);
+  else backend::sdl::sleepMs(static_cast<int32_t>(std::ceil(ms)));
+}
+
+void Clock::setSource(Source source, Sleeper sleeper) {
   State& clock = state();
   clock.source = std::move(source);
+  clock.sleeper = std::move(sleeper);
   clock.started = false;
   startIfNeeded(clock);
 }
 
 ManualClock::ManualClock(double startMs) : now_(startMs) {
-  Clock::setSource([this] { return now_; });
+  Clock::setSource([this] { return now_; }, [this](double ms) { now_ += ms; });
 }
 
 ManualClock::~ManualClock() { Clock::setSource(nullptr); }

@@ -48,7 +48,7 @@ int32_t Application::exec() {
     // While assets load the loop keeps working; otherwise (also while images decode on their own
     // threads) it sleeps until the next frame, whose tick reads the events that came meanwhile.
     const double wait = loading ? 0 : untilFrame;
-    if (wait > 0) backend::sdl::sleepMs(static_cast<int32_t>(std::ceil(wait)));
+    if (wait > 0) Clock::sleepMs(std::ceil(wait));
   }
   shutdown();
   return exitCode_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 #include "render/WindowDefaults.h"
@@ -23,18 +24,29 @@ struct FieldRule {
   int32_t max = 0;
 };
 
+struct Field {
+  const char* name;
+  FieldRule rule;
+};
+
+// Every field the command line can name, in the order the README's window table gives them.
+constexpr Field commandLineFields[] = {
+    {"width", {Kind::Whole, 1, 16384}},      {"height", {Kind::Whole, 1, 16384}},
+    {"x", {Kind::Whole, -32768, 32767}},     {"y", {Kind::Whole, -32768, 32767}},
+    {"title", {Kind::Title}},                {"frameRate", {Kind::Whole, 1, 1000}},
+    {"fullscreen", {Kind::Flag}},            {"maximized", {Kind::Flag}},
+    {"minimized", {Kind::Flag}},             {"borderless", {Kind::Flag}},
+    {"alwaysOnTop", {Kind::Flag}},           {"hidden", {Kind::Flag}},
+    {"resizable", {Kind::Flag}},             {"allowHighDPI", {Kind::Flag}},
+    {"hardware", {Kind::Flag}},              {"vsync", {Kind::Flag}},
+    {"stencil", {Kind::Flag}},               {"depth", {Kind::Flag}},
+    {"colorDepth", {Kind::ColorDepth}},      {"antialiasing", {Kind::Whole, 0, 16}},
+    {"background", {Kind::Background, 0, 0xFFFFFF}},
+};
+
 FieldRule ruleFor(const std::string& field) {
-  if (field == "resizable" || field == "allowHighDPI" || field == "fullscreen" || field == "maximized" ||
-      field == "minimized" || field == "alwaysOnTop" || field == "borderless" || field == "hidden" ||
-      field == "stencil" || field == "depth" || field == "vsync" || field == "hardware")
-    return {Kind::Flag};
-  if (field == "width" || field == "height") return {Kind::Whole, 1, 16384};
-  if (field == "frameRate") return {Kind::Whole, 1, 1000};
-  if (field == "x" || field == "y") return {Kind::Whole, -32768, 32767};
-  if (field == "antialiasing") return {Kind::Whole, 0, 16};
-  if (field == "title") return {Kind::Title};
-  if (field == "colorDepth") return {Kind::ColorDepth};
-  if (field == "background") return {Kind::Background, 0, 0xFFFFFF};
+  for (const Field& entry : commandLineFields)
+    if (field == entry.name) return entry.rule;
   return {Kind::Fixed};  // element, parameters, context, type, and anything a caller added
 }
 
@@ -129,11 +141,39 @@ std::shared_ptr<runtime::DynRecord> holderOf(const Dyn& attributes, const std::s
   return nullptr;
 }
 
+// Edits (insert, delete, change, swap two neighbours) between two words, letter case aside.
+size_t editsBetween(const std::string& a, const std::string& b) {
+  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// Why a field the command line does not have is refused, naming the field the player most
+// likely meant: the first within two edits, and fewer edits than half its letters.
+std::string noSuchField(const std::string& field) {
+  const std::string none = "no field is named \"" + field + "\"";
+  if (field.size() > 64) return none;  // no field is that long; spare the table
+  for (size_t edits = 0; edits <= 2; ++edits)
+    for (const Field& entry : commandLineFields)
+      if (editsBetween(field, entry.name) == edits && 2 * edits < std::strlen(entry.name))
+        return none + "; did you mean \"" + entry.name + "\"?";
+  return none;
+}
+
 // Sets a field from a checked value; answers why not, or "".
 template <class Check>
 std::string assign(const Dyn& attributes, const std::string& field, Check check) {
   auto holder = holderOf(attributes, field);
-  if (!holder) return "no window or context attribute \"" + field + "\"";
+  if (!holder) return noSuchField(field);
   const FieldRule rule = ruleFor(field);
   if (rule.kind == Kind::Fixed) return expected(field, rule);
   auto value = check(rule);
@@ -150,18 +190,12 @@ const SetByApplication* setByApplicationFor(const std::vector<SetByApplication>&
   return fixed == setByApplication.end() ? nullptr : &*fixed;
 }
 
-// What the command line takes, for an argument it does not: every field that can be set.
-std::string whatTheGameTakes(const Dyn& attributes, const std::vector<SetByApplication>& setByApplication) {
+// What the command line takes, said once after the arguments it does not.
+std::string whatTheGameTakes(const std::vector<SetByApplication>& setByApplication) {
   std::string fields;
-  auto add = [&](const Dyn& record) {
-    for (const auto& entry : record.asRecord()->fields()) {
-      const std::string& field = entry.first;
-      if (ruleFor(field).kind == Kind::Fixed || setByApplicationFor(setByApplication, field)) continue;
-      fields += (fields.empty() ? "" : ", ") + field;
-    }
-  };
-  add(attributes);
-  add(WindowAttributes::context(attributes));
+  for (const Field& entry : commandLineFields)
+    fields += (fields.empty() ? "" : ", ") + std::string(entry.name) +
+              (setByApplicationFor(setByApplication, entry.name) ? " (set by the game)" : "");
   return "the game takes only --window-<field>=<value>, where <field> is one of " + fields;
 }
 
@@ -170,6 +204,30 @@ bool isLetters(const std::string& text) {
   for (char c : text)
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   return true;
+}
+
+// Applies or reports one argument; answers false for one that names no field the game takes.
+bool applyArgument(const Dyn& attributes, const std::string& argument, const std::vector<SetByApplication>& setByApplication) {
+  static const std::string prefix = "--window-";
+  const std::string what = "\"" + argument + "\"";
+  if (argument.compare(0, prefix.size(), prefix) != 0) {
+    report(what, "not a --window-<field>=<value> option");
+    return false;
+  }
+  const size_t equals = argument.find('=');
+  const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
+  if (equals == std::string::npos || !isLetters(field)) {
+    report(what, "expected --window-<field>=<value>");
+    return false;
+  }
+  if (const SetByApplication* fixed = setByApplicationFor(setByApplication, field)) {
+    report(what, fixed->reason);
+    return true;
+  }
+  const std::string text = argument.substr(equals + 1);
+  const std::string why = assign(attributes, field, [&](const FieldRule& rule) { return parseText(rule, text); });
+  if (!why.empty()) report(what, why);
+  return ruleFor(field).kind != Kind::Fixed;
 }
 
 } // namespace
@@ -222,27 +280,9 @@ void WindowAttributes::applyConfiguration(const Dyn& attributes, const Dyn& conf
 
 void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<std::string>& arguments,
                                       const std::vector<SetByApplication>& setByApplication) {
-  static const std::string prefix = "--window-";
-  for (const std::string& argument : arguments) {
-    const std::string what = "\"" + argument + "\"";
-    if (argument.compare(0, prefix.size(), prefix) != 0) {
-      report(what, whatTheGameTakes(WindowAttributes::defaults(), setByApplication));
-      continue;
-    }
-    const size_t equals = argument.find('=');
-    const std::string field = argument.substr(prefix.size(), equals == std::string::npos ? std::string::npos : equals - prefix.size());
-    if (equals == std::string::npos || !isLetters(field)) {
-      report(what, "expected --window-<field>=<value>");
-      continue;
-    }
-    if (const SetByApplication* fixed = setByApplicationFor(setByApplication, field)) {
-      report(what, fixed->reason);
-      continue;
-    }
-    const std::string text = argument.substr(equals + 1);
-    const std::string why = assign(attributes, field, [&](const FieldRule& rule) { return parseText(rule, text); });
-    if (!why.empty()) report(what, why);
-  }
+  bool stray = false;
+  for (const std::string& argument : arguments) stray |= !applyArgument(attributes, argument, setByApplication);
+  if (stray) runtime::warn(runtime::WarningArea::Kiln, whatTheGameTakes(setByApplication));
 }
 
 Dyn WindowAttributes::context(const Dyn& attributes) {

@@ -33,8 +33,9 @@ public:
   };
 
   // Applies every argument of the form "--window-<field>=<value>", in order (the last repeat
-  // wins). Any other argument is reported with the fields the command line takes; an argument
-  // for a field the application sets is reported like a bad value and not applied.
+  // wins). Any other argument is reported in a line of its own, and then, once, the fields the
+  // command line takes; an argument for a field the application sets is reported like a bad
+  // value and not applied.
   static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments,
                              const std::vector<SetByApplication>& setByApplication = {});
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,15 @@ std::vector<uint8_t> writeAs(png_uint_32 format, int32_t width, int32_t height, 
   return out;
 }
 
+// The length field of the chunk at `at`.
+uint32_t chunkLength(const std::vector<uint8_t>& png, size_t at) {
+  return (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+}
+
 // Offset of the first chunk of a type, at its length field.
 size_t findChunk(const std::vector<uint8_t>& png, const char* type) {
   for (size_t at = 8; at + 8 <= png.size();) {
-    const uint32_t length = (uint32_t(png[at]) << 24) | (uint32_t(png[at + 1]) << 16) | (uint32_t(png[at + 2]) << 8) | png[at + 3];
+    const uint32_t length = chunkLength(png, at);
     if (std::memcmp(&png[at + 4], type, 4) == 0) return at;
     at += 12 + length;
   }
@@ -178,6 +185,162 @@ TEST(PngCodec, ImageDataIsCountedOnlyAsFarAsTheFileHoldsIt) {
     EXPECT_EQ(reason.rfind("PNG size ", 0) == 0, c.refusedForItsSize) << reason;
     EXPECT_FALSE(reason.empty());
     EXPECT_EQ(backend::png::_pixelBytesTaken(), c.bytesTaken) << reason;
+  }
+}
+
+// A PNG of any layout through libpng's full writer, one row at a time: `row(y)` gives the row's
+// packed samples. Nothing on an error.
+struct Layout {
+  png_uint_32 width;
+  png_uint_32 height;
+  int depth;
+  int colourType;
+  bool interlaced;
+  std::vector<png_color> palette;
+};
+
+void appendTo(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+// No C++ object lives across the setjmp in here.
+bool writeRows(const Layout& layout, const uint8_t* (*row)(png_uint_32 y), std::vector<uint8_t>* out) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, out, appendTo, nullptr);
+  png_set_filter(png, 0, PNG_FILTER_NONE);  // rows that repeat compress best unfiltered
+  png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colourType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!layout.palette.empty())
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+  png_write_info(png, info);
+  if (layout.depth == 16) png_set_swap(png);  // the rows hold native 16-bit samples
+  const int passes = png_set_interlace_handling(png);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < layout.height; ++y) png_write_row(png, row(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// Three kinds of row, by y % 3 (which no interlace pass lines up with), each varying along x
+// with a period of 251 pixels: a pixel put in the wrong row or column shows.
+constexpr int32_t bigSide = 8192;
+
+uint8_t greyAt(png_uint_32 x, png_uint_32 kind) { return uint8_t((x * (kind + 1) + 17 * kind) % 251); }
+
+const uint8_t* greyRow(png_uint_32 y) {
+  static const std::vector<std::vector<uint8_t>> rows = [] {
+    std::vector<std::vector<uint8_t>> made(3, std::vector<uint8_t>(bigSide));
+    for (png_uint_32 kind = 0; kind < 3; ++kind)
+      for (png_uint_32 x = 0; x < bigSide; ++x) made[kind][x] = greyAt(x, kind);
+    return made;
+  }();
+  return rows[y % 3].data();
+}
+
+// One bit a pixel: all of palette entry 0, all of entry 1, or the two in turns.
+const uint8_t* bitRow(png_uint_32 y) {
+  static const std::vector<std::vector<uint8_t>> rows = {std::vector<uint8_t>(bigSide / 8, 0x00),
+                                                        std::vector<uint8_t>(bigSide / 8, 0xFF),
+                                                        std::vector<uint8_t>(bigSide / 8, 0xAA)};
+  return rows[y % 3].data();
+}
+
+// Opaque red and opaque blue in turns, in 16 bits a sample.
+const uint8_t* deepRow(png_uint_32) {
+  static const std::vector<uint16_t> row = [] {
+    std::vector<uint16_t> made;
+    for (int32_t x = 0; x < 2048; ++x) {
+      const uint16_t red = x % 2 ? 0 : 65535;
+      made.insert(made.end(), {red, 0, uint16_t(65535 - red), 65535});
+    }
+    return made;
+  }();
+  return reinterpret_cast<const uint8_t*>(row.data());
+}
+
+// The same file with its image data in chunks of one byte each.
+std::vector<uint8_t> inOneByteChunks(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> data, out(png.begin(), png.begin() + std::ptrdiff_t(findChunk(png, "IDAT")));
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const uint32_t length = chunkLength(png, at);
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) data.insert(data.end(), &png[at + 8], &png[at + 8] + length);
+    at += 12 + length;
+  }
+  for (uint8_t byte : data) {
+    const auto one = chunk("IDAT", {byte});
+    out.insert(out.end(), one.begin(), one.end());
+  }
+  const auto end = chunk("IEND", {});
+  out.insert(out.end(), end.begin(), end.end());
+  return out;
+}
+
+// Whether every row of an image is the RGBA row `expected(y)` gives.
+template <class Expected>
+bool rowsAre(const backend::png::RgbaImage& image, Expected expected) {
+  for (int32_t y = 0; y < image.height; ++y) {
+    const std::vector<uint8_t>& want = expected(y);
+    if (want.size() != size_t(image.width) * 4 ||
+        std::memcmp(image.pixels.data() + size_t(y) * want.size(), want.data(), want.size()) != 0) {
+      ADD_FAILURE() << "row " << y << " differs";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Files that are valid however hard they press on the guard: largest, most compressed, deepest,
+// in the most chunks. Each decodes to the pixels it was written with.
+TEST(PngCodec, ValidFilesNearTheGuardsBoundsDecode) {
+  // A row of RGBA bytes from the 0xAARRGGBB colour of each x.
+  const auto rowOf = [](int32_t width, auto colourAt) {
+    std::vector<uint8_t> row;
+    for (int32_t x = 0; x < width; ++x)
+      for (int shift : {16, 8, 0, 24}) row.push_back(uint8_t(colourAt(x) >> shift));
+    return row;
+  };
+  constexpr uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu;
+  std::vector<std::vector<uint8_t>> grey, bits;
+  for (png_uint_32 kind = 0; kind < 3; ++kind) {
+    grey.push_back(rowOf(bigSide, [kind](int32_t x) {
+      const uint32_t v = greyAt(png_uint_32(x), kind);
+      return 0xFF000000u | v << 16 | v << 8 | v;
+    }));
+    // The most significant bit is the leftmost pixel: 0xAA starts with entry 1.
+    bits.push_back(rowOf(bigSide, [kind](int32_t x) { return kind == 1 || (kind == 2 && x % 2 == 0) ? blue : red; }));
+  }
+  const auto deep = rowOf(2048, [](int32_t x) { return x % 2 ? blue : red; });
+  const std::vector<uint8_t> flat(2048 * 4, 0);
+  std::vector<uint8_t> interlaced, palette, sixteen;
+  ASSERT_TRUE(writeRows({bigSide, bigSide, 8, PNG_COLOR_TYPE_GRAY, true, {}}, greyRow, &interlaced));
+  ASSERT_TRUE(writeRows({bigSide, bigSide, 1, PNG_COLOR_TYPE_PALETTE, false, {{255, 0, 0}, {0, 0, 255}}}, bitRow, &palette));
+  ASSERT_TRUE(writeRows({2048, 2048, 16, PNG_COLOR_TYPE_RGBA, false, {}}, deepRow, &sixteen));
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> png;
+    std::function<const std::vector<uint8_t>&(int32_t y)> row;
+  };
+  const Case cases[] = {
+      {"interlaced grey, 8192 x 8192", interlaced, [&](int32_t y) -> const std::vector<uint8_t>& { return grey[size_t(y % 3)]; }},
+      {"a 1-bit palette, 8192 x 8192", palette, [&](int32_t y) -> const std::vector<uint8_t>& { return bits[size_t(y % 3)]; }},
+      {"16-bit RGBA, 2048 x 2048", sixteen, [&](int32_t) -> const std::vector<uint8_t>& { return deep; }},
+      {"flat 2048 x 2048 with its image data in 1-byte chunks", inOneByteChunks(*encode(2048, 2048, std::vector<uint8_t>(2048 * 2048 * 4, 0))),
+       [&](int32_t) -> const std::vector<uint8_t>& { return flat; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string reason;
+    const auto image = decode(c.png, &reason);
+    ASSERT_TRUE(image) << reason << " (" << c.png.size() << " bytes)";
+    EXPECT_TRUE(rowsAre(*image, c.row));
   }
 }
 

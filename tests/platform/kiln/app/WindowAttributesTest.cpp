@@ -22,6 +22,17 @@ std::string stderrOf(Body body) {
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// The line said once after arguments the game does not take.
+const std::string fieldsLine =
+    "kiln: the game takes only --window-<field>=<value>, where <field> is one of width, height, x, y, title, "
+    "frameRate (set by the game), fullscreen, maximized, minimized, borderless, alwaysOnTop, hidden, resizable, "
+    "allowHighDPI, hardware, vsync, stencil, depth, colorDepth, antialiasing, background\n";
+
+// Lines about the arguments themselves, without the fields line.
+size_t argumentLines(const std::string& text) {
+  return lines(text) - (text.find("kiln: the game takes only") != std::string::npos);
+}
+
 TEST(WindowAttributes, DefaultsListEveryFieldInOrder) {
   const Dyn attributes = WindowAttributes::defaults();
   std::string order;
@@ -147,7 +158,7 @@ TEST(WindowAttributes, CommandLineValuesAreTypeAndRangeChecked) {
     const std::string errors = stderrOf([&] { WindowAttributes::applyArguments(attributes, {test.argument}); });
     const std::string field = test.field;
     if (field.empty()) {
-      EXPECT_EQ(lines(errors), 1u) << test.argument << ": " << errors;
+      EXPECT_EQ(argumentLines(errors), 1u) << test.argument << ": " << errors;
       // Control characters and bytes that are no UTF-8 show escaped, not as given.
       if (!std::strpbrk(test.argument, "\t\n") && runtime::utf16::isWellFormedUtf8(test.argument)) {
         EXPECT_NE(errors.find(test.argument), std::string::npos) << errors;
@@ -179,32 +190,59 @@ TEST(WindowAttributes, AFieldTheApplicationSetsIsReportedForEveryArgumentAndKept
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(800)));
 }
 
-// A player who tries what other programs take hears what this one takes instead; the start goes on.
-TEST(WindowAttributes, EveryArgumentTheGameDoesNotUseIsOneLineNamingWhatItTakes) {
-  const std::string takes =
-      ": the game takes only --window-<field>=<value>, where <field> is one of resizable, allowHighDPI, width, "
-      "fullscreen, maximized, x, y, height, title, alwaysOnTop, borderless, minimized, hidden, stencil, depth, "
-      "colorDepth, background, vsync, antialiasing, hardware\n";
+// A player who tries what other programs take, or mistypes a field, hears what this one takes
+// instead; the start goes on.
+TEST(WindowAttributes, ArgumentLines) {
   struct Case {
     std::string argument;
-    std::string line;  // "" for one that is used
+    std::string lines;  // "" for one that is used
   };
   const Case cases[] = {
-      {"--help", "kiln: ignoring \"--help\"" + takes},
-      {"-h", "kiln: ignoring \"-h\"" + takes},
-      {"hello", "kiln: ignoring \"hello\"" + takes},
-      {"--fullscreen", "kiln: ignoring \"--fullscreen\"" + takes},
-      {"", "kiln: ignoring \"\"" + takes},
-      {"--window-foo=1", "kiln: ignoring \"--window-foo=1\": no window or context attribute \"foo\"\n"},
+      {"--help", "kiln: ignoring \"--help\": not a --window-<field>=<value> option\n" + fieldsLine},
+      {"-h", "kiln: ignoring \"-h\": not a --window-<field>=<value> option\n" + fieldsLine},
+      {"hello", "kiln: ignoring \"hello\": not a --window-<field>=<value> option\n" + fieldsLine},
+      {"", "kiln: ignoring \"\": not a --window-<field>=<value> option\n" + fieldsLine},
+      {"--window-width", "kiln: ignoring \"--window-width\": expected --window-<field>=<value>\n" + fieldsLine},
+      {"--window-widht=1280",
+       "kiln: ignoring \"--window-widht=1280\": no field is named \"widht\"; did you mean \"width\"?\n" + fieldsLine},
+      {"--window-Width=100", "kiln: ignoring \"--window-Width=100\": no field is named \"Width\"; did you mean \"width\"?\n" + fieldsLine},
+      {"--window-fulscreen=true",
+       "kiln: ignoring \"--window-fulscreen=true\": no field is named \"fulscreen\"; did you mean \"fullscreen\"?\n" + fieldsLine},
+      {"--window-framerate=30",
+       "kiln: ignoring \"--window-framerate=30\": no field is named \"framerate\"; did you mean \"frameRate\"?\n" + fieldsLine},
+      // One letter away from "x" is as near to every other one-letter name: no guess.
+      {"--window-z=1", "kiln: ignoring \"--window-z=1\": no field is named \"z\"\n" + fieldsLine},
+      {"--window-foo=1", "kiln: ignoring \"--window-foo=1\": no field is named \"foo\"\n" + fieldsLine},
+      {"--window-context=1", "kiln: ignoring \"--window-context=1\": context cannot be set\n" + fieldsLine},
+      // A field the game takes needs no list.
+      {"--window-fullscreen=yes", "kiln: ignoring \"--window-fullscreen=yes\": fullscreen takes true or false\n"},
+      {"--window-frameRate=30", "kiln: ignoring \"--window-frameRate=30\": the game sets it\n"},
       {"--window-width=800", ""},
   };
   for (const Case& test : cases) {
     const Dyn attributes = WindowAttributes::defaults();
     const std::string errors = stderrOf(
         [&] { WindowAttributes::applyArguments(attributes, {test.argument}, {{"frameRate", "the game sets it"}}); });
-    EXPECT_EQ(errors, test.line) << test.argument;
-    EXPECT_EQ(attributes.field("width"), Dyn(int32_t(test.line.empty() ? 800 : 960))) << test.argument;
+    EXPECT_EQ(errors, test.lines) << test.argument;
+    EXPECT_EQ(attributes.field("width"), Dyn(int32_t(test.lines.empty() ? 800 : 960))) << test.argument;
   }
+}
+
+// However many arguments are stray, each is one short line and the fields follow once, last.
+TEST(WindowAttributes, TheFieldsAreListedOnceAfterEveryStrayArgument) {
+  std::vector<std::string> arguments(20000, "--verbose");
+  arguments[10] = "--window-width=800";
+  arguments[11] = "--window-widht=800";
+  const Dyn attributes = WindowAttributes::defaults();
+  testsupport::WarningRecorder warnings;
+  WindowAttributes::applyArguments(attributes, arguments, {{"frameRate", "the game sets it"}});
+  ASSERT_EQ(warnings.lines().size(), 20000u);
+  EXPECT_EQ(warnings.lines()[10], "kiln: ignoring \"--window-widht=800\": no field is named \"widht\"; did you mean \"width\"?");
+  EXPECT_EQ(warnings.lines().back() + "\n", fieldsLine);
+  size_t bytes = 0;
+  for (const std::string& line : warnings.lines()) bytes += line.size() + 1;
+  EXPECT_LT(bytes, 20000u * 80) << "each stray argument's line stays short";
+  EXPECT_EQ(attributes.field("width"), Dyn(int32_t(800)));
 }
 
 TEST(WindowAttributes, OtherArgumentsAreReportedAndTheLastRepeatWins) {
@@ -213,7 +251,7 @@ TEST(WindowAttributes, OtherArgumentsAreReportedAndTheLastRepeatWins) {
     WindowAttributes::applyArguments(attributes, {"--verbose", "window-width=5", "-window-width=5", "--window-width=800",
                                                   "--window-width=bad", "--window-width=1024"});
   });
-  EXPECT_EQ(lines(errors), 4u) << errors;
+  EXPECT_EQ(argumentLines(errors), 4u) << errors;
   EXPECT_EQ(attributes.field("width"), Dyn(int32_t(1024)));
 
   // The program's arguments as the system keeps them (after the program's name).

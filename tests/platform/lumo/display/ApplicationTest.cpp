@@ -197,17 +197,20 @@ TEST_F(DisplayApplication, ExecSleepsBetweenFramesAndEndsWithTheQuitCode) {
   EXPECT_EQ(exitCode, 0);
 }
 
+// On the manual clock the loop's sleeps move time, so a busy machine cannot make a frame late.
 TEST_F(DisplayApplication, AThrottledLoopShowsEachFrameBeforeItSleeps) {
   open();
-  kiln::Clock::setSource(nullptr);
   stage->set_frameRate(20);  // frames far shorter than the period: the loop sleeps after each
   std::vector<bool> waiting;  // whether the last frame still waited for its swap when the next began
+  std::vector<double> startedAt;
   stage->addEventListener("enterFrame", [&](lumo::events::Event&) {
     waiting.push_back(app->window->hasSubmittedFrame());
+    startedAt.push_back(clock.now());
     if (waiting.size() == 4) app->quit(0);
   });
   app->exec();
   EXPECT_EQ(waiting, (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(startedAt, (std::vector<double>{0, 50, 100, 150}));  // slept until each was due, no longer
 }
 
 // A large picture decoded while loading is on the GPU by the time loading ends in an OpenGL window
