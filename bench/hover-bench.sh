@@ -28,10 +28,10 @@ play=${PLAY:-3}
 storage="$measureDir/storage"
 report="$measureDir/report"
 window=()
-# The first link's icon and a place beside the links, in the 960 x 540 window: the icon is 48
-# game pixels high at the end of the second credits line.
-onIcon=${ICON_AT:-"446 130"}
-offIcon=${OFF_AT:-"446 200"}
+# The first link's icon (at the end of the second credits line) and an empty place below the
+# lines, in the 960 x 540 window.
+onIcon=${ICON_AT:-"901 123"}
+offIcon=${OFF_AT:-"700 260"}
 
 # hoverCredits pid: the credits opened, then the pointer on and off the icon until the game ends.
 hoverCredits() {
@@ -59,12 +59,14 @@ stillCredits() {
 }
 
 # run game still|hover: "share fps main gap" of one run.
+# The shim ends the game some seconds after the share is taken: on a busy machine the window can
+# show late.
 run() {
   rm -rf "$storage" && mkdir -p "$storage"
   local start=stillCredits
   [ "$2" = hover ] && start=hoverCredits
   onStart=$start share OZMIRA_STORAGE_DIR="$storage" PRESENTS_WARM_SECONDS=$((WARM + play)) \
-    PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 3)) -- "$1" --window-hardware=false
+    PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 8)) -- "$1" --window-hardware=false
 }
 
 machine

@@ -116,11 +116,11 @@ bool DrawLog::differs(int32_t cluster) const {
 }
 
 bool DrawLog::repaintsPart(int32_t cluster) const {
-  if (!differs(cluster)) return false;
   int64_t part = 0, whole = 0;
-  forEachDiffering(cluster, [&part](const PixelSpan& span) { part += span.area(); });
+  size_t count = 0;
+  forEachDiffering(cluster, [&part, &count](const PixelSpan& span) { part += span.area(), ++count; });
   forEachSpan(cluster, [&whole](const PixelSpan& span) { whole += span.area(); });
-  return part < whole;
+  return count <= kMaxDiffering && part < whole;
 }
 
 void DrawLog::check() const {

@@ -59,16 +59,15 @@ public:
   // from the same source, or those it skips to a later one with its key) differ. Null when it
   // lies in no open cluster whole, or the cluster differs in too many places.
   std::optional<Match> takeChanged(const Key& key, const PixelSpan& span);
-  // Where the cluster's draws of the two frames differ, with the last frame's draws not made again
-  // so far; empty when they differ nowhere.
+  // Where the cluster's draws of the two frames differ so far: those taken as changed, and the
+  // last frame's draws not made again yet.
   template <class Fn> void forEachDiffering(int32_t cluster, Fn&& fn) const {
     for (const Differ& differ : differ_)
       if (differ.cluster == cluster) fn(differ.span);
-    if (!differs(cluster)) return;
     for (int32_t i = last_[size_t(cluster)].expect; i >= 0; i = last_[size_t(i)].next) fn(last_[size_t(i)].span);
   }
-  bool differs(int32_t cluster) const;
-  // Painting again only where the cluster's draws differ costs less than painting it whole.
+  // Painting again only where the cluster's draws differ (a few rectangles) costs less than
+  // painting it whole.
   bool repaintsPart(int32_t cluster) const;
   // Closes each open cluster with a draw overlapping span (every open one without a span) and
   // calls fn with it, to refill and paint again what was made of it so far.
@@ -106,6 +105,7 @@ private:
   static constexpr size_t kMaxDiffering = 8;
   bool clusterOverlaps(int32_t cluster, const PixelSpan& span) const;
   int32_t clusterHolding(const PixelSpan& span) const;
+  bool differs(int32_t cluster) const;
   struct Draw {
     PixelSpan span;
     bool keyed = false;
