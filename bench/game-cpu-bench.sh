@@ -29,19 +29,6 @@ report="$measureDir/report"
 # The shim ends each program a second after the measured seconds.
 window=(PRESENTS_WARM_SECONDS="$WARM" PRESENTS_RATE_SECONDS=$((SECONDS_MEASURED + 1)))
 
-# openCredits pid: once the game's window shows, PLAY seconds of play, then a left click on CREDITS
-# (at window position 58, 505, as in the end-to-end test).
-openCredits() {
-  local shown="" i
-  for ((i = 0; i < 200 && ${#shown} == 0; i++)); do
-    shown=$(xdotool search --onlyvisible --pid "$1" --name '^Ozmira$' 2>/dev/null | head -1)
-    [ -n "$shown" ] || sleep 0.05
-  done
-  [ -n "$shown" ] || { echo "game-cpu-bench: no game window showed to click CREDITS in" >&2; return; }
-  sleep "$play"
-  xdotool mousemove --window "$shown" 58 505 click --window "$shown" 1
-}
-
 # ours kind / theirs kind: "share fps main gap" of one run.
 # A kind is a window kind, "opengl" or "software", with " credits" for the overlay opened in play.
 ours() {

@@ -134,6 +134,22 @@ machine() {
   echo "testsprite2 with the heap of ours: GLIBC_TUNABLES=$heapTunables"
 }
 
+# openCredits pid: once the game's window shows, PLAY seconds of play (default 3), then a left
+# click on CREDITS (at window position 58, 505, as in the end-to-end test); the window's id is
+# written to the file creditsWindow in the measuring folder.
+openCredits() {
+  local shown="" i
+  rm -f "$measureDir/creditsWindow"
+  for ((i = 0; i < 200 && ${#shown} == 0; i++)); do
+    shown=$(xdotool search --onlyvisible --pid "$1" --name '^Ozmira$' 2>/dev/null | head -1)
+    [ -n "$shown" ] || sleep 0.05
+  done
+  [ -n "$shown" ] || { echo "$(basename "$0"): no game window showed to click CREDITS in" >&2; return; }
+  sleep "${PLAY:-3}"
+  xdotool mousemove --window "$shown" 58 505 click --window "$shown" 1
+  echo "$shown" >"$measureDir/creditsWindow"
+}
+
 # CPU ticks (user + system) of a process so far: all its threads, or of the thread given second.
 cpuTicks() { awk '{ print $14 + $15 }' "/proc/$1${2:+/task/$2}/stat" 2>/dev/null || echo -; }
 # share [VAR=value...] -- program args...: "share fps main gap" of one run: per cent of one core

@@ -161,10 +161,17 @@ void BitmapData::draw(const std::shared_ptr<BitmapData>& source, const geom::Mat
     copyPixels(source, whole, at, nullptr, nullptr, true);
     return;
   }
+  drawThroughRenderer(source, matrix, colorTransform, blendMode, clipRect, smoothing, nullptr);
+}
+
+void BitmapData::drawThroughRenderer(const std::shared_ptr<BitmapData>& source, const geom::Matrix* matrix,
+                                     const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
+                                     const geom::Rectangle* clipRect, bool smoothing, const PixelSpan* within) {
   // A source that samples this very bitmap needs the whole copy: no reach then.
   const render::Affine world = affineOf(matrix);
   std::optional<render::PixelClip> reach;
   if (source.get() != this) reach = reachOf(world, source->get_width(), source->get_height());
+  if (reach && within) reach = reach->intersect({within->x0, within->y0, within->x1, within->y1});
   // Drawn in place of a blended copy, a copy the source is waiting for is read through it.
   const uint32_t sourceVersion = source->store_.versionAsSource();
   const bool keyed = reach && store_.followsDraws();
@@ -192,7 +199,8 @@ void BitmapData::draw(const std::shared_ptr<DisplayObject>& source, const geom::
   });
 }
 
-void BitmapData::replayDraw(const std::shared_ptr<pixels::PixelStore>& store, const DrawLog::Key& key) {
+void BitmapData::replayDraw(const std::shared_ptr<pixels::PixelStore>& store, const DrawLog::Key& key,
+                            const PixelSpan* within) {
   const std::array<double, 24>& how = key.how;
   const std::shared_ptr<BitmapData> source(store, &static_cast<BitmapData&>(store->owner()));
   const geom::Matrix matrix(how[1], how[2], how[3], how[4], how[5], how[6]);
@@ -200,7 +208,8 @@ void BitmapData::replayDraw(const std::shared_ptr<pixels::PixelStore>& store, co
   std::optional<BlendMode> blend;
   if (how[15] != 0) blend = static_cast<BlendMode>(runtime::toInt(how[15]) - 1);
   const geom::Rectangle clip(how[18], how[19], how[20], how[21]);
-  draw(source, &matrix, &colour, blend, how[17] != 0 ? &clip : nullptr, how[16] != 0);
+  // Drawn as it was: a draw keyed so never took the blended copy's way.
+  drawThroughRenderer(source, &matrix, &colour, blend, how[17] != 0 ? &clip : nullptr, how[16] != 0, within);
 }
 
 std::shared_ptr<pixels::PixelStore> BitmapData::sharedStore() { return {shared_from_this(), &store_}; }

@@ -103,7 +103,12 @@ public:
 
 private:
   std::shared_ptr<pixels::PixelStore> sharedStore() override;
-  void replayDraw(const std::shared_ptr<pixels::PixelStore>& source, const pixels::DrawLog::Key& key) override;
+  void replayDraw(const std::shared_ptr<pixels::PixelStore>& source, const pixels::DrawLog::Key& key,
+                  const pixels::PixelSpan* within) override;
+  // A bitmap drawn through a CPU renderer, only within those pixels when given.
+  void drawThroughRenderer(const std::shared_ptr<BitmapData>& source, const geom::Matrix* matrix,
+                           const geom::ColorTransform* colorTransform, std::optional<BlendMode> blendMode,
+                           const geom::Rectangle* clipRect, bool smoothing, const pixels::PixelSpan* within);
   // Composites into this bitmap through a CPU renderer; a keyed draw of a source made again in the
   // same way is left in place.
   template <class DrawFn>

@@ -1,7 +1,8 @@
 // A bitmap filled whole with the same value every frame and drawn into (a camera's buffer) leaves
 // in place what the same draws paint again and refills the rest: frame after frame, its pixels
 // must be those of a new bitmap given the same fill and draws, bit for bit, also when read in the
-// middle of a frame or drawn from.
+// middle of a frame or drawn from. Under a translucent overlay across it (the credits over the
+// play), a draw that changes is painted again only about where it was and is.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "lumo/display/BitmapData.h"
+#include "lumo/geom/ColorTransform.h"
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using lumo::display::BitmapData;
+using lumo::geom::ColorTransform;
 using lumo::geom::Matrix;
 using lumo::geom::Point;
 using lumo::geom::Rectangle;
@@ -30,7 +33,8 @@ using Bitmap = std::shared_ptr<BitmapData>;
 constexpr int32_t kSide = 64;
 
 struct Op {
-  enum Kind { Merge, Copy, Scaled, FillPart, Pixel, ChangeSource, Read, DrawFrom } kind;
+  // Faded: Scaled with alpha 0.8, as a link icon under the pointer.
+  enum Kind { Merge, Copy, Scaled, Faded, FillPart, Pixel, ChangeSource, Read, DrawFrom } kind;
   int source = 0;
   double x = 0, y = 0;
 };
@@ -50,6 +54,12 @@ void apply(const Op& op, BitmapData& target, const std::vector<Bitmap>& sources)
   case Op::Scaled: {
     const Matrix m(1.5, 0, 0, 1.25, op.x, op.y);
     target.draw(source, &m);
+    break;
+  }
+  case Op::Faded: {
+    const Matrix m(1.5, 0, 0, 1.25, op.x, op.y);
+    const ColorTransform faded(1, 1, 1, 0.8, 0, 0, 0, 0);
+    target.draw(source, &m, &faded);
     break;
   }
   case Op::FillPart: target.fillRect(Rectangle(op.x, op.y, 9, 5), 0x80FF8000u); break;
@@ -111,6 +121,37 @@ std::vector<Case> cases() {
                  {{kBack, {figure}}, {kBack, {figure}}, {kBack, {figure, b}}, {kBack, {figureMoved, b}},
                   {kBack, {change3, figureMoved, b}}, {kBack, {figureMoved, bOverA, figure}}, {kBack, {figure}},
                   {kBack, {b, figure}}}});
+  // Under a translucent overlay across the bitmap (source 4) all draws are one cluster; icons
+  // (Scaled, Faded) of one source change look, place and visibility.
+  const Op overlay{Op::Merge, 4, 0, 0}, icon{Op::Scaled, 2, 10, 40}, faded{Op::Faded, 2, 10, 40};
+  const Op icon2{Op::Scaled, 2, 30, 40}, faded2{Op::Faded, 2, 30, 40}, icon3{Op::Scaled, 2, 46, 44};
+  const Op iconMoved{Op::Scaled, 2, 14, 43}, text{Op::Merge, 1, 40, 2};
+  const Frame still{kBack, {a, b, overlay, text, icon, icon2, icon3}};
+  auto under = [&](std::vector<Op> icons) {
+    Frame frame{kBack, {a, b, overlay, text}};
+    frame.ops.insert(frame.ops.end(), icons.begin(), icons.end());
+    return frame;
+  };
+  std::vector<Case> overlaid = {
+      {"under an overlay, an icon's alpha changes and back",
+       {still, still, under({faded, icon2, icon3}), under({faded, icon2, icon3}), still, under({icon, faded2, icon3})}},
+      {"under an overlay, two icons' alpha change at once", {still, still, under({faded, faded2, icon3}), still}},
+      {"under an overlay, an icon moves", {still, still, under({iconMoved, icon2, icon3}), still}},
+      {"under an overlay, an icon is left out, then comes back",
+       {still, still, under({icon, icon3}), under({icon, icon3}), still, under({icon2, icon3}), still}},
+      {"under an overlay, the last icon is left out", {still, still, under({icon, icon2}), still}},
+      {"under an overlay, an icon is added", {still, still, under({icon, icon2, faded, icon3}), still}},
+      {"under an overlay, an icon fades, read in the middle",
+       {still, still, under({faded, {Op::Read}, icon2, icon3}), under({icon, icon2, {Op::DrawFrom}, icon3}), still}},
+      {"under an overlay, an icon fades, its source changes",
+       {still, still, under({faded, icon2, {Op::ChangeSource, 2}, icon3}), under({icon, icon2, icon3}), still}},
+      {"under an overlay, an icon fades, a part fill over it",
+       {still, still, under({faded, {Op::FillPart, 0, 12, 44}, icon2, icon3}), still}},
+      {"under an overlay, everything changes",
+       {still, still, under({faded, faded2, iconMoved, icon3, icon2, {Op::Faded, 1, 2, 2}, {Op::Faded, 0, 40, 20}}),
+        {kBack, {aMoved, bOverA, overlay, text, faded, faded2, icon3}}, still}},
+  };
+  all.insert(all.end(), overlaid.begin(), overlaid.end());
   // More draws than are followed: the fill refills what was written.
   Frame many{kBack, {}};
   for (int i = 0; i < 40; i++) many.ops.push_back({Op::Merge, i % 3, double(i % 8) * 7, double(i / 8) * 11});
@@ -129,13 +170,18 @@ Bitmap figureBitmap() {
   return figure;
 }
 
+// The sources the ops draw: patterns, a figure, and a translucent overlay the size of the bitmap.
+std::vector<Bitmap> sourcesForTests() {
+  return {support::patternBitmap(20, 16), support::patternBitmap(14, 22), support::patternBitmap(12, 10),
+          figureBitmap(), make<BitmapData>(kSide, kSide, true, 0x99101820u)};
+}
+
 TEST(BitmapDataRedrawTest, EachFrameEqualsAFreshBitmapGivenTheSameFillAndDraws) {
   // Read after every frame (as a window shows a camera's buffer) or only after the last.
   for (const bool readEachFrame : {true, false})
   for (const Case& c : cases()) {
     SCOPED_TRACE(std::string(c.name) + (readEachFrame ? ", read each frame" : ", read at the end"));
-    std::vector<Bitmap> sources = {support::patternBitmap(20, 16), support::patternBitmap(14, 22),
-                                   support::patternBitmap(12, 10), figureBitmap()};
+    std::vector<Bitmap> sources = sourcesForTests();
     auto subject = make<BitmapData>(kSide, kSide, true, 0u);
     uint32_t seed = 10;
     for (size_t f = 0; f < c.frames.size(); f++) {
@@ -189,6 +235,41 @@ TEST(BitmapDataRedrawTest, TheSameFrameAgainKeepsTheVersion) {
   EXPECT_EQ(frame(), version);
   source->setPixel32(0, 0, 0xFF102030u);
   EXPECT_NE(frame(), version);
+}
+
+// Under a translucent overlay across it, an icon that fades (or moves) changes the bitmap only
+// about where the icon was and is: not the overlay's whole area.
+TEST(BitmapDataRedrawTest, UnderAnOverlayAChangedDrawChangesOnlyAboutWhereItWasAndIs) {
+  struct Change {
+    const char* name;
+    double x, y;
+    bool fade;
+  };
+  const Change changes[] = {{"faded", 10, 40, true}, {"moved", 14, 43, false}};
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const std::vector<Bitmap> sources = sourcesForTests();
+    auto subject = make<BitmapData>(kSide, kSide, true, 0u);
+    auto frame = [&](const Op& icon) {
+      subject->fillRect(Rectangle(0, 0, kSide, kSide), kBack);
+      for (const Op& op : {Op{Op::Merge, 0, 4, 4}, Op{Op::Merge, 4, 0, 0}, icon, Op{Op::Scaled, 2, 30, 40}})
+        apply(op, *subject, sources);
+      return subject->textureVersion();
+    };
+    const Op icon{Op::Scaled, 2, 10, 40};
+    frame(icon);
+    const uint32_t before = frame(icon);
+    std::vector<render::PixelClip> changed;
+    subject->changesSince(before, changed);  // starts the journal
+    const uint32_t after = frame({change.fade ? Op::Faded : Op::Scaled, 2, change.x, change.y});
+    ASSERT_NE(after, before);
+    ASSERT_TRUE(subject->changesSince(before, changed));
+    // The icon (12 × 10 scaled by 1.5 × 1.25) where it was and is, with the draw's pixel of reach.
+    const render::PixelClip reach{9, 39, int32_t(change.x) + 20, int32_t(change.y) + 15};
+    for (const render::PixelClip& area : changed)
+      EXPECT_TRUE(area.intersect(reach) == area) << area.left << "," << area.top << " " << area.right << ","
+                                                 << area.bottom;
+  }
 }
 
 } // namespace

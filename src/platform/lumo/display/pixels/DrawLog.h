@@ -5,7 +5,9 @@
 // sources at the same versions, same placements) paint the same pixels and can be left in place.
 // The fill writes nothing at first: a cluster is refilled (and its draws made so far painted
 // again) only once a draw differs from the cluster's next, another write reaches it, or the
-// pixels are read.
+// pixels are read. A keyed draw that differs but lies within the cluster (a sprite's alpha or
+// place changed under a translucent overlay) joins it instead: the cluster is then painted again
+// only where the two frames' draws differ.
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +43,7 @@ public:
   // all still on the pixels, and a new frame starts.
   void startFrame();
   // Forgets both frames (the pixels were replaced, or refilled whole); the new log is complete.
-  void reset() { current_.clear(), last_.clear(), open_ = 0, complete_ = true; }
+  void reset() { current_.clear(), last_.clear(), differ_.clear(), open_ = 0, complete_ = true; }
   // Clusters of the last frame neither made again whole nor closed yet.
   bool hasOpen() const { return open_ > 0; }
 
@@ -52,6 +54,21 @@ public:
   };
   // The next draw of an open cluster, if it has this key: it counts as made again.
   std::optional<Match> takeSame(const Key& key);
+  // A keyed draw unlike its cluster's next, inside one of an open cluster's draws: it joins that
+  // cluster (the match's span is its own), and the last frame's draws it stands for (the next one
+  // from the same source, or those it skips to a later one with its key) differ. Null when it
+  // lies in no open cluster whole, or the cluster differs in too many places.
+  std::optional<Match> takeChanged(const Key& key, const PixelSpan& span);
+  // Where the cluster's draws of the two frames differ so far: those taken as changed, and the
+  // last frame's draws not made again yet.
+  template <class Fn> void forEachDiffering(int32_t cluster, Fn&& fn) const {
+    for (const Differ& differ : differ_)
+      if (differ.cluster == cluster) fn(differ.span);
+    for (int32_t i = last_[size_t(cluster)].expect; i >= 0; i = last_[size_t(i)].next) fn(last_[size_t(i)].span);
+  }
+  // Painting again only where the cluster's draws differ (a few rectangles) costs less than
+  // painting it whole.
+  bool repaintsPart(int32_t cluster) const;
   // Closes each open cluster with a draw overlapping span (every open one without a span) and
   // calls fn with it, to refill and paint again what was made of it so far.
   template <class Fn> void closeOverlapping(const PixelSpan* span, Fn&& fn) {
@@ -85,7 +102,10 @@ public:
   void check() const;
 
 private:
+  static constexpr size_t kMaxDiffering = 8;
   bool clusterOverlaps(int32_t cluster, const PixelSpan& span) const;
+  int32_t clusterHolding(const PixelSpan& span) const;
+  bool differs(int32_t cluster) const;
   struct Draw {
     PixelSpan span;
     bool keyed = false;
@@ -94,13 +114,19 @@ private:
     int32_t next = -1;    // the cluster's draw after this one
     // Kept on the cluster's first draw:
     bool open = false;     // neither made again whole nor closed
-    int32_t expect = -1;   // the draw to be made again next
+    int32_t expect = -1;   // the draw to be made again next; none once a cluster that differs is
+                           // made again to its end, which stays open until painted again
   };
   // First: a bitmap drawn from asks hasOpen() beside its other fields read by a copy.
   int32_t open_ = 0;
   bool complete_ = true;
   std::vector<Draw> current_;
   std::vector<Draw> last_;
+  struct Differ {
+    int32_t cluster = 0;
+    PixelSpan span;
+  };
+  std::vector<Differ> differ_;  // this frame's, each inside one of its cluster's last draws
 };
 
 } // namespace lumo::display::pixels

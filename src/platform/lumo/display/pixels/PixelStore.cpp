@@ -189,14 +189,30 @@ void PixelStore::refillOpenNow(const PixelSpan* within, const PixelSpan* overwri
 }
 
 void PixelStore::repaintCluster(int32_t cluster, const PixelSpan* overwritten) {
+  if (reuse_.log().repaintsPart(cluster)) {
+    repaintWhereDiffering(cluster);
+    return;
+  }
   reuse_.log().forEachSpan(cluster, [this, overwritten](const PixelSpan& span) {
     if (span.area() > 0 && !(overwritten && overwritten->contains(span))) fillSpan(span, reuse_.fillValue());
   });
   reuse_.setReplaying(true);
   reuse_.forEachHeld(cluster, [this](const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key) {
-    replay(source, key);
+    replay(source, key, nullptr);
   });
   reuse_.setReplaying(false);
+  reuse_.letGo(*this, cluster);
+}
+
+void PixelStore::repaintWhereDiffering(int32_t cluster) {
+  reuse_.log().forEachDiffering(cluster, [this, cluster](const PixelSpan& span) {
+    fillSpan(span, reuse_.fillValue());
+    reuse_.setReplaying(true);
+    reuse_.forEachHeld(cluster, [this, &span](const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key) {
+      replay(source, key, &span);
+    });
+    reuse_.setReplaying(false);
+  });
   reuse_.letGo(*this, cluster);
 }
 
@@ -205,9 +221,14 @@ void PixelStore::repaintDrawsFrom(const PixelStore& source) {
     if (reuse_.log().close(cluster)) repaintCluster(cluster, nullptr);
 }
 
-bool PixelStore::keptInPlace(const DrawLog::Key& key, const PixelStore& source) {
+bool PixelStore::keptInPlace(const Write& write) {
   if (reuse_.replaying() || !reuse_.log().hasOpen()) return false;
-  const std::optional<DrawLog::Match> match = reuse_.log().takeSame(key);
+  const DrawLog::Key& key = *write.key;
+  const PixelStore& source = *write.source;
+  std::optional<DrawLog::Match> match = reuse_.log().takeSame(key);
+  // A changed draw inside a cluster (an icon's alpha under a translucent overlay) is painted with
+  // the cluster, only where its draws differ; an exact copy that waits is not.
+  if (!match && !write.leavesOwnCopyWaiting) match = reuse_.log().takeChanged(key, write.span);
   if (!match) return false;
   if (match->completes)
     reuse_.letGo(*this, match->cluster);

@@ -33,7 +33,9 @@ public:
   public:
     // The store, owned as its owner is: held by a draw left in place, or by a copy waiting for it.
     virtual std::shared_ptr<PixelStore> sharedStore() = 0;
-    virtual void replayDraw(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key) = 0;
+    // within: only those pixels are painted (null: all it reaches).
+    virtual void replayDraw(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key,
+                            const PixelSpan* within) = 0;
   };
 
   explicit PixelStore(Owner& owner) : owner_(owner) {}
@@ -126,7 +128,7 @@ private:
     // counts as a write.
     if (!reuse_.replaying()) releaseDependants();
     if (!write.leavesOwnCopyWaiting) makeWaitingCopy();
-    if (write.key && keptInPlace(*write.key, *write.source)) return false;
+    if (write.key && keptInPlace(write)) return false;
     // An exact copy onto transparent black that is not left in place: the copy waiting before is
     // among the last frame's draws, to be refilled where they are not made again.
     dropWaitingCopy();
@@ -167,9 +169,12 @@ private:
   void makeWaitingCopyNow();
   void refillOpenNow(const PixelSpan* within, const PixelSpan* overwritten);
   void repaintCluster(int32_t cluster, const PixelSpan* overwritten);
+  // Only where the cluster's draws of the two frames differ: refilled, and this frame's draws of
+  // it painted again there.
+  void repaintWhereDiffering(int32_t cluster);
   void repaintDrawsFrom(const PixelStore& source);
-  bool keptInPlace(const DrawLog::Key& key, const PixelStore& source);
-  void replay(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key);
+  bool keptInPlace(const Write& write);
+  void replay(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key, const PixelSpan* within);
 
   // The whole store filled; the same value again leaves the last frame's draws in place.
   void fillWhole(uint32_t value);

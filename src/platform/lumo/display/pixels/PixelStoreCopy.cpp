@@ -111,11 +111,18 @@ void PixelStore::copy(const PixelStore& source, const CopyBox& asked, bool merge
   check();
 }
 
-void PixelStore::replay(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key) {
-  if (key.how[0] == 3.0)
-    owner_.replayDraw(source, key);
-  else
-    copy(*source, boxOf(key), key.how[0] == 1.0);
+void PixelStore::replay(const std::shared_ptr<PixelStore>& source, const DrawLog::Key& key, const PixelSpan* within) {
+  if (key.how[0] == 3.0) {
+    owner_.replayDraw(source, key, within);
+    return;
+  }
+  CopyBox box = boxOf(key);
+  if (within) {
+    const int64_t x0 = std::max<int64_t>(box.dx, within->x0), x1 = std::min<int64_t>(box.dx + box.w, within->x1);
+    const int64_t y0 = std::max<int64_t>(box.dy, within->y0), y1 = std::min<int64_t>(box.dy + box.h, within->y1);
+    box = {box.sx + (x0 - box.dx), box.sy + (y0 - box.dy), x0, y0, x1 - x0, y1 - y0};
+  }
+  copy(*source, box, key.how[0] == 1.0);
 }
 
 void PixelStore::copyWithin(const CopyBox& box, bool merge) {

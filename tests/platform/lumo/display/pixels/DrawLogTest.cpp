@@ -67,4 +67,70 @@ TEST(DrawLog, PastItsLengthTheLogFollowsNothing) {
   log.check();
 }
 
+TEST(DrawLog, AChangedDrawInsideAClusterJoinsItAndDiffersOnlyWhereItAndWhatItStandsForLie) {
+  const auto overlay = std::make_shared<int>(0), icon = std::make_shared<int>(0), other = std::make_shared<int>(0);
+  const DrawLog::Key back = keyOf(overlay, 0), first = keyOf(icon, 1), second = keyOf(icon, 2);
+  const DrawLog::Key faded = keyOf(icon, 1.5), text = keyOf(other, 3);
+  const PixelSpan whole{0, 0, 100, 100}, firstAt{10, 10, 20, 20}, secondAt{30, 10, 40, 20}, textAt{50, 50, 60, 60};
+  auto lastFrame = [&] {
+    DrawLog log;
+    log.add(whole, &back);  // across everything: one cluster
+    log.add(firstAt, &first);
+    log.add(secondAt, &second);
+    log.add(textAt, &text);
+    log.startFrame();
+    return log;
+  };
+  auto differing = [](const DrawLog& log) {
+    std::vector<PixelSpan> spans;
+    log.forEachDiffering(0, [&spans](const PixelSpan& span) { spans.push_back(span); });
+    return spans;
+  };
+  auto same = [](const std::vector<PixelSpan>& x, const std::vector<PixelSpan>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+      if (x[i].x0 != y[i].x0 || x[i].y0 != y[i].y0 || x[i].x1 != y[i].x1 || x[i].y1 != y[i].y1) return false;
+    return true;
+  };
+  {
+    SCOPED_TRACE("faded in place: it stands for the next draw from its source");
+    DrawLog log = lastFrame();
+    ASSERT_TRUE(log.takeSame(back).has_value());
+    ASSERT_TRUE(log.takeChanged(faded, firstAt).has_value());
+    ASSERT_TRUE(log.takeSame(second).has_value());
+    const std::optional<DrawLog::Match> end = log.takeSame(text);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->completes);  // open until painted again where it differs
+    EXPECT_TRUE(log.isOpen(0));
+    EXPECT_TRUE(same(differing(log), {firstAt, firstAt}));
+    EXPECT_TRUE(log.repaintsPart(0));
+    log.check();
+  }
+  {
+    SCOPED_TRACE("one left out: the next draw, met further on, skips it");
+    DrawLog log = lastFrame();
+    ASSERT_TRUE(log.takeSame(back).has_value());
+    ASSERT_TRUE(log.takeSame(first).has_value());
+    ASSERT_FALSE(log.takeSame(text).has_value());
+    ASSERT_TRUE(log.takeChanged(text, textAt).has_value());
+    EXPECT_TRUE(same(differing(log), {secondAt}));
+    log.check();
+  }
+  {
+    SCOPED_TRACE("from another source: a draw added; not yet made again, the rest differs too");
+    DrawLog log = lastFrame();
+    ASSERT_TRUE(log.takeSame(back).has_value());
+    const PixelSpan added{70, 70, 80, 80};
+    ASSERT_TRUE(log.takeChanged(keyOf(other, 9), added).has_value());
+    EXPECT_TRUE(same(differing(log), {added, firstAt, secondAt, textAt}));
+    log.check();
+  }
+  {
+    SCOPED_TRACE("not inside one of the cluster's draws whole");
+    DrawLog log = lastFrame();
+    EXPECT_FALSE(log.takeChanged(faded, {90, 90, 110, 110}).has_value());
+    EXPECT_FALSE(log.takeChanged(faded, {10, 10, 10, 20}).has_value());  // empty
+  }
+}
+
 } // namespace

@@ -31,7 +31,9 @@ public:
   uint32_t textureVersion() const override { return store.version(); }
   const std::vector<uint32_t>& premultipliedTexels() const override { return store.premultipliedTexels(); }
   std::shared_ptr<PixelStore> sharedStore() override { return {shared_from_this(), &store}; }
-  void replayDraw(const std::shared_ptr<PixelStore>&, const DrawLog::Key&) override { ADD_FAILURE() << "no draws"; }
+  void replayDraw(const std::shared_ptr<PixelStore>&, const DrawLog::Key&, const PixelSpan*) override {
+    ADD_FAILURE() << "no draws";
+  }
 
   PixelStore store{*this};
 };
