@@ -158,6 +158,58 @@ TEST_F(GameEndToEndTest, APlusKeyMovesTheBall) {
   EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
+// The IBM 3270 font's link icon clicked five times on an xdg-open that prints a screenful and
+// exits 3: the game's standard error holds five lines of its own and none of the opener's. A quit
+// while an opener runs ends the game at once, and the opener with it.
+TEST_F(GameEndToEndTest, FiveLinkClicksOnAFailingOpenerAreOurLinesOnlyAndAQuitEndsTheOneRunning) {
+  const auto openerFolder = storage.folder() / "opener";
+  std::filesystem::create_directories(openerFolder);
+  const auto opener = [&](const std::string& script) {
+    std::ofstream(openerFolder / "xdg-open") << "#!/bin/sh\ncd '" << openerFolder.string() << "' || exit 99\n" << script << "\n";
+    std::filesystem::permissions(openerFolder / "xdg-open", std::filesystem::perms::owner_all);
+  };
+  opener("for i in 1 2 3 4 5 6 7 8; do echo \"xdg-open: no method available $i\"; echo \"opener line $i\" >&2; done\nexit 3");
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=false"}, {"PATH=" + openerFolder.string()});
+  ASSERT_TRUE(started(game, "opener-start")) << game.errors();
+  game.click(58, 505);  // CREDITS
+  auto credits = game.waitForPicture(creditsShow, 3s);
+  save(credits, "opener-credits");
+  ASSERT_TRUE(creditsShow(*credits));
+  const std::string ours = "lumo: opening \"https://github.com/rbanffy/3270font\": xdg-open exited with status 3\n";
+  const auto said = [&game, &ours] {
+    const std::string errors = game.errors();
+    size_t lines = 0;
+    for (size_t at = errors.find(ours); at != std::string::npos; at = errors.find(ours, at + 1)) ++lines;
+    return lines;
+  };
+  for (size_t click = 1; click <= 5; ++click) {
+    game.click(901, 123);  // the IBM 3270 font's link icon
+    const auto end = Clock::now() + 5s;
+    while (said() < click && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(said(), click) << game.errors();
+  }
+  EXPECT_EQ(game.errors().find("opener line"), std::string::npos) << game.errors();
+  EXPECT_EQ(game.errors().find("no method available"), std::string::npos) << game.errors();
+
+  opener("echo $$ > pid.part && /bin/mv pid.part pid; exec /bin/sleep 60");
+  game.click(901, 123);
+  const auto end = Clock::now() + 5s;
+  while (!std::filesystem::exists(openerFolder / "pid") && Clock::now() < end) std::this_thread::sleep_for(10ms);
+  std::ifstream pidFile(openerFolder / "pid");
+  int runningOpener = 0;
+  ASSERT_TRUE(pidFile >> runningOpener);
+  EXPECT_EQ(game.quit(), 0) << game.errors();  // a game that waited for its opener is killed after 10 s
+  const auto gone = [runningOpener] {
+    std::ifstream stat("/proc/" + std::to_string(runningOpener) + "/stat");
+    std::string pid, name, state;
+    return !(stat >> pid >> name >> state) || state == "Z";
+  };
+  const auto ended = Clock::now() + 5s;
+  while (!gone() && Clock::now() < ended) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(gone()) << "the opener outlived the game";
+  EXPECT_EQ(said(), 5U) << game.errors();
+}
+
 // Read from the screen: every phrase shows in the game's font, and none of a set that must not.
 // A software window draws the same pixels on every machine.
 TEST_F(GameEndToEndTest, TheCreditsNameTheFontsAndTheirLicences) {

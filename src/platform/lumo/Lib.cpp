@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "backend/sdl/SdlSystem.h"
+#include "backend/sdl/SdlOpener.h"
 #include "kiln/Clock.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
@@ -33,12 +33,14 @@ void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::str
     runtime::warn(runtime::WarningArea::Lumo, "not opening \"" + url + "\": only absolute http and https addresses are opened");
     return;
   }
-  // The opener's own failure comes a moment later, from the thread that waits for it.
-  auto failed = [url](const std::string& why) {
-    if (!why.empty()) runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + why);
+  // How the opener ended is heard at a later frame. It may end only when the browser it ran
+  // closes, so the line tells that end as it is, never as a page that did not open.
+  auto ended = [url](const std::string& end) {
+    if (!end.empty()) runtime::warn(runtime::WarningArea::Lumo, "opening \"" + url + "\": " + end);
   };
   std::string reason;
-  if (!backend::sdl::openUrl(url, &reason, failed)) failed(reason);
+  if (!backend::sdl::openUrl(url, &reason, ended))
+    runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + reason);
 }
 
 } // namespace lumo

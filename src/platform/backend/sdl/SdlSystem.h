@@ -1,7 +1,6 @@
 #pragma once
-// Process-wide SDL services that need no window: the executable's folder
-// and opening a web page (the error box is ErrorBox.h). Nothing here exposes an SDL type.
-#include <functional>
+// Process-wide SDL services that need no window: the executable's folder and the per-user
+// folder (web pages are SdlOpener.h, the error box ErrorBox.h). Nothing here exposes an SDL type.
 #include <optional>
 #include <string>
 
@@ -13,11 +12,6 @@ std::string basePath();
 // trailing separator; nothing when the system has none.
 std::optional<std::string> prefPath(const std::string& company, const std::string& application,
                                     std::string* why = nullptr);  // SDL's reason when nothing
-// How the desktop's opener ended: "" when it took the address, else why not.
-using OpenerEnded = std::function<void(const std::string& failure)>;
-// Asks the desktop to open a URL (never through a shell); false and why when no opener starts.
-// The opener runs on: `ended` hears how it ended, from a thread of its own.
-bool openUrl(const std::string& url, std::string* reason, OpenerEnded ended = {});
 
 // Reference-counted SDL video and event start-up; false and why on failure.
 bool acquireVideo(std::string* reason);

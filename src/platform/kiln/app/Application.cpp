@@ -4,6 +4,7 @@
 
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
+#include "backend/sdl/SdlOpener.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
 #include "kiln/app/GameDevices.h"
@@ -59,6 +60,7 @@ void Application::tick() {
   backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
+  backend::sdl::reapOpeners();  // a link opener's end is told on this thread, never waited for
   deliverQueuedEvents();
   if (quitRequested_) return;
   // The frame that starts the schedule goes before the loader's share, so the window shows the
@@ -151,6 +153,7 @@ double Application::msUntilNextFrame() const {
 void Application::shutdown() {
   onExit.dispatch(exitCode_);
   if (window) window->close();
+  backend::sdl::endOpeners();
   backend::sdl::quitAll();
 }
 
