@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "backend/sdl/VideoStartLines.h"
+
 namespace backend::sdl {
 
 namespace {
@@ -62,6 +64,7 @@ std::string noDisplayReason(const DisplayEnvironment& environment) {
 }
 
 bool startVideo(std::string* reason) {
+  const VideoStartLines libraryLines;
   const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (named && *named) {
     if (SDL_InitSubSystem(kVideoAndEvents) == 0) return true;
