@@ -1,11 +1,11 @@
 #include "runtime/Warning.h"
 
-#include <cstdio>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "runtime/HeldStandardError.h"
 #include "runtime/Utf16.h"
 
 namespace runtime {
@@ -80,7 +80,7 @@ void warn(WarningArea where, std::string_view text) {
     currentSink()(area, line);
     return;
   }
-  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(area.size()), area.data(), line.c_str());
+  writeStandardErrorLine(std::string(area) + ": " + line);
 }
 
 WarningSink setWarningSink(WarningSink sink) {

@@ -62,6 +62,11 @@ int runToEnd(const std::vector<std::string>& command) {
   return WEXITSTATUS(status);
 }
 
+int startWithErrorsIn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                      const std::string& errorFile) {
+  return spawn(command, environment, errorFile);
+}
+
 GameProcess::GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments)
     : GameProcess(OZMIRA_GAME, storage, arguments, {}) {}
 

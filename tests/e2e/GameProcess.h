@@ -15,6 +15,11 @@ namespace e2e {
 // Runs a command to its end with its standard output dropped: its exit status, -1 when it could not
 // start or a signal ended it.
 int runToEnd(const std::vector<std::string>& command);
+// Starts a command with this process's environment changed as GameProcess changes it ("NAME=value"
+// sets, a bare "NAME" removes), its standard error written to errorFile; its id, -1 when it could
+// not start.
+int startWithErrorsIn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                      const std::string& errorFile);
 
 class GameProcess {
 public:

@@ -4,15 +4,20 @@
 
 #include "backend/audio/AlsaMessages.h"
 #include "backend/audio/Mixer.h"
+#include "runtime/HeldStandardError.h"
 
 namespace backend::audio {
 
 SdlAudioDevice::~SdlAudioDevice() { close(); }
 
 namespace {
-std::string failure(const HeldAlsaMessages& alsa) {
+// libpulse writes its own complaints to standard error (a HOME it cannot write to gives one);
+// held like ALSA's, a failed open names the last.
+std::string failure(const HeldAlsaMessages& alsa, runtime::HeldStandardError& libraryLines) {
   std::string reason = SDL_GetError();
   if (!alsa.last().empty()) reason += "; ALSA: " + alsa.last();
+  const auto lines = libraryLines.release();
+  if (!lines.empty()) reason += "; " + lines.back();
   return reason;
 }
 } // namespace
@@ -20,8 +25,9 @@ std::string failure(const HeldAlsaMessages& alsa) {
 bool SdlAudioDevice::open(std::string& reason) {
   if (device_ != 0) return true;
   const HeldAlsaMessages alsa;
+  runtime::HeldStandardError libraryLines;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    reason = failure(alsa);
+    reason = failure(alsa, libraryLines);
     return false;
   }
   SDL_AudioSpec wanted{};
@@ -35,10 +41,11 @@ bool SdlAudioDevice::open(std::string& reason) {
   // No changes allowed: SDL converts to whatever the hardware wants, so the mixer's rate always holds.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) {
-    reason = failure(alsa);
+    reason = failure(alsa, libraryLines);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  libraryLines.release();  // after a good open they were only the probe's
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

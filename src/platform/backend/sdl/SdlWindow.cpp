@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <string>
 
 
 namespace backend::sdl {
@@ -35,6 +36,33 @@ bool displayBounds(const SDL_Rect& place, SDL_Rect& bounds) {
   return SDL_GetDisplayBounds(display, &bounds) == 0;
 }
 
+// Drivers that hand a window surface to the window system themselves. Elsewhere (Wayland, KMSDRM)
+// SDL shows a surface only through a renderer of its own, which costs a copy and a draw a frame.
+bool hasOwnFramebuffer(const char* driver) {
+  for (const char* direct : {"x11", "windows", "offscreen", "dummy"})
+    if (driver && SDL_strcasecmp(driver, direct) == 0) return true;
+  return false;
+}
+
+// Where the driver has its own, a software window's surface goes straight to the window system;
+// SDL would otherwise route it through an OpenGL texture, which costs a software GPU dearly. A
+// player's SDL_FRAMEBUFFER_ACCELERATION wins over either.
+void chooseSurfacePath() {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hasOwnFramebuffer(SDL_GetCurrentVideoDriver()) ? "0" : "1");
+}
+
+// SDL fails without a word where the driver has no framebuffer and may not use a renderer.
+bool hasSurface(SDL_Window* window, std::string* reason) {
+  SDL_ClearError();
+  if (SDL_GetWindowSurface(window)) return true;
+  if (reason) {
+    const std::string error = SDL_GetError();
+    *reason = std::string("the ") + SDL_GetCurrentVideoDriver() + " video driver gives it no surface to draw into" +
+              (error.empty() ? "" : " (" + error + ")");
+  }
+  return false;
+}
+
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
   if (request.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -64,9 +92,7 @@ std::optional<std::string> openGlRendererName(const WindowRequest& request) {
 
 std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request, std::string* reason) {
   if (request.opengl) setGlAttributes(request);
-  // A software window's surface goes straight to the window system; SDL would
-  // otherwise route it through an OpenGL texture, which costs a software GPU dearly.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  else chooseSurfacePath();
   std::unique_ptr<NativeWindow> out(new NativeWindow());
   out->windowed_ = {request.x ? *request.x : int(SDL_WINDOWPOS_CENTERED), request.y ? *request.y : int(SDL_WINDOWPOS_CENTERED),
                     request.width, request.height};
@@ -90,6 +116,8 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
   } else {
     SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
+    // A window nothing drawn can reach ends the start rather than running unseen.
+    if (!hasSurface(out->window_, reason)) return nullptr;
   }
   return out;
 }
@@ -172,15 +200,24 @@ int NativeWindow::watchEvents(void* self, SDL_Event* event) {
   return 0;
 }
 
-bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed) {
+namespace {
+bool failed(std::string* reason) {
+  if (reason) *reason = SDL_GetError();
+  return false;
+}
+} // namespace
+
+bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
+                                std::string* reason) {
+  if (context_) return false;
   const int32_t width = frame.frameWidth(), height = frame.frameHeight();
-  if (width <= 0 || height <= 0 || context_) return false;
+  if (width <= 0 || height <= 0) return true;  // nothing to show
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return false;
+  if (!surface) return failed(reason);
   const int32_t columns = std::min(width, surface->w);
   const int32_t rows = std::min(height, surface->h);
-  if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0;
+  if (columns <= 0 || rows <= 0) return SDL_UpdateWindowSurface(window_) == 0 || failed(reason);
   const bool partly = changed && !exposed_ && surface == shownSurface_ && surface->w == shownWidth_ &&
                       surface->h == shownHeight_;
   changedRects_.clear();
@@ -193,7 +230,20 @@ bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vecto
   } else {
     changedRects_.push_back({0, 0, columns, rows});
   }
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return failed(reason);
+  const bool written = writeRows(surface, frame);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  shownSurface_ = surface;
+  shownWidth_ = surface->w;
+  shownHeight_ = surface->h;
+  if (!written) return failed(reason);
+  if (!partly) exposed_ = false;
+  const int updated = partly ? SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size()))
+                             : SDL_UpdateWindowSurface(window_);
+  return updated == 0 || failed(reason);
+}
+
+bool NativeWindow::writeRows(SDL_Surface* surface, const render::FrameRows& frame) {
   int converted = 0;
   const Uint32 format = surface->format->format;
   // The usual window format is the frame's own: its rows are written in place. Any other goes
@@ -213,16 +263,7 @@ bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vecto
                                      surface->pitch);
     }
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  shownSurface_ = surface;
-  shownWidth_ = surface->w;
-  shownHeight_ = surface->h;
-  if (converted != 0) return false;
-  if (!partly) {
-    exposed_ = false;
-    return SDL_UpdateWindowSurface(window_) == 0;
-  }
-  return SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size())) == 0;
+  return converted == 0;
 }
 
 } // namespace backend::sdl

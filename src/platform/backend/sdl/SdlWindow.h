@@ -13,6 +13,7 @@
 
 struct SDL_Window;
 struct SDL_Rect;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace backend::sdl {
@@ -73,9 +74,10 @@ public:
   void flush();
   // Software windows: shows a frame drawn on the CPU at the top left, its rows written into the
   // window's surface; with `changed`, only those areas of it differ from the frame shown before
-  // (all of it is written when the surface is new or the window was exposed). False in an
-  // OpenGL window, which the GL back end draws.
-  bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr);
+  // (all of it is written when the surface is new or the window was exposed). False and why when
+  // it cannot be shown; false in an OpenGL window, which the GL back end draws.
+  bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr,
+                    std::string* reason = nullptr);
 
 private:
   NativeWindow();
@@ -91,6 +93,7 @@ private:
   int32_t shownWidth_ = 0, shownHeight_ = 0;
   bool exposed_ = false;
   static int watchEvents(void* self, SDL_Event* event);
+  bool writeRows(SDL_Surface* surface, const render::FrameRows& frame);  // changedRects_ of it; false: not converted
   std::vector<SDL_Rect> changedRects_;
   std::vector<uint32_t> convertedRow_;  // a frame row on its way to a window format of another kind
 };

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "backend/sdl/EndingOnSignals.h"
-#include "backend/sdl/StandardErrorCapture.h"
+#include "runtime/HeldStandardError.h"
 #include "runtime/Warning.h"
 
 namespace backend::sdl {
@@ -93,17 +93,18 @@ std::string answerOf(const std::string& drivers, const std::string& error, const
 }
 
 // Starts the video on the drivers, a list as SDL_VIDEODRIVER holds one (over the player's, when
-// overriding), holding what their display libraries write meanwhile: passed on once it started,
+// overriding), holding what their display libraries write meanwhile: dropped once it started,
 // else the display's answer.
 bool startOn(const std::string& drivers, bool overriding, std::string* said) {
   if (overriding) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
-  StandardErrorCapture capture;
+  runtime::HeldStandardError libraryLines;
   const bool started = SDL_InitSubSystem(kVideoAndEvents) == 0;
   const std::string error = started ? std::string() : SDL_GetError();
-  const std::string written = capture.end();
+  std::string written;
+  for (const std::string& line : libraryLines.release()) written += line + "\n";
   if (overriding) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (started) writeToStandardError(written);
-  else *said = answerOf(drivers, error, written);
+  // After a start that worked they were the drivers' own talk (libdecor's about its plugins).
+  if (!started) *said = answerOf(drivers, error, written);
   return started;
 }
 

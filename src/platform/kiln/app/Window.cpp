@@ -159,7 +159,14 @@ void Window::presentSubmitted() {
 }
 
 bool Window::presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed) {
-  return native_ && native_->presentFrame(frame, changed);
+  if (!native_ || native_->isOpenGL()) return false;
+  std::string reason;
+  if (native_->presentFrame(frame, changed, &reason)) return true;
+  // Said once: a window that cannot show one frame seldom shows the next.
+  if (!presentFailureSaid_)
+    runtime::warn(runtime::WarningArea::Kiln, "the window cannot show what is drawn (" + reason + ")");
+  presentFailureSaid_ = true;
+  return false;
 }
 
 void Window::toClientPixels(double& x, double& y) const {

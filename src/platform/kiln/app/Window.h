@@ -78,8 +78,8 @@ public:
   void presentSubmitted();
   bool hasSubmittedFrame() const { return submitted_; }
   // Shows a frame drawn on the CPU at the top left of a software window; false in an OpenGL
-  // window, where the GL back end draws. With `changed`, only those areas differ from the frame
-  // presented before.
+  // window, where the GL back end draws, and when it cannot be shown (said once a window). With
+  // `changed`, only those areas differ from the frame presented before.
   bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr);
 
   void close();  // destroys the context and the window; safe twice
@@ -94,6 +94,7 @@ private:
   bool videoHeld_ = false;
   bool focused_ = true;  // a window counts as focused at start: no event then
   bool submitted_ = false;  // a frame was submitted and not yet swapped in
+  bool presentFailureSaid_ = false;
   uint32_t buttonsHeld_ = 0;  // one bit per mouse button; the mouse is captured while any is held
   int32_t width_ = 0;
   int32_t height_ = 0;

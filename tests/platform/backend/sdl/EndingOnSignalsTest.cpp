@@ -7,12 +7,11 @@
 #include <string>
 
 #include "backend/sdl/EndingOnSignals.h"
-#include "backend/sdl/StandardErrorCapture.h"
+#include "runtime/HeldStandardError.h"
 
 namespace {
 
 using backend::sdl::EndingOnSignals;
-using backend::sdl::StandardErrorCapture;
 
 void exitWith42(int) { _exit(42); }
 
@@ -57,7 +56,7 @@ TEST(EndingOnSignalsDeathTest, TheInnermostEndingHoldsAndTheOuterComesBack) {
       {"the line while standard error is held",
        [] {
          const EndingOnSignals ending({"ending\n", 9}, {"", 10});
-         StandardErrorCapture capture;
+         const runtime::HeldStandardError held;
          std::raise(SIGTERM);
        },
        9, "^ending\n$"},

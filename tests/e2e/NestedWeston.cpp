@@ -1,0 +1,70 @@
+#include "e2e/NestedWeston.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+
+namespace e2e {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+} // namespace
+
+NestedWeston::NestedWeston(const std::string& xDisplay, const std::filesystem::path& runtimeFolder)
+    : screen_(xDisplay), folder_(runtimeFolder) {
+  if (!screen_.connected()) {
+    failure_ = "the X display " + xDisplay + " cannot be reached";
+    return;
+  }
+  const std::vector<std::string> command{"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-0",
+                                         "--shell=kiosk-shell.so", "--width=" + std::to_string(kWidth),
+                                         "--height=" + std::to_string(kHeight), "--idle-time=0"};
+  pid_ = startWithErrorsIn(command, {"DISPLAY=" + xDisplay, "XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY"},
+                           (folder_ / "weston.log").string());
+  if (pid_ <= 0) {
+    failure_ = "weston is not installed (./test.sh installs it; ./play.sh installs no compositor)";
+    return;
+  }
+  const auto end = Clock::now() + 30s;  // generous for a loaded machine
+  while (Clock::now() < end && !ended()) {
+    if (std::filesystem::exists(socket()))
+      if ((output_ = screen_.find("Weston Compositor - screen0", 0))) return;
+    std::this_thread::sleep_for(20ms);
+  }
+  failure_ = ended() ? "weston could not start: " + lastLogLine() : "weston showed no output within 30 s";
+}
+
+NestedWeston::~NestedWeston() {
+  if (pid_ <= 0 || ended()) return;
+  ::kill(pid_, SIGTERM);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+std::optional<Picture> NestedWeston::grab() const {
+  if (!output_) return std::nullopt;
+  return screen_.grab(*output_);
+}
+
+bool NestedWeston::ended() {
+  if (pid_ <= 0) return true;
+  if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+  pid_ = -pid_;
+  return true;
+}
+
+std::string NestedWeston::lastLogLine() const {
+  std::ifstream log(folder_ / "weston.log");
+  std::string line, last;
+  while (std::getline(log, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+} // namespace e2e

@@ -1,0 +1,123 @@
+// The real program on a Wayland compositor of the test's own (weston, nested in the test's X
+// display) with no X display of its own to fall back on: it shows the scene in either window
+// kind, however the socket is named, says nothing but its own lines and ends on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "e2e/NestedWeston.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+using e2e::Picture;
+
+// The 960 x 540 window fills the compositor's output: the two speeds at the top.
+bool sceneShows(const Picture& p) {
+  return p.width >= 960 && p.height >= 540 && p.countBright(10, 10, 240, 25) > 150 &&
+         p.countBright(740, 10, 210, 25) > 150;
+}
+
+// The lines of standard error that are not the game's own ("area: text" or the fatal "Error: ").
+std::string foreignLines(const std::string& errors) {
+  static const std::regex ours("^((corvexa|kiln|lumo|gl)(\\.[a-z]+)?: |Error: ).*");
+  std::istringstream lines(errors);
+  std::string line, foreign;
+  while (std::getline(lines, line))
+    if (!std::regex_match(line, ours)) foreign += line + "\n";
+  return foreign;
+}
+
+class WaylandEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
+    fs::create_directories(runtimeFolder);
+    fs::permissions(runtimeFolder, fs::perms::owner_all);
+    weston.emplace(display, runtimeFolder);
+    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
+  }
+
+  // The game with no X display and no video driver named, the compositor reached as `reach` says.
+  std::vector<std::string> environmentFor(const std::vector<std::string>& reach) const {
+    std::vector<std::string> environment{"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
+    environment.insert(environment.end(), reach.begin(), reach.end());
+    return environment;
+  }
+
+  std::optional<Picture> waitForScene(GameProcess& game, std::chrono::milliseconds timeout) const {
+    const auto end = Clock::now() + timeout;
+    std::optional<Picture> last;
+    while (Clock::now() < end && game.running()) {
+      last = weston->grab();
+      if (last && sceneShows(*last)) return last;
+      std::this_thread::sleep_for(50ms);
+    }
+    return last;
+  }
+
+  test_support::TemporaryStorage storage;
+  const fs::path runtimeFolder = storage.folder() / "runtime";
+  std::optional<e2e::NestedWeston> weston;
+};
+
+TEST_F(WaylandEndToEndTest, BothWindowKindsShowTheSceneHoweverTheSocketIsNamed) {
+  const std::string socket = weston->socket().string();
+  struct Reach {
+    const char* what;
+    std::vector<std::string> environment;
+  };
+  const Reach reaches[] = {
+      {"WAYLAND_DISPLAY named in XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}},
+      {"WAYLAND_DISPLAY an absolute path", {"WAYLAND_DISPLAY=" + socket, "XDG_RUNTIME_DIR"}},
+      {"WAYLAND_DISPLAY unset, wayland-0 in XDG_RUNTIME_DIR", {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}},
+  };
+  for (size_t r = 0; r < std::size(reaches); ++r) {
+    const Reach& reach = reaches[r];
+    for (const char* hardware : {"false", "true"}) {
+      SCOPED_TRACE(std::string(reach.what) + ", --window-hardware=" + hardware);
+      const fs::path folder = storage.folder() / (std::string("game-") + hardware);
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      GameProcess game(OZMIRA_GAME, folder, {std::string("--window-hardware=") + hardware},
+                       environmentFor(reach.environment));
+      const std::optional<Picture> shown = waitForScene(game, 60s);  // generous for a loaded machine
+      const std::string name = "wayland-" + std::to_string(r) + "-hardware-" + hardware + ".png";
+      if (shown) shown->save((GameProcess::pictureFolder() / name).string());
+      EXPECT_TRUE(shown && sceneShows(*shown)) << game.errors();
+      EXPECT_EQ(game.quit(), 0) << "SIGTERM ends it\n" << game.errors();
+      EXPECT_EQ(foreignLines(game.errors()), "") << game.errors();
+    }
+  }
+}
+
+// A player who keeps SDL from routing a surface through its renderer leaves the software window
+// on Wayland nothing to show it with: the start ends with the fatal line, not running unseen.
+TEST_F(WaylandEndToEndTest, ASoftwareWindowThatCannotShowEndsTheStart) {
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=false"},
+                   environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string(),
+                                   "SDL_FRAMEBUFFER_ACCELERATION=0"}));
+  const auto end = Clock::now() + 30s;
+  while (game.errors().find("Error: ") == std::string::npos && game.running() && Clock::now() < end)
+    std::this_thread::sleep_for(20ms);
+  // Where an error box shows on the compositor, SIGTERM ends it with the same status.
+  EXPECT_EQ(game.quit(), 255) << game.errors();
+  EXPECT_EQ(game.errors(),
+            "Error: Cannot open the window: the wayland video driver gives it no surface to draw into\n");
+}
+
+} // namespace
