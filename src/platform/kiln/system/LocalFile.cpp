@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <utility>
 #include <system_error>
+#include <utility>
 
 namespace kiln::system {
 
