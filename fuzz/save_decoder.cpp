@@ -1,5 +1,6 @@
 // The save decoder on any text; what it reads as a record must survive the writer and be read
-// back alike, or a flush would store what the next start cannot read.
+// back alike, or a flush would store what the next start cannot read. A refusal names where it
+// stopped, whatever byte it quotes (a NUL too).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(text);
+  if (decoded.error.starts_with("Invalid char ") && decoded.error.find(" at position ") != 14) std::abort();
   if (!decoded.error.empty()) return 0;
   const auto record = decoded.value.asRecord();
   if (!record) return 0;

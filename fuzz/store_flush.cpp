@@ -1,9 +1,11 @@
 // The store's whole path: a save file as found at start, read, changed, flushed. A file the start
-// cannot read is moved aside whole to the first of "<file>.unreadable", ".unreadable.1", ... that no
-// earlier copy holds, the earlier copies stay, and a readable one stays; a flush that reports
-// success has written what the next start reads back alike; one that reports failure has left the
-// file as it was, and says its failure once; and a failure for values with no saved form does not
-// fail the next flush.
+// cannot read is moved aside whole to the first of "<file>.unreadable", ".unreadable.1", ... that
+// nothing holds (an earlier copy, a folder, a pipe), what holds the others stays, and a readable
+// one stays; a flush that reports success has written what the next start reads back alike; one
+// that reports failure has left the file as it was, and says its failure once; and a failure for
+// values with no saved form does not fail the next flush.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,21 @@ std::string contentOf(const fs::path& file) {
 
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
+// What may hold a name a copy would take: none of it is replaced.
+enum class Holder { OlderCopy, Folder, Pipe };
+
+void hold(const fs::path& name, Holder holder) {
+  if (holder == Holder::OlderCopy) write(name, "an older unreadable file");
+  if (holder == Holder::Folder && fs::create_directory(name)) write(name / "inside", "kept");
+  if (holder == Holder::Pipe && ::mkfifo(name.c_str(), 0600) != 0) std::abort();
+}
+
+bool stillHeld(const fs::path& name, Holder holder) {
+  if (holder == Holder::OlderCopy) return contentOf(name) == "an older unreadable file";
+  if (holder == Holder::Folder) return contentOf(name / "inside") == "kept";
+  return fs::is_fifo(name);
+}
+
 // A value of any kind the program might store, nested up to one level deeper than a save holds.
 Dyn valueFrom(fuzz::FuzzInput& input, int depth) {
   switch (input.take<uint8_t>() % (depth < 8 ? 9 : 7)) {
@@ -94,11 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path temporary = folder / "slot.sol.tmp";
   const std::string found = input.text();
   write(file, found);
-  // Copies of earlier starts, from the length so that the input's layout stays: each is kept.
+  // Copies of earlier starts, or a folder or a pipe at their names, from the length so that the
+  // input's layout stays: each is kept and passed over.
   const size_t held = found.size() % 8;
+  const Holder holder = static_cast<Holder>(found.size() / 8 % 3);
   int freeName = 0;
   for (int n = 0; n < 3; ++n)
-    if (held & (size_t{1} << n)) write(asideName(n), "an older unreadable file");
+    if (held & (size_t{1} << n)) hold(asideName(n), holder);
   while (freeName < 3 && (held & (size_t{1} << freeName))) ++freeName;
   if (leftTemporary) write(temporary, "oy6:volu");
   lines.clear();
@@ -110,9 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(asideName(freeName)) != found) std::abort();
   for (int n = 0; n < 4; ++n) {
     const bool older = held & (size_t{1} << n);
-    if (fs::exists(asideName(n)) != (older || (!readable && n == freeName))) std::abort();
-    if (older && contentOf(asideName(n)) != "an older unreadable file") std::abort();
-    fs::remove(asideName(n));
+    if (older ? !stillHeld(asideName(n), holder) : fs::exists(asideName(n)) != (!readable && n == freeName)) std::abort();
+    fs::remove_all(asideName(n));
   }
   if (blocked) fs::create_directories(temporary / "blocker");
 

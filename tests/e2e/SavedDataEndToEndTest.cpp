@@ -1,9 +1,10 @@
 // The real program's saved settings, from outside: a relative OZMIRA_STORAGE_DIR names a folder
 // from where the game was started, an unreadable save file is moved aside (and named in the line
-// that ignores it) before the first volume change is saved, a storage folder that cannot be
+// that ignores it, tidily and with every byte quoted) before the first volume change is saved, a storage folder that cannot be
 // written is said once however often the volume is saved, and saved values of the wrong kind are
 // named with their type and the value used instead.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -114,8 +115,37 @@ TEST_F(SavedDataEndToEndTest, AnUnreadableSaveFileIsMovedAsideAndTheVolumeIsSave
   EXPECT_EQ(read(aside), bytes);
 }
 
+TEST_F(SavedDataEndToEndTest, ADamagedSaveIsNamedAsThePlayerWouldTypeItWithEveryByteItStartsWith) {
+  const fs::path start = storage.folder() / "start";
+  const std::string relative = storage.folder().filename().string();
+  fs::create_directories(start / relative);
+  const fs::path file = start / relative / "corvexa.sol";
+  write(file, std::string("\0oy6:volumezg", 13));
+  {
+    InFolder startingFolder(start);
+    GameProcess game("./" + relative, {"--window-hardware=true"});
+    ASSERT_TRUE(started(game, "nul-save")) << game.errors();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    EXPECT_NE(game.errors().find("lumo.net: Saved data in " + file.string() + " ignored: Invalid char \\x00 at position 0; moved to " +
+                                 file.string() + ".unreadable\n"),
+              std::string::npos)
+        << game.errors();
+  }
+  EXPECT_EQ(read(file.string() + ".unreadable"), std::string("\0oy6:volumezg", 13));
+  fs::remove_all(gameFolder() / relative);
+}
+
+// A file only the user nobody can read, made so from its first byte: the display's cookie goes in it.
+bool giveToNobody(const std::string& content, const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0400);
+  if (fd < 0) return false;
+  const bool given = ::fchown(fd, 65534, 65534) == 0 &&
+                     ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  return ::close(fd) == 0 && given;
+}
+
 // Root writes through any mode, so the game is run as the user "nobody" (through setpriv), with a
-// copy of the display's cookie that it can read. Why that cannot be done, or "".
+// copy of the display's cookie that it alone can read. Why that cannot be done, or "".
 std::string runAsNobody(std::vector<std::string>& command, std::vector<std::string>& environment,
                         const fs::path& folder) {
   const std::vector<std::string> asNobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
@@ -125,8 +155,7 @@ std::string runAsNobody(std::vector<std::string>& command, std::vector<std::stri
   if (e2e::runToEnd(reach) != 0) return std::string("running as root, and the user nobody cannot reach ") + OZMIRA_GAME;
   if (const char* cookie = std::getenv("XAUTHORITY"); cookie && fs::exists(cookie)) {
     const fs::path copy = folder / "Xauthority";
-    fs::copy_file(cookie, copy);
-    fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    if (!giveToNobody(read(cookie), copy)) return "running as root, and the display's cookie cannot be given to nobody";
     environment.push_back("XAUTHORITY=" + copy.string());
   }
   command.insert(command.begin(), asNobody.begin(), asNobody.end());

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "backend/sdl/ErrorBox.h"
 #include "backend/sdl/SdlSystem.h"
+#include "kiln/system/ShownPath.h"
 #include "runtime/TopLevel.h"
 
 namespace kiln::system {
@@ -54,20 +56,21 @@ const std::string& System::applicationDirectory() {
 }
 
 namespace {
-std::string withSeparator(std::string directory) {
+// Tidied where it is made, so that every line naming a saved file shows it as a player would type it.
+std::string asFolder(std::string directory) {
 #ifdef _WIN32
   const char separator = '\\';
 #else
   const char separator = '/';
 #endif
   if (directory.empty() || directory.back() != separator) directory += separator;
-  return directory;
+  return shownPath(std::move(directory));
 }
 } // namespace
 
 std::optional<std::string> System::storageDirectory(const std::string& company, const std::string& file,
                                                     std::string* why) {
-  if (state().storageOverride) return withSeparator(*state().storageOverride);
+  if (state().storageOverride) return asFolder(*state().storageOverride);
   const char* fromEnvironment = std::getenv("OZMIRA_STORAGE_DIR");
   if (fromEnvironment && *fromEnvironment) {
     std::optional<std::string> directory = resolveFromStart(fromEnvironment, state().startingDirectory);
@@ -75,11 +78,11 @@ std::optional<std::string> System::storageDirectory(const std::string& company, 
       *why = "OZMIRA_STORAGE_DIR \"" + std::string(fromEnvironment) +
              "\" is relative and the folder the game was started from is not known";
     if (!directory) return std::nullopt;
-    return withSeparator(*directory);
+    return asFolder(*directory);
   }
   std::optional<std::string> directory = backend::sdl::prefPath(company, file, why);
   if (!directory) return std::nullopt;
-  return withSeparator(*directory);
+  return asFolder(*directory);
 }
 
 std::optional<std::string> System::resolveFromStart(const std::string& directory,

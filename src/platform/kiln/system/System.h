@@ -26,7 +26,8 @@ public:
   static const std::string& applicationDirectory();
 
   // The per-user folder that keeps the application's local data, ending in a
-  // separator; nothing when the system offers none, and then why in `why`.
+  // separator and without "." folders after others (shownPath); nothing when the system
+  // offers none, and then why in `why`.
   // OZMIRA_STORAGE_DIR or setStorageDirectory (tests, trial runs) replace the system's
   // choice; a relative OZMIRA_STORAGE_DIR is taken from the starting folder below.
   static std::optional<std::string> storageDirectory(const std::string& company, const std::string& file,

@@ -204,17 +204,9 @@ fs::path asideName(const fs::path& file, int n) {
   return aside;
 }
 
-// The first name not held by a copy set aside before (a file or a link); nothing when all are.
-// Anything else there is no copy of ours: the move then fails and says why.
-std::optional<fs::path> freeAsideName(const fs::path& file) {
-  for (int n = 0; n < asideNames; ++n) {
-    fs::path aside = asideName(file, n);
-    std::error_code error;
-    const fs::file_type type = fs::symlink_status(aside, error).type();
-    if (type != fs::file_type::regular && type != fs::file_type::symlink) return aside;
-  }
-  return std::nullopt;
-}
+// A file another game moves or replaces between this game's read and its move is read again, so
+// many times at most: each time needs another change within microseconds.
+constexpr int readsAtStart = 3;
 
 // Why the text of a file holds no record for us, or "" with the record.
 std::string recordFrom(const std::string& content, std::shared_ptr<runtime::DynRecord>& record) {
@@ -269,45 +261,57 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
-  using Status = kiln::system::FileRead::Status;
   kiln::system::removeUnfinishedReplacement(file_);
+  for (int reads = 1; reads <= readsAtStart; ++reads)
+    if (readOnce(reads == readsAtStart)) return;
+}
+
+bool SharedObject::readOnce(bool last) {
+  using Status = kiln::system::FileRead::Status;
   const kiln::system::FileRead got = kiln::system::readFile(file_, maxFileBytes);
-  if (got.status == Status::Missing || (got.status == Status::Read && got.content.empty())) return;
+  if (got.status == Status::Missing || (got.status == Status::Read && got.content.empty())) return true;
   std::string why = got.status == Status::TooLarge ? "larger than 64 KiB" : got.reason;
   if (got.status == Status::Read) {
     std::shared_ptr<runtime::DynRecord> record;
     why = recordFrom(got.content, record);
     if (why.empty()) {
       data_ = std::move(record);
-      return;
+      return true;
     }
   }
-  setAside(why);
+  return setAside(why, got.identity, last);
 }
 
-void SharedObject::setAside(const std::string& why) {
+// Moves the file read to the first free name; anything at a name (a copy, a folder, a pipe) is
+// passed over and never replaced, so a name another game takes meanwhile only moves this one on.
+bool SharedObject::setAside(const std::string& why, const kiln::system::FileIdentity& seen, bool last) {
+  using kiln::system::Move;
   const std::string ignored = "Saved data in " + file_.string() + " ignored: " + why;
   const std::string notOver = ", so nothing is saved over it in this run";
-  const std::optional<fs::path> aside = freeAsideName(file_);
-  if (!aside) {
+  for (int n = 0; n < asideNames; ++n) {
+    const fs::path aside = asideName(file_, n);
+    std::string reason;
+    const Move move = kiln::system::moveIfUnchanged(file_, seen, aside, &reason);
+    if (move == Move::NameTaken) continue;
+    if (move == Move::Moved) {
+      runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside.string());
+      return true;
+    }
+    if (move == Move::Changed && !last) {
+      runtime::warn(runtime::WarningArea::LumoNet, ignored + "; another game moved it first, so what is there now is read");
+      return false;
+    }
     kept_ = true;
-    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; it could not be moved aside (" +
-                                                     asideName(file_, 0).string() + " to " +
-                                                     asideName(file_, asideNames - 1).string() + " are all taken)" + notOver);
-    return;
-  }
-  std::error_code error;
-  const fs::file_type type = fs::symlink_status(file_, error).type();
-  std::string reason = error ? error.message() : "only a file is moved";
-  // A link moves without its target, which stays as it was.
-  if ((type == fs::file_type::regular || type == fs::file_type::symlink) &&
-      kiln::system::moveFile(file_, *aside, &reason)) {
-    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside->string());
-    return;
+    const std::string what = move == Move::Changed ? "it changed again before it could be moved aside"
+                                                   : "it could not be moved to " + aside.string() + " (" + reason + ")";
+    runtime::warn(runtime::WarningArea::LumoNet, ignored + "; " + what + notOver);
+    return true;
   }
   kept_ = true;
-  runtime::warn(runtime::WarningArea::LumoNet,
-                ignored + "; it could not be moved to " + aside->string() + " (" + reason + ")" + notOver);
+  runtime::warn(runtime::WarningArea::LumoNet, ignored + "; it could not be moved aside (" + asideName(file_, 0).string() +
+                                                   " to " + asideName(file_, asideNames - 1).string() +
+                                                   " are all taken)" + notOver);
+  return true;
 }
 
 int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {

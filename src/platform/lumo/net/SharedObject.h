@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "kiln/system/LocalFile.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
@@ -28,9 +29,10 @@ public:
 
   // The record; a corrupt or missing file gives an empty one. A file that cannot be read (too
   // large, not readable, not a record's text) is moved aside to the first free name of
-  // "<file>.unreadable", "<file>.unreadable.1" ... ".99", so the next flush keeps it and older
-  // copies stay; if it cannot be moved, no flush writes over it. One line says which and names
-  // where. Reading also removes the temporary file of a flush that was killed.
+  // "<file>.unreadable", "<file>.unreadable.1" ... ".99" (never over anything there), so the
+  // next flush keeps it and older copies stay; if it cannot be moved, no flush writes over it.
+  // One line says which and names where. A file another game moved or replaced first is read
+  // again. Reading also removes the temporary file of a flush that was killed.
   const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
 
   // 0 when written (or nothing to write: an empty record writes no file), 1 when the
@@ -58,7 +60,8 @@ private:
   bool kept_ = false;  // the file could not be read nor moved aside: never written over
 
   void read();
-  void setAside(const std::string& why);
+  bool readOnce(bool last);  // false when the file changed before it could be moved aside: read again
+  bool setAside(const std::string& why, const kiln::system::FileIdentity& seen, bool last);
 };
 
 } // namespace lumo::net

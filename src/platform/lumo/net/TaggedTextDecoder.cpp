@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "lumo/net/TaggedTextEncoder.h"
@@ -17,8 +18,10 @@ namespace {
 
 using runtime::Dyn;
 
-struct Malformed : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// Carries its text whole: a byte quoted from the file may be a NUL, where what() would end.
+struct Malformed {
+  explicit Malformed(std::string text) : message(std::move(text)) {}
+  std::string message;
 };
 
 int hexValue(char c) {
@@ -177,7 +180,7 @@ DecodedValue decodeTaggedText(std::string_view text) {
     Decoder decoder(text);
     return {decoder.value(), ""};
   } catch (const Malformed& error) {
-    return {Dyn(), error.what()};
+    return {Dyn(), error.message};
   }
 }
 

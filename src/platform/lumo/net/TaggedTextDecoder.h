@@ -12,7 +12,7 @@ namespace lumo::net {
 
 struct DecodedValue {
   runtime::Dyn value;  // null when error is set
-  std::string error;   // empty on success, else what was wrong and where
+  std::string error;   // empty on success, else what was wrong and where (a byte quoted raw, a NUL too)
 };
 
 DecodedValue decodeTaggedText(std::string_view text);

@@ -4,11 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "kiln/system/System.h"
+#include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
+#include "support/WarningRecorder.h"
 
 namespace {
 
@@ -51,6 +54,22 @@ TEST_F(StorageVariable, ARelativeVariableComesFromTheNotedStartingFolder) {
   EXPECT_EQ(System::storageDirectory("Nuvrel", "Ozmira"), "/home/player/games/saves/ozmira/");
   set("/elsewhere/saves");
   EXPECT_EQ(System::storageDirectory("Nuvrel", "Ozmira"), "/elsewhere/saves/");
+}
+
+TEST_F(StorageVariable, TheFolderIsShownTidyInEveryLineThatNamesASavedFile) {
+  for (const char* given : {"./saves", "saves/.", "./saves/./"}) {
+    set(given);
+    System::setStartingDirectory(storage.folder().string());
+    EXPECT_EQ(System::storageDirectory("Nuvrel", "Ozmira"), (storage.folder() / "saves").string() + "/") << given;
+  }
+  const std::filesystem::path saves = storage.folder() / "saves";
+  std::filesystem::create_directories(saves);
+  std::ofstream(saves / "corvexa.sol", std::ios::binary) << "oy6:volu";
+  lumo::net::SharedObject::_resetStore();
+  testsupport::WarningRecorder warnings;
+  lumo::net::SharedObject::getLocal("corvexa");
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data in " + (saves / "corvexa.sol").string() +
+                                 " ignored: Invalid string length; moved to " + (saves / "corvexa.sol.unreadable").string() + "\n");
 }
 
 TEST_F(StorageVariable, NotingTheStartTakesTheCurrentFolderBeforeTheProgramLeavesIt) {

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kiln/app/Application.h"
+#include "kiln/system/LocalFile.h"
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/SharedObject.h"
@@ -209,6 +213,7 @@ TEST_F(SharedObjectTest, AnUnreadableFileIsMovedAsideInTheLineThatIgnoresItAndTh
       {"a string length past the end", "oy40:volumei1g", "Invalid string length"},
       {"a negative string length", "oy-5:volumeg", ""},
       {"no tag", "Q", "Invalid char Q at position 0"},
+      {"a NUL first", std::string("\0oy6:volumezg", 13), "Invalid char \\x00 at position 0"},
       {"no record", "i5", "it does not hold a record"},
   };
   std::vector<std::string> setAside;  // each start's copy, under the next free name
@@ -246,6 +251,8 @@ TEST_F(SharedObjectTest, AnUnreadableFileTakesTheFirstNameNoEarlierCopyHolds) {
     std::vector<std::string> files;  // more names held by files
     std::vector<std::string> links;  // names held by dangling links set aside before
     std::string taken;
+    std::vector<std::string> folders = {};  // names held by what is no copy of ours, passed over too
+    std::vector<std::string> pipes = {};
   };
   const Case cases[] = {
       {"none set aside before", 0, {}, {}, ".unreadable"},
@@ -253,6 +260,8 @@ TEST_F(SharedObjectTest, AnUnreadableFileTakesTheFirstNameNoEarlierCopyHolds) {
       {"a gap left by a copy the player removed", 1, {".unreadable.2"}, {}, ".unreadable.1"},
       {"a link set aside before counts as a copy", 0, {".unreadable.1"}, {".unreadable"}, ".unreadable.2"},
       {"the last name", 99, {}, {}, ".unreadable.99"},
+      {"a folder at the first name", 0, {}, {}, ".unreadable.1", {".unreadable"}},
+      {"a folder and a pipe", 0, {}, {}, ".unreadable.2", {".unreadable"}, {".unreadable.1"}},
   };
   for (const Case& c : cases) {
     for (const auto& entry : fs::directory_iterator(storage.folder())) fs::remove_all(entry.path());
@@ -261,6 +270,8 @@ TEST_F(SharedObjectTest, AnUnreadableFileTakesTheFirstNameNoEarlierCopyHolds) {
     for (int n = 0; n < c.run; ++n) held.push_back(asideSuffix(n));
     for (const std::string& name : held) write(file("slot.sol" + name), "older " + name);
     for (const std::string& name : c.links) fs::create_symlink("nowhere", file("slot.sol" + name));
+    for (const std::string& name : c.folders) write(file("slot.sol" + name + "/inside"), "kept");
+    for (const std::string& name : c.pipes) ASSERT_EQ(::mkfifo(file("slot.sol" + name).c_str(), 0600), 0);
     std::string printed;
     readBack("oy6:volu", &printed);
     EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() +
@@ -268,6 +279,8 @@ TEST_F(SharedObjectTest, AnUnreadableFileTakesTheFirstNameNoEarlierCopyHolds) {
         << c.kind;
     EXPECT_EQ(read(file("slot.sol" + c.taken)), "oy6:volu") << c.kind;
     for (const std::string& name : held) EXPECT_EQ(read(file("slot.sol" + name)), "older " + name) << c.kind;
+    for (const std::string& name : c.folders) EXPECT_EQ(read(file("slot.sol" + name + "/inside")), "kept") << c.kind;
+    for (const std::string& name : c.pipes) EXPECT_TRUE(fs::is_fifo(file("slot.sol" + name))) << c.kind;
   }
 }
 
@@ -285,6 +298,69 @@ TEST_F(SharedObjectTest, WhenEveryNameForACopyIsTakenTheFileIsKeptAndNeverWritte
   EXPECT_FALSE(fs::exists(file("slot.sol.unreadable.100")));
 }
 
+// Two games started on one damaged file: the other game's start runs in this one's move, held
+// between its check of the file and its rename.
+TEST_F(SharedObjectTest, TwoGamesMovingOneDamagedFileAsideKeepEveryCopyAndReplaceNothing) {
+  const std::string damaged = "oy6:volu";
+  const std::string theirSave = "oy6:volumed0.25g";
+  const auto theirMove = [&] { fs::rename(file("slot.sol"), file("slot.sol.unreadable")); };
+  struct Case {
+    const char* kind;
+    std::function<void()> otherGame;
+    std::string said;                         // after "ignored: Invalid string length; "
+    std::vector<std::pair<std::string, std::string>> files;  // every file in the folder after the start
+    double volume;                            // what this game reads, -1 for nothing
+  };
+  const std::string movedFirst = "another game moved it first, so what is there now is read";
+  const Case cases[] = {
+      {"it moves the file and saves its volume", [&] { theirMove(); write(file("slot.sol"), theirSave); }, movedFirst,
+       {{"slot.sol", theirSave}, {"slot.sol.unreadable", damaged}}, 0.25},
+      {"it moves the file and saves nothing yet", theirMove, movedFirst, {{"slot.sol.unreadable", damaged}}, -1},
+      {"it puts a copy of its own at the free name", [&] { write(file("slot.sol.unreadable"), "theirs"); },
+       "moved to " + file("slot.sol.unreadable.1").string(),
+       {{"slot.sol.unreadable", "theirs"}, {"slot.sol.unreadable.1", damaged}}, -1},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(storage.folder())) fs::remove_all(entry.path());
+    SharedObject::_resetStore();
+    bool held = false;
+    kiln::system::_holdBeforeMove([&] {
+      if (!std::exchange(held, true)) c.otherGame();
+    });
+    std::string printed;
+    auto record = readBack(damaged, &printed);
+    kiln::system::_holdBeforeMove(nullptr);
+    EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() + " ignored: Invalid string length; " +
+                           c.said + "\n")
+        << c.kind;
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& entry : fs::directory_iterator(storage.folder()))
+      found.emplace_back(entry.path().filename().string(), read(entry.path()));
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.files) << c.kind;
+    EXPECT_EQ(record->has("volume") ? record->get("volume").asNumber() : -1, c.volume) << c.kind;
+  }
+}
+
+TEST_F(SharedObjectTest, AFileThatKeepsChangingBeforeItIsMovedIsKeptAndNeverWrittenOver) {
+  int changes = 0;
+  kiln::system::_holdBeforeMove([&] {  // a new damaged file in its place, each time, just before the rename
+    write(file("replacement"), "oy6:volu" + std::to_string(++changes));
+    fs::rename(file("replacement"), file("slot.sol"));
+  });
+  std::string printed;
+  auto record = readBack("oy6:volu", &printed);
+  kiln::system::_holdBeforeMove(nullptr);
+  const std::string ignored = "lumo.net: Saved data in " + file("slot.sol").string() + " ignored: Invalid string length; ";
+  EXPECT_EQ(printed, ignored + "another game moved it first, so what is there now is read\n" + ignored +
+                         "another game moved it first, so what is there now is read\n" + ignored +
+                         "it changed again before it could be moved aside, so nothing is saved over it in this run\n");
+  record->set("volume", 0.5);
+  EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 1);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volu3");
+  EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 1);
+}
+
 TEST_F(SharedObjectTest, AReadableFileIsNeverMoved) {
   for (const std::string& content : {std::string("oy4:mutety6:volumed0.25g"), std::string(""), std::string("og"),
                                      std::string("oy6:volumei1g trailing bytes are not read")}) {
@@ -298,21 +374,22 @@ TEST_F(SharedObjectTest, AReadableFileIsNeverMoved) {
 }
 
 TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNamedAndNeverWrittenOver) {
-  write(file("slot.sol.unreadable/older/bytes"), "x");  // a folder that is not empty: no rename replaces it
-  std::string printed;
-  auto record = readBack("oy6:volu", &printed);
-  EXPECT_EQ(record->size(), 0u);
-  EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() +
-                         " ignored: Invalid string length; it could not be moved to " + file("slot.sol.unreadable").string() +
-                         " (" + std::make_error_code(std::errc::is_a_directory).message() +
-                         "), so nothing is saved over it in this run\n");
-  record->set("volume", 0.5);
-  testsupport::WarningRecorder later;
-  EXPECT_EQ(SharedObject::getLocal("slot")->flush(), 1);
+  const std::string name(255 - std::string(".sol.tmp").size(), 'n');  // the longest: its copy's name is too long
+  const fs::path slot = file(name + ".sol");
+  write(slot, "oy6:volu");
+  testsupport::WarningRecorder warnings;
+  auto object = SharedObject::getLocal(name);
+  EXPECT_EQ(object->get_data()->size(), 0u);
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data in " + slot.string() + " ignored: Invalid string length; it could not be moved to " +
+                                 slot.string() + ".unreadable (" + std::make_error_code(std::errc::filename_too_long).message() +
+                                 "), so nothing is saved over it in this run\n");
+  object->get_data()->set("volume", 0.5);
+  warnings.clear();
+  EXPECT_EQ(object->flush(), 1);
   SharedObject::flushAll(0);  // the exit too
-  EXPECT_EQ(later.text(), "");  // the start said it
-  EXPECT_EQ(read(file("slot.sol")), "oy6:volu");
-  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+  EXPECT_EQ(warnings.text(), "");  // the start said it
+  EXPECT_EQ(read(slot), "oy6:volu");
+  EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SharedObjectTest, AFolderInPlaceOfTheFileIsLeftWhereItIsAndNamed) {

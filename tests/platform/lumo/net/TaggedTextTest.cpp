@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lumo/net/TaggedTextDecoder.h"
@@ -179,11 +180,14 @@ TEST(TaggedText, ReadsWhatTheWriterDoesNotWriteTheSameWay) {
 }
 
 TEST(TaggedText, RefusesWhatItCannotTrust) {
+  using namespace std::string_view_literals;
   struct Case {
-    const char* text;
-    const char* error;
+    std::string_view text;
+    std::string_view error;
   };
   for (const Case& c : {Case{"Q", "Invalid char Q at position 0"},
+                        Case{"\0oy1:ai1g"sv, "Invalid char \0 at position 0"sv},  // the byte whole, for the line to escape
+                        Case{"oy1:a\xffg"sv, "Invalid char \xff at position 5"sv},
                         Case{"", "Unexpected end at position 0"},
                         Case{"oy40:volumei1g", "Invalid string length"},
                         Case{"oy-5:volumeg", "Invalid string length"},
