@@ -14,7 +14,7 @@ set -u
 build=${1:-build/release}
 baseline=${2:-}
 rounds=${ROUNDS:-5}
-hz=${HOVER_HZ:-10}
+hoverHz=${HOVER_HZ:-10}  # not hz: share() has a local of that name, which hoverCredits would see
 export WARM=${WARM:-2}
 export SECONDS_MEASURED=${SECONDS_MEASURED:-5}
 . "$(dirname "$0")/measure.sh"
@@ -33,20 +33,28 @@ window=()
 onIcon=${ICON_AT:-"901 123"}
 offIcon=${OFF_AT:-"700 260"}
 
-# hoverCredits pid: the credits opened, then the pointer on and off the icon until the game ends.
+# hoverCredits pid: the credits opened, then the pointer on and off the icon until the game ends,
+# each move at its due time (xdotool's own start would otherwise slow the rate); how many times
+# it went on and off a second is written to the file hoverRate once the game has ended.
 hoverCredits() {
   openCredits "$1"
-  local shown half
+  local shown halfUs
   shown=$(cat "$measureDir/creditsWindow" 2>/dev/null) || return
-  half=$(awk -v hz="$hz" 'BEGIN { printf "%.3f", 0.5 / hz }')
+  halfUs=$((500000 / hoverHz))
+  rm -f "$measureDir/hoverRate"
   (
+    nowUs() { echo "${EPOCHREALTIME//[.,]/}"; }
+    untilUs() { local wait=$(($1 - $(nowUs))); [ "$wait" -le 0 ] || sleep "$(printf '%d.%06d' $((wait / 1000000)) $((wait % 1000000)))"; }
+    start=$(nowUs) due=$start times=0
     # shellcheck disable=SC2086 # the places are two words each
     while kill -0 "$1" 2>/dev/null; do
       xdotool mousemove --window "$shown" $onIcon
-      sleep "$half"
+      untilUs $((due += halfUs))
       xdotool mousemove --window "$shown" $offIcon
-      sleep "$half"
+      untilUs $((due += halfUs))
+      times=$((times + 1))
     done
+    awk -v n="$times" -v us="$(($(nowUs) - start))" 'BEGIN { printf "%.1f\n", n * 1e6 / us }' >"$measureDir/hoverRate"
   ) >/dev/null 2>&1 &
 }
 # stillCredits pid: the credits opened, the pointer beside the links.
@@ -71,7 +79,7 @@ run() {
 
 machine
 startDisplay
-echo "software window, credits open; the pointer on and off a link icon $hz times a second against at rest;" \
+echo "software window, credits open; the pointer on and off a link icon $hoverHz times a second against at rest;" \
   "$rounds rounds; ${names[*]}"
 declare -A values
 for ((r = 1; r <= rounds; r++)); do
@@ -82,8 +90,10 @@ for ((r = 1; r <= rounds; r++)); do
     l=$(load)
     read -r ss sf _ _ < <(run "${games[$g]}" still)
     read -r hs hf _ hg < <(run "${games[$g]}" hover)
+    sleep 0.3  # the mover sees the game gone
     q=$(ratio "$hs" "$ss")
-    echo "round $r, $name, load $l: still $ss % ($sf fps), hover $hs % ($hf fps, longest gap $hg ms), hover / still $q"
+    echo "round $r, $name, load $l: still $ss % ($sf fps), hover $hs % ($hf fps, longest gap $hg ms," \
+      "on and off $(cat "$measureDir/hoverRate" 2>/dev/null || echo -) times a second), hover / still $q"
     values[$name still]+=" $ss" values[$name hover]+=" $hs" values[$name ratio]+=" $q"
     values[$name sfps]+=" $sf" values[$name hfps]+=" $hf"
   done
@@ -91,7 +101,7 @@ done
 
 echo
 echo "Medians of $rounds rounds (min–max):"
-echo "| build | credits still | hover on and off at $hz Hz | hover / still |"
+echo "| build | credits still | hover on and off at $hoverHz Hz | hover / still |"
 echo "|---|---|---|---|"
 for name in "${names[@]}"; do
   # shellcheck disable=SC2086 # the lists are words
