@@ -18,10 +18,12 @@ void setFatalReporter(FatalReporter installed) { reporter() = std::move(installe
 
 void reportFatal(const std::string& message) {
   // The game's folder is part of many a message: standard error gets one line, the box the text as it is.
-  std::fprintf(stderr, "Error: %s\n", oneLine(message).c_str());
+  std::fprintf(stderr, "%s\n", fatalLine(message).c_str());
   std::fflush(stderr);
   if (reporter()) reporter()("Error", message);
 }
+
+std::string fatalLine(const std::string& message) { return "Error: " + oneLine(message); }
 
 int runTopLevel(const std::function<int()>& body) {
   try {

@@ -17,5 +17,8 @@ void setFatalReporter(FatalReporter reporter);
 int runTopLevel(const std::function<int()>& body);
 // Reports one fatal message the same way (standard error and the box).
 void reportFatal(const std::string& message);
+// The line a fatal message puts on standard error, without its newline: "Error: " and the
+// message escaped onto one line.
+std::string fatalLine(const std::string& message);
 
 } // namespace runtime

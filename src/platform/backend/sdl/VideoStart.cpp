@@ -8,7 +8,7 @@
 
 #include "backend/sdl/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
-#include "runtime/Warning.h"
+#include "runtime/TopLevel.h"
 
 namespace backend::sdl {
 
@@ -184,7 +184,7 @@ EndingTheStartOnSignals::EndingTheStartOnSignals() {
   const std::string looked = lookedAt(DisplayEnvironment::current());
   const auto ending = [&looked](int signal, const char* name) {
     const std::string line = "Cannot open the window: ended by " + std::string(name) + " while waiting for the display (" + looked + ")";
-    return SignalEnding{"Error: " + runtime::oneLine(line) + "\n", EndingOnSignals::statusOfSignal(signal)};
+    return SignalEnding{runtime::fatalLine(line) + "\n", EndingOnSignals::statusOfSignal(signal)};
   };
   ending_ = std::make_unique<EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
   if (eventsHeld_) SDL_AddEventWatch(endOnceAWindowShows, &ending_);
