@@ -6,6 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(
   g++ cmake ninja-build pkg-config ccache        # build
   libsdl2-dev libsdl2-tests                      # window, events, audio, controllers; testsprite2 for the benchmark
+  libwayland-dev                                 # a CPU-drawn window's own buffers on Wayland
+  libdecor-0-plugin-1-cairo                      # a title bar where the Wayland compositor draws none
   libgl-dev libgl1-mesa-dri libegl-dev           # OpenGL, and Mesa's llvmpipe without a GPU
   xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
   libpng-dev libfreetype-dev libvorbis-dev       # images, glyphs, Ogg Vorbis
@@ -43,9 +45,12 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # only their errors are shown.
 log="$root/build/install-deps.log"
 run_logged() {
+  local before
+  before=$(wc -l < "$log")
   if ! "$@" >> "$log" 2>&1; then
     echo "install-deps: the package manager failed (all it said is in $log); its errors:" >&2
-    grep -E '^(E:|dpkg: error|Err:)' "$log" >&2 || tail -n 20 "$log" >&2
+    # Only this run's: the log keeps the earlier ones too.
+    tail -n +"$((before + 1))" "$log" | grep -E '^(E:|dpkg: error|Err:)' >&2 || tail -n 20 "$log" >&2
     exit 1
   fi
 }
@@ -53,7 +58,8 @@ if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: every package is installed"
 else
   mkdir -p "$root/build"
-  : > "$log"
+  # Every run's lines are kept: the first install's log is the one worth reading when it failed.
+  echo "== install-deps $(date -u '+%Y-%m-%d %H:%M:%S') UTC: ${missing[*]}" >> "$log"
   echo "install-deps: installing ${#missing[@]} Debian packages: ${missing[*]}"
   echo "install-deps: the first time this takes several minutes; the package manager's output goes to $log"
   run_logged $sudo apt-get update -qq

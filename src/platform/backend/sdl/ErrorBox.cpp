@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/DriverNames.h"
 #include "backend/sdl/VideoStart.h"
 
 #ifdef __linux__
@@ -23,8 +24,6 @@ namespace backend::sdl {
 namespace {
 
 #ifdef __linux__
-bool isDriver(const std::string& driver, const char* name) { return SDL_strcasecmp(driver.c_str(), name) == 0; }
-
 // An EWMH window manager names a window of its own on the root window; nothing when no X display
 // opens.
 std::optional<bool> x11WindowManagerRuns() {
@@ -69,18 +68,18 @@ public:
 
 } // namespace
 
-bool errorBoxCanBeAnswered() {
+bool errorBoxCanBeAnswered(bool startFoundNoDisplay) {
 #ifdef __linux__
   // SDL shows its box on X (first, wherever an X display opens, when there is no window yet) or
   // on Wayland (through zenity); on no other driver.
-  for (const std::string& driver : driversSeenNow()) {
-    if (isDriver(driver, "wayland")) return true;
-    if (!isDriver(driver, "x11")) continue;
+  for (const std::string& driver : driversSeenNow(startFoundNoDisplay)) {
+    if (isDriverAmong(driver, {"wayland"})) return true;
+    if (!isDriverAmong(driver, {"x11"})) continue;
     if (const std::optional<bool> managed = x11WindowManagerRuns()) return *managed;
   }
   return false;
 #else
-  return !driversSeenNow().empty();
+  return !driversSeenNow(startFoundNoDisplay).empty();
 #endif
 }
 

@@ -8,8 +8,9 @@
 
 namespace backend::sdl {
 
-// Whether a box shown now could be seen and answered.
-bool errorBoxCanBeAnswered();
+// Whether a box shown now could be seen and answered; startFoundNoDisplay: a start of the video
+// failed and none started since, so no driver is tried again for the box.
+bool errorBoxCanBeAnswered(bool startFoundNoDisplay);
 // Shows the box over the native window (may be null) until it is answered; false when none could be shown.
 bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow, int statusOnSignal);
 

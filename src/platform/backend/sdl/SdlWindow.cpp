@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "backend/sdl/DriverNames.h"
+
 
 namespace backend::sdl {
 
@@ -39,9 +41,7 @@ bool displayBounds(const SDL_Rect& place, SDL_Rect& bounds) {
 // Drivers that hand a window surface to the window system themselves. Elsewhere (Wayland, KMSDRM)
 // SDL shows a surface only through a renderer of its own, which costs a copy and a draw a frame.
 bool hasOwnFramebuffer(const char* driver) {
-  for (const char* direct : {"x11", "windows", "offscreen", "dummy"})
-    if (driver && SDL_strcasecmp(driver, direct) == 0) return true;
-  return false;
+  return driver && isDriverAmong(driver, {"x11", "windows", "offscreen", "dummy"});
 }
 
 // Where the driver has its own, a software window's surface goes straight to the window system;

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "backend/sdl/DriverNames.h"
 #include "backend/sdl/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
@@ -14,8 +15,6 @@ namespace backend::sdl {
 
 namespace {
 constexpr Uint32 kVideoAndEvents = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-
-bool lastStartFoundNoDisplay = false;  // until a start succeeds
 
 std::optional<std::string> variable(const char* name) {
   const char* value = std::getenv(name);
@@ -123,26 +122,22 @@ DisplayEnvironment DisplayEnvironment::current() {
           driver ? std::optional<std::string>(driver) : std::nullopt};
 }
 
-bool showsAWindow(const std::string& driver) {
-  for (const char* unseen : {"offscreen", "dummy", "evdev"})
-    if (SDL_strcasecmp(driver.c_str(), unseen) == 0) return false;
-  return true;
-}
+bool showsAWindow(const std::string& driver) { return !isDriverAmong(driver, {"offscreen", "dummy", "evdev"}); }
 
 std::vector<std::string> driversTried(const std::vector<std::string>& compiled, const DisplayEnvironment& environment) {
   if (named(environment.videoDriver)) return listed(*environment.videoDriver);
   std::vector<std::string> drivers;
   for (const std::string& driver : compiled) {
     if (!showsAWindow(driver)) continue;
-    if (SDL_strcasecmp(driver.c_str(), "wayland") == 0 && !waylandReachable(environment)) continue;
+    if (isDriverAmong(driver, {"wayland"}) && !waylandReachable(environment)) continue;
     drivers.push_back(driver);
   }
   return drivers;
 }
 
-std::vector<std::string> driversSeenNow() {
+std::vector<std::string> driversSeenNow(bool startFoundNoDisplay) {
   const char* running = SDL_GetCurrentVideoDriver();  // null until video starts
-  if (!running && lastStartFoundNoDisplay) return {};
+  if (!running && startFoundNoDisplay) return {};
   std::vector<std::string> seen;
   for (const std::string& driver :
        running ? std::vector<std::string>{running} : driversTried(compiledDrivers(), DisplayEnvironment::current()))
@@ -167,13 +162,9 @@ bool startVideo(std::string* reason) {
   std::vector<DriverAnswer> answers;
   for (const std::string& drivers : attempts) {
     DriverAnswer answer{drivers, ""};
-    if (startOn(drivers, !playersOwn, &answer.said)) {
-      lastStartFoundNoDisplay = false;
-      return true;
-    }
+    if (startOn(drivers, !playersOwn, &answer.said)) return true;
     if (!answer.said.empty()) answers.push_back(std::move(answer));
   }
-  lastStartFoundNoDisplay = true;
   if (reason) *reason = noDisplayReason(environment, answers);
   return false;
 }

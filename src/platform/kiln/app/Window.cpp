@@ -78,7 +78,9 @@ void Window::init(Application* owner, const Dyn& given) {
   // Until the window is open, a display that never answers must not outlast SIGTERM.
   const backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
-  if (!backend::sdl::acquireVideo(&reason)) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
+  const bool started = backend::sdl::acquireVideo(&reason);
+  system::System::setVideoStartFailed(!started);
+  if (!started) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;
   backend::sdl::WindowRequest request = requestFrom(given, context);
   // hardware left null: OpenGL unless its driver is a software rasterizer.

@@ -20,6 +20,7 @@ struct State {
   System::EntryPoint entry;
   std::vector<std::string> arguments;
   void* boxParent = nullptr;
+  bool videoStartFailed = false;
   std::optional<std::string> storageOverride;
   std::optional<std::string> startingDirectory;
 };
@@ -111,11 +112,13 @@ void System::setStorageDirectory(std::optional<std::string> directory) {
 
 void System::setFatalBoxParent(void* nativeWindow) { state().boxParent = nativeWindow; }
 
+void System::setVideoStartFailed(bool failed) { state().videoStartFailed = failed; }
+
 void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user, where one can answer it.
     // Elsewhere the process ends at once.
-    if (!backend::sdl::errorBoxCanBeAnswered()) return;
+    if (!backend::sdl::errorBoxCanBeAnswered(state().videoStartFailed)) return;
     backend::sdl::showErrorBox(title, message, state().boxParent, runtime::fatalExitCode);
   });
 }

@@ -51,6 +51,9 @@ public:
   static void installFatalReporter();
   // The native window the box stands over (the open window sets it; null for none).
   static void setFatalBoxParent(void* nativeWindow);
+  // Whether the last start of the video found no display (the window's opening says so): a box
+  // then tries none again.
+  static void setVideoStartFailed(bool failed);
 
   // Flushes the standard streams and ends the process with the code.
   [[noreturn]] static void exit(int32_t code);
