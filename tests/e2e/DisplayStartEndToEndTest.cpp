@@ -150,4 +150,26 @@ TEST(DisplayStartEndToEndTest, ASignalEndsAStartThatADisplayHoldsWithOneLine) {
   }
 }
 
+// A launcher that ignored SIGINT (a script's `./ozmira &`) has it ignored during the start too, as
+// during play: Ctrl-C leaves a start that a stopped X server holds waiting, and SIGTERM ends it.
+TEST(DisplayStartEndToEndTest, ASigintTheLauncherIgnoredLeavesTheStartWaiting) {
+  test_support::TemporaryStorage storage;
+  e2e::PrivateXServer server;
+  if (!server.running()) GTEST_SKIP() << "no X server of our own: " << server.failure();
+  server.stop();
+  GameProcess game("/bin/bash", storage.folder(), {"-c", "trap '' INT; exec \"$0\"", OZMIRA_GAME},
+                   onlyThese({"DISPLAY=" + server.name()}));
+  const auto end = Clock::now() + 20s;
+  while (!holdsASocket(game.pid()) && game.running() && Clock::now() < end) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(holdsASocket(game.pid())) << "the game never reached the display: " << game.errors();
+
+  ::kill(game.pid(), SIGINT);
+  EXPECT_EQ(game.waitForExit(1s), -1) << game.errors();
+  EXPECT_TRUE(game.running()) << "SIGINT ended the start";
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 128 + SIGTERM) << game.errors();
+  EXPECT_EQ(game.errors(), "Error: Cannot open the window: ended by SIGTERM while waiting for the display (DISPLAY is \"" +
+                               server.name() + "\"; WAYLAND_DISPLAY is not set)\n");
+}
+
 } // namespace
