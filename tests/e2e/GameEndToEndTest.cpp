@@ -245,10 +245,11 @@ TEST_F(LinkOpenerEndToEndTest, ALinkClickedJustBeforeQuittingStillOpens) {
   }
 }
 
-// Started with standard output and standard error closed, the game still plays (nothing it or a
-// library opens takes their place), and SIGTERM still closes it at once.
+// Started with standard output and standard error closed, the game still plays and SIGTERM still
+// closes it at once: the X connection does not take descriptor 2, where the lines the game says
+// once it is connected (the window's kind, the silent sound) would go into the X protocol.
 TEST_F(GameEndToEndTest, StartedWithItsStreamsClosedItPlaysAndClosesOnSigterm) {
-  GameProcess game("/bin/bash", storage.folder(), launchedBy("exec >&- 2>&-", {"--window-hardware=false"}), {});
+  GameProcess game("/bin/bash", storage.folder(), launchedBy("exec >&- 2>&-", {}), {"SDL_AUDIODRIVER"});
   auto shown = started(game, "streams-closed");
   ASSERT_TRUE(shown) << "the game never showed its scene";
   EXPECT_GT(herPixels(*shown), 3000);
