@@ -76,7 +76,7 @@ void restoreHandlers(Endings& shared) {
 // the process, so waiting for it never returns, and an ending it cannot have read is freed at once.
 void freeOnceUnread(const EndingOnSignals::Published* published) {
   while (endings().handlersRunning.load() > 0) std::this_thread::yield();
-  if (published->errorOutput >= 0) close(published->errorOutput);
+  if (published->errorOutput > STDERR_FILENO) close(published->errorOutput);  // a copy of its own
   delete published;
 }
 } // namespace
@@ -103,7 +103,6 @@ EndingOnSignals::~EndingOnSignals() {
     if (shared.live.empty()) restoreHandlers(shared);
     shared.current.store(shared.live.empty() ? nullptr : shared.live.back());
   }
-  if (published_->errorOutput == STDERR_FILENO) published_->errorOutput = -1;
   freeOnceUnread(published_);
 }
 
