@@ -136,6 +136,8 @@ bool WaylandBuffers::flush(std::string* reason) {
   return lost(reason);
 }
 
+bool WaylandBuffers::connected() const { return wl_display_get_error(display_) == 0; }
+
 bool WaylandBuffers::lost(std::string* reason) const {
   const int error = wl_display_get_error(display_);
   if (reason) *reason = std::string("the Wayland connection is lost (") + std::strerror(error ? error : errno) + ")";

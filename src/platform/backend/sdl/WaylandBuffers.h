@@ -33,6 +33,7 @@ public:
   // why when the connection is lost.
   bool readReleases(std::vector<int>& released, std::string* reason);
   bool flush(std::string* reason);  // sends what was asked without waiting
+  bool connected() const;           // false once the connection is lost, for good
 
 private:
   struct Buffer {

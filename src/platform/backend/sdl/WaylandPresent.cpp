@@ -24,6 +24,21 @@ std::unique_ptr<WaylandPresent> WaylandPresent::forWindow(SDL_Window* window, st
 
 bool WaylandPresent::present(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
                              std::string* reason) {
+  if (presentOnce(frame, changed, reason)) return true;
+  ring_.forget();
+  buffers_->dropAll();
+  // Nothing shows again on a connection that is gone: the program ends as SDL ends it when its
+  // own dispatching finds the connection lost.
+  if (!buffers_->connected()) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  return false;
+}
+
+bool WaylandPresent::presentOnce(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
+                                 std::string* reason) {
   if (!buffers_->readReleases(released_, reason)) return false;
   for (const int buffer : released_) ring_.released(buffer);
   // Hidden, the surface loses what it showed (and may take no buffer until it is shown again).
@@ -34,13 +49,9 @@ bool WaylandPresent::present(const render::FrameRows& frame, const std::vector<r
   }
   int32_t width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0) return true;  // nothing of it shows
   const std::optional<BufferRing::Step> step = ring_.next(width, height, frame.frameWidth(), frame.frameHeight(), changed);
-  if (!step) return true;
-  if (!show(*step, frame, width, height, reason)) {
-    ring_.forget();
-    buffers_->dropAll();
-    return false;
-  }
+  if (!step || !show(*step, frame, width, height, reason)) return !step;
   ring_.shown(*step);
   return true;
 }

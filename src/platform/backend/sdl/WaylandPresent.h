@@ -26,11 +26,13 @@ public:
   // Shows the frame at the window's top left, at the window's size in SDL's pixels (buffer scale
   // 1: the compositor scales it on a scaled output); `changed` as NativeWindow::presentFrame takes
   // it. Never waits for the compositor: while it holds every buffer the frame's changes wait for
-  // the next one. False and why when the frame cannot be shown.
+  // the next one. False and why when the frame cannot be shown; when the connection is lost, the
+  // program is asked to quit (SDL_QUIT) as well.
   bool present(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, std::string* reason);
 
 private:
   WaylandPresent() = default;
+  bool presentOnce(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, std::string* reason);
   bool show(const BufferRing::Step& step, const render::FrameRows& frame, int32_t width, int32_t height,
             std::string* reason);
 
