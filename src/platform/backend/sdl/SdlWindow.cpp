@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/sdl/DriverNames.h"
+#include "backend/sdl/WaylandPresent.h"
 
 
 namespace backend::sdl {
@@ -50,6 +51,27 @@ bool hasOwnFramebuffer(const char* driver) {
 void chooseSurfacePath() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hasOwnFramebuffer(SDL_GetCurrentVideoDriver()) ? "0" : "1");
 }
+
+// On Wayland a software window's frames go into buffers of our own on the window's surface,
+// unless the player chose SDL's way with SDL_FRAMEBUFFER_ACCELERATION: then SDL's renderer shows
+// them (or, at "0", nothing can).
+bool presentsOnItsOwn() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && isDriverAmong(driver, {"wayland"}) && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION");
+}
+
+// A frame of one colour, for clearing a window that shows frames on its own.
+class SolidFrame : public render::FrameRows {
+public:
+  SolidFrame(int32_t width, int32_t height, uint32_t rgb) : width_(width), height_(height), pixel_(0xFF000000u | rgb) {}
+  int32_t frameWidth() const override { return width_; }
+  int32_t frameHeight() const override { return height_; }
+  void writeRow(int32_t, int32_t, int32_t count, uint32_t* out) const override { std::fill_n(out, count, pixel_); }
+
+private:
+  int32_t width_, height_;
+  uint32_t pixel_;
+};
 
 // SDL fails without a word where the driver has no framebuffer and may not use a renderer.
 bool hasSurface(SDL_Window* window, std::string* reason) {
@@ -116,8 +138,10 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     SDL_GL_SetSwapInterval(request.vsync ? 1 : 0);
   } else {
     SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
+    // Where its own buffers cannot be had (no shared memory), SDL's way is tried.
+    if (presentsOnItsOwn()) out->ownPresent_ = WaylandPresent::forWindow(out->window_, nullptr);
     // A window nothing drawn can reach ends the start rather than running unseen.
-    if (!hasSurface(out->window_, reason)) return nullptr;
+    if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }
   return out;
 }
@@ -126,6 +150,7 @@ NativeWindow::NativeWindow() = default;
 
 NativeWindow::~NativeWindow() {
   if (!context_ && window_) SDL_DelEventWatch(&NativeWindow::watchEvents, this);
+  ownPresent_.reset();  // its buffers go before the surface
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
 }
@@ -177,6 +202,12 @@ void NativeWindow::clear(uint32_t rgb) {
     glClear(GL_COLOR_BUFFER_BIT);
     return;
   }
+  if (ownPresent_) {
+    int32_t width = 0, height = 0;
+    size(width, height);
+    ownPresent_->present(SolidFrame(width, height, rgb), nullptr, nullptr);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, Uint8(rgb >> 16), Uint8(rgb >> 8), Uint8(rgb)));
@@ -212,6 +243,8 @@ bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vecto
   if (context_) return false;
   const int32_t width = frame.frameWidth(), height = frame.frameHeight();
   if (width <= 0 || height <= 0) return true;  // nothing to show
+  // The compositor keeps what its surface was given: an exposed part needs nothing again.
+  if (ownPresent_) return ownPresent_->present(frame, changed, reason);
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return failed(reason);

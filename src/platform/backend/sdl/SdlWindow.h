@@ -18,6 +18,8 @@ union SDL_Event;
 
 namespace backend::sdl {
 
+class WaylandPresent;
+
 struct WindowRequest {
   std::string title = render::window_defaults::title;
   std::optional<int32_t> x, y;  // nothing: centred
@@ -73,9 +75,10 @@ public:
   // on its own threads while this one goes on.
   void flush();
   // Software windows: shows a frame drawn on the CPU at the top left, its rows written into the
-  // window's surface; with `changed`, only those areas of it differ from the frame shown before
-  // (all of it is written when the surface is new or the window was exposed). False and why when
-  // it cannot be shown; false in an OpenGL window, which the GL back end draws.
+  // window's surface (on Wayland, into shared-memory buffers of its own: WaylandPresent); with
+  // `changed`, only those areas of it differ from the frame shown before (all of it is written
+  // when the surface is new or the window was exposed). False and why when it cannot be shown;
+  // false in an OpenGL window, which the GL back end draws.
   bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr,
                     std::string* reason = nullptr);
 
@@ -92,6 +95,7 @@ private:
   const void* shownSurface_ = nullptr;
   int32_t shownWidth_ = 0, shownHeight_ = 0;
   bool exposed_ = false;
+  std::unique_ptr<WaylandPresent> ownPresent_;  // a software window on Wayland: its frames' own way
   static int watchEvents(void* self, SDL_Event* event);
   bool writeRows(SDL_Surface* surface, const render::FrameRows& frame);  // changedRects_ of it; false: not converted
   std::vector<SDL_Rect> changedRects_;

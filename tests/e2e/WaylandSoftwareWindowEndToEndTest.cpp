@@ -1,0 +1,100 @@
+// The CPU-drawn window on a Wayland compositor of the test's own (weston, nested in the test's X
+// display): its frames reach the compositor through buffers of its own, so no OpenGL rasterizer
+// runs for it, and the scene shows and goes on changing as the frames that follow reuse those
+// buffers; a player's SDL_FRAMEBUFFER_ACCELERATION keeps SDL's way, its OpenGL renderer.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "e2e/NestedWeston.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+using e2e::Picture;
+
+// The 960 x 540 window fills the compositor's output: the two speeds at the top.
+bool sceneShows(const Picture& p) {
+  return p.width >= 960 && p.height >= 540 && p.countBright(10, 10, 240, 25) > 150 &&
+         p.countBright(740, 10, 210, 25) > 150;
+}
+
+// Whether a thread of the process is one of Mesa's llvmpipe rasterizer threads.
+bool runsTheRasterizer(int pid) {
+  std::error_code error;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    if (name.rfind("llvmpipe", 0) == 0) return true;
+  }
+  return false;
+}
+
+class WaylandSoftwareWindowEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
+    fs::create_directories(runtimeFolder);
+    fs::permissions(runtimeFolder, fs::perms::owner_all);
+    weston.emplace(display, runtimeFolder);
+    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
+  }
+
+  std::optional<Picture> waitForScene(GameProcess& game, std::chrono::milliseconds timeout) const {
+    const auto end = Clock::now() + timeout;
+    std::optional<Picture> last;
+    while (Clock::now() < end && game.running()) {
+      last = weston->grab();
+      if (last && sceneShows(*last)) return last;
+      std::this_thread::sleep_for(50ms);
+    }
+    return last;
+  }
+
+  test_support::TemporaryStorage storage;
+  const fs::path runtimeFolder = storage.folder() / "runtime";
+  std::optional<e2e::NestedWeston> weston;
+};
+
+TEST_F(WaylandSoftwareWindowEndToEndTest, ShowsItsFramesWithoutSdlsRendererUnlessThePlayerAsksForIt) {
+  // Mesa's software rasterizer wherever SDL's renderer would draw, whatever GPU the machine has.
+  const std::vector<std::string> reach{"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY=wayland-0",
+                                       "XDG_RUNTIME_DIR=" + runtimeFolder.string(), "LIBGL_ALWAYS_SOFTWARE=1"};
+  for (const bool sdlsWay : {false, true}) {
+    SCOPED_TRACE(sdlsWay ? "SDL_FRAMEBUFFER_ACCELERATION=1" : "SDL_FRAMEBUFFER_ACCELERATION unset");
+    std::vector<std::string> environment = reach;
+    environment.push_back(sdlsWay ? "SDL_FRAMEBUFFER_ACCELERATION=1" : "SDL_FRAMEBUFFER_ACCELERATION");
+    const fs::path folder = storage.folder() / (sdlsWay ? "game-routed" : "game-own");
+    fs::create_directories(folder);
+    GameProcess game(OZMIRA_GAME, folder, {"--window-hardware=false"}, environment);
+    const std::optional<Picture> first = waitForScene(game, 60s);  // generous for a loaded machine
+    ASSERT_TRUE(first && sceneShows(*first)) << game.errors();
+    EXPECT_EQ(runsTheRasterizer(game.pid()), sdlsWay);
+    if (!sdlsWay) {
+      // The character runs on: later frames, written into buffers the compositor gave back, show
+      // the scene whole and not the first frame.
+      std::this_thread::sleep_for(1500ms);
+      const std::optional<Picture> later = weston->grab();
+      ASSERT_TRUE(later);
+      later->save((GameProcess::pictureFolder() / "wayland-software-later.png").string());
+      EXPECT_TRUE(sceneShows(*later));
+      EXPECT_NE(later->pixels, first->pixels);
+    }
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    EXPECT_EQ(game.errors(), "");
+  }
+}
+
+} // namespace
