@@ -14,7 +14,7 @@ constexpr int32_t controllerControlCount = 21;
 
 struct Event {
   enum class Kind {
-    Quit, FocusGained, FocusLost, SizeChanged, Exposed, Close, Leave,
+    Quit, FocusGained, FocusLost, SizeChanged, Close, Leave,
     KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel,
     ControllerAdded, ControllerRemoved, ControllerControl,
     Other
@@ -23,7 +23,6 @@ struct Event {
 
   Kind kind = Kind::Other;
   uint32_t windowId = 0;
-  // Exposed: what the window showed is lost and waits to be drawn again.
   int32_t width = 0;   // SizeChanged: the new client size in window pixels
   int32_t height = 0;
 

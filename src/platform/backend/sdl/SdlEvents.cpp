@@ -19,7 +19,6 @@ void translateWindow(const SDL_WindowEvent& raw, input::Event& event) {
     event.width = raw.data1;
     event.height = raw.data2;
     break;
-  case SDL_WINDOWEVENT_EXPOSED: event.kind = input::Event::Kind::Exposed; break;
   case SDL_WINDOWEVENT_CLOSE: event.kind = input::Event::Kind::Close; break;
   case SDL_WINDOWEVENT_LEAVE: event.kind = input::Event::Kind::Leave; break;
   default: break;

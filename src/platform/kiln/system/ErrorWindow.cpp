@@ -13,6 +13,9 @@ namespace kiln::system {
 
 namespace {
 constexpr int32_t kPollMs = 10;
+// The title bar libdecor draws on Wayland changes (focus, a hovered button) only with the window's
+// next commit, which a present makes: a box that shows the same for long presents now and then.
+constexpr int32_t kPollsBetweenPresents = 25;
 
 class ErrorWindow {
 public:
@@ -46,8 +49,11 @@ public:
       input::Event event;
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
-      if (changed_ && !window_->presentFrame(*picture_)) return;
-      changed_ = false;
+      if (changed_ || ++pollsSincePresent_ >= kPollsBetweenPresents) {
+        if (!window_->presentFrame(*picture_)) return;
+        changed_ = false;
+        pollsSincePresent_ = 0;
+      }
       backend::sdl::sleepMs(kPollMs);
     }
   }
@@ -88,8 +94,8 @@ private:
     case Kind::MouseMove: hovered_ = onButton; break;
     case Kind::Leave: hovered_ = false; break;
     case Kind::SizeChanged: redraw(event.width, event.height); return;
-    case Kind::Exposed: changed_ = true; return;
-    default: return;
+    case Kind::KeyUp: return;
+    default: changed_ = true; return;  // exposed, focused, moved: the window system's frame may have changed
     }
     if (look() != before) redraw(picture_->frameWidth(), picture_->frameHeight());
   }
@@ -99,6 +105,7 @@ private:
   bool videoHeld_ = false;
   bool hovered_ = false, pressed_ = false;
   bool changed_ = false, answered_ = false;
+  int32_t pollsSincePresent_ = 0;
 };
 } // namespace
 
