@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -124,8 +125,11 @@ protected:
     e2e::runToEnd({"xdotool", "click", "1"});
   }
 
+  // The key goes to weston's window, which an X client of an earlier test may have taken the X
+  // server's focus from.
   void press(const std::string& key, int32_t x, int32_t y) const {
-    pointAt(x, y);  // the X server sends the key to the window under the pointer
+    pointAt(x, y);
+    e2e::runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
     e2e::runToEnd({"xdotool", "key", key});
   }
 
@@ -183,11 +187,11 @@ TEST_F(WaylandDesktopEndToEndTest, WithoutADecorationPluginOneLineSaysWhatToInst
   for (std::string said; std::getline(lines, said);) EXPECT_EQ(said.rfind("kiln: ", 0), 0u) << said;
 }
 
-// The box: its face under a title bar, the OK button at its bottom right.
-bool boxShows(const Picture& p) {
+// The box: its face (under a title bar where libdecor draws one), the OK button at its bottom right.
+bool boxShows(const Picture& p, bool titled) {
   const Area face = areaOf(p, kBoxFace), button = areaOf(p, kButtonEdge, face);
   return face.count > 300 * 80 && button.count > 2 * (60 + 20) && button.right <= face.right && button.top > face.top &&
-         face.top >= 24 && p.at((face.left + face.right) / 2, face.top - 4) == kTitleBar;
+         (!titled || (face.top >= 24 && p.at((face.left + face.right) / 2, face.top - 4) == kTitleBar));
 }
 
 // The box shows and waits for the player: the game still runs 4 s after its start. Each way of
@@ -196,23 +200,31 @@ TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered)
   struct Answer {
     const char* what;
     std::function<void(const Area& face, const Area& button)> give;  // null: SIGTERM
+    bool needsTitleBar = false;
   };
   const Answer answers[] = {
       {"a click on OK", [this](const Area&, const Area& b) { clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); }},
       {"Enter", [this](const Area& f, const Area&) { press("Return", f.left + 10, f.top + 10); }},
       {"Escape", [this](const Area& f, const Area&) { press("Escape", f.left + 10, f.top + 10); }},
-      {"its title bar's close button", [this](const Area& f, const Area&) { clickAt(f.right - 16, f.top - 12); }},
+      {"its title bar's close button", [this](const Area& f, const Area&) { clickAt(f.right - 16, f.top - 12); }, true},
       {"SIGTERM", nullptr},
   };
   const fs::path program = gameWithoutThePicture("game");
   const std::string fatal = std::string("Error: Cannot load the asset \"") + kPicture + "\"";
+  const bool titled = decorationPluginInstalled();
   for (const Answer& answer : answers) {
     SCOPED_TRACE(answer.what);
+    if (answer.needsTitleBar && !titled) {
+      std::cout << "[ skipped  ] answered by " << answer.what << ": libdecor has no plugin here to draw it\n";
+      continue;
+    }
     const auto started = Clock::now();
     GameProcess game(program, storage.folder(), {}, environment());
-    const std::optional<Picture> shown = waitForOutput(game, boxShows, 60s);  // generous for a loaded machine
-    if (shown && (answer.give == nullptr || !boxShows(*shown))) shown->save((GameProcess::pictureFolder() / "wayland-error-box.png").string());
-    ASSERT_TRUE(shown && boxShows(*shown)) << game.errors();
+    const auto shows = [titled](const Picture& p) { return boxShows(p, titled); };
+    const std::optional<Picture> shown = waitForOutput(game, shows, 60s);  // generous for a loaded machine
+    if (shown && (answer.give == nullptr || !shows(*shown)))
+      shown->save((GameProcess::pictureFolder() / "wayland-error-box.png").string());
+    ASSERT_TRUE(shown && shows(*shown)) << game.errors();
     std::this_thread::sleep_until(started + 4s);
     ASSERT_TRUE(game.running()) << "the box waits to be answered\n" << game.errors();
     const Area face = areaOf(*shown, kBoxFace);
