@@ -8,9 +8,12 @@
 #include "kiln/system/System.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/FreedHeap.h"
+#include "runtime/LauncherHandover.h"
 #include "runtime/TopLevel.h"
 
 int main(int argc, char** argv) {
+  runtime::openClosedStandardStreams();
+  runtime::restoreDefaultChildSignal();
   // llvmpipe's per-texture-switch state would otherwise be faulted in anew every frame.
   runtime::keepFreedHeap();
   kiln::system::System::setArguments(argc, argv);

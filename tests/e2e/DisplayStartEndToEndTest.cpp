@@ -2,8 +2,10 @@
 // answers: one line of its own in each case, and at once on SIGTERM or Ctrl-C while it waits.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 
 #include "e2e/GameProcess.h"
 #include "e2e/PrivateXServer.h"
+#include "e2e/X11Window.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -148,6 +151,56 @@ TEST(DisplayStartEndToEndTest, ASignalEndsAStartThatADisplayHoldsWithOneLine) {
     EXPECT_EQ(game.errors(), std::string("Error: Cannot open the window: ended by ") + c.signalName +
                                  " while waiting for the display (" + looked + ")\n");
   }
+}
+
+// A launcher that ignored SIGINT (a script's `./ozmira &`) has it ignored during the start too, as
+// during play: Ctrl-C leaves a start that a stopped X server holds waiting, and SIGTERM ends it.
+TEST(DisplayStartEndToEndTest, ASigintTheLauncherIgnoredLeavesTheStartWaiting) {
+  test_support::TemporaryStorage storage;
+  e2e::PrivateXServer server;
+  if (!server.running()) GTEST_SKIP() << "no X server of our own: " << server.failure();
+  server.stop();
+  GameProcess game("/bin/bash", storage.folder(), {"-c", "trap '' INT; exec \"$0\"", OZMIRA_GAME},
+                   onlyThese({"DISPLAY=" + server.name()}));
+  const auto end = Clock::now() + 20s;
+  while (!holdsASocket(game.pid()) && game.running() && Clock::now() < end) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(holdsASocket(game.pid())) << "the game never reached the display: " << game.errors();
+
+  ::kill(game.pid(), SIGINT);
+  EXPECT_EQ(game.waitForExit(1s), -1) << game.errors();
+  EXPECT_TRUE(game.running()) << "SIGINT ended the start";
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 128 + SIGTERM) << game.errors();
+  EXPECT_EQ(game.errors(), "Error: Cannot open the window: ended by SIGTERM while waiting for the display (DISPLAY is \"" +
+                               server.name() + "\"; WAYLAND_DISPLAY is not set)\n");
+}
+
+// The display answered and only the OpenGL driver never comes back: SDL's OpenGL library is a FIFO
+// that the game opens and then reads for ever. SIGTERM ends the start all the same, and the line
+// says what was waited for.
+TEST(DisplayStartEndToEndTest, AnOpenGlDriverThatNeverComesBackIsNamedWhenSigtermEndsTheStart) {
+  if (!e2e::X11Window().connected()) GTEST_SKIP() << "no X display";
+  test_support::TemporaryStorage storage;
+  const fs::path driver = storage.folder() / "libGL.so.1";
+  ASSERT_EQ(::mkfifo(driver.c_str(), 0600), 0);
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=true"},
+                   {"SDL_OPENGL_LIBRARY=" + driver.string(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                    "SDL_VIDEODRIVER"});
+  // A writer opens only once the game reads; then the game waits for bytes that never come.
+  int writer = -1;
+  const auto end = Clock::now() + 20s;
+  while ((writer = ::open(driver.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && game.running() &&
+         Clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(writer, 0) << "the game never opened the OpenGL library: " << game.errors();
+  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(game.running()) << game.errors();
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(10s), 128 + SIGTERM) << game.errors();
+  ::close(writer);
+  EXPECT_EQ(game.errors(),
+            "Error: Cannot open the window: ended by SIGTERM while waiting for the OpenGL driver (the x11 display "
+            "answered)\n");
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 // starts and reads its window options. Pictures of each moment go to e2e-pictures/ in the build
 // folder.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 #include "e2e/TextOnScreen.h"
@@ -158,56 +161,102 @@ TEST_F(GameEndToEndTest, APlusKeyMovesTheBall) {
   EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
-// The IBM 3270 font's link icon clicked five times on an xdg-open that prints a screenful and
-// exits 3: the game's standard error holds five lines of its own and none of the opener's. A quit
-// while an opener runs ends the game at once, and the opener with it.
-TEST_F(GameEndToEndTest, FiveLinkClicksOnAFailingOpenerAreOurLinesOnlyAndAQuitEndsTheOneRunning) {
-  const auto openerFolder = storage.folder() / "opener";
-  std::filesystem::create_directories(openerFolder);
-  const auto opener = [&](const std::string& script) {
-    std::ofstream(openerFolder / "xdg-open") << "#!/bin/sh\ncd '" << openerFolder.string() << "' || exit 99\n" << script << "\n";
-    std::filesystem::permissions(openerFolder / "xdg-open", std::filesystem::perms::owner_all);
-  };
-  opener("for i in 1 2 3 4 5 6 7 8; do echo \"xdg-open: no method available $i\"; echo \"opener line $i\" >&2; done\nexit 3");
-  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=false"}, {"PATH=" + openerFolder.string()});
-  ASSERT_TRUE(started(game, "opener-start")) << game.errors();
-  game.click(58, 505);  // CREDITS
-  auto credits = game.waitForPicture(creditsShow, 3s);
-  save(credits, "opener-credits");
-  ASSERT_TRUE(creditsShow(*credits));
-  const std::string ours = "lumo: opening \"https://github.com/rbanffy/3270font\": xdg-open exited with status 3\n";
-  const auto said = [&game, &ours] {
+// The game started by a bash script that runs these lines first and then execs it with the
+// arguments: the same process, with what the script changed (ignored signals, closed streams).
+std::vector<std::string> launchedBy(const std::string& lines, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{"-c", lines + "; exec \"$0\" \"$@\"", OZMIRA_GAME};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
+
+class LinkOpenerEndToEndTest : public GameEndToEndTest {
+protected:
+  // A stand-in xdg-open in a folder of its own, running these lines there; the game's PATH holds
+  // only that folder.
+  void opener(const std::string& script) const {
+    std::filesystem::create_directories(openerFolder());
+    std::ofstream(openerFolder() / "xdg-open") << "#!/bin/sh\ncd '" << openerFolder().string() << "' || exit 99\n"
+                                               << script << "\n";
+    std::filesystem::permissions(openerFolder() / "xdg-open", std::filesystem::perms::owner_all);
+  }
+  std::filesystem::path openerFolder() const { return storage.folder() / "opener"; }
+  // How many times standard error holds the line.
+  static size_t times(const GameProcess& game, const std::string& line) {
     const std::string errors = game.errors();
-    size_t lines = 0;
-    for (size_t at = errors.find(ours); at != std::string::npos; at = errors.find(ours, at + 1)) ++lines;
-    return lines;
-  };
+    size_t count = 0;
+    for (size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1)) ++count;
+    return count;
+  }
+  static bool showsTheCredits(GameProcess& game, const std::string& name) {
+    if (!started(game, name + "-start")) return false;
+    game.click(58, 505);  // CREDITS
+    auto credits = game.waitForPicture(creditsShow, 3s);
+    save(credits, name + "-credits");
+    return credits && creditsShow(*credits);
+  }
+  static constexpr const char* kFailed =
+      "lumo: opening \"https://github.com/rbanffy/3270font\": xdg-open exited with status 3\n";
+};
+
+// The IBM 3270 font's link icon clicked five times on an xdg-open that prints a screenful and
+// exits 3: the game's standard error holds five lines of its own and none of the opener's.
+TEST_F(LinkOpenerEndToEndTest, FiveClicksOnAFailingOpenerAreOurLinesOnly) {
+  opener("for i in 1 2 3 4 5 6 7 8; do echo \"xdg-open: no method available $i\"; echo \"opener line $i\" >&2; done\nexit 3");
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=false"}, {"PATH=" + openerFolder().string()});
+  ASSERT_TRUE(showsTheCredits(game, "opener")) << game.errors();
   for (size_t click = 1; click <= 5; ++click) {
     game.click(901, 123);  // the IBM 3270 font's link icon
     const auto end = Clock::now() + 5s;
-    while (said() < click && Clock::now() < end) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(said(), click) << game.errors();
+    while (times(game, kFailed) < click && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(times(game, kFailed), click) << game.errors();
   }
   EXPECT_EQ(game.errors().find("opener line"), std::string::npos) << game.errors();
   EXPECT_EQ(game.errors().find("no method available"), std::string::npos) << game.errors();
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+}
 
-  opener("echo $$ > pid.part && /bin/mv pid.part pid; exec /bin/sleep 60");
-  game.click(901, 123);
-  const auto end = Clock::now() + 5s;
-  while (!std::filesystem::exists(openerFolder / "pid") && Clock::now() < end) std::this_thread::sleep_for(10ms);
-  std::ifstream pidFile(openerFolder / "pid");
-  int runningOpener = 0;
-  ASSERT_TRUE(pidFile >> runningOpener);
-  EXPECT_EQ(game.quit(), 0) << game.errors();  // a game that waited for its opener is killed after 10 s
-  const auto gone = [runningOpener] {
-    std::ifstream stat("/proc/" + std::to_string(runningOpener) + "/stat");
-    std::string pid, name, state;
-    return !(stat >> pid >> name >> state) || state == "Z";
-  };
-  const auto ended = Clock::now() + 5s;
-  while (!gone() && Clock::now() < ended) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(gone()) << "the opener outlived the game";
-  EXPECT_EQ(said(), 5U) << game.errors();
+// A real xdg-open takes seconds before a browser starts: a link clicked and the game closed 0.3 s
+// later still opens, after the game has ended, and closing does not wait for it. A launcher that
+// ignored SIGCHLD changes nothing: a failing opener is still said.
+TEST_F(LinkOpenerEndToEndTest, ALinkClickedJustBeforeQuittingStillOpens) {
+  for (const char* launcher : {"true", "trap '' CHLD"}) {
+    SCOPED_TRACE(launcher);
+    std::filesystem::remove_all(openerFolder());
+    opener("exit 3");
+    GameProcess game("/bin/bash", storage.folder(), launchedBy(launcher, {"--window-hardware=false"}),
+                     {"PATH=" + openerFolder().string()});
+    ASSERT_TRUE(showsTheCredits(game, "late-link")) << game.errors();
+    game.click(901, 123);
+    const auto said = Clock::now() + 5s;
+    while (times(game, kFailed) < 1 && Clock::now() < said) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(times(game, kFailed), 1U) << game.errors();
+
+    opener("/bin/sleep 2; echo opened > mark.part && /bin/mv mark.part mark");
+    game.click(901, 123);
+    std::this_thread::sleep_for(300ms);
+    const auto closing = Clock::now();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    EXPECT_LT(Clock::now() - closing, 1s) << "closing waited for the opener";
+    EXPECT_FALSE(std::filesystem::exists(openerFolder() / "mark")) << "the opener was done before the game ended";
+    const auto end = Clock::now() + 10s;
+    while (!std::filesystem::exists(openerFolder() / "mark") && Clock::now() < end) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(std::filesystem::exists(openerFolder() / "mark")) << "the page never opened";
+    EXPECT_EQ(times(game, kFailed), 1U) << game.errors();
+  }
+}
+
+// Started with standard output and standard error closed, the game still plays and SIGTERM still
+// closes it at once: the X connection does not take descriptor 2, where the lines the game says
+// once it is connected (the window's kind, the silent sound) would go into the X protocol.
+TEST_F(GameEndToEndTest, StartedWithItsStreamsClosedItPlaysAndClosesOnSigterm) {
+  GameProcess game("/bin/bash", storage.folder(), launchedBy("exec >&- 2>&-", {}), {"SDL_AUDIODRIVER"});
+  auto shown = started(game, "streams-closed");
+  ASSERT_TRUE(shown) << "the game never showed its scene";
+  EXPECT_GT(herPixels(*shown), 3000);
+  const auto closing = Clock::now();
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(1s), 0);
+  EXPECT_LT(Clock::now() - closing, 1s);
 }
 
 // Read from the screen: every phrase shows in the game's font, and none of a set that must not.

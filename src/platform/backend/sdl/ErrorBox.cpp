@@ -16,7 +16,7 @@
 #include <mutex>
 #include <optional>
 
-#include "backend/sdl/EndingOnSignals.h"
+#include "runtime/EndingOnSignals.h"
 #endif
 
 namespace backend::sdl {
@@ -86,7 +86,7 @@ ErrorBoxWay errorBoxWay(bool startFoundNoDisplay) {
 
 bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow, int statusOnSignal) {
 #ifdef __linux__
-  const EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
+  const runtime::EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
   const TyingChildrenToTheBox tie;
 #else
   (void)statusOnSignal;

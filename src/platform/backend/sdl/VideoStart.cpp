@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "backend/sdl/DriverNames.h"
-#include "backend/sdl/EndingOnSignals.h"
 #include "backend/sdl/TitleBarNotice.h"
+#include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
 #include "runtime/Warning.h"
@@ -117,8 +117,22 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said) {
 // and is then quitting the game, not its start.
 int endOnceAWindowShows(void* ending, SDL_Event* event) {
   if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN)
-    static_cast<std::unique_ptr<EndingOnSignals>*>(ending)->reset();
+    static_cast<std::unique_ptr<runtime::EndingOnSignals>*>(ending)->reset();
   return 1;
+}
+
+// The start's ending: one line saying what was waited for, and the status a shell gives a process
+// the signal ended.
+std::unique_ptr<runtime::EndingOnSignals> endingWhileWaitingFor(StartWait what) {
+  const char* running = SDL_GetCurrentVideoDriver();
+  const std::string waited = what == StartWait::Display
+                                 ? "the display (" + lookedAt(DisplayEnvironment::current()) + ")"
+                                 : std::string("the OpenGL driver (the ") + (running ? running : "") + " display answered)";
+  const auto ending = [&waited](int signal, const char* name) {
+    const std::string line = "Cannot open the window: ended by " + std::string(name) + " while waiting for " + waited;
+    return runtime::SignalEnding{runtime::fatalLine(line) + "\n", runtime::EndingOnSignals::statusOfSignal(signal)};
+  };
+  return std::make_unique<runtime::EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
 }
 } // namespace
 
@@ -178,13 +192,13 @@ bool startVideo(std::string* reason) {
 EndingTheStartOnSignals::EndingTheStartOnSignals() {
   // SDL puts in its handlers only where none is: its events start first, and ours go over them.
   eventsHeld_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-  const std::string looked = lookedAt(DisplayEnvironment::current());
-  const auto ending = [&looked](int signal, const char* name) {
-    const std::string line = "Cannot open the window: ended by " + std::string(name) + " while waiting for the display (" + looked + ")";
-    return SignalEnding{runtime::fatalLine(line) + "\n", EndingOnSignals::statusOfSignal(signal)};
-  };
-  ending_ = std::make_unique<EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
+  ending_ = endingWhileWaitingFor(StartWait::Display);
   if (eventsHeld_) SDL_AddEventWatch(endOnceAWindowShows, &ending_);
+}
+
+void EndingTheStartOnSignals::waitingFor(StartWait what) {
+  // The new ending is in place before the old one ends, so no signal finds neither.
+  if (ending_) ending_ = endingWhileWaitingFor(what);
 }
 
 EndingTheStartOnSignals::~EndingTheStartOnSignals() {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace backend::sdl {
-
+namespace runtime {
 class EndingOnSignals;
+} // namespace runtime
+
+namespace backend::sdl {
 
 // What the environment says about the displays a window could open on; an empty value is kept
 // apart from an unset one.
@@ -47,20 +49,27 @@ std::string noDisplayReason(const DisplayEnvironment& environment, const std::ve
 // why on failure.
 bool startVideo(std::string* reason);
 
+// What a start waits for: the display's answer while the video starts; the OpenGL driver while it
+// is asked its name or makes a context.
+enum class StartWait { Display, OpenGlDriver };
+
 // From its making until a window shows (or its end, for a hidden one), SIGTERM and SIGINT end the
-// process at once with 128 + the signal's number and one line naming the displays looked at: a
-// display that takes the connection and never answers holds SDL's start for ever. SDL's own
-// handlers (a quit event) are back afterwards.
+// process at once with 128 + the signal's number and one line naming what was waited for: a
+// display that takes the connection and never answers holds SDL's start for ever, and so does an
+// OpenGL driver that never comes back. SDL's own handlers (a quit event) are back afterwards.
 class EndingTheStartOnSignals {
 public:
-  EndingTheStartOnSignals();
+  EndingTheStartOnSignals();  // waiting for the display
   ~EndingTheStartOnSignals();
   EndingTheStartOnSignals(const EndingTheStartOnSignals&) = delete;
   EndingTheStartOnSignals& operator=(const EndingTheStartOnSignals&) = delete;
 
+  // The line then names this; nothing changes once a window has shown.
+  void waitingFor(StartWait what);
+
 private:
   bool eventsHeld_ = false;
-  std::unique_ptr<EndingOnSignals> ending_;
+  std::unique_ptr<runtime::EndingOnSignals> ending_;
 };
 
 } // namespace backend::sdl

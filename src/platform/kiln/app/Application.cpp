@@ -4,10 +4,10 @@
 
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
-#include "backend/sdl/SdlOpener.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
 #include "kiln/app/GameDevices.h"
+#include "kiln/system/DesktopOpener.h"
 #include "runtime/Make.h"
 
 namespace kiln::app {
@@ -60,7 +60,7 @@ void Application::tick() {
   backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
-  backend::sdl::reapOpeners();  // a link opener's end is told on this thread, never waited for
+  system::reapOpeners();  // a link opener's end is told on this thread, never waited for
   deliverQueuedEvents();
   if (quitRequested_) return;
   // The frame that starts the schedule goes before the loader's share, so the window shows the
@@ -153,7 +153,6 @@ double Application::msUntilNextFrame() const {
 void Application::shutdown() {
   onExit.dispatch(exitCode_);
   if (window) window->close();
-  backend::sdl::endOpeners();
   backend::sdl::quitAll();
 }
 

@@ -59,6 +59,13 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   request.vsync = flag(context, "vsync", request.vsync);
   return request;
 }
+
+// A hidden window asks the OpenGL driver, which may hold the start as long as a display can.
+std::optional<std::string> openGlRendererName(const backend::sdl::WindowRequest& request,
+                                              backend::sdl::EndingTheStartOnSignals& ending) {
+  ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
+  return backend::sdl::openGlRendererName(request);
+}
 } // namespace
 
 Window::Window() = default;
@@ -75,8 +82,8 @@ void Window::init(Application* owner, const Dyn& given) {
   const Dyn rate = given.field("frameRate");
   frameRate = rate.isNumber() ? rate.asNumber() : WindowAttributes::DEFAULT_FRAME_RATE;
 
-  // Until the window is open, a display that never answers must not outlast SIGTERM.
-  const backend::sdl::EndingTheStartOnSignals endingOnSignals;
+  // Until the window is open, a display or OpenGL driver that never answers must not outlast SIGTERM.
+  backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
   const bool started = backend::sdl::acquireVideo(&reason);
   system::System::setVideoStartFailed(!started);
@@ -89,10 +96,11 @@ void Window::init(Application* owner, const Dyn& given) {
       hardware.type() == Dyn::Type::Bool ? std::optional<bool>(hardware.asBool()) : std::nullopt;
   // The driver is asked its name only when nothing was asked and a GPU could answer.
   const WindowKind kind = asked           ? chooseWindowKind(asked, std::nullopt)
-                          : hasGpuDevice() ? chooseWindowKind(std::nullopt, backend::sdl::openGlRendererName(request))
+                          : hasGpuDevice() ? chooseWindowKind(std::nullopt, openGlRendererName(request, endingOnSignals))
                                            : withoutGpuDevice();
   if (!kind.notice.empty()) runtime::warn(runtime::WarningArea::Kiln, kind.notice);
   request.opengl = kind.opengl;
+  endingOnSignals.waitingFor(request.opengl ? backend::sdl::StartWait::OpenGlDriver : backend::sdl::StartWait::Display);
   if (request.opengl) {
     native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) runtime::warn(runtime::WarningArea::Kiln, "no OpenGL 2.1 context (" + reason + "); drawing in software instead");

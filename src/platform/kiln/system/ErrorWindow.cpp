@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "backend/sdl/EndingOnSignals.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
+#include "runtime/EndingOnSignals.h"
 
 namespace kiln::system {
 
@@ -111,7 +111,7 @@ private:
 
 bool showErrorWindow(const std::string& title, const std::string& message, int statusOnSignal) {
   // From before the video starts: a display that takes the connection and never answers holds it.
-  const backend::sdl::EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
+  const runtime::EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
   ErrorWindow window;
   if (!window.open(title, message)) return false;
   window.run();

@@ -157,4 +157,46 @@ TEST(VideoStartSignalsDeathTest, ASignalDuringTheStartEndsItWithOneLine) {
   }
 }
 
+// The handover at the window's showing: a SIGTERM before it shows ends the start with the line of
+// what it waited for; once it shows, SIGTERM is SDL's quit event, a player closing the game, and
+// what the start waits for next changes nothing.
+TEST(VideoStartSignalsDeathTest, TheWindowShowingHandsSigtermToSdlsQuit) {
+  struct Case {
+    const char* what;
+    bool shown;
+    bool openGlNext;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"made hidden", false, false, 143,
+       "^Error: Cannot open the window: ended by SIGTERM while waiting for the display \\(SDL_VIDEODRIVER is "
+       "\"offscreen\"; DISPLAY "},
+      {"made hidden, the OpenGL driver asked next", false, true, 143,
+       "^Error: Cannot open the window: ended by SIGTERM while waiting for the OpenGL driver \\(the offscreen display "
+       "answered\\)\n$"},
+      {"shown", true, false, 0, "^$"},
+      {"shown, the OpenGL driver asked next", true, true, 0, "^$"},
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the run's, so SDL starts as in the game
+          SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+          backend::sdl::EndingTheStartOnSignals ending;
+          if (!backend::sdl::startVideo(nullptr)) _exit(2);
+          SDL_Window* window = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+          if (!window) _exit(3);
+          if (c.shown) SDL_ShowWindow(window);
+          if (c.openGlNext) ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
+          std::raise(SIGTERM);
+          SDL_PumpEvents();
+          _exit(SDL_HasEvent(SDL_QUIT) ? 0 : 1);
+        },
+        testing::ExitedWithCode(c.status), c.said);
+  }
+}
+
 } // namespace

@@ -1,11 +1,11 @@
 #pragma once
 // While one lives, SIGTERM and SIGINT end the process at once. SDL's own handlers only queue a quit
 // event, and nobody reads the queue while the start waits on a display or a box waits for a click.
-// One made inside another takes over until it ends.
-#include <memory>
+// The one made last takes over until it ends, whichever thread made it. A signal the launcher had
+// ignored stays ignored, as SDL leaves it during play.
 #include <string>
 
-namespace backend::sdl {
+namespace runtime {
 
 // How the process ends on one signal: the line written to standard error first ("" for none) and
 // the exit status.
@@ -21,14 +21,13 @@ public:
   EndingOnSignals(const EndingOnSignals&) = delete;
   EndingOnSignals& operator=(const EndingOnSignals&) = delete;
 
-  // What a shell reports for a process the signal ended: 128 + its number.
+  // What a shell reports for a process the signal ended.
   static int statusOfSignal(int signal);
 
+  struct Published;  // what the handler reads: made whole before it is published, never changed
+
 private:
-  SignalEnding onTerminate_;
-  SignalEnding onInterrupt_;
-  struct Saved;  // what was in place before
-  std::unique_ptr<Saved> saved_;
+  Published* published_;
 };
 
-} // namespace backend::sdl
+} // namespace runtime

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "runtime/LauncherHandover.h"
+
+namespace {
+
+// Where a descriptor leads; "" when it is closed.
+std::string target(int descriptor) {
+  char path[256] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  const ssize_t length = ::readlink(link.c_str(), path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : "";
+}
+
+// Each closed one of the three leads to /dev/null afterwards, each open one where it led, and the
+// next file opened is not taken for a standard stream. The child exits with a bit per fault.
+TEST(LauncherHandoverDeathTest, EveryClosedStandardStreamIsDevNullAndNoOtherChanges) {
+  for (int closed = 1; closed < 8; ++closed) {
+    SCOPED_TRACE("closed mask " + std::to_string(closed));
+    EXPECT_EXIT(
+        {
+          int pipeEnds[2];
+          if (::pipe(pipeEnds) != 0) _exit(100);
+          for (int stream = 0; stream <= 2; ++stream) ::dup2(pipeEnds[1], stream);
+          ::close(pipeEnds[0]);
+          ::close(pipeEnds[1]);
+          const std::string open = target(0);
+          for (int stream = 0; stream <= 2; ++stream)
+            if (closed & (1 << stream)) ::close(stream);
+          runtime::openClosedStandardStreams();
+          int faults = 0;
+          for (int stream = 0; stream <= 2; ++stream)
+            if (target(stream) != ((closed & (1 << stream)) ? "/dev/null" : open)) faults |= 1 << stream;
+          const int next = ::open("/proc/self/stat", O_RDONLY);
+          if (next <= 2) faults |= 8;
+          _exit(faults);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+// With SIGCHLD ignored the kernel reaps a child itself and waitpid answers ECHILD; taken back to
+// its default, the child's own status is heard.
+TEST(LauncherHandoverDeathTest, AChildOfALauncherThatIgnoredSigchldIsHeard) {
+  for (const bool restored : {false, true}) {
+    SCOPED_TRACE(restored ? "taken back" : "left ignored");
+    EXPECT_EXIT(
+        {
+          std::signal(SIGCHLD, SIG_IGN);
+          if (restored) runtime::restoreDefaultChildSignal();
+          const pid_t child = ::fork();
+          if (child == 0) _exit(3);
+          int status = 0;
+          const pid_t waited = ::waitpid(child, &status, 0);
+          _exit(waited == child && WIFEXITED(status) ? WEXITSTATUS(status) : 9);
+        },
+        testing::ExitedWithCode(restored ? 3 : 9), "");
+  }
+}
+
+} // namespace
