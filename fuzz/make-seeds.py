@@ -151,6 +151,13 @@ put("display_environment", "session-service", "\1:0\0\0\0\0\0\1/run/user/1000\0\
 put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0"
     "Authorization required, but no authorization protocol specified\n\n")
 put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
+# error_box: the message to a NUL, the window's width and height (two bytes each) and the
+# button's look (a byte), then what libdecor wrote at the start.
+put("error_box", "missing-file", b"Cannot load the asset \"assets/images/block.png\" (/home/player/ozmira/assets/"
+    b"images/block.png): file not found\0\xcc\x01\x8f\0\1"
+    b"Couldn't open plugin directory: No such file or directory\n"
+    b"No plugins found, falling back on no decorations\n")
+put("error_box", "kiosk-full-screen", b"two\nlines \xff\xfe bad bytes\0\xc0\x03\x1c\x02\2")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

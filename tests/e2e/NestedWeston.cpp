@@ -17,14 +17,14 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 } // namespace
 
-NestedWeston::NestedWeston(const std::string& xDisplay, const std::filesystem::path& runtimeFolder)
+NestedWeston::NestedWeston(const std::string& xDisplay, const std::filesystem::path& runtimeFolder, Shell shell)
     : screen_(xDisplay), folder_(runtimeFolder) {
   if (!screen_.connected()) {
     failure_ = "the X display " + xDisplay + " cannot be reached";
     return;
   }
   const std::vector<std::string> command{"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=wayland-0",
-                                         "--shell=kiosk-shell.so", "--width=" + std::to_string(kWidth),
+                                         shell == Shell::Kiosk ? "--shell=kiosk-shell.so" : "--shell=desktop-shell.so", "--width=" + std::to_string(kWidth),
                                          "--height=" + std::to_string(kHeight), "--idle-time=0"};
   pid_ = startWithErrorsIn(command, {"DISPLAY=" + xDisplay, "XDG_RUNTIME_DIR=" + folder_.string(), "WAYLAND_DISPLAY"},
                            (folder_ / "weston.log").string());

@@ -130,8 +130,8 @@ TEST(FatalReporter, WithoutADisplayTheErrorGoesToStandardErrorAndExitsWithMinusO
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(
       {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        // Nor the Wayland desktop that the runtime folder's wayland-0 would reach.
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"}) unsetenv(variable);
         kiln::system::System::installFatalReporter();
         const int code = runtime::runTopLevel([]() -> int {
           throw runtime::Exception(runtime::Dyn("Cannot read the asset manifest \"./manifest/default.json\": file not found"));

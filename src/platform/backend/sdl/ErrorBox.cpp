@@ -68,18 +68,19 @@ public:
 
 } // namespace
 
-bool errorBoxCanBeAnswered(bool startFoundNoDisplay) {
+ErrorBoxWay errorBoxWay(bool startFoundNoDisplay) {
 #ifdef __linux__
-  // SDL shows its box on X (first, wherever an X display opens, when there is no window yet) or
-  // on Wayland (through zenity); on no other driver.
+  // SDL shows its box on X, first, wherever an X display opens when there is no window yet; the
+  // game's own window shows it on Wayland; no box shows on any other driver.
   for (const std::string& driver : driversSeenNow(startFoundNoDisplay)) {
-    if (isDriverAmong(driver, {"wayland"})) return true;
+    if (isDriverAmong(driver, {"wayland"})) return ErrorBoxWay::OwnWindow;
     if (!isDriverAmong(driver, {"x11"})) continue;
-    if (const std::optional<bool> managed = x11WindowManagerRuns()) return *managed;
+    if (const std::optional<bool> managed = x11WindowManagerRuns())
+      return *managed ? ErrorBoxWay::SdlBox : ErrorBoxWay::NoBox;
   }
-  return false;
+  return ErrorBoxWay::NoBox;
 #else
-  return !driversSeenNow(startFoundNoDisplay).empty();
+  return driversSeenNow(startFoundNoDisplay).empty() ? ErrorBoxWay::NoBox : ErrorBoxWay::SdlBox;
 #endif
 }
 

@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 #include "backend/sdl/DriverNames.h"
+#include "backend/sdl/TitleBarNotice.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
+#include "runtime/Warning.h"
 
 namespace backend::sdl {
 
@@ -99,10 +101,14 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said) {
   runtime::HeldStandardError libraryLines;
   const bool started = SDL_InitSubSystem(kVideoAndEvents) == 0;
   const std::string error = started ? std::string() : SDL_GetError();
+  const std::vector<std::string> lines = libraryLines.release();
   std::string written;
-  for (const std::string& line : libraryLines.release()) written += line + "\n";
+  for (const std::string& line : lines) written += line + "\n";
   if (overriding) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  // After a start that worked they were the drivers' own talk (libdecor's about its plugins).
+  // After a start that worked they were the drivers' own talk (libdecor's about its plugins), of
+  // which a player needs to hear only that the window has no title bar.
+  if (started)
+    if (const std::optional<std::string> notice = noTitleBarNotice(lines)) runtime::warn(runtime::WarningArea::Kiln, *notice);
   if (!started) *said = answerOf(drivers, error, written);
   return started;
 }

@@ -9,6 +9,7 @@
 
 #include "backend/sdl/ErrorBox.h"
 #include "backend/sdl/SdlSystem.h"
+#include "kiln/system/ErrorWindow.h"
 #include "kiln/system/ShownPath.h"
 #include "runtime/TopLevel.h"
 
@@ -117,9 +118,14 @@ void System::setVideoStartFailed(bool failed) { state().videoStartFailed = faile
 void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user, where one can answer it.
-    // Elsewhere the process ends at once.
-    if (!backend::sdl::errorBoxCanBeAnswered(state().videoStartFailed)) return;
-    backend::sdl::showErrorBox(title, message, state().boxParent, runtime::fatalExitCode);
+    // Elsewhere, or where it cannot show after all, the process ends at once.
+    switch (backend::sdl::errorBoxWay(state().videoStartFailed)) {
+    case backend::sdl::ErrorBoxWay::SdlBox:
+      backend::sdl::showErrorBox(title, message, state().boxParent, runtime::fatalExitCode);
+      return;
+    case backend::sdl::ErrorBoxWay::OwnWindow: showErrorWindow(title, message, runtime::fatalExitCode); return;
+    case backend::sdl::ErrorBoxWay::NoBox: return;
+    }
   });
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The fatal error's box as a window of the game's own, for video drivers on which SDL's box needs
+// a helper program the game does not install (on Wayland SDL shows it through zenity). It is a
+// small software window drawn with the embedded font, so it shows when a game file is missing
+// too; a click on its "OK", Enter, Escape or closing a window answers it.
+#include <string>
+
+namespace kiln::system {
+
+// Shows the box until it is answered; while it shows, SIGTERM and SIGINT end the process at once
+// with statusOnSignal. False at once when no window could show it.
+bool showErrorWindow(const std::string& title, const std::string& message, int statusOnSignal);
+
+} // namespace kiln::system

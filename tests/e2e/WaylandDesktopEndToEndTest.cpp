@@ -1,0 +1,241 @@
+// The real program on weston's desktop shell, nested in the test's X display, where clients draw
+// their own title bars (SDL through libdecor and its plugin): the game's window has one, whose
+// close button ends the game; without a plugin one line of ours says so. A start that cannot go
+// on shows the "Error" box, a window of the game's own, until it is answered. Input goes to
+// weston's own X window, which relays it to the window under the pointer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "e2e/NestedWeston.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+using e2e::Picture;
+
+// libdecor's plugin draws the title bar of a focused window in this colour, the box its face and
+// its button's edge in the others; none is in the desktop's background, its panel or the game's
+// scene, and the edge's blue is in no grey of the box's text either.
+constexpr uint32_t kTitleBar = 0x080706, kBoxFace = 0xF2F2F2, kButtonEdge = 0x0067C0;
+const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
+
+struct Area {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom past the last pixel
+  int32_t count = 0;                                 // pixels of the colour inside
+};
+
+// Where the pixels of one colour lie (within an area): the rectangle around them.
+Area areaOf(const Picture& p, uint32_t colour, std::optional<Area> within = std::nullopt) {
+  const Area all = within.value_or(Area{0, 0, p.width, p.height, 0});
+  Area area{p.width, p.height, 0, 0, 0};
+  for (int32_t y = all.top; y < all.bottom; ++y)
+    for (int32_t x = all.left; x < all.right; ++x)
+      if (p.at(x, y) == colour) {
+        area = {std::min(area.left, x), std::min(area.top, y), std::max(area.right, x + 1),
+                std::max(area.bottom, y + 1), area.count + 1};
+      }
+  return area;
+}
+
+bool holdsAPlugin(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.path().extension() == ".so") return true;
+  return false;
+}
+
+// Whether libdecor's plugins folder (LIBDECOR_PLUGIN_DIR or the system's) holds a plugin.
+bool decorationPluginInstalled() {
+  if (const char* named = std::getenv("LIBDECOR_PLUGIN_DIR")) return holdsAPlugin(named);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/usr/lib", error))
+    if (holdsAPlugin(entry.path() / "libdecor" / "plugins-1")) return true;
+  return holdsAPlugin("/usr/lib/libdecor/plugins-1");
+}
+
+class WaylandDesktopEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
+    fs::create_directories(runtimeFolder);
+    fs::permissions(runtimeFolder, fs::perms::owner_all);
+    weston.emplace(display, runtimeFolder, e2e::NestedWeston::Shell::Desktop);
+    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
+  }
+
+  // The game on the compositor alone, with no X display and no video driver named.
+  std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> out{"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "WAYLAND_DISPLAY",
+                                 "LIBDECOR_PLUGIN_DIR", "XDG_RUNTIME_DIR=" + runtimeFolder.string()};
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+  }
+
+  // A copy of the program and its files without the picture.
+  fs::path gameWithoutThePicture(const std::string& name) const {
+    const fs::path built = fs::path(OZMIRA_GAME).parent_path();
+    const fs::path folder = storage.folder() / name;
+    fs::create_directories(folder);
+    fs::copy_file(OZMIRA_GAME, folder / "ozmira");
+    fs::copy(built / "assets", folder / "assets", fs::copy_options::recursive);
+    fs::copy(built / "manifest", folder / "manifest", fs::copy_options::recursive);
+    fs::remove(folder / kPicture);
+    return folder / "ozmira";
+  }
+
+  // Polls the compositor's output until check accepts it; the last look either way.
+  std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check,
+                                       std::chrono::milliseconds timeout) const {
+    const auto end = Clock::now() + timeout;
+    std::optional<Picture> last;
+    while (Clock::now() < end && game.running()) {
+      last = weston->grab();
+      if (last && check(*last)) return last;
+      std::this_thread::sleep_for(50ms);
+    }
+    return last;
+  }
+
+  // Moves the pointer to a point of the output, and lets the compositor find the window under it.
+  void pointAt(int32_t x, int32_t y) const {
+    e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
+                   std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(300ms);
+  }
+
+  // Input goes through the X server's test extension: weston's x11 back end refuses sent events.
+  void clickAt(int32_t x, int32_t y) const {
+    pointAt(x, y);
+    e2e::runToEnd({"xdotool", "click", "1"});
+  }
+
+  // The key goes to weston's window, which an X client of an earlier test may have taken the X
+  // server's focus from.
+  void press(const std::string& key, int32_t x, int32_t y) const {
+    pointAt(x, y);
+    e2e::runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
+    e2e::runToEnd({"xdotool", "key", key});
+  }
+
+  test_support::TemporaryStorage storage;
+  const fs::path runtimeFolder = storage.folder() / "runtime";
+  std::optional<e2e::NestedWeston> weston;
+};
+
+// The game's 640 x 360 window: a title bar as wide, with the scene's two speeds just below it.
+bool titledSceneShows(const Picture& p) {
+  const Area bar = areaOf(p, kTitleBar);
+  if (bar.count < 600 * 20 || bar.right - bar.left < 600 || bar.bottom + 30 > p.height) return false;
+  const int32_t width = bar.right - bar.left;
+  return p.countBright(bar.left + 4, bar.bottom + 4, width / 3, 22) > 100 &&
+         p.countBright(bar.right - width / 3, bar.bottom + 4, width / 3 - 4, 22) > 100;
+}
+
+TEST_F(WaylandDesktopEndToEndTest, TheWindowHasATitleBarWhoseCloseButtonEndsTheGame) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-width=640", "--window-height=360"}, environment());
+  const std::optional<Picture> shown = waitForOutput(game, titledSceneShows, 60s);  // generous for a loaded machine
+  if (shown) shown->save((GameProcess::pictureFolder() / "wayland-desktop-title-bar.png").string());
+  ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
+  // The close button is the last of the bar's three, at its right end.
+  const Area bar = areaOf(*shown, kTitleBar);
+  clickAt(bar.right - 16, (bar.top + bar.bottom) / 2);
+  EXPECT_EQ(game.waitForExit(10s), 0) << game.errors();
+  EXPECT_TRUE(weston->alive()) << "the game ended with the compositor";
+  EXPECT_EQ(game.errors().find("title bar"), std::string::npos) << game.errors();
+}
+
+// Where libdecor finds no plugin, the player reads why the window has no title bar, in one line
+// of ours, and nothing of libdecor's own.
+TEST_F(WaylandDesktopEndToEndTest, WithoutADecorationPluginOneLineSaysWhatToInstall) {
+  const fs::path none = storage.folder() / "no-plugins";
+  GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-width=640", "--window-height=360"},
+                   environment({"LIBDECOR_PLUGIN_DIR=" + none.string()}));
+  const std::string line = "kiln: the window has no title bar or close button: libdecor found no plugin to draw "
+                           "them (Couldn't open plugin directory: No such file or directory); install "
+                           "libdecor-0-plugin-1-cairo\n";
+  // The window shows its scene (the two speeds at the top of its black), no title bar above it.
+  const auto sceneShows = [](const Picture& p) {
+    const Area black = areaOf(p, 0x000000, Area{0, 40, p.width, p.height, 0});
+    return black.count > 600 * 300 && black.bottom - black.top < 400 &&
+           p.countBright(black.left + 4, black.top + 4, 200, 22) > 100;
+  };
+  const std::optional<Picture> shown = waitForOutput(game, sceneShows, 60s);
+  ASSERT_TRUE(shown && sceneShows(*shown)) << game.errors();
+  EXPECT_EQ(areaOf(*shown, kTitleBar).count, 0);
+  EXPECT_NE(game.errors().find(line), std::string::npos) << game.errors();
+  EXPECT_EQ(game.quit(), 0) << game.errors();
+  std::istringstream lines(game.errors());
+  for (std::string said; std::getline(lines, said);) EXPECT_EQ(said.rfind("kiln: ", 0), 0u) << said;
+}
+
+// The box: its face (under a title bar where libdecor draws one), the OK button at its bottom right.
+bool boxShows(const Picture& p, bool titled) {
+  const Area face = areaOf(p, kBoxFace), button = areaOf(p, kButtonEdge, face);
+  return face.count > 300 * 80 && button.count > 2 * (60 + 20) && button.right <= face.right && button.top > face.top &&
+         (!titled || (face.top >= 24 && p.at((face.left + face.right) / 2, face.top - 4) == kTitleBar));
+}
+
+// The box shows and waits for the player: the game still runs 4 s after its start. Each way of
+// answering it ends the game with 255, as SIGTERM while it shows does.
+TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered) {
+  struct Answer {
+    const char* what;
+    std::function<void(const Area& face, const Area& button)> give;  // null: SIGTERM
+    bool needsTitleBar = false;
+  };
+  const Answer answers[] = {
+      {"a click on OK", [this](const Area&, const Area& b) { clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); }},
+      {"Enter", [this](const Area& f, const Area&) { press("Return", f.left + 10, f.top + 10); }},
+      {"Escape", [this](const Area& f, const Area&) { press("Escape", f.left + 10, f.top + 10); }},
+      {"its title bar's close button", [this](const Area& f, const Area&) { clickAt(f.right - 16, f.top - 12); }, true},
+      {"SIGTERM", nullptr},
+  };
+  const fs::path program = gameWithoutThePicture("game");
+  const std::string fatal = std::string("Error: Cannot load the asset \"") + kPicture + "\"";
+  const bool titled = decorationPluginInstalled();
+  for (const Answer& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    if (answer.needsTitleBar && !titled) {
+      std::cout << "[ skipped  ] answered by " << answer.what << ": libdecor has no plugin here to draw it\n";
+      continue;
+    }
+    const auto started = Clock::now();
+    GameProcess game(program, storage.folder(), {}, environment());
+    const auto shows = [titled](const Picture& p) { return boxShows(p, titled); };
+    const std::optional<Picture> shown = waitForOutput(game, shows, 60s);  // generous for a loaded machine
+    if (shown && (answer.give == nullptr || !shows(*shown)))
+      shown->save((GameProcess::pictureFolder() / "wayland-error-box.png").string());
+    ASSERT_TRUE(shown && shows(*shown)) << game.errors();
+    std::this_thread::sleep_until(started + 4s);
+    ASSERT_TRUE(game.running()) << "the box waits to be answered\n" << game.errors();
+    const Area face = areaOf(*shown, kBoxFace);
+    if (answer.give) answer.give(face, areaOf(*shown, kButtonEdge, face));
+    const int status = answer.give ? game.waitForExit(10s) : game.quit();
+    EXPECT_EQ(status, 255) << game.errors();
+    const std::string errors = game.errors();
+    ASSERT_NE(errors.find(fatal), std::string::npos) << errors;
+    EXPECT_EQ(errors.substr(errors.find(fatal)).find('\n'), errors.size() - errors.find(fatal) - 1)
+        << "nothing after the fatal line\n" << errors;
+  }
+}
+
+} // namespace

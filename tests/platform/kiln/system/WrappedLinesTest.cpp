@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kiln/system/WrappedLines.h"
+
+namespace {
+
+using kiln::system::wrapLines;
+
+// Every character one unit wide, "W" two: widths read as counts.
+double advanceOf(char32_t c) { return c == U'W' ? 2 : 1; }
+
+TEST(WrappedLines, BreaksWhereALineIsFullAndKeepsEveryCharacterButTheBlanksAtABreak) {
+  struct Case {
+    const char* what;
+    std::u32string text;
+    double width;
+    std::vector<std::u32string> lines;
+  };
+  const Case cases[] = {
+      {"a text that fits", U"file not found", 20, {U"file not found"}},
+      {"at the last blank that fits", U"cannot load the asset", 12, {U"cannot load", U"the asset"}},
+      {"blanks around a break are dropped", U"one   two  ", 5, {U"one", U"two"}},
+      {"a path between its folders", U"/tmp/game/assets/block.png", 12, {U"/tmp/game/", U"assets/", U"block.png"}},
+      {"a word too long for a line, inside it", U"abcdefghij", 4, {U"abcd", U"efgh", U"ij"}},
+      {"wide characters count as they are wide", U"WWW WW", 5, {U"WW", U"W", U"WW"}},
+      {"a line end in the text, and an empty line", U"first\n\nthird", 20, {U"first", U"", U"third"}},
+      {"narrower than one character: one a line", U"WW", 1, {U"W", U"W"}},
+      {"an empty text is one empty line", U"", 10, {U""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wrapLines(c.text, c.width, advanceOf), c.lines);
+  }
+}
+
+} // namespace
