@@ -2,9 +2,12 @@
 // cannot read is moved aside whole to the first of "<file>.unreadable", ".unreadable.1", ... that
 // nothing holds (an earlier copy, a folder, a pipe), what holds the others stays, and a readable
 // one stays; a flush that reports success has written what the next start reads back alike; one
-// that reports failure has left the file as it was, and says its failure once; and a failure for
-// values with no saved form does not fail the next flush.
+// that reports failure has left the file as it was and no temporary file beside it, and says its
+// failure once; and a failure for values with no saved form does not fail the next flush.
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +56,24 @@ std::string contentOf(const fs::path& file) {
 
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
 
+bool temporaryLeft() {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("slot.sol.tmp-")) return true;
+  return false;
+}
+
+// A flush with no room to write when blocked: no file grows, as on a full disk.
+int32_t flushOf(lumo::net::SharedObject& object, bool blocked) {
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit none = previous;
+  none.rlim_cur = 0;
+  if (blocked) ::setrlimit(RLIMIT_FSIZE, &none);
+  const int32_t result = object.flush();
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  return result;
+}
+
 // What may hold a name a copy would take: none of it is replaced.
 enum class Holder { OlderCopy, Folder, Pipe };
 
@@ -100,15 +121,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = fuzz::makeFuzzFolder("flush");
   kiln::system::System::setStorageDirectory(folder.string());
   runtime::setWarningSink([](std::string_view, std::string_view text) { lines.emplace_back(text); });
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const bool leftTemporary = input.flag();  // a flush killed before this start
-  const bool blocked = input.flag();        // the temporary cannot be made: the write fails
+  const bool blocked = input.flag();        // the temporary cannot be written: the flush fails
   const fs::path file = folder / "slot.sol";
-  const fs::path temporary = folder / "slot.sol.tmp";
+  const fs::path temporary = folder / "slot.sol.tmp-0123456789abcdef";
   const std::string found = input.text();
   write(file, found);
   // Copies of earlier starts, or a folder or a pipe at their names, from the length so that the
@@ -132,8 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (older ? !stillHeld(asideName(n), holder) : fs::exists(asideName(n)) != (!readable && n == freeName)) std::abort();
     fs::remove_all(asideName(n));
   }
-  if (blocked) fs::create_directories(temporary / "blocker");
-
   auto record = object->get_data();
   for (int changes = input.take<uint8_t>() % 6; changes > 0; --changes) {
     const std::string name = input.text();
@@ -146,7 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = lumo::net::encodeTaggedText(*record);
     const bool writable = text && text->size() <= 64 * 1024;
     const bool empty = record->size() == 0;
-    const bool succeeded = object->flush() == 0;
+    const bool succeeded = flushOf(*object, blocked) == 0;
+    if (temporaryLeft()) std::abort();
     if (succeeded != (empty || (writable && !blocked))) std::abort();
     if (saidTwice()) std::abort();  // a failure that repeats is said once
     if (!succeeded || empty) {
@@ -159,6 +180,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::savedAlike(Dyn(record), Dyn(again->get_data()))) std::abort();
     return 0;
   }
-  if (blocked) fs::remove_all(temporary);
   return 0;
 }

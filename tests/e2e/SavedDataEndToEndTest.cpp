@@ -192,8 +192,8 @@ TEST_F(SavedDataEndToEndTest, AStorageFolderThatCannotBeWrittenIsSaidOnceForEver
   std::istringstream errors(game.errors());
   for (std::string line; std::getline(errors, line);)
     if (line.starts_with("lumo.net: ")) lines.push_back(line);
-  EXPECT_EQ(lines, std::vector<std::string>{"lumo.net: Saved data not written: cannot write " +
-                                            (locked / "corvexa.sol.tmp").string() + ": Permission denied"});
+  EXPECT_EQ(lines, std::vector<std::string>{"lumo.net: Saved data not written: cannot write a temporary file for " +
+                                            (locked / "corvexa.sol").string() + ": Permission denied"});
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
