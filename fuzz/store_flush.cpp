@@ -7,12 +7,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,23 @@ std::string contentOf(const fs::path& file) {
 }
 
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+// A file found beside the save at start under "slot.sol.tmp-" and a text from the input: only one a
+// killed flush left ("tmp-" and 16 lowercase hex digits, locked by nobody) is removed.
+struct LeftBeside {
+  fs::path name;
+  bool killedFlushes = false;
+};
+
+std::optional<LeftBeside> leaveBeside(const std::string& suffix) {
+  if (suffix.empty() || suffix.size() > 64 || suffix.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    return std::nullopt;
+  const auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  const bool hex = std::all_of(suffix.begin(), suffix.end(), isHexDigit);
+  LeftBeside left{folder / ("slot.sol.tmp-" + suffix), hex && suffix.size() == 16};
+  write(left.name, "oy6:volu");
+  return left;
+}
 
 bool temporaryLeft() {
   for (const fs::directory_entry& entry : fs::directory_iterator(folder))
@@ -127,10 +145,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
-  const bool leftTemporary = input.flag();  // a flush killed before this start
+  const bool leftSomething = input.flag();  // a flush killed before this start, or a look-alike
   const bool blocked = input.flag();        // the temporary cannot be written: the flush fails
   const fs::path file = folder / "slot.sol";
-  const fs::path temporary = folder / "slot.sol.tmp-0123456789abcdef";
+  const std::string leftSuffix = leftSomething ? input.text() : "";
   const std::string found = input.text();
   write(file, found);
   // Copies of earlier starts, or a folder or a pipe at their names, from the length so that the
@@ -141,11 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; n < 3; ++n)
     if (held & (size_t{1} << n)) hold(asideName(n), holder);
   while (freeName < 3 && (held & (size_t{1} << freeName))) ++freeName;
-  if (leftTemporary) write(temporary, "oy6:volu");
+  const std::optional<LeftBeside> left = leaveBeside(leftSuffix);
   lines.clear();
   lumo::net::SharedObject::_resetStore();
   auto object = lumo::net::SharedObject::getLocal("slot");
-  if (fs::exists(temporary)) std::abort();  // the start removed what the killed flush left
+  if (left && fs::exists(left->name) == left->killedFlushes) std::abort();
+  if (left) fs::remove(left->name);
   const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(found);
   const bool readable = found.empty() || (found.size() <= 64 * 1024 && decoded.error.empty() && decoded.value.asRecord());
   if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(asideName(freeName)) != found) std::abort();

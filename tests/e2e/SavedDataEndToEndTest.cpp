@@ -314,10 +314,10 @@ void pressBoth(const SliderPress (&presses)[2]) {
   std::vector<int> xdotools;
   for (const SliderPress& press : presses) {
     const std::string id = std::to_string(press.window);
-    xdotools.push_back(e2e::startWithErrorsIn({"xdotool", "mousemove", "--window", id, std::to_string(trackAt(press.volume)),
-                                               "505", "mousedown", "--window", id, "1", "sleep", "0.1", "mouseup",
-                                               "--window", id, "1"},
-                                              {"DISPLAY=" + press.display}, "/dev/null"));
+    const std::vector<std::string> command{"xdotool", "mousemove", "--window", id, std::to_string(trackAt(press.volume)),
+                                           "505", "mousedown", "--window", id, "1", "sleep", "0.1",
+                                           "mouseup", "--window", id, "1"};
+    xdotools.push_back(e2e::startWithErrorsIn(command, {"DISPLAY=" + press.display}, "/dev/null"));
   }
   for (int xdotool : xdotools)
     if (xdotool > 0) ::waitpid(xdotool, nullptr, 0);
@@ -355,7 +355,8 @@ TEST_F(SavedDataEndToEndTest, TwoGamesSavingAtOnceLeaveOneWholeSaveOfEitherAfter
     EXPECT_GE(watcher.saves(), 400);
     EXPECT_TRUE(watcher.volumesRead().count(0.1) + watcher.volumesRead().count(0.2) > 0);  // both saved
     EXPECT_TRUE(watcher.volumesRead().count(0.7) + watcher.volumesRead().count(0.8) > 0);
-    EXPECT_EQ(watcher.broken(), 0) << "of " << watcher.reads() << " reads, the first: \"" << watcher.firstBroken() << "\"";
+    EXPECT_EQ(watcher.broken(), 0) << "of " << watcher.reads() << " reads; the first: \"" << watcher.firstBroken()
+                                   << "\"";
   }
   EXPECT_EQ(first.quit(), 0);
   EXPECT_EQ(second.quit(), 0);
@@ -363,7 +364,8 @@ TEST_F(SavedDataEndToEndTest, TwoGamesSavingAtOnceLeaveOneWholeSaveOfEitherAfter
     EXPECT_EQ(game->errors().find("not written"), std::string::npos) << game->errors();
   EXPECT_TRUE(isOneWholeSave(read(file), {0.1, 0.2, 0.7, 0.8})) << read(file);
   std::vector<std::string> left;
-  for (const fs::directory_entry& entry : fs::directory_iterator(shared)) left.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+    left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{"corvexa.sol"});
 }
 
