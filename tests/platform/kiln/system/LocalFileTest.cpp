@@ -176,8 +176,27 @@ TEST(LocalFileReplace, TwoProcessesReplacingOneFileAtOnceEachLeaveItWholeAndNeit
   EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
 }
 
+// A child process, killed and waited for at the latest when the test ends, however it ends.
+class KilledChild {
+public:
+  explicit KilledChild(pid_t pid) : pid_(pid) {}
+  ~KilledChild() { kill(); }
+  KilledChild(const KilledChild&) = delete;
+  KilledChild& operator=(const KilledChild&) = delete;
+  pid_t pid() const { return pid_; }
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+private:
+  pid_t pid_;
+};
+
 // A process that stops in its replacement of the file just before the rename, with its
-// temporary written; its id once it has stopped there.
+// temporary written; its id once it has stopped there (or ended).
 pid_t processStoppedBeforeTheRename(const fs::path& file) {
   int stopped[2];
   if (::pipe(stopped) != 0) return -1;
@@ -192,17 +211,17 @@ pid_t processStoppedBeforeTheRename(const fs::path& file) {
   }
   ::close(stopped[1]);
   char byte = 0;
-  const bool there = child > 0 && ::read(stopped[0], &byte, 1) == 1;
+  if (child > 0) (void)!::read(stopped[0], &byte, 1);
   ::close(stopped[0]);
-  return there ? child : -1;
+  return child;
 }
 
 TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTheProcessIsKilled) {
   test_support::TemporaryStorage storage;
   const fs::path file = storage.folder() / "slot.sol";
   ASSERT_TRUE(kiln::system::replaceFile(file, "oy6:volumezg", nullptr));
-  const pid_t writer = processStoppedBeforeTheRename(file);
-  ASSERT_GT(writer, 0);
+  KilledChild writer(processStoppedBeforeTheRename(file));
+  ASSERT_GT(writer.pid(), 0);
   const std::vector<std::string> writing = namesIn(storage.folder());
   ASSERT_EQ(writing.size(), 2u);
   ASSERT_TRUE(writing[1].starts_with("slot.sol.tmp-")) << writing[1];
@@ -210,8 +229,7 @@ TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTh
   EXPECT_EQ(namesIn(storage.folder()), writing);
   EXPECT_TRUE(kiln::system::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
   EXPECT_EQ(namesIn(storage.folder()), writing);
-  ::kill(writer, SIGKILL);
-  ::waitpid(writer, nullptr, 0);
+  writer.kill();
   kiln::system::removeUnfinishedReplacements(file);
   EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
   EXPECT_EQ(read(file), "oy6:volumed0.5g");
