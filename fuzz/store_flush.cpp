@@ -82,13 +82,17 @@ bool temporaryLeft() {
 
 // A flush with no room to write when blocked: no file grows, as on a full disk.
 int32_t flushOf(lumo::net::SharedObject& object, bool blocked) {
+  if (!blocked) return object.flush();
   rlimit previous{};
   ::getrlimit(RLIMIT_FSIZE, &previous);
   rlimit none = previous;
   none.rlim_cur = 0;
-  if (blocked) ::setrlimit(RLIMIT_FSIZE, &none);
+  // The write's error in place of the signal, which libFuzzer would take for the target's end.
+  void (*previousSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &none);
   const int32_t result = object.flush();
   ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousSignal);
   return result;
 }
 
@@ -139,7 +143,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   folder = fuzz::makeFuzzFolder("flush");
   kiln::system::System::setStorageDirectory(folder.string());
   runtime::setWarningSink([](std::string_view, std::string_view text) { lines.emplace_back(text); });
-  std::signal(SIGXFSZ, SIG_IGN);  // a write past the size limit fails instead
   return 0;
 }
 
