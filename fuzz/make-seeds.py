@@ -133,6 +133,12 @@ put("storage_folder", "a-long-part", b"\0saves/" + b"p" * 256)
 # 0.25, "windowSettings" to an array of three Booleans.
 put("store_flush", "volume-and-settings", b"\0\0oy6:volumezy4:mutefg\0\2volume\0\1\3" + struct.pack("<d", 0.25) +
     b"windowSettings\0\1\7\3\1\1\1\0\1\1")
+# A file beside the save at start: a killed flush's temporary, then a flush with no room to write;
+# and a look-alike of one (capital hex digits), which stays.
+put("store_flush", "killed-flush-then-full-disk", b"\1\1" + b"0123456789abcdef\0" + b"oy6:volumezy4:mutefg\0" +
+    b"\1volume\0\1\3" + struct.pack("<d", 0.5))
+put("store_flush", "look-alike-beside", b"\1\0" + b"0123456789ABCDEF\0" + b"oy6:volumezg\0" +
+    b"\1volume\0\1\3" + struct.pack("<d", 0.5))
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("png", "claims-past-its-end", png_claiming_past_its_end())
 put("png", "interlaced-grey", png_interlaced_grey(13))

@@ -2,14 +2,18 @@
 // cannot read is moved aside whole to the first of "<file>.unreadable", ".unreadable.1", ... that
 // nothing holds (an earlier copy, a folder, a pipe), what holds the others stays, and a readable
 // one stays; a flush that reports success has written what the next start reads back alike; one
-// that reports failure has left the file as it was, and says its failure once; and a failure for
-// values with no saved form does not fail the next flush.
+// that reports failure has left the file as it was and no temporary file beside it, and says its
+// failure once; and a failure for values with no saved form does not fail the next flush.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +56,45 @@ std::string contentOf(const fs::path& file) {
 }
 
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+// A file found beside the save at start under "slot.sol.tmp-" and a text from the input: only one a
+// killed flush left ("tmp-" and 16 lowercase hex digits, locked by nobody) is removed.
+struct LeftBeside {
+  fs::path name;
+  bool killedFlushes = false;
+};
+
+std::optional<LeftBeside> leaveBeside(const std::string& suffix) {
+  if (suffix.empty() || suffix.size() > 64 || suffix.find_first_of(std::string("/\0", 2)) != std::string::npos)
+    return std::nullopt;
+  const auto isHexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  const bool hex = std::all_of(suffix.begin(), suffix.end(), isHexDigit);
+  LeftBeside left{folder / ("slot.sol.tmp-" + suffix), hex && suffix.size() == 16};
+  write(left.name, "oy6:volu");
+  return left;
+}
+
+bool temporaryLeft() {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("slot.sol.tmp-")) return true;
+  return false;
+}
+
+// A flush with no room to write when blocked: no file grows, as on a full disk.
+int32_t flushOf(lumo::net::SharedObject& object, bool blocked) {
+  if (!blocked) return object.flush();
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit none = previous;
+  none.rlim_cur = 0;
+  // The write's error in place of the signal, which libFuzzer would take for the target's end.
+  void (*previousSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  const int32_t result = object.flush();
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousSignal);
+  return result;
+}
 
 // What may hold a name a copy would take: none of it is replaced.
 enum class Holder { OlderCopy, Folder, Pipe };
@@ -105,10 +148,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
-  const bool leftTemporary = input.flag();  // a flush killed before this start
-  const bool blocked = input.flag();        // the temporary cannot be made: the write fails
+  const bool leftSomething = input.flag();  // a flush killed before this start, or a look-alike
+  const bool blocked = input.flag();        // the temporary cannot be written: the flush fails
   const fs::path file = folder / "slot.sol";
-  const fs::path temporary = folder / "slot.sol.tmp";
+  const std::string leftSuffix = leftSomething ? input.text() : "";
   const std::string found = input.text();
   write(file, found);
   // Copies of earlier starts, or a folder or a pipe at their names, from the length so that the
@@ -119,11 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int n = 0; n < 3; ++n)
     if (held & (size_t{1} << n)) hold(asideName(n), holder);
   while (freeName < 3 && (held & (size_t{1} << freeName))) ++freeName;
-  if (leftTemporary) write(temporary, "oy6:volu");
+  const std::optional<LeftBeside> left = leaveBeside(leftSuffix);
   lines.clear();
   lumo::net::SharedObject::_resetStore();
   auto object = lumo::net::SharedObject::getLocal("slot");
-  if (fs::exists(temporary)) std::abort();  // the start removed what the killed flush left
+  if (left && fs::exists(left->name) == left->killedFlushes) std::abort();
+  if (left) fs::remove(left->name);
   const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(found);
   const bool readable = found.empty() || (found.size() <= 64 * 1024 && decoded.error.empty() && decoded.value.asRecord());
   if (readable ? contentOf(file) != found : fs::exists(file) || contentOf(asideName(freeName)) != found) std::abort();
@@ -132,8 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (older ? !stillHeld(asideName(n), holder) : fs::exists(asideName(n)) != (!readable && n == freeName)) std::abort();
     fs::remove_all(asideName(n));
   }
-  if (blocked) fs::create_directories(temporary / "blocker");
-
   auto record = object->get_data();
   for (int changes = input.take<uint8_t>() % 6; changes > 0; --changes) {
     const std::string name = input.text();
@@ -146,7 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = lumo::net::encodeTaggedText(*record);
     const bool writable = text && text->size() <= 64 * 1024;
     const bool empty = record->size() == 0;
-    const bool succeeded = object->flush() == 0;
+    const bool succeeded = flushOf(*object, blocked) == 0;
+    if (temporaryLeft()) std::abort();
     if (succeeded != (empty || (writable && !blocked))) std::abort();
     if (saidTwice()) std::abort();  // a failure that repeats is said once
     if (!succeeded || empty) {
@@ -159,6 +202,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::savedAlike(Dyn(record), Dyn(again->get_data()))) std::abort();
     return 0;
   }
-  if (blocked) fs::remove_all(temporary);
   return 0;
 }

@@ -55,8 +55,8 @@ int spawn(const std::vector<std::string>& command, const std::vector<std::string
 }
 } // namespace
 
-int runToEnd(const std::vector<std::string>& command) {
-  const int pid = spawn(command, {}, "");
+int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+  const int pid = spawn(command, environment, "");
   int status = 0;
   if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -77,6 +77,9 @@ GameProcess::GameProcess(const std::filesystem::path& program, const std::filesy
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<std::string> changes{"OZMIRA_STORAGE_DIR=" + storage.string(), "SDL_AUDIODRIVER=dummy"};
   changes.insert(changes.end(), environment.begin(), environment.end());
+  for (const std::string& change : environment)
+    if (change.starts_with("DISPLAY=")) displayChange_ = {change};
+  if (!displayChange_.empty()) screen_ = X11Window(displayChange_.front().substr(std::string("DISPLAY=").size()));
   pid_ = spawn(command, changes, errorFile_.string());
 }
 
@@ -124,7 +127,7 @@ std::optional<Picture> GameProcess::waitForPicture(const std::function<bool(cons
 void GameProcess::xdotool(const std::vector<std::string>& arguments) const {
   std::vector<std::string> command{"xdotool"};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  runToEnd(command);
+  runToEnd(command, displayChange_);
 }
 
 void GameProcess::key(const std::string& name) const {

@@ -12,9 +12,9 @@
 
 namespace e2e {
 
-// Runs a command to its end with its standard output dropped: its exit status, -1 when it could not
-// start or a signal ended it.
-int runToEnd(const std::vector<std::string>& command);
+// Runs a command to its end with its standard output dropped and the environment changed as
+// below: its exit status, -1 when it could not start or a signal ended it.
+int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
 // Starts a command with this process's environment changed as GameProcess changes it ("NAME=value"
 // sets, a bare "NAME" removes), its standard error written to errorFile; its id, -1 when it could
 // not start.
@@ -27,7 +27,8 @@ public:
   // through SDL's dummy driver.
   GameProcess(const std::filesystem::path& storage, const std::vector<std::string>& arguments = {});
   // The same for the program at `program` (a copy beside other assets), with the environment then
-  // changed: "NAME=value" sets a variable, a bare "NAME" removes it.
+  // changed: "NAME=value" sets a variable, a bare "NAME" removes it. A DISPLAY set there is where
+  // its window is looked for and its input sent.
   GameProcess(const std::filesystem::path& program, const std::filesystem::path& storage,
               const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
   ~GameProcess();  // ends it if it still runs
@@ -62,6 +63,7 @@ private:
   void xdotool(const std::vector<std::string>& arguments) const;
 
   X11Window screen_;
+  std::vector<std::string> displayChange_;  // "DISPLAY=…" for a game on a display of its own
   int pid_ = -1;
   int status_ = 0;
   unsigned long window_ = 0;

@@ -2,11 +2,15 @@
 // from where the game was started, an unreadable save file is moved aside (and named in the line
 // that ignores it, tidily and with every byte quoted) before the first volume change is saved, a storage folder that cannot be
 // written is said once however often the volume is saved, and saved values of the wrong kind are
-// named with their type and the value used instead.
+// named with their type and the value used instead. Two games on one folder clicking their volume
+// sliders at once (each click a save) leave one whole save of one of them after every save.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -14,12 +18,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/GameProcess.h"
+#include "e2e/PrivateXServer.h"
+#include "kiln/system/LocalFile.h"
+#include "lumo/net/TaggedTextDecoder.h"
+#include "lumo/net/TaggedTextEncoder.h"
 #include "platform/support/TemporaryStorage.h"
 #include "support/ScrambledBytes.h"
 
@@ -192,8 +202,8 @@ TEST_F(SavedDataEndToEndTest, AStorageFolderThatCannotBeWrittenIsSaidOnceForEver
   std::istringstream errors(game.errors());
   for (std::string line; std::getline(errors, line);)
     if (line.starts_with("lumo.net: ")) lines.push_back(line);
-  EXPECT_EQ(lines, std::vector<std::string>{"lumo.net: Saved data not written: cannot write " +
-                                            (locked / "corvexa.sol.tmp").string() + ": Permission denied"});
+  EXPECT_EQ(lines, std::vector<std::string>{"lumo.net: Saved data not written: cannot write a temporary file for " +
+                                            (locked / "corvexa.sol").string() + ": Permission denied"});
   EXPECT_TRUE(fs::is_empty(locked));
 }
 
@@ -211,6 +221,152 @@ TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndT
             std::string::npos)
       << errors;
   EXPECT_EQ(game.quit(), 0) << errors;
+}
+
+// Whether the text is one whole save: it decodes to a record of a volume near one of these and a
+// mute flag, and that record is written as exactly this text (a longer save's tail after a shorter
+// one, or a mix of two, is not).
+// The volume of the save, when it is one of these.
+std::optional<double> wholeSavesVolume(const std::string& text, const std::vector<double>& volumes) {
+  const lumo::net::DecodedValue decoded = lumo::net::decodeTaggedText(text);
+  const auto record = decoded.value.asRecord();
+  if (!decoded.error.empty() || !record || !record->get("volume").isNumber() ||
+      record->get("mute").type() != runtime::Dyn::Type::Bool || lumo::net::encodeTaggedText(*record) != text)
+    return std::nullopt;
+  for (double volume : volumes)
+    if (std::abs(record->get("volume").asNumber() - volume) < 0.02) return volume;
+  return std::nullopt;
+}
+bool isOneWholeSave(const std::string& text, const std::vector<double>& volumes) {
+  return wholeSavesVolume(text, volumes).has_value();
+}
+
+// Reads the save file again and again while it lives, and counts the saves renamed over it.
+class SaveWatcher {
+public:
+  SaveWatcher(const fs::path& file, std::vector<double> volumes)
+      : file_(file), volumes_(std::move(volumes)), notes_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (notes_ >= 0) ::inotify_add_watch(notes_, file.parent_path().c_str(), IN_MOVED_TO);
+    reader_ = std::thread([this] { readUntilStopped(); });
+  }
+  ~SaveWatcher() {
+    stop();
+    if (notes_ >= 0) ::close(notes_);
+  }
+  SaveWatcher(const SaveWatcher&) = delete;
+  SaveWatcher& operator=(const SaveWatcher&) = delete;
+
+  void stop() {
+    stopping_ = true;
+    if (reader_.joinable()) reader_.join();
+    countSaves();
+  }
+  int reads() const { return reads_; }
+  int broken() const { return broken_; }
+  const std::string& firstBroken() const { return firstBroken_; }
+  int saves() const { return saves_; }
+  const std::set<double>& volumesRead() const { return volumesRead_; }
+
+private:
+  void readUntilStopped() {
+    while (!stopping_) {
+      const kiln::system::FileRead got = kiln::system::readFile(file_, 1024);
+      ++reads_;
+      const bool read = got.status == kiln::system::FileRead::Status::Read;
+      const std::optional<double> volume = read ? wholeSavesVolume(got.content, volumes_) : std::nullopt;
+      if (volume) volumesRead_.insert(*volume);
+      else if (broken_++ == 0) firstBroken_ = read ? got.content : "(not read)";
+      countSaves();
+    }
+  }
+  void countSaves() {
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; notes_ >= 0 && (got = ::read(notes_, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && file_.filename() == event->name) ++saves_;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+  }
+
+  fs::path file_;
+  std::vector<double> volumes_;
+  int notes_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> saves_{0};
+  int reads_ = 0, broken_ = 0;
+  std::string firstBroken_;
+  std::set<double> volumesRead_;
+  std::thread reader_;
+};
+
+int32_t trackAt(double volume) { return 180 + static_cast<int32_t>(volume * 300); }
+
+struct SliderPress {
+  std::string display;
+  unsigned long window;
+  double volume;
+};
+
+// A press on each game's slider, held for several frames and let go: each from an xdotool of its
+// own, started together, so that the two releases (each a save) come within a frame.
+void pressBoth(const SliderPress (&presses)[2]) {
+  std::vector<int> xdotools;
+  for (const SliderPress& press : presses) {
+    const std::string id = std::to_string(press.window);
+    const std::vector<std::string> command{"xdotool", "mousemove", "--window", id, std::to_string(trackAt(press.volume)),
+                                           "505", "mousedown", "--window", id, "1", "sleep", "0.1",
+                                           "mouseup", "--window", id, "1"};
+    xdotools.push_back(e2e::startWithErrorsIn(command, {"DISPLAY=" + press.display}, "/dev/null"));
+  }
+  for (int xdotool : xdotools)
+    if (xdotool > 0) ::waitpid(xdotool, nullptr, 0);
+}
+
+// Two real games on one save folder, each on a display of its own (a game that has lost the focus
+// pauses), saving 200 times each as fast as a player can click its volume slider: every read of
+// the file between the saves is one whole save of one of them, neither says "not written", and no
+// temporary file is left. A press that a slow frame takes in with its release is no click, so the
+// presses go on until 400 saves have been counted (400 presses each at most).
+TEST_F(SavedDataEndToEndTest, TwoGamesSavingAtOnceLeaveOneWholeSaveOfEitherAfterEverySave) {
+  e2e::PrivateXServer server;
+  if (!server.running()) GTEST_SKIP() << "no second display for the second game: " << server.failure();
+  const fs::path shared = storage.folder() / "shared";
+  const fs::path file = shared / "corvexa.sol";
+  for (const char* folder : {"shared", "first", "second"}) fs::create_directories(storage.folder() / folder);
+  write(file, "oy6:volumed0.5y4:mutefg");
+  // Each game's standard error in a folder of its own, its saves in the shared one.
+  const std::string sharing = "OZMIRA_STORAGE_DIR=" + shared.string();
+  const std::string displays[] = {std::getenv("DISPLAY"), server.name()};
+  GameProcess first(OZMIRA_GAME, storage.folder() / "first", {"--window-hardware=true"}, {sharing});
+  GameProcess second(OZMIRA_GAME, storage.folder() / "second", {"--window-hardware=true"},
+                     {sharing, "DISPLAY=" + displays[1]});
+  ASSERT_TRUE(started(first, "two-games-first")) << first.errors();
+  ASSERT_TRUE(started(second, "two-games-second")) << second.errors();
+  const unsigned long windows[] = {*first.waitForWindow(), *second.waitForWindow()};
+  {
+    SaveWatcher watcher(file, {0.5, 0.1, 0.2, 0.7, 0.8});
+    for (int press = 0; press < 400 && watcher.saves() < 400; ++press) {
+      pressBoth({{displays[0], windows[0], press % 2 ? 0.2 : 0.1}, {displays[1], windows[1], press % 2 ? 0.8 : 0.7}});
+      std::this_thread::sleep_for(40ms);  // a frame or two between a release and the next press
+    }
+    std::this_thread::sleep_for(200ms);
+    watcher.stop();
+    EXPECT_GE(watcher.saves(), 400);
+    EXPECT_TRUE(watcher.volumesRead().count(0.1) + watcher.volumesRead().count(0.2) > 0);  // both saved
+    EXPECT_TRUE(watcher.volumesRead().count(0.7) + watcher.volumesRead().count(0.8) > 0);
+    EXPECT_EQ(watcher.broken(), 0) << "of " << watcher.reads() << " reads; the first: \"" << watcher.firstBroken()
+                                   << "\"";
+  }
+  EXPECT_EQ(first.quit(), 0);
+  EXPECT_EQ(second.quit(), 0);
+  for (const GameProcess* game : {&first, &second})
+    EXPECT_EQ(game->errors().find("not written"), std::string::npos) << game->errors();
+  EXPECT_TRUE(isOneWholeSave(read(file), {0.1, 0.2, 0.7, 0.8})) << read(file);
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shared))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"corvexa.sol"});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/NoRoomToWrite.h"
 #include "support/ScrambledBytes.h"
 #include "support/WarningRecorder.h"
 
@@ -87,8 +88,8 @@ TEST_F(CvxSaveTest, AnEmptyRecordFlushesAsSuccessWithoutAFile) {
 TEST_F(CvxSaveTest, AnUnwritableFileReportsFalseAndKeepsTheRecord) {
   ASSERT_TRUE(save->bind("corvexa"));
   save->data->set("volume", 0.5);
-  fs::create_directories(storage.folder() / "corvexa.sol.tmp" / "blocker");
   testsupport::WarningRecorder warnings;
+  testsupport::NoRoomToWrite full;
   EXPECT_FALSE(save->flush(0, report));
   EXPECT_EQ(reported, std::vector<bool>{false});
   EXPECT_EQ(save->data->get("volume").asNumber(), 0.5);
@@ -250,7 +251,7 @@ TEST(CvxSaveInTheEngine, AStorageFolderWithAPartOver255BytesTurnsSavingOffInOneL
 
 TEST(CvxSaveInTheEngine, AStorageFolderTooLongForTheSaveFileTurnsSavingOffInOneLine) {
   corvexa::test::GameHarness harness;
-  std::string folder = harness.storage.folder().string();  // 4095 bytes with "corvexa.sol.tmp" but not without
+  std::string folder = harness.storage.folder().string();  // within 4095 bytes, but not with "/corvexa.sol"
   while (folder.size() < 4095 - 200) folder += "/" + std::string(199, 'd');
   folder += "/" + std::string(4094 - folder.size() - 1, 'e');
   ASSERT_EQ(folder.size(), 4094u);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
-#include <system_error>
 #include <utility>
+
+#include "kiln/system/FolderSync.h"
+#include "kiln/system/UniqueName.h"
 
 namespace kiln::system {
 
@@ -78,67 +80,10 @@ FileRead readFile(const fs::path& file, uintmax_t maxBytes) {
   return out;
 }
 
-namespace {
-
-bool fail(std::string* reason, const std::string& what) {
-  if (reason) *reason = what;
-  return false;
-}
-
-bool writeAll(int fd, const std::string& content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t written = ::write(fd, content.data() + done, content.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
-// The rename itself is on disk only once the folder is synced; a failure here loses nothing.
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-} // namespace
-
-fs::path temporaryOf(const fs::path& file) {
-  fs::path temporary = file;
-  temporary += ".tmp";
-  return temporary;
-}
-
-bool replaceFile(const fs::path& file, const std::string& content, std::string* reason) {
-  std::error_code error;
-  const fs::path folder = file.parent_path();
-  if (!folder.empty()) fs::create_directories(folder, error);
-  if (error) return fail(reason, "cannot make " + folder.string() + ": " + error.message());
-
-  removeUnfinishedReplacement(file);
-  const fs::path temporary = temporaryOf(file);
-  // Never through a link someone puts at the temporary's name meanwhile.
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(reason, "cannot write " + temporary.string() + ": " + std::strerror(errno));
-  const bool written = writeAll(fd, content);
-  const int writeErrno = errno;
-  const bool synced = written && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !synced || !closed) {
-    fs::remove(temporary, error);
-    return fail(reason, "cannot write " + temporary.string() + ": " + std::strerror(written ? errno : writeErrno));
-  }
-  fs::rename(temporary, file, error);
-  if (error) {
-    const std::string why = error.message();
-    fs::remove(temporary, error);
-    return fail(reason, "cannot replace " + file.string() + ": " + why);
-  }
-  if (!folder.empty()) syncFolder(folder);
-  return true;
+fs::path longestNameBeside(const fs::path& file) {
+  fs::path longest = file;
+  longest += std::string(std::max(uniqueNameBytes(temporaryTag), uniqueNameBytes(droppedTag)), 'x');
+  return longest;
 }
 
 namespace {
@@ -168,12 +113,24 @@ Move notMoved(int error, std::string* reason) {
   return Move::Failed;
 }
 
+// The old name is first renamed to a name of this move's own, which no other game renames over,
+// so what is checked is what is removed.
+void dropOldName(const fs::path& file, const fs::path& to) {
+  const fs::path dropped = uniqueNameBeside(file, droppedTag);
+  if (::rename(file.c_str(), dropped.c_str()) != 0) return;  // gone already
+  const bool linked = identityOfName(dropped) == identityOfName(to);
+  // A file another game renamed over the old name since the link goes back, unless a later one
+  // took the name meanwhile: that one replaced it, as one save replaces another.
+  if (linked || ::linkat(AT_FDCWD, dropped.c_str(), AT_FDCWD, file.c_str(), 0) == 0 || errno == EEXIST)
+    ::unlink(dropped.c_str());
+}
+
 } // namespace
 
 Move moveByLink(const fs::path& file, const fs::path& to, std::string* reason) {
   if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return notMoved(errno, reason);
-  // Another file that took the old name since is no copy of this one: it stays.
-  if (identityOfName(file) == identityOfName(to)) ::unlink(file.c_str());
+  if (holdBeforeMove()) holdBeforeMove()();
+  dropOldName(file, to);
   return moved(to);
 }
 
@@ -203,13 +160,6 @@ Move moveIfUnchanged(const fs::path& file, const FileIdentity& read, const fs::p
   // Another file took the name between the check and the rename: it goes back where it was.
   renameWithoutReplacing(to, file, nullptr);
   return Move::Changed;
-}
-
-void removeUnfinishedReplacement(const fs::path& file) {
-  const fs::path temporary = temporaryOf(file);
-  std::error_code error;
-  const fs::file_type type = fs::symlink_status(temporary, error).type();
-  if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(temporary, error);
 }
 
 void _holdBeforeMove(std::function<void()> hold) { holdBeforeMove() = std::move(hold); }

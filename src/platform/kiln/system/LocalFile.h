@@ -1,7 +1,8 @@
 #pragma once
 // Whole-file reads with a size limit and writes that replace a file in one
-// step: a temporary file beside it is written, synced and renamed over it, so
-// the old content stays whole until the new one is on disk.
+// step: a temporary file of this write's own beside it is written, synced and
+// renamed over it, so the old content stays whole until the new one is on disk,
+// and two games replacing one file each put one whole file there.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,11 +28,12 @@ struct FileRead {
 
 FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 
-// "<file>.tmp": where a replacement of the file is written first.
-std::filesystem::path temporaryOf(const std::filesystem::path& file);
+// The longest name that a replacement or a move of the file gives a file of its own beside it.
+std::filesystem::path longestNameBeside(const std::filesystem::path& file);
 
-// Makes the missing folders, then replaces the file's content through
-// temporaryOf(file); false and why on any failure, with the old file untouched.
+// Makes the missing folders, then replaces the file's content through a temporary file
+// ("<file>.tmp-" and 16 random hex digits, made with O_EXCL and locked while it is written);
+// false and why on any failure, with the old file untouched and the temporary removed.
 bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
 
 enum class Move { Moved, NameTaken, Changed, Failed };
@@ -44,16 +46,21 @@ enum class Move { Moved, NameTaken, Changed, Failed };
 Move moveIfUnchanged(const std::filesystem::path& file, const FileIdentity& read, const std::filesystem::path& to,
                      std::string* reason);
 // The rename of moveIfUnchanged as a second name and then the old one's removal, for file systems
-// that refuse a rename that must not replace; it checks nothing first. If another file takes the
-// old name between the two steps, both stay.
+// that refuse a rename that must not replace; it checks nothing first. The old name is removed by
+// renaming it to a name of its own ("<file>.drop-" and 16 hex digits) and removing that only when
+// it is the file linked: a file another game renamed over the old name between the two steps is
+// put back, so both stay.
 Move moveByLink(const std::filesystem::path& file, const std::filesystem::path& to, std::string* reason);
 
-// Removes the "<file>.tmp" of a replacement that never finished (the process was killed
-// during it); anything but a plain file or a link there is left alone.
-void removeUnfinishedReplacement(const std::filesystem::path& file);
+// Removes the temporary files of replacements that never finished (a game was killed during one):
+// each that no living game holds locked, and links at their names; a living game's stays.
+void removeUnfinishedReplacements(const std::filesystem::path& file);
 
 // State below is read by tests and friends; not part of the interface.
-// Called in every move between its check that the file is unchanged and the rename (nothing: none).
+// Called in every move between its check that the file is unchanged and the rename, and in
+// moveByLink between the link and the old name's removal (nothing: none).
 void _holdBeforeMove(std::function<void()> hold);
+// Called in every replacement between the synced temporary and its rename (nothing: none).
+void _holdBeforeRename(std::function<void()> hold);
 
 } // namespace kiln::system

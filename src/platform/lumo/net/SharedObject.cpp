@@ -122,9 +122,6 @@ std::string pastTheLimits(const fs::path& path) {
   return "";
 }
 
-// Why the file or the temporary its flush writes first would pass the limits, or "". Checked when
-// the object is made, so that no flush fails for it later.
-std::string fileOverTheLimits(const fs::path& file) { return pastTheLimits(kiln::system::temporaryOf(file)); }
 
 // Why no file can be kept in the folder, or "": a path past the limits, or the folder or the
 // nearest part of it that exists is not a folder (missing folders are made by the first flush).
@@ -204,6 +201,14 @@ fs::path asideName(const fs::path& file, int n) {
   return aside;
 }
 
+// Why the file, or the longest name beside it that a flush or a move aside may use, would pass
+// the limits, or "". Checked when the object is made, so that no flush nor move fails for it later.
+std::string fileOverTheLimits(const fs::path& file) {
+  for (const fs::path& longest : {asideName(file, asideNames - 1), kiln::system::longestNameBeside(file)})
+    if (std::string why = pastTheLimits(longest); !why.empty()) return why;
+  return "";
+}
+
 // A file another game moves or replaces between this game's read and its move is read again, so
 // many times at most: each time needs another change within microseconds.
 constexpr int readsAtStart = 3;
@@ -261,7 +266,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
-  kiln::system::removeUnfinishedReplacement(file_);
+  kiln::system::removeUnfinishedReplacements(file_);
   for (int reads = 1; reads <= readsAtStart; ++reads)
     if (readOnce(reads == readsAtStart)) return;
 }

@@ -32,7 +32,8 @@ public:
   // "<file>.unreadable", "<file>.unreadable.1" ... ".99" (never over anything there), so the
   // next flush keeps it and older copies stay; if it cannot be moved, no flush writes over it.
   // One line says which and names where. A file another game moved or replaced first is read
-  // again. Reading also removes the temporary file of a flush that was killed.
+  // again. Reading also removes the temporary files that flushes of killed games left (never
+  // one a living game is writing).
   const std::shared_ptr<runtime::DynRecord>& get_data() const { return data_; }
 
   // 0 when written (or nothing to write: an empty record writes no file), 1 when the

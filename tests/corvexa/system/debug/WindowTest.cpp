@@ -144,7 +144,8 @@ TEST_F(WindowTest, TheSettingsAreSavedBesideTheVolumeAndReadByTheNextStart) {
     const std::string found = contentOf(file);
     EXPECT_TRUE(found == before || found == saved || found == other) << found;
     startAgain();
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));  // the start removed what the kill left
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))  // the start removed what the kill left
+      EXPECT_FALSE(entry.path().filename().string().starts_with("corvexa.sol.tmp-")) << entry.path();
     EXPECT_TRUE(CvxG::save->data->get("volume").isNumber());
     ASSERT_TRUE(CvxG::save->data->get("windowSettings").asArray());
     EXPECT_EQ(CvxG::save->data->get("windowSettings").asArray()->length(), 10);

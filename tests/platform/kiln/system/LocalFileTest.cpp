@@ -1,13 +1,20 @@
 // Moving a file aside never replaces what holds the new name, and moves only the file that was
-// read: the store keeps a damaged save this way while another game may be doing the same.
+// read: the store keeps a damaged save this way while another game may be doing the same. Two
+// processes replacing one file at once each leave a whole file, and a tidy removes only the
+// temporary file of a process that is gone.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "kiln/system/LocalFile.h"
 #include "platform/support/TemporaryStorage.h"
@@ -94,6 +101,19 @@ TEST_F(LocalFileMove, AFileThatTakesTheNameJustBeforeTheRenameIsPutBack) {
   EXPECT_FALSE(fs::exists(aside()));
 }
 
+TEST_F(LocalFileMove, AFileRenamedOverTheOldNameBetweenTheLinkAndItsRemovalStays) {
+  write(file(), "damaged");
+  kiln::system::_holdBeforeMove([&] {
+    write(storage.folder() / "fresh", "oy6:volumed0.25g");
+    fs::rename(storage.folder() / "fresh", file());  // another game's flush
+  });
+  EXPECT_EQ(kiln::system::moveByLink(file(), aside(), nullptr), Move::Moved);
+  kiln::system::_holdBeforeMove(nullptr);
+  EXPECT_EQ(read(file()), "oy6:volumed0.25g");
+  EXPECT_EQ(read(aside()), "damaged");
+  EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 2);
+}
+
 TEST_F(LocalFileMove, ALinkInPlaceOfTheFileMovesWithoutItsTarget) {
   write(storage.folder() / "target", "damaged");
   fs::create_symlink("target", file());
@@ -101,6 +121,136 @@ TEST_F(LocalFileMove, ALinkInPlaceOfTheFileMovesWithoutItsTarget) {
   EXPECT_TRUE(fs::is_symlink(aside()));
   EXPECT_EQ(read(storage.folder() / "target"), "damaged");
   EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Replaces the file with the content so many times in a process of its own; its id.
+pid_t replacingProcess(const fs::path& file, const std::string& content, int times) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  int failed = 0;
+  for (int n = 0; n < times; ++n) failed += !kiln::system::replaceFile(file, content, nullptr);
+  ::_exit(std::min(failed, 255));
+}
+
+// Whether the child has ended, leaving it to be waited for.
+bool hasEnded(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+int failuresOf(pid_t child) {
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(LocalFileReplace, TwoProcessesReplacingOneFileAtOnceEachLeaveItWholeAndNeitherFails) {
+  test_support::TemporaryStorage storage;
+  const fs::path file = storage.folder() / "slot.sol";
+  const std::string longer(200, 'a'), shorter(100, 'b');  // a mix of the two shows as neither
+  ASSERT_TRUE(kiln::system::replaceFile(file, longer, nullptr));
+  const pid_t first = replacingProcess(file, longer, 300);
+  const pid_t second = replacingProcess(file, shorter, 300);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  int reads = 0, torn = 0;
+  std::string tornContent;
+  for (int running = 2; running > 0;) {
+    const kiln::system::FileRead got = kiln::system::readFile(file, 1024);
+    ++reads;
+    if (got.status != kiln::system::FileRead::Status::Read || (got.content != longer && got.content != shorter))
+      if (torn++ == 0) tornContent = got.content;
+    running = 0;
+    for (pid_t child : {first, second}) running += !hasEnded(child);
+  }
+  EXPECT_EQ(failuresOf(first), 0);
+  EXPECT_EQ(failuresOf(second), 0);
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads, the first: \"" << tornContent << "\"";
+  EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
+}
+
+// A child process, killed and waited for at the latest when the test ends, however it ends.
+class KilledChild {
+public:
+  explicit KilledChild(pid_t pid) : pid_(pid) {}
+  ~KilledChild() { kill(); }
+  KilledChild(const KilledChild&) = delete;
+  KilledChild& operator=(const KilledChild&) = delete;
+  pid_t pid() const { return pid_; }
+  void kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+private:
+  pid_t pid_;
+};
+
+// A process that stops in its replacement of the file just before the rename, with its
+// temporary written; its id once it has stopped there (or ended).
+pid_t processStoppedBeforeTheRename(const fs::path& file) {
+  int stopped[2];
+  if (::pipe(stopped) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    kiln::system::_holdBeforeRename([&] {
+      (void)!::write(stopped[1], "s", 1);
+      for (;;) ::pause();
+    });
+    kiln::system::replaceFile(file, "oy6:volumei1g", nullptr);
+    ::_exit(1);
+  }
+  ::close(stopped[1]);
+  char byte = 0;
+  if (child > 0) (void)!::read(stopped[0], &byte, 1);
+  ::close(stopped[0]);
+  return child;
+}
+
+TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTheProcessIsKilled) {
+  test_support::TemporaryStorage storage;
+  const fs::path file = storage.folder() / "slot.sol";
+  ASSERT_TRUE(kiln::system::replaceFile(file, "oy6:volumezg", nullptr));
+  KilledChild writer(processStoppedBeforeTheRename(file));
+  ASSERT_GT(writer.pid(), 0);
+  const std::vector<std::string> writing = namesIn(storage.folder());
+  ASSERT_EQ(writing.size(), 2u);
+  ASSERT_TRUE(writing[1].starts_with("slot.sol.tmp-")) << writing[1];
+  kiln::system::removeUnfinishedReplacements(file);  // a game starting meanwhile
+  EXPECT_EQ(namesIn(storage.folder()), writing);
+  EXPECT_TRUE(kiln::system::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
+  EXPECT_EQ(namesIn(storage.folder()), writing);
+  writer.kill();
+  kiln::system::removeUnfinishedReplacements(file);
+  EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
+  EXPECT_EQ(read(file), "oy6:volumed0.5g");
+}
+
+TEST(LocalFileReplace, ATidyRemovesOnlyTheFilesAndLinksAtTheFilesTemporaryNames) {
+  test_support::TemporaryStorage storage;
+  const fs::path folder = storage.folder();
+  const std::string hex = "0123456789abcdef";
+  write(folder / ("slot.sol.tmp-" + hex), "oy6:volu");  // what a killed flush left
+  fs::create_symlink("nowhere", folder / ("slot.sol.tmp-" + std::string(16, 'f')));
+  fs::create_directory(folder / ("slot.sol.tmp-" + std::string(16, '0')));  // not ours to remove
+  const std::vector<std::string> kept{"other.sol.tmp-" + hex, "slot.sol.tmp", "slot.sol.tmp-" + hex + "0",
+                                      "slot.sol.tmp-0123456789ABCDEF", "slot.sol.drop-" + hex};
+  for (const std::string& name : kept) write(folder / name, "not a temporary of slot.sol");
+  kiln::system::removeUnfinishedReplacements(folder / "slot.sol");
+  std::vector<std::string> left = kept;
+  left.push_back("slot.sol.tmp-" + std::string(16, '0'));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(namesIn(folder), left);
+  EXPECT_TRUE(fs::is_directory(folder / ("slot.sol.tmp-" + std::string(16, '0'))));
 }
 
 } // namespace

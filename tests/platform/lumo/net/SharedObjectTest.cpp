@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "lumo/net/SharedObject.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
+#include "support/NoRoomToWrite.h"
 #include "support/ScrambledBytes.h"
 #include "support/WarningRecorder.h"
 
@@ -32,6 +34,14 @@ protected:
   test_support::TemporaryStorage storage;
 
   fs::path file(const std::string& relative) const { return storage.folder() / relative; }
+
+  std::vector<std::string> namesInStorage() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(storage.folder()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   void write(const fs::path& path, const std::string& content) {
     fs::create_directories(path.parent_path());
@@ -80,7 +90,8 @@ TEST_F(SharedObjectTest, RefusesNamesAndLocalPathsThatCouldLeaveTheStorageFolder
 
 TEST_F(SharedObjectTest, RefusesNamesTooLongForTheFileSystem) {
   const std::string refused = "Error 0 Error #2134: Cannot create SharedObject.";
-  const std::string longest(255 - std::string(".sol.tmp").size(), 'n');
+  // Its file's longest companion: a move's private name, ".drop-" and 16 hex digits.
+  const std::string longest(255 - std::string(".sol.drop-0123456789abcdef").size(), 'n');
   EXPECT_EQ(refusal(longest), "");
   EXPECT_EQ(refusal(longest + "n"), refused);
   EXPECT_EQ(refusal(std::string(255, 'f') + "/slot"), refused);  // "#" makes the folder one longer
@@ -94,7 +105,7 @@ TEST_F(SharedObjectTest, RefusesNamesTooLongForTheFileSystem) {
 }
 
 TEST_F(SharedObjectTest, ANameWhoseFileWouldPassTheLimitsIsRefusedWithOneLineForTheRun) {
-  const std::string name(250, 'n');  // with ".sol.tmp", 258 bytes
+  const std::string name(250, 'n');  // with ".sol" and a temporary's ".tmp-" and 16 hex digits, 275 bytes
   testsupport::WarningRecorder warnings;
   EXPECT_NE(refusal(name), "");
   EXPECT_NE(refusal(name), "");  // the engine would bind again after a reset: still one line
@@ -373,23 +384,20 @@ TEST_F(SharedObjectTest, AReadableFileIsNeverMoved) {
   }
 }
 
-TEST_F(SharedObjectTest, AFileThatCannotBeMovedAsideIsNamedAndNeverWrittenOver) {
-  const std::string name(255 - std::string(".sol.tmp").size(), 'n');  // the longest: its copy's name is too long
+TEST_F(SharedObjectTest, AFileUnderTheLongestNameTakenIsMovedAsideEvenToTheLastCopysName) {
+  const std::string name(255 - std::string(".sol.drop-0123456789abcdef").size(), 'n');
   const fs::path slot = file(name + ".sol");
   write(slot, "oy6:volu");
+  write(fs::path(slot.string() + ".unreadable"), "older");
+  for (int n = 1; n < 99; ++n) write(fs::path(slot.string() + ".unreadable." + std::to_string(n)), "older");
   testsupport::WarningRecorder warnings;
   auto object = SharedObject::getLocal(name);
-  EXPECT_EQ(object->get_data()->size(), 0u);
-  EXPECT_EQ(warnings.text(), "lumo.net: Saved data in " + slot.string() + " ignored: Invalid string length; it could not be moved to " +
-                                 slot.string() + ".unreadable (" + std::make_error_code(std::errc::filename_too_long).message() +
-                                 "), so nothing is saved over it in this run\n");
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data in " + slot.string() + " ignored: Invalid string length; moved to " +
+                                 slot.string() + ".unreadable.99\n");
   object->get_data()->set("volume", 0.5);
-  warnings.clear();
-  EXPECT_EQ(object->flush(), 1);
-  SharedObject::flushAll(0);  // the exit too
-  EXPECT_EQ(warnings.text(), "");  // the start said it
-  EXPECT_EQ(read(slot), "oy6:volu");
-  EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 1);
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(slot), "oy6:volumed0.5g");
+  EXPECT_EQ(read(slot.string() + ".unreadable.99"), "oy6:volu");
 }
 
 TEST_F(SharedObjectTest, AFolderInPlaceOfTheFileIsLeftWhereItIsAndNamed) {
@@ -401,9 +409,12 @@ TEST_F(SharedObjectTest, AFolderInPlaceOfTheFileIsLeftWhereItIsAndNamed) {
                                  file("slot.sol.unreadable").string() +
                                  " (only a file is moved), so nothing is saved over it in this run\n");
   object->get_data()->set("volume", 0.5);
+  warnings.clear();
   EXPECT_EQ(object->flush(), 1);
+  SharedObject::flushAll(0);  // the exit too
+  EXPECT_EQ(warnings.text(), "");  // the start said it
   EXPECT_EQ(read(file("slot.sol/inside")), "kept");
-  EXPECT_FALSE(fs::exists(file("slot.sol.unreadable")));
+  EXPECT_EQ(namesInStorage(), std::vector<std::string>{"slot.sol"});
 }
 
 TEST_F(SharedObjectTest, AMissingOrEmptyFileGivesAnEmptyRecordSilently) {
@@ -430,32 +441,40 @@ TEST_F(SharedObjectTest, FlushReplacesTheFileAndMakesItsFolders) {
   object->get_data()->set("volume", 1.0);
   EXPECT_EQ(object->flush(), 0);
   EXPECT_EQ(read(file("saves/#a/b.sol")), "oy6:volumei1y4:mutefg");
-  EXPECT_FALSE(fs::exists(file("saves/#a/b.sol.tmp")));
+  EXPECT_EQ(namesInStorage(), std::vector<std::string>{"saves"});
+  EXPECT_EQ(std::distance(fs::directory_iterator(file("saves/#a")), fs::directory_iterator()), 1);
 }
 
 TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
   write(file("slot.sol"), "oy6:volumezg");
   auto object = SharedObject::getLocal("slot");
   object->get_data()->set("volume", 0.5);
-  fs::create_directories(file("slot.sol.tmp/blocker"));  // the temporary file cannot be made
   testsupport::WarningRecorder warnings;
-  EXPECT_EQ(object->flush(), 1);
-  EXPECT_NE(warnings.text(), "");
+  {
+    testsupport::NoRoomToWrite full;  // the temporary file cannot be written
+    EXPECT_EQ(object->flush(), 1);
+  }
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data not written: cannot write a temporary file for " +
+                                 file("slot.sol").string() + ": " +
+                                 std::make_error_code(std::errc::file_too_large).message() + "\n");
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
+  EXPECT_EQ(namesInStorage(), std::vector<std::string>{"slot.sol"});  // no half-written temporary left
   EXPECT_EQ(object->get_data()->get("volume").asNumber(), 0.5);  // kept for the next try
 
-  fs::remove_all(file("slot.sol.tmp"));
   EXPECT_EQ(object->flush(), 0);
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5g");
 }
 
 TEST_F(SharedObjectTest, EachDistinctFailureOfAFlushIsSaidOnceForTheRunAndEveryFlushStillTries) {
   const fs::path saves = file("saves");
+  std::optional<testsupport::NoRoomToWrite> full;
   const auto blockTheTemporary = [&] {
+    full.reset();
     fs::remove_all(saves);
-    fs::create_directories(saves / "slot.sol.tmp/blocker");
+    full.emplace();
   };
   const auto putAFileForTheFolder = [&] {
+    full.reset();
     fs::remove_all(saves);
     write(saves, "a file");
   };
@@ -465,8 +484,9 @@ TEST_F(SharedObjectTest, EachDistinctFailureOfAFlushIsSaidOnceForTheRunAndEveryF
     object = SharedObject::getLocal("slot", std::string("saves"));
     object->get_data()->set("volume", 0.5);
   };
-  const std::string cannotWrite = "lumo.net: Saved data not written: cannot write " + (saves / "slot.sol.tmp").string() +
-                                  ": " + std::make_error_code(std::errc::is_a_directory).message() + "\n";
+  const std::string cannotWrite = "lumo.net: Saved data not written: cannot write a temporary file for " +
+                                  (saves / "slot.sol").string() + ": " +
+                                  std::make_error_code(std::errc::file_too_large).message() + "\n";
   const std::string cannotMake = "lumo.net: Saved data not written: cannot make " + saves.string() + ": " +
                                  std::make_error_code(std::errc::not_a_directory).message() + "\n";
   struct Step {
@@ -487,6 +507,7 @@ TEST_F(SharedObjectTest, EachDistinctFailureOfAFlushIsSaidOnceForTheRunAndEveryF
     SharedObject::flushAll(0);  // and the exit
     EXPECT_EQ(warnings.text(), step.said) << step.kind;
   }
+  full.reset();
   fs::remove_all(saves);  // the next change is still tried, and written
   EXPECT_EQ(object->flush(), 0);
   EXPECT_EQ(read(saves / "slot.sol"), "oy6:volumed0.5g");
@@ -508,7 +529,7 @@ TEST_F(SharedObjectTest, AValueWithNoSavedFormFailsOnlyItsOwnFlushAndIsDropped) 
   EXPECT_EQ(warnings.text(), "lumo.net: Saved data for " + file("slot.sol").string() +
                                  " not written: no saved form for \"player\", \"hooks\", dropped from the record\n");
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumezg");
-  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+  EXPECT_EQ(namesInStorage(), std::vector<std::string>{"slot.sol"});
   EXPECT_FALSE(data->has("player") || data->has("hooks"));
   warnings.clear();
   EXPECT_EQ(object->flush(), 0);  // the rest, the player's volume included, is written
@@ -539,23 +560,24 @@ TEST_F(SharedObjectTest, ArraysOfPlainValuesAreSavedBesideTheVolumeAndReadBack) 
   EXPECT_EQ(list->get(3).asArray()->get(1).asNumber(), 1.5);
 }
 
-TEST_F(SharedObjectTest, AStartRemovesTheTemporaryFileOfAKilledFlush) {
+TEST_F(SharedObjectTest, AStartRemovesTheTemporaryFilesOfKilledFlushes) {
+  const std::string killed = ".sol.tmp-0123456789abcdef";  // what a flush killed halfway leaves
   write(file("slot.sol"), "oy6:volumezg");
-  write(file("slot.sol.tmp"), "oy6:volu");  // what a flush killed halfway leaves
-  fs::create_symlink("nowhere", file("link.sol.tmp"));
-  fs::create_directories(file("folder.sol.tmp"));  // not ours to remove
+  write(file("slot" + killed), "oy6:volu");
+  fs::create_symlink("nowhere", file("link" + killed));
+  fs::create_directories(file("folder" + killed));  // not ours to remove
   EXPECT_EQ(SharedObject::getLocal("slot")->get_data()->get("volume"), Dyn(int32_t{0}));
-  EXPECT_FALSE(fs::exists(file("slot.sol.tmp")));
+  EXPECT_FALSE(fs::exists(file("slot" + killed)));
   auto linked = SharedObject::getLocal("link");
-  EXPECT_FALSE(fs::is_symlink(file("link.sol.tmp")));
+  EXPECT_FALSE(fs::is_symlink(file("link" + killed)));
   SharedObject::getLocal("folder");
-  EXPECT_TRUE(fs::is_directory(file("folder.sol.tmp")));
-  fs::create_symlink("nowhere", file("link.sol.tmp"));  // one left after the start: the flush removes it
+  EXPECT_TRUE(fs::is_directory(file("folder" + killed)));
+  fs::create_symlink("nowhere", file("link" + killed));  // one left after the start: the flush removes it
   linked->get_data()->set("volume", 1.0);
   EXPECT_EQ(linked->flush(), 0);
   EXPECT_EQ(read(file("link.sol")), "oy6:volumei1g");
   EXPECT_FALSE(fs::exists(file("nowhere")));
-  EXPECT_FALSE(fs::is_symlink(file("link.sol.tmp")));
+  EXPECT_FALSE(fs::is_symlink(file("link" + killed)));
 }
 
 TEST_F(SharedObjectTest, TheApplicationsExitFlushesEveryObject) {
