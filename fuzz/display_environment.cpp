@@ -1,26 +1,82 @@
-// The display variables of the environment and what a display answered: the drivers tried and the
-// line of a start that found none. Wayland is tried exactly where libwayland would connect, a
-// named list gives its drivers, and the line stays one line.
+// The display variables of the environment and what a display answered: the drivers tried, the
+// line of a start that found none, and whether the player asked a library for its own output.
+// Each is checked against the rule told another way: Wayland from where libwayland itself would
+// look for its compositor, a named list read a character at a time.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "FuzzInput.h"
 #include "backend/sdl/VideoStart.h"
-#include "runtime/Warning.h"
+#include "runtime/HeldStandardError.h"
 
 namespace {
-std::optional<std::string> value(fuzz::FuzzInput& input) {
+using Value = std::optional<std::string>;
+
+Value value(fuzz::FuzzInput& input) {
   const bool set = input.flag();
   std::string text = input.text();
-  return set ? std::optional<std::string>(std::move(text)) : std::nullopt;
+  return set ? Value(std::move(text)) : std::nullopt;
 }
 
-bool absolute(const std::optional<std::string>& path) { return path && !path->empty() && path->front() == '/'; }
+// The socket libwayland would connect to; none where it would print a complaint instead.
+Value compositorSocket(const backend::sdl::DisplayEnvironment& environment) {
+  if (environment.waylandSocket) return "descriptor " + *environment.waylandSocket;
+  const std::string name = environment.waylandDisplay.value_or("wayland-0");
+  if (name.starts_with('/')) return name;
+  const std::string folder = environment.runtimeFolder.value_or("");
+  if (!folder.starts_with('/')) return std::nullopt;
+  return folder + "/" + name;
+}
 
-const std::vector<std::string> kCompiled{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
+std::vector<std::string> namesBetweenCommas(const std::string& list) {
+  std::vector<std::string> names{""};
+  for (char c : list) {
+    if (c != ',') names.back() += c;
+    else if (!names.back().empty()) names.emplace_back();
+  }
+  if (names.back().empty()) names.pop_back();
+  return names;
+}
+
+std::vector<std::string> expectedDrivers(const backend::sdl::DisplayEnvironment& environment) {
+  if (environment.videoDriver && !environment.videoDriver->empty()) return namesBetweenCommas(*environment.videoDriver);
+  if (compositorSocket(environment)) return {"X11", "Wayland", "KMSDRM"};
+  return {"X11", "KMSDRM"};
+}
+
+std::string stood(const char* name, const Value& value) {
+  if (!value) return std::string(name) + " is not set";
+  return std::string(name) + (value->empty() ? " is empty" : " is \"" + *value + "\"");
+}
+
+void checkTheLine(const backend::sdl::DisplayEnvironment& environment, const std::string& answer) {
+  std::vector<backend::sdl::DriverAnswer> answers;
+  if (!answer.empty()) answers.push_back({"x11", answer});
+  const std::string line = backend::sdl::noDisplayReason(environment, answers);
+  const std::string opening = answer.empty() ? "found no display to open it on (" :
+                                               "a display answered but did not open it (x11: " + answer + "; ";
+  if (!line.starts_with(opening) || !line.ends_with(")")) std::abort();
+  if (line.find(stood("DISPLAY", environment.display), opening.size()) == std::string::npos) std::abort();
+}
+
+void checkTheOutputAskedFor(fuzz::FuzzInput& input) {
+  std::vector<Value> values;
+  bool asked = false;
+  for (size_t i = 0; i < std::size(runtime::kLibraryOutputVariables); ++i) {
+    values.push_back(value(input));
+    asked = asked || (values.back() && *values.back() != "" && *values.back() != "0");
+  }
+  const auto variable = [&values](const char* name) -> const char* {
+    for (size_t i = 0; i < values.size(); ++i)
+      if (std::strcmp(runtime::kLibraryOutputVariables[i], name) == 0) return values[i] ? values[i]->c_str() : nullptr;
+    return nullptr;
+  };
+  if (runtime::libraryOutputAskedFor(variable) != asked) std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,21 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   environment.waylandSocket = value(input);
   environment.runtimeFolder = value(input);
   environment.videoDriver = value(input);
+  checkTheOutputAskedFor(input);
   const std::string answer = input.rest();
 
-  const std::vector<std::string> drivers = backend::sdl::driversTried(kCompiled, environment);
-  for (const std::string& driver : drivers)
-    if (driver.empty() || driver.find(',') != std::string::npos) std::abort();
-  if (!environment.videoDriver || environment.videoDriver->empty()) {
-    const bool wayland = environment.waylandSocket || absolute(environment.waylandDisplay) ||
-                         absolute(environment.runtimeFolder);
-    const std::vector<std::string> expected =
-        wayland ? std::vector<std::string>{"x11", "wayland", "KMSDRM"} : std::vector<std::string>{"x11", "KMSDRM"};
-    if (drivers != expected) std::abort();
-  }
-  std::vector<backend::sdl::DriverAnswer> answers;
-  if (!answer.empty()) answers.push_back({"x11", answer});
-  const std::string line = runtime::oneLine(backend::sdl::noDisplayReason(environment, answers));
-  if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) std::abort();
+  // Compiled in SDL's order, in the case SDL takes in any case.
+  const std::vector<std::string> compiled{"X11", "Wayland", "KMSDRM", "offscreen", "DUMMY", "evdev"};
+  if (backend::sdl::driversTried(compiled, environment) != expectedDrivers(environment)) std::abort();
+  checkTheLine(environment, answer);
   return 0;
 }

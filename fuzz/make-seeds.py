@@ -152,10 +152,13 @@ put("window_arguments", "arguments", "--window-width=800\n--window-title=Ozmira\
     "--window-frameRate=30\n--window-fullscreen\n--other")
 put("window_arguments", "others", "--help\n-h\nhello\n--fullscreen\n\n--window-width=800")
 # display_environment: for each of DISPLAY, WAYLAND_DISPLAY, WAYLAND_SOCKET, XDG_RUNTIME_DIR and
-# SDL_VIDEODRIVER a byte (odd: set) and its text to a NUL; then what a display answered.
-put("display_environment", "session-service", "\1:0\0\0\0\0\0\1/run/user/1000\0\0\0")
-put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0"
+# SDL_VIDEODRIVER, then of WAYLAND_DEBUG, SDL_EVENT_LOGGING, SDL_AUDIO_ALSA_DEBUG, PULSE_LOG and
+# XKB_LOG_LEVEL, a byte (odd: set) and its text to a NUL; then what a display answered.
+put("display_environment", "session-service", "\1:0\0\0\0\0\0\1/run/user/1000\0\0\0" + "\0\0" * 5)
+put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0" + "\0\0" * 5 +
     "Authorization required, but no authorization protocol specified\n\n")
+put("display_environment", "wayland-debug", "\0\0\1wayland-1\0\0\0\1/run/user/1000\0\0\0"
+    "\1client\0\1\0\0\0\1" "0\0\0\0")
 put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
 # error_box: the message to a NUL, the window's width and height (two bytes each) and the
 # button's look (a byte), then what libdecor wrote at the start.

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "lumo/display/pixels/DrawLog.h"
@@ -81,16 +83,18 @@ TEST(DrawLog, AChangedDrawInsideAClusterJoinsItAndDiffersOnlyWhereItAndWhatItSta
     log.startFrame();
     return log;
   };
-  auto differing = [](const DrawLog& log) {
+  // The pixels painted again, however the spans that give them overlap or repeat.
+  auto pixelsOf = [](const std::vector<PixelSpan>& spans) {
+    std::set<std::pair<int32_t, int32_t>> pixels;
+    for (const PixelSpan& span : spans)
+      for (int32_t y = span.y0; y < span.y1; ++y)
+        for (int32_t x = span.x0; x < span.x1; ++x) pixels.insert({x, y});
+    return pixels;
+  };
+  auto differsOn = [&pixelsOf](const DrawLog& log, const std::vector<PixelSpan>& where) {
     std::vector<PixelSpan> spans;
     log.forEachDiffering(0, [&spans](const PixelSpan& span) { spans.push_back(span); });
-    return spans;
-  };
-  auto same = [](const std::vector<PixelSpan>& x, const std::vector<PixelSpan>& y) {
-    if (x.size() != y.size()) return false;
-    for (size_t i = 0; i < x.size(); ++i)
-      if (x[i].x0 != y[i].x0 || x[i].y0 != y[i].y0 || x[i].x1 != y[i].x1 || x[i].y1 != y[i].y1) return false;
-    return true;
+    return pixelsOf(spans) == pixelsOf(where);
   };
   {
     SCOPED_TRACE("faded in place: it stands for the next draw from its source");
@@ -102,8 +106,19 @@ TEST(DrawLog, AChangedDrawInsideAClusterJoinsItAndDiffersOnlyWhereItAndWhatItSta
     ASSERT_TRUE(end.has_value());
     EXPECT_FALSE(end->completes);  // open until painted again where it differs
     EXPECT_TRUE(log.isOpen(0));
-    EXPECT_TRUE(same(differing(log), {firstAt, firstAt}));
+    EXPECT_TRUE(differsOn(log, {firstAt}));
     EXPECT_TRUE(log.repaintsPart(0));
+    log.check();
+  }
+  {
+    SCOPED_TRACE("moved in place: where it was and where it is now");
+    DrawLog log = lastFrame();
+    const PixelSpan movedAt{14, 12, 24, 22};
+    ASSERT_TRUE(log.takeSame(back).has_value());
+    ASSERT_TRUE(log.takeChanged(faded, movedAt).has_value());
+    ASSERT_TRUE(log.takeSame(second).has_value());
+    ASSERT_TRUE(log.takeSame(text).has_value());
+    EXPECT_TRUE(differsOn(log, {firstAt, movedAt}));
     log.check();
   }
   {
@@ -113,7 +128,7 @@ TEST(DrawLog, AChangedDrawInsideAClusterJoinsItAndDiffersOnlyWhereItAndWhatItSta
     ASSERT_TRUE(log.takeSame(first).has_value());
     ASSERT_FALSE(log.takeSame(text).has_value());
     ASSERT_TRUE(log.takeChanged(text, textAt).has_value());
-    EXPECT_TRUE(same(differing(log), {secondAt}));
+    EXPECT_TRUE(differsOn(log, {secondAt}));
     log.check();
   }
   {
@@ -122,7 +137,7 @@ TEST(DrawLog, AChangedDrawInsideAClusterJoinsItAndDiffersOnlyWhereItAndWhatItSta
     ASSERT_TRUE(log.takeSame(back).has_value());
     const PixelSpan added{70, 70, 80, 80};
     ASSERT_TRUE(log.takeChanged(keyOf(other, 9), added).has_value());
-    EXPECT_TRUE(same(differing(log), {added, firstAt, secondAt, textAt}));
+    EXPECT_TRUE(differsOn(log, {added, firstAt, secondAt, textAt}));
     log.check();
   }
   {
