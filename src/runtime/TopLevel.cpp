@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/EndingOnSignals.h"
 #include "runtime/Exception.h"
 #include "runtime/Warning.h"
 
@@ -17,6 +18,9 @@ FatalReporter& reporter() {
 void setFatalReporter(FatalReporter installed) { reporter() = std::move(installed); }
 
 void reportFatal(const std::string& message) {
+  // The process is ending with the fatal status: a SIGTERM between the line and the box, or while
+  // the box is made, ends it with that status too, not as the signal would.
+  const EndingOnSignals ending({"", fatalExitCode}, {"", fatalExitCode});
   // The game's folder is part of many a message: standard error gets one line, the box the text as it is.
   std::fprintf(stderr, "%s\n", fatalLine(message).c_str());
   std::fflush(stderr);

@@ -1,3 +1,7 @@
+#include <unistd.h>
+
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "runtime/ClassRegistry.h"
@@ -89,6 +93,21 @@ TEST(ObjectModel, TheFatalLineIsEscapedAsWarningsAreAndTheBoxGetsTheTextAsItIs) 
   runtime::setFatalReporter(nullptr);
   EXPECT_EQ(line, "Error: Cannot load \"/home/p/two\\nlines \\x1b[31mred/assets/a.png\": file not found\n");
   EXPECT_EQ(shown, std::vector<std::string>{message});
+}
+
+// A SIGTERM that comes once the fatal line is out, before any box shows (its own ending is not in
+// place yet), still ends the process with the fatal status, as it would while the box shows.
+TEST(ObjectModelDeathTest, ASignalWhileTheFatalErrorIsReportedEndsWithTheFatalStatus) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          runtime::setFatalReporter([signal](const std::string&, const std::string&) { raise(signal); });
+          runtime::reportFatal("no such file");
+          _exit(0);
+        },
+        testing::ExitedWithCode(runtime::fatalExitCode & 0xFF), "Error: no such file")
+        << "signal " << signal;
+  }
 }
 
 } // namespace
