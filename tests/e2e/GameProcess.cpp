@@ -55,6 +55,15 @@ int spawn(const std::vector<std::string>& command, const std::vector<std::string
 }
 } // namespace
 
+std::filesystem::path copyOfTheGame(const std::filesystem::path& folder) {
+  const std::filesystem::path built = std::filesystem::path(OZMIRA_GAME).parent_path();
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(OZMIRA_GAME, folder / "ozmira");
+  std::filesystem::copy(built / "assets", folder / "assets", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(built / "manifest", folder / "manifest", std::filesystem::copy_options::recursive);
+  return folder / "ozmira";
+}
+
 int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
   const int pid = spawn(command, environment, "");
   int status = 0;
@@ -79,7 +88,6 @@ GameProcess::GameProcess(const std::filesystem::path& program, const std::filesy
   changes.insert(changes.end(), environment.begin(), environment.end());
   for (const std::string& change : environment)
     if (change.starts_with("DISPLAY=")) displayChange_ = {change};
-  if (!displayChange_.empty()) screen_ = X11Window(displayChange_.front().substr(std::string("DISPLAY=").size()));
   pid_ = spawn(command, changes, errorFile_.string());
 }
 
@@ -103,7 +111,7 @@ bool GameProcess::running() {
 std::optional<unsigned long> GameProcess::waitForWindow(std::chrono::milliseconds timeout, bool unmappedToo) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end && running()) {
-    if (auto found = screen_.find("Ozmira", pid_, unmappedToo)) {
+    if (auto found = screen().find("Ozmira", pid_, unmappedToo)) {
       window_ = *found;
       return found;
     }
@@ -122,6 +130,14 @@ std::optional<Picture> GameProcess::waitForPicture(const std::function<bool(cons
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   } while (Clock::now() < end);
   return last;
+}
+
+const X11Window& GameProcess::screen() const {
+  if (!screen_) {
+    if (displayChange_.empty()) screen_.emplace();
+    else screen_.emplace(displayChange_.front().substr(std::string("DISPLAY=").size()));
+  }
+  return *screen_;
 }
 
 void GameProcess::xdotool(const std::vector<std::string>& arguments) const {

@@ -15,6 +15,9 @@ namespace e2e {
 // Runs a command to its end with its standard output dropped and the environment changed as
 // below: its exit status, -1 when it could not start or a signal ended it.
 int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+// A copy of the built program with its assets and manifest in `folder` (made if missing), for a
+// test to change a file of the game; the copy's path.
+std::filesystem::path copyOfTheGame(const std::filesystem::path& folder);
 // Starts a command with this process's environment changed as GameProcess changes it ("NAME=value"
 // sets, a bare "NAME" removes), its standard error written to errorFile; its id, -1 when it could
 // not start.
@@ -42,7 +45,7 @@ public:
   // Polls grabs of the window until check accepts one; the last grab either way.
   std::optional<Picture> waitForPicture(const std::function<bool(const Picture&)>& check,
                                         std::chrono::milliseconds timeout);
-  std::optional<Picture> grab() const { return screen_.grab(window_); }
+  std::optional<Picture> grab() const { return screen().grab(window_); }
 
   void key(const std::string& name) const;                  // press and release
   void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position
@@ -62,7 +65,10 @@ public:
 private:
   void xdotool(const std::vector<std::string>& arguments) const;
 
-  X11Window screen_;
+  // Opened when first asked for: a game's own display may be one that never answers (a stopped
+  // server), which only the game is to wait on.
+  const X11Window& screen() const;
+  mutable std::optional<X11Window> screen_;
   std::vector<std::string> displayChange_;  // "DISPLAY=…" for a game on a display of its own
   int pid_ = -1;
   int status_ = 0;

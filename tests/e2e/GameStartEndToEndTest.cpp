@@ -69,14 +69,9 @@ protected:
   // A copy of the program and its asset folder beside it, in the folder `name`, with the picture
   // changed by `change`.
   fs::path gameWith(const std::function<void(const fs::path& picture)>& change, const std::string& name = "game") const {
-    const fs::path built = fs::path(OZMIRA_GAME).parent_path();
-    const fs::path folder = storage.folder() / name;
-    fs::create_directories(folder);
-    fs::copy_file(OZMIRA_GAME, folder / "ozmira");
-    fs::copy(built / "assets", folder / "assets", fs::copy_options::recursive);
-    fs::copy(built / "manifest", folder / "manifest", fs::copy_options::recursive);
-    change(folder / kPicture);
-    return folder / "ozmira";
+    const fs::path program = e2e::copyOfTheGame(storage.folder() / name);
+    change(program.parent_path() / kPicture);
+    return program;
   }
   fs::path gameWithoutThePicture() const {
     return gameWith([](const fs::path& picture) { fs::remove(picture); });

@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
-#include "e2e/NestedWeston.h"
-#include "platform/support/TemporaryStorage.h"
+#include "e2e/OnNestedWeston.h"
 
 namespace {
 
@@ -68,16 +67,9 @@ bool decorationPluginInstalled() {
   return holdsAPlugin("/usr/lib/libdecor/plugins-1");
 }
 
-class WaylandDesktopEndToEndTest : public testing::Test {
+class WaylandDesktopEndToEndTest : public e2e::OnNestedWeston {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
-    fs::create_directories(runtimeFolder);
-    fs::permissions(runtimeFolder, fs::perms::owner_all);
-    weston.emplace(display, runtimeFolder, e2e::NestedWeston::Shell::Desktop);
-    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
-  }
+  WaylandDesktopEndToEndTest() : OnNestedWeston(e2e::NestedWeston::Shell::Desktop) {}
 
   // The game on the compositor alone, with no X display and no video driver named.
   std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
@@ -89,31 +81,17 @@ protected:
 
   // A copy of the program and its files without the picture.
   fs::path gameWithoutThePicture(const std::string& name) const {
-    const fs::path built = fs::path(OZMIRA_GAME).parent_path();
-    const fs::path folder = storage.folder() / name;
-    fs::create_directories(folder);
-    fs::copy_file(OZMIRA_GAME, folder / "ozmira");
-    fs::copy(built / "assets", folder / "assets", fs::copy_options::recursive);
-    fs::copy(built / "manifest", folder / "manifest", fs::copy_options::recursive);
-    fs::remove(folder / kPicture);
-    return folder / "ozmira";
-  }
-
-  // Polls the compositor's output until check accepts it; the last look either way.
-  std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check,
-                                       std::chrono::milliseconds timeout) const {
-    const auto end = Clock::now() + timeout;
-    std::optional<Picture> last;
-    while (Clock::now() < end && game.running()) {
-      last = weston->grab();
-      if (last && check(*last)) return last;
-      std::this_thread::sleep_for(50ms);
-    }
-    return last;
+    const fs::path program = e2e::copyOfTheGame(storage.folder() / name);
+    fs::remove(program.parent_path() / kPicture);
+    return program;
   }
 
   // Moves the pointer to a point of the output, and lets the compositor find the window under it.
+  // The pointer first leaves weston's window: weston's x11 back end follows a pointer that was
+  // inside its window before a client's surface came only from the next time it enters.
   void pointAt(int32_t x, int32_t y) const {
+    e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
+                   std::to_string(e2e::NestedWeston::kWidth + 20), std::to_string(e2e::NestedWeston::kHeight + 20)});
     e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
                    std::to_string(x), std::to_string(y)});
     std::this_thread::sleep_for(300ms);
@@ -132,10 +110,6 @@ protected:
     e2e::runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
     e2e::runToEnd({"xdotool", "key", key});
   }
-
-  test_support::TemporaryStorage storage;
-  const fs::path runtimeFolder = storage.folder() / "runtime";
-  std::optional<e2e::NestedWeston> weston;
 };
 
 // The game's 640 x 360 window: a title bar as wide, with the scene's two speeds just below it.

@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
-#include "e2e/NestedWeston.h"
-#include "platform/support/TemporaryStorage.h"
+#include "e2e/OnNestedWeston.h"
 
 namespace {
 
@@ -24,12 +23,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
 using e2e::Picture;
-
-// The 960 x 540 window fills the compositor's output: the two speeds at the top.
-bool sceneShows(const Picture& p) {
-  return p.width >= 960 && p.height >= 540 && p.countBright(10, 10, 240, 25) > 150 &&
-         p.countBright(740, 10, 210, 25) > 150;
-}
 
 // The lines of standard error that are not the game's own ("area: text" or the fatal "Error: ").
 std::string foreignLines(const std::string& errors) {
@@ -41,38 +34,14 @@ std::string foreignLines(const std::string& errors) {
   return foreign;
 }
 
-class WaylandEndToEndTest : public testing::Test {
+class WaylandEndToEndTest : public e2e::OnNestedWeston {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
-    fs::create_directories(runtimeFolder);
-    fs::permissions(runtimeFolder, fs::perms::owner_all);
-    weston.emplace(display, runtimeFolder);
-    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
-  }
-
   // The game with no X display and no video driver named, the compositor reached as `reach` says.
   std::vector<std::string> environmentFor(const std::vector<std::string>& reach) const {
     std::vector<std::string> environment{"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION"};
     environment.insert(environment.end(), reach.begin(), reach.end());
     return environment;
   }
-
-  std::optional<Picture> waitForScene(GameProcess& game, std::chrono::milliseconds timeout) const {
-    const auto end = Clock::now() + timeout;
-    std::optional<Picture> last;
-    while (Clock::now() < end && game.running()) {
-      last = weston->grab();
-      if (last && sceneShows(*last)) return last;
-      std::this_thread::sleep_for(50ms);
-    }
-    return last;
-  }
-
-  test_support::TemporaryStorage storage;
-  const fs::path runtimeFolder = storage.folder() / "runtime";
-  std::optional<e2e::NestedWeston> weston;
 };
 
 TEST_F(WaylandEndToEndTest, BothWindowKindsShowTheSceneHoweverTheSocketIsNamed) {
@@ -95,10 +64,10 @@ TEST_F(WaylandEndToEndTest, BothWindowKindsShowTheSceneHoweverTheSocketIsNamed) 
       fs::create_directories(folder);
       GameProcess game(OZMIRA_GAME, folder, {std::string("--window-hardware=") + hardware},
                        environmentFor(reach.environment));
-      const std::optional<Picture> shown = waitForScene(game, 60s);  // generous for a loaded machine
+      const std::optional<Picture> shown = waitForOutput(game, e2e::sceneFillsTheOutput, 60s);  // generous for a loaded machine
       const std::string name = "wayland-" + std::to_string(r) + "-hardware-" + hardware + ".png";
       if (shown) shown->save((GameProcess::pictureFolder() / name).string());
-      EXPECT_TRUE(shown && sceneShows(*shown)) << game.errors();
+      EXPECT_TRUE(shown && e2e::sceneFillsTheOutput(*shown)) << game.errors();
       EXPECT_EQ(game.quit(), 0) << "SIGTERM ends it\n" << game.errors();
       EXPECT_EQ(foreignLines(game.errors()), "") << game.errors();
     }

@@ -13,22 +13,14 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
-#include "e2e/NestedWeston.h"
-#include "platform/support/TemporaryStorage.h"
+#include "e2e/OnNestedWeston.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
 using e2e::Picture;
-
-// The 960 x 540 window fills the compositor's output: the two speeds at the top.
-bool sceneShows(const Picture& p) {
-  return p.width >= 960 && p.height >= 540 && p.countBright(10, 10, 240, 25) > 150 &&
-         p.countBright(740, 10, 210, 25) > 150;
-}
 
 // Whether a thread of the process is one of Mesa's llvmpipe rasterizer threads.
 bool runsTheRasterizer(int pid) {
@@ -41,32 +33,7 @@ bool runsTheRasterizer(int pid) {
   return false;
 }
 
-class WaylandSoftwareWindowEndToEndTest : public testing::Test {
-protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
-    fs::create_directories(runtimeFolder);
-    fs::permissions(runtimeFolder, fs::perms::owner_all);
-    weston.emplace(display, runtimeFolder);
-    if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
-  }
-
-  std::optional<Picture> waitForScene(GameProcess& game, std::chrono::milliseconds timeout) const {
-    const auto end = Clock::now() + timeout;
-    std::optional<Picture> last;
-    while (Clock::now() < end && game.running()) {
-      last = weston->grab();
-      if (last && sceneShows(*last)) return last;
-      std::this_thread::sleep_for(50ms);
-    }
-    return last;
-  }
-
-  test_support::TemporaryStorage storage;
-  const fs::path runtimeFolder = storage.folder() / "runtime";
-  std::optional<e2e::NestedWeston> weston;
-};
+class WaylandSoftwareWindowEndToEndTest : public e2e::OnNestedWeston {};
 
 TEST_F(WaylandSoftwareWindowEndToEndTest, ShowsItsFramesWithoutSdlsRendererUnlessThePlayerAsksForIt) {
   // Mesa's software rasterizer wherever SDL's renderer would draw, whatever GPU the machine has.
@@ -79,8 +46,8 @@ TEST_F(WaylandSoftwareWindowEndToEndTest, ShowsItsFramesWithoutSdlsRendererUnles
     const fs::path folder = storage.folder() / (sdlsWay ? "game-routed" : "game-own");
     fs::create_directories(folder);
     GameProcess game(OZMIRA_GAME, folder, {"--window-hardware=false"}, environment);
-    const std::optional<Picture> first = waitForScene(game, 60s);  // generous for a loaded machine
-    ASSERT_TRUE(first && sceneShows(*first)) << game.errors();
+    const std::optional<Picture> first = waitForOutput(game, e2e::sceneFillsTheOutput, 60s);  // generous for a loaded machine
+    ASSERT_TRUE(first && e2e::sceneFillsTheOutput(*first)) << game.errors();
     EXPECT_EQ(runsTheRasterizer(game.pid()), sdlsWay);
     if (!sdlsWay) {
       // The character runs on: later frames, written into buffers the compositor gave back, show
@@ -89,7 +56,7 @@ TEST_F(WaylandSoftwareWindowEndToEndTest, ShowsItsFramesWithoutSdlsRendererUnles
       const std::optional<Picture> later = weston->grab();
       ASSERT_TRUE(later);
       later->save((GameProcess::pictureFolder() / "wayland-software-later.png").string());
-      EXPECT_TRUE(sceneShows(*later));
+      EXPECT_TRUE(e2e::sceneFillsTheOutput(*later));
       EXPECT_NE(later->pixels, first->pixels);
     }
     EXPECT_EQ(game.quit(), 0) << game.errors();
