@@ -18,8 +18,8 @@ FatalReporter& reporter() {
 void setFatalReporter(FatalReporter installed) { reporter() = std::move(installed); }
 
 void reportFatal(const std::string& message) {
-  // The process is ending with the fatal status: a SIGTERM between the line and the box, or while
-  // the box is made, ends it with that status too, not as the signal would.
+  // The process is ending with the fatal status: a SIGTERM from the line on, while the box is made
+  // and while it waits for its click, ends it with that status too, not as the signal would.
   const EndingOnSignals ending({"", fatalExitCode}, {"", fatalExitCode});
   // The game's folder is part of many a message: standard error gets one line, the box the text as it is.
   std::fprintf(stderr, "%s\n", fatalLine(message).c_str());

@@ -15,7 +15,9 @@ using FatalReporter = std::function<void(const std::string& title, const std::st
 void setFatalReporter(FatalReporter reporter);
 // Runs body; an escaping error is reported and turned into the exit code -1.
 int runTopLevel(const std::function<int()>& body);
-// Reports one fatal message the same way (standard error and the box).
+// Reports one fatal message the same way (standard error and the box). From the line until the
+// reporter returns, SIGTERM and SIGINT end the process at once with fatalExitCode: a box waits
+// for a click, and SDL's own handlers would only queue a quit that nobody reads.
 void reportFatal(const std::string& message);
 // The line a fatal message puts on standard error, without its newline: "Error: " and the
 // message escaped onto one line.

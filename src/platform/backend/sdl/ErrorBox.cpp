@@ -15,8 +15,6 @@
 
 #include <mutex>
 #include <optional>
-
-#include "runtime/EndingOnSignals.h"
 #endif
 
 namespace backend::sdl {
@@ -84,12 +82,9 @@ ErrorBoxWay errorBoxWay(bool startFoundNoDisplay) {
 #endif
 }
 
-bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow, int statusOnSignal) {
+bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow) {
 #ifdef __linux__
-  const runtime::EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
   const TyingChildrenToTheBox tie;
-#else
-  (void)statusOnSignal;
 #endif
   return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                   static_cast<SDL_Window*>(nativeWindow)) == 0;

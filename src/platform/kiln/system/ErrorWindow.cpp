@@ -7,7 +7,6 @@
 #include "backend/sdl/SdlWindow.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
-#include "runtime/EndingOnSignals.h"
 
 namespace kiln::system {
 
@@ -109,9 +108,7 @@ private:
 };
 } // namespace
 
-bool showErrorWindow(const std::string& title, const std::string& message, int statusOnSignal) {
-  // From before the video starts: a display that takes the connection and never answers holds it.
-  const runtime::EndingOnSignals ending({"", statusOnSignal}, {"", statusOnSignal});
+bool showErrorWindow(const std::string& title, const std::string& message) {
   ErrorWindow window;
   if (!window.open(title, message)) return false;
   window.run();

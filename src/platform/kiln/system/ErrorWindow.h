@@ -7,8 +7,8 @@
 
 namespace kiln::system {
 
-// Shows the box until it is answered; while it shows, SIGTERM and SIGINT end the process at once
-// with statusOnSignal. False at once when no window could show it.
-bool showErrorWindow(const std::string& title, const std::string& message, int statusOnSignal);
+// Shows the box until it is answered (the fatal report around it ends the process on SIGTERM and
+// SIGINT meanwhile, its video's start included). False at once when no window could show it.
+bool showErrorWindow(const std::string& title, const std::string& message);
 
 } // namespace kiln::system

@@ -121,9 +121,9 @@ void System::installFatalReporter() {
     // Elsewhere, or where it cannot show after all, the process ends at once.
     switch (backend::sdl::errorBoxWay(state().videoStartFailed)) {
     case backend::sdl::ErrorBoxWay::SdlBox:
-      backend::sdl::showErrorBox(title, message, state().boxParent, runtime::fatalExitCode);
+      backend::sdl::showErrorBox(title, message, state().boxParent);
       return;
-    case backend::sdl::ErrorBoxWay::OwnWindow: showErrorWindow(title, message, runtime::fatalExitCode); return;
+    case backend::sdl::ErrorBoxWay::OwnWindow: showErrorWindow(title, message); return;
     case backend::sdl::ErrorBoxWay::NoBox: return;
     }
   });
