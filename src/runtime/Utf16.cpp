@@ -110,6 +110,13 @@ std::u16string fromUtf8(std::string_view text) {
   return out;
 }
 
+std::u32string codePoints(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) out += decode(text, i);
+  return out;
+}
+
 std::string toUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -17,6 +17,8 @@ size_t wellFormedLength(std::string_view text, size_t at);
 
 std::u16string fromUtf8(std::string_view text);
 std::string toUtf8(std::u16string_view text);
+// The text's characters, as a font draws them; invalid bytes as U+FFFD each, as fromUtf8 gives them.
+std::u32string codePoints(std::string_view text);
 
 int32_t length(std::string_view text);
 // The unit at index, or -1 outside the text (a read past the end gives no code).

@@ -16,6 +16,11 @@ TEST(Utf16, CountsUnitsNotBytes) {
   EXPECT_EQ(utf16::length("\xFF" "a"), 2);  // an invalid byte counts once
 }
 
+TEST(Utf16, CodePointsAreWholeCharactersAndABrokenByteIsOneReplacement) {
+  EXPECT_EQ(utf16::codePoints(kMixed), (std::u32string{U'a', U'\U0001F600', U'\u00E9', U'b'}));
+  EXPECT_EQ(utf16::codePoints("\xFF" "a\xC3"), (std::u32string{U'\uFFFD', U'a', U'\uFFFD'}));
+}
+
 TEST(Utf16, IndexesAndCharacterCodesCountUnits) {
   EXPECT_EQ(utf16::charCodeAt(kMixed, 0), 'a');
   EXPECT_EQ(utf16::charCodeAt(kMixed, 1), 0xD83D);

@@ -23,15 +23,9 @@ constexpr ButtonColours kNormal{0xFF0067C0, 0xFFE1E1E1}, kHovered{0xFF0067C0, 0x
 
 // The message as code points, a tab as a blank and no carriage returns.
 std::u32string codePointsOf(const std::string& text) {
-  const std::u16string units = runtime::utf16::fromUtf8(text);
   std::u32string points;
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    if (c == U'\r') continue;
-    points += c == U'\t' ? U' ' : c;
-  }
+  for (const char32_t c : runtime::utf16::codePoints(text))
+    if (c != U'\r') points += c == U'\t' ? U' ' : c;
   return points;
 }
 
