@@ -102,15 +102,17 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said) {
   const bool started = SDL_InitSubSystem(kVideoAndEvents) == 0;
   const std::string error = started ? std::string() : SDL_GetError();
   const std::vector<std::string> lines = libraryLines.release();
-  std::string written;
-  for (const std::string& line : lines) written += line + "\n";
   if (overriding) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    std::string written;
+    for (const std::string& line : lines) written += line + "\n";
+    *said = answerOf(drivers, error, written);
+    return false;
+  }
   // After a start that worked they were the drivers' own talk (libdecor's about its plugins), of
   // which a player needs to hear only that the window has no title bar.
-  if (started)
-    if (const std::optional<std::string> notice = noTitleBarNotice(lines)) runtime::warn(runtime::WarningArea::Kiln, *notice);
-  if (!started) *said = answerOf(drivers, error, written);
-  return started;
+  if (const std::optional<std::string> notice = noTitleBarNotice(lines)) runtime::warn(runtime::WarningArea::Kiln, *notice);
+  return true;
 }
 
 // An SDL event watch over the start's ending: a player may close a window as soon as it shows,

@@ -122,7 +122,6 @@ std::string pastTheLimits(const fs::path& path) {
   return "";
 }
 
-
 // Why no file can be kept in the folder, or "": a path past the limits, or the folder or the
 // nearest part of it that exists is not a folder (missing folders are made by the first flush).
 // What cannot be told here (a folder that is not writable) each flush tells.
