@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,18 @@ protected:
     e2e::runToEnd({"xdotool", "click", "1"});
   }
 
+  // Holds the left button down at a point of the output and moves it by (dx, dy) in steps.
+  void dragBy(int32_t x, int32_t y, int32_t dx, int32_t dy) const {
+    pointAt(x, y);
+    e2e::runToEnd({"xdotool", "mousedown", "1"});
+    for (int step = 1; step <= 4; ++step) {
+      e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
+                     std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
+      std::this_thread::sleep_for(50ms);
+    }
+    e2e::runToEnd({"xdotool", "mouseup", "1"});
+  }
+
   // The key goes to weston's window, which an X client of an earlier test may have taken the X
   // server's focus from.
   void press(const std::string& key, int32_t x, int32_t y) const {
@@ -135,6 +148,100 @@ TEST_F(WaylandDesktopEndToEndTest, TheWindowHasATitleBarWhoseCloseButtonEndsTheG
   EXPECT_EQ(game.waitForExit(10s), 0) << game.errors();
   EXPECT_TRUE(weston->alive()) << "the game ended with the compositor";
   EXPECT_EQ(game.errors().find("title bar"), std::string::npos) << game.errors();
+}
+
+// A maximized start fills the desktop below weston's panel, under a title bar as wide as the
+// output, and plays on, in either window kind.
+TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKinds) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  const auto fillsTheDesktop = [](const Picture& p) {
+    const Area bar = areaOf(p, kTitleBar);
+    return bar.left == 0 && bar.right == p.width && bar.top < 60 && titledSceneShows(p);
+  };
+  for (const char* hardware : {"true", "false"}) {
+    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
+    GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-maximized=true", std::string("--window-hardware=") + hardware},
+                     environment());
+    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);
+    if (shown) shown->save((GameProcess::pictureFolder() / ("wayland-maximized-hardware-" + std::string(hardware) + ".png")).string());
+    ASSERT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(game.running()) << game.errors();
+    const std::optional<Picture> later = weston->grab();
+    EXPECT_TRUE(later && fillsTheDesktop(*later));
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+}
+
+// The title bar of a window at least 600 pixels wide: the first run of rows that hold 400 pixels
+// of its colour or more (a dimmed scene may hold a few pixels of it too).
+Area titleBarOf(const Picture& p) {
+  Area bar{p.width, p.height, 0, 0, 0};
+  for (int32_t y = 0; y < p.height; ++y) {
+    const Area row = areaOf(p, kTitleBar, Area{0, y, p.width, y + 1, 0});
+    if (row.count < 400) {  // its title and buttons take the rest of a row
+      if (bar.count > 0) break;
+      continue;
+    }
+    bar = {std::min(bar.left, row.left), std::min(bar.top, y), std::max(bar.right, row.right), y + 1, bar.count + row.count};
+  }
+  return bar;
+}
+
+// In the 640 x 360 window whose title bar is `bar`: the volume ball's centre column on the
+// output, a white square standing above the slider's track (window x 120 to 320 from volume 0 to
+// 1, the track's line at window y 338); -1 when it does not show.
+double ballCentre(const Picture& p, const Area& bar) {
+  int32_t sum = 0, count = 0;
+  for (int32_t x = bar.left + 112; x < std::min(bar.left + 340, p.width); ++x)  // right of the speaker
+    if (bar.bottom + 336 <= p.height && p.countBright(x, bar.bottom + 332, 1, 3) == 3) sum += x, count++;
+  return count ? double(sum) / count : -1;
+}
+
+// weston hands the keyboard to the title bar's own surface: the game is told it lost the focus
+// (the scene dims under the pause) and the keys name none of its windows. Three volume keys
+// still reach it, and the pause ends with them.
+TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleBar) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  struct Way {
+    const char* what;
+    std::function<void(const Area& bar)> take;
+  };
+  const Way ways[] = {
+      {"a click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
+      {"a drag", [this](const Area& bar) { dragBy(bar.left + 100, (bar.top + bar.bottom) / 2, -60, 40); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    const fs::path folder = storage.folder() / way.what;
+    fs::create_directories(folder);
+    GameProcess game(OZMIRA_GAME, folder, {"--window-width=640", "--window-height=360"}, environment());
+    const std::optional<Picture> shown = waitForOutput(game, titledSceneShows, 60s);
+    ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
+    way.take(titleBarOf(*shown));
+    std::this_thread::sleep_for(500ms);
+    const std::optional<Picture> taken = weston->grab();
+    ASSERT_TRUE(taken);
+    const Area bar = titleBarOf(*taken);  // where the drag left it
+    ASSERT_GT(bar.count, 0);
+    for (int i = 0; i < 3; ++i) {
+      press("plus", bar.left + 320, bar.bottom + 100);  // the pointer over the scene, without a click
+      std::this_thread::sleep_for(100ms);  // a key a frame at least, as a player types
+    }
+    const auto raised = [&bar](const Picture& p) {
+      return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
+    };
+    const std::optional<Picture> after = waitForOutput(game, raised, 3s);
+    if (after && !raised(*after))
+      after->save((GameProcess::pictureFolder() / (std::string("wayland-keys-after-") + way.what + ".png")).string());
+    EXPECT_TRUE(after && raised(*after)) << "the ball at " << (after ? ballCentre(*after, bar) : -1) << " bar " << bar.left << "," << bar.top << "," << bar.right << "," << bar.bottom << "\n"
+                                         << game.errors();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
 }
 
 // Where libdecor finds no plugin, the player reads why the window has no title bar, in one line

@@ -85,6 +85,14 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
   return false;
 }
 
+// SDL's Wayland driver answers the first configure of a window made maximized with the size it was
+// made at, which the compositor takes for a protocol error; maximized once shown, the window takes
+// the configured size.
+bool maximizesOnceShown(const WindowRequest& request) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return request.maximized && driver && isDriverAmong(driver, {"wayland"});
+}
+
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
   if (request.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -92,7 +100,7 @@ Uint32 flagsFor(const WindowRequest& request) {
   if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (request.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (request.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (request.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (request.maximized && !maximizesOnceShown(request)) flags |= SDL_WINDOW_MAXIMIZED;
   if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (request.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   return flags;
@@ -143,6 +151,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     // A window nothing drawn can reach ends the start rather than running unseen.
     if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }
+  if (maximizesOnceShown(request) && !request.hidden) SDL_MaximizeWindow(out->window_);
   return out;
 }
 
