@@ -150,31 +150,6 @@ TEST_F(WaylandDesktopEndToEndTest, TheWindowHasATitleBarWhoseCloseButtonEndsTheG
   EXPECT_EQ(game.errors().find("title bar"), std::string::npos) << game.errors();
 }
 
-// A maximized start fills the desktop below weston's panel, under a title bar as wide as the
-// output, and plays on, in either window kind.
-TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKinds) {
-  if (!decorationPluginInstalled())
-    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
-                    "libdecor-0-plugin-1-cairo)";
-  const auto fillsTheDesktop = [](const Picture& p) {
-    const Area bar = areaOf(p, kTitleBar);
-    return bar.left == 0 && bar.right == p.width && bar.top < 60 && titledSceneShows(p);
-  };
-  for (const char* hardware : {"true", "false"}) {
-    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
-    GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-maximized=true", std::string("--window-hardware=") + hardware},
-                     environment());
-    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);
-    if (shown) shown->save((GameProcess::pictureFolder() / ("wayland-maximized-hardware-" + std::string(hardware) + ".png")).string());
-    ASSERT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
-    std::this_thread::sleep_for(2s);
-    ASSERT_TRUE(game.running()) << game.errors();
-    const std::optional<Picture> later = weston->grab();
-    EXPECT_TRUE(later && fillsTheDesktop(*later));
-    EXPECT_EQ(game.quit(), 0) << game.errors();
-  }
-}
-
 // The title bar of a window at least 600 pixels wide: the first run of rows that hold 400 pixels
 // of its colour or more (a dimmed scene may hold a few pixels of it too).
 Area titleBarOf(const Picture& p) {
@@ -188,6 +163,36 @@ Area titleBarOf(const Picture& p) {
     bar = {std::min(bar.left, row.left), std::min(bar.top, y), std::max(bar.right, row.right), y + 1, bar.count + row.count};
   }
   return bar;
+}
+
+// A maximized start of a 640 x 360 window fills the desktop below weston's panel, under a title
+// bar as wide as the output, and plays on, in either window kind.
+TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKinds) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  const auto fillsTheDesktop = [](const Picture& p) {
+    const Area bar = titleBarOf(p);
+    return bar.left == 0 && bar.right == p.width && bar.top < 60 && bar.bottom + 30 < p.height &&
+           p.countBright(0, bar.bottom + 4, p.width / 3, 50) > 100 &&            // CURRENT_SPEED
+           p.countBright(p.width * 2 / 3, bar.bottom + 4, p.width / 3, 50) > 100 &&  // BEST_SPEED
+           p.countLit(0, p.height - 4, p.width, 4) == 0;  // the scene's black down to the bottom
+  };
+  for (const char* hardware : {"true", "false"}) {
+    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
+    GameProcess game(OZMIRA_GAME, storage.folder(),
+                     {"--window-width=640", "--window-height=360", "--window-maximized=true",
+                      std::string("--window-hardware=") + hardware},
+                     environment());
+    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);
+    if (shown) shown->save((GameProcess::pictureFolder() / ("wayland-maximized-hardware-" + std::string(hardware) + ".png")).string());
+    EXPECT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(game.running()) << game.errors();
+    const std::optional<Picture> later = weston->grab();
+    EXPECT_TRUE(later && fillsTheDesktop(*later));
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
 }
 
 // In the 640 x 360 window whose title bar is `bar`: the volume ball's centre column on the

@@ -166,6 +166,11 @@ NativeWindow::~NativeWindow() {
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
 
+bool NativeWindow::placesItself() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !driver || !isDriverAmong(driver, {"wayland"});
+}
+
 void NativeWindow::size(int32_t& width, int32_t& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
 void NativeWindow::drawableSize(int32_t& width, int32_t& height) const {
