@@ -160,7 +160,8 @@ Area titleBarOf(const Picture& p) {
       if (bar.count > 0) break;
       continue;
     }
-    bar = {std::min(bar.left, row.left), std::min(bar.top, y), std::max(bar.right, row.right), y + 1, bar.count + row.count};
+    bar = {std::min(bar.left, row.left), std::min(bar.top, y), std::max(bar.right, row.right), y + 1,
+           bar.count + row.count};
   }
   return bar;
 }
@@ -185,7 +186,8 @@ TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKin
                       std::string("--window-hardware=") + hardware},
                      environment());
     const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);
-    if (shown) shown->save((GameProcess::pictureFolder() / ("wayland-maximized-hardware-" + std::string(hardware) + ".png")).string());
+    const std::string picture = std::string("wayland-maximized-hardware-") + hardware + ".png";
+    if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
     EXPECT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
     std::this_thread::sleep_for(2s);
     EXPECT_TRUE(game.running()) << game.errors();
@@ -199,9 +201,10 @@ TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKin
 // output, a white square standing above the slider's track (window x 120 to 320 from volume 0 to
 // 1, the track's line at window y 338); -1 when it does not show.
 double ballCentre(const Picture& p, const Area& bar) {
+  if (bar.bottom + 336 > p.height) return -1;
   int32_t sum = 0, count = 0;
   for (int32_t x = bar.left + 112; x < std::min(bar.left + 340, p.width); ++x)  // right of the speaker
-    if (bar.bottom + 336 <= p.height && p.countBright(x, bar.bottom + 332, 1, 3) == 3) sum += x, count++;
+    if (p.countBright(x, bar.bottom + 332, 1, 3) == 3) sum += x, count++;
   return count ? double(sum) / count : -1;
 }
 
@@ -217,11 +220,11 @@ TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleB
     std::function<void(const Area& bar)> take;
   };
   const Way ways[] = {
-      {"a click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
-      {"a drag", [this](const Area& bar) { dragBy(bar.left + 100, (bar.top + bar.bottom) / 2, -60, 40); }},
+      {"click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
+      {"drag", [this](const Area& bar) { dragBy(bar.left + 100, (bar.top + bar.bottom) / 2, -60, 40); }},
   };
   for (const Way& way : ways) {
-    SCOPED_TRACE(way.what);
+    SCOPED_TRACE(std::string("a ") + way.what + " on the title bar");
     const fs::path folder = storage.folder() / way.what;
     fs::create_directories(folder);
     GameProcess game(OZMIRA_GAME, folder, {"--window-width=640", "--window-height=360"}, environment());
@@ -241,9 +244,10 @@ TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleB
       return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
     };
     const std::optional<Picture> after = waitForOutput(game, raised, 3s);
-    if (after && !raised(*after))
-      after->save((GameProcess::pictureFolder() / (std::string("wayland-keys-after-") + way.what + ".png")).string());
-    EXPECT_TRUE(after && raised(*after)) << "the ball at " << (after ? ballCentre(*after, bar) : -1) << " bar " << bar.left << "," << bar.top << "," << bar.right << "," << bar.bottom << "\n"
+    const std::string picture = std::string("wayland-keys-after-a-") + way.what + ".png";
+    if (after) after->save((GameProcess::pictureFolder() / picture).string());
+    EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, bar) : -1)
+                                         << ", the title bar from x " << bar.left << "\n"
                                          << game.errors();
     EXPECT_EQ(game.quit(), 0) << game.errors();
   }
@@ -293,6 +297,12 @@ TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered)
       {"Enter", [this](const Area& f, const Area&) { press("Return", f.left + 10, f.top + 10); }},
       {"Escape", [this](const Area& f, const Area&) { press("Escape", f.left + 10, f.top + 10); }},
       {"its title bar's close button", [this](const Area& f, const Area&) { clickAt(f.right - 16, f.top - 12); }, true},
+      {"Enter after a click on its title bar, which takes the keyboard",
+       [this](const Area& f, const Area&) {
+         clickAt(f.left + 30, f.top - 12);
+         press("Return", f.left + 10, f.top + 10);
+       },
+       true},
       {"SIGTERM", nullptr},
   };
   const fs::path program = gameWithoutThePicture("game");
