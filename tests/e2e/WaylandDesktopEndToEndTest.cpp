@@ -1,8 +1,9 @@
 // The real program on weston's desktop shell, nested in the test's X display, where clients draw
 // their own title bars (SDL through libdecor and its plugin): the game's window has one, whose
-// close button ends the game; without a plugin one line of ours says so. A start that cannot go
-// on shows the "Error" box, a window of the game's own, until it is answered. Input goes to
-// weston's own X window, which relays it to the window under the pointer.
+// close button ends the game and after a click or a drag on which the keys still reach the game;
+// without a plugin one line of ours says so. A maximized start fills the desktop. A start that
+// cannot go on shows the "Error" box, a window of the game's own, until it is answered. Input goes
+// to weston's own X window, which relays it to the window under the pointer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
