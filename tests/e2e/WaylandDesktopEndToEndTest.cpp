@@ -211,7 +211,7 @@ double ballCentre(const Picture& p, const Area& bar) {
 
 // weston hands the keyboard to the title bar's own surface: the game is told it lost the focus
 // (the scene dims under the pause) and the keys name none of its windows. Three volume keys
-// still reach it, and the pause ends with them.
+// still reach it, and the pause ends with them, in either window kind.
 TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleBar) {
   if (!decorationPluginInstalled())
     GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
@@ -224,34 +224,37 @@ TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleB
       {"click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
       {"drag", [this](const Area& bar) { dragBy(bar.left + 100, (bar.top + bar.bottom) / 2, -60, 40); }},
   };
-  for (const Way& way : ways) {
-    SCOPED_TRACE(std::string("a ") + way.what + " on the title bar");
-    const fs::path folder = storage.folder() / way.what;
-    fs::create_directories(folder);
-    GameProcess game(OZMIRA_GAME, folder, {"--window-width=640", "--window-height=360"}, environment());
-    const std::optional<Picture> shown = waitForOutput(game, titledSceneShows, 60s);
-    ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
-    way.take(titleBarOf(*shown));
-    std::this_thread::sleep_for(500ms);
-    const std::optional<Picture> taken = weston->grab();
-    ASSERT_TRUE(taken);
-    const Area bar = titleBarOf(*taken);  // where the drag left it
-    ASSERT_GT(bar.count, 0);
-    for (int i = 0; i < 3; ++i) {
-      press("plus", bar.left + 320, bar.bottom + 100);  // the pointer over the scene, without a click
-      std::this_thread::sleep_for(100ms);  // a key a frame at least, as a player types
+  for (const Way& way : ways)
+    for (const char* hardware : {"false", "true"}) {
+      SCOPED_TRACE(std::string("a ") + way.what + " on the title bar, --window-hardware=" + hardware);
+      const fs::path folder = storage.folder() / (way.what + std::string("-") + hardware);
+      fs::create_directories(folder);
+      GameProcess game(OZMIRA_GAME, folder,
+                       {"--window-width=640", "--window-height=360", std::string("--window-hardware=") + hardware},
+                       environment());
+      const std::optional<Picture> shown = waitForOutput(game, titledSceneShows, 60s);
+      ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
+      way.take(titleBarOf(*shown));
+      std::this_thread::sleep_for(500ms);
+      const std::optional<Picture> taken = weston->grab();
+      ASSERT_TRUE(taken);
+      const Area bar = titleBarOf(*taken);  // where the drag left it
+      ASSERT_GT(bar.count, 0);
+      for (int i = 0; i < 3; ++i) {
+        press("plus", bar.left + 320, bar.bottom + 100);  // the pointer over the scene, without a click
+        std::this_thread::sleep_for(100ms);                // a key a frame at least, as a player types
+      }
+      const auto raised = [&bar](const Picture& p) {
+        return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
+      };
+      const std::optional<Picture> after = waitForOutput(game, raised, 3s);
+      const std::string picture = "wayland-keys-after-a-" + std::string(way.what) + "-hardware-" + hardware + ".png";
+      if (after) after->save((GameProcess::pictureFolder() / picture).string());
+      EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, bar) : -1)
+                                           << ", the title bar from x " << bar.left << "\n"
+                                           << game.errors();
+      EXPECT_EQ(game.quit(), 0) << game.errors();
     }
-    const auto raised = [&bar](const Picture& p) {
-      return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
-    };
-    const std::optional<Picture> after = waitForOutput(game, raised, 3s);
-    const std::string picture = std::string("wayland-keys-after-a-") + way.what + ".png";
-    if (after) after->save((GameProcess::pictureFolder() / picture).string());
-    EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, bar) : -1)
-                                         << ", the title bar from x " << bar.left << "\n"
-                                         << game.errors();
-    EXPECT_EQ(game.quit(), 0) << game.errors();
-  }
 }
 
 // Where libdecor finds no plugin, the player reads why the window has no title bar, in one line
