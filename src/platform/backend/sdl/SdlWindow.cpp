@@ -52,13 +52,15 @@ void chooseSurfacePath() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hasOwnFramebuffer(SDL_GetCurrentVideoDriver()) ? "0" : "1");
 }
 
+bool onWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && isDriverAmong(driver, {"wayland"});
+}
+
 // On Wayland a software window's frames go into buffers of our own on the window's surface,
 // unless the player chose SDL's way with SDL_FRAMEBUFFER_ACCELERATION: then SDL's renderer shows
 // them (or, at "0", nothing can).
-bool presentsOnItsOwn() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && isDriverAmong(driver, {"wayland"}) && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION");
-}
+bool presentsOnItsOwn() { return onWayland() && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"); }
 
 // A frame of one colour, for clearing a window that shows frames on its own.
 class SolidFrame : public render::FrameRows {
@@ -88,10 +90,7 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
 // SDL's Wayland driver answers the first configure of a window made maximized with the size it was
 // made at, which the compositor takes for a protocol error; maximized once shown, the window takes
 // the configured size.
-bool maximizesOnceShown(const WindowRequest& request) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return request.maximized && driver && isDriverAmong(driver, {"wayland"});
-}
+bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
 
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
@@ -166,10 +165,7 @@ NativeWindow::~NativeWindow() {
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
 
-bool NativeWindow::placesItself() const {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return !driver || !isDriverAmong(driver, {"wayland"});
-}
+bool NativeWindow::placesItself() const { return !onWayland(); }
 
 void NativeWindow::size(int32_t& width, int32_t& height) const { SDL_GetWindowSize(window_, &width, &height); }
 

@@ -66,6 +66,7 @@ std::optional<std::string> openGlRendererName(const backend::sdl::WindowRequest&
   ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
   return backend::sdl::openGlRendererName(request);
 }
+
 // An x or y the window cannot take is said rather than dropped without a word.
 void sayWhereThePlaceIsNotTaken(const backend::sdl::WindowRequest& request, const backend::sdl::NativeWindow& window) {
   if ((!request.x && !request.y) || window.placesItself()) return;
