@@ -186,7 +186,7 @@ TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKin
                      {"--window-width=640", "--window-height=360", "--window-maximized=true",
                       std::string("--window-hardware=") + hardware},
                      environment());
-    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);
+    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);  // generous for a loaded machine
     const std::string picture = std::string("wayland-maximized-hardware-") + hardware + ".png";
     if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
     EXPECT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
