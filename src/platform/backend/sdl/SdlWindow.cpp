@@ -52,13 +52,15 @@ void chooseSurfacePath() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hasOwnFramebuffer(SDL_GetCurrentVideoDriver()) ? "0" : "1");
 }
 
+bool onWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && isDriverAmong(driver, {"wayland"});
+}
+
 // On Wayland a software window's frames go into buffers of our own on the window's surface,
 // unless the player chose SDL's way with SDL_FRAMEBUFFER_ACCELERATION: then SDL's renderer shows
 // them (or, at "0", nothing can).
-bool presentsOnItsOwn() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && isDriverAmong(driver, {"wayland"}) && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION");
-}
+bool presentsOnItsOwn() { return onWayland() && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"); }
 
 // A frame of one colour, for clearing a window that shows frames on its own.
 class SolidFrame : public render::FrameRows {
@@ -85,6 +87,11 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
   return false;
 }
 
+// SDL's Wayland driver answers the first configure of a window made maximized with the size it was
+// made at, which the compositor takes for a protocol error; maximized once shown, the window takes
+// the configured size.
+bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
+
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
   if (request.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -92,7 +99,7 @@ Uint32 flagsFor(const WindowRequest& request) {
   if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (request.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (request.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (request.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (request.maximized && !maximizesOnceShown(request)) flags |= SDL_WINDOW_MAXIMIZED;
   if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (request.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   return flags;
@@ -143,6 +150,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     // A window nothing drawn can reach ends the start rather than running unseen.
     if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }
+  if (maximizesOnceShown(request) && !request.hidden) SDL_MaximizeWindow(out->window_);
   return out;
 }
 
@@ -156,6 +164,8 @@ NativeWindow::~NativeWindow() {
 }
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
+
+bool NativeWindow::placesItself() const { return !onWayland(); }
 
 void NativeWindow::size(int32_t& width, int32_t& height) const { SDL_GetWindowSize(window_, &width, &height); }
 

@@ -55,6 +55,8 @@ public:
   NativeWindow& operator=(const NativeWindow&) = delete;
 
   bool isOpenGL() const { return context_ != nullptr; }
+  // False on Wayland, where the compositor places every window and a window's x and y do nothing.
+  bool placesItself() const;
   uint32_t id() const;
   void* handle() const { return window_; }  // the SDL_Window, for the error box
   void size(int32_t& width, int32_t& height) const;          // window pixels

@@ -66,6 +66,14 @@ std::optional<std::string> openGlRendererName(const backend::sdl::WindowRequest&
   ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
   return backend::sdl::openGlRendererName(request);
 }
+
+// An x or y the window cannot take is said rather than dropped without a word.
+void sayWhereThePlaceIsNotTaken(const backend::sdl::WindowRequest& request, const backend::sdl::NativeWindow& window) {
+  if ((!request.x && !request.y) || window.placesItself()) return;
+  const char* given = request.x && request.y ? "x and y" : request.x ? "x" : "y";
+  runtime::warn(runtime::WarningArea::Kiln,
+                std::string("ignoring the window's ") + given + ": on Wayland the compositor places the window");
+}
 } // namespace
 
 Window::Window() = default;
@@ -110,6 +118,7 @@ void Window::init(Application* owner, const Dyn& given) {
     native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
+  sayWhereThePlaceIsNotTaken(request, *native_);
   if (request.minimized && !request.hidden && !native_->minimize(kMinimizeWaitMs))
     runtime::warn(runtime::WarningArea::Kiln, "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");
