@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 #include "kiln/system/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
 

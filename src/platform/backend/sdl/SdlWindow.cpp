@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backend/sdl/DriverNames.h"
-#include "backend/sdl/WaylandPresent.h"
+#include "backend/wayland/WaylandPresent.h"
 
 
 namespace backend::sdl {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "backend/sdl/DriverNames.h"
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/BufferRing.h"
-#include "backend/sdl/WaylandBuffers.h"
+#include "backend/wayland/BufferRing.h"
+#include "backend/wayland/WaylandBuffers.h"
 #include "render/FrameRows.h"
 #include "render/RenderTypes.h"
 

@@ -1,4 +1,4 @@
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 
 #include <string_view>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 
 namespace {
 

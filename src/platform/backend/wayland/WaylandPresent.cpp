@@ -1,4 +1,4 @@
-#include "backend/sdl/WaylandPresent.h"
+#include "backend/wayland/WaylandPresent.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

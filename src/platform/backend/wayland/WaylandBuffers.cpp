@@ -1,4 +1,4 @@
-#include "backend/sdl/WaylandBuffers.h"
+#include "backend/wayland/WaylandBuffers.h"
 
 #include <poll.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "backend/sdl/BufferRing.h"
+#include "backend/wayland/BufferRing.h"
 
 #include <algorithm>
 
