@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 namespace {
 // Past this many areas a list becomes their bounding box: a buffer held for long gathers the
@@ -113,4 +113,4 @@ render::PixelClip BufferRing::frameBounds() const {
   return render::PixelClip{0, 0, shape_.width, shape_.height}.intersect({0, 0, shape_.frameWidth, shape_.frameHeight});
 }
 
-} // namespace backend::sdl
+} // namespace backend::wayland

@@ -9,7 +9,7 @@
 
 #include "render/RenderTypes.h"
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 class BufferRing {
 public:
@@ -58,4 +58,4 @@ private:
   std::vector<render::PixelClip> waiting_;
 };
 
-} // namespace backend::sdl
+} // namespace backend::wayland

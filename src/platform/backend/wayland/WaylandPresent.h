@@ -11,36 +11,34 @@
 #include "backend/wayland/WaylandBuffers.h"
 #include "render/FrameRows.h"
 #include "render/RenderTypes.h"
+#include "render/SurfacePresenter.h"
 
-struct SDL_Window;
-struct wl_surface;
+namespace backend::wayland {
 
-namespace backend::sdl {
-
-class WaylandPresent {
+class WaylandPresent : public render::SurfacePresenter {
 public:
-  // Null and why where the window is not a Wayland one or its compositor shares no memory.
-  // The window must never have been given SDL's window surface.
-  static std::unique_ptr<WaylandPresent> forWindow(SDL_Window* window, std::string* reason);
+  // Null and why where the compositor shares no memory (a render::WaylandPresenterMaker). The
+  // window must never have been given its library's own window surface.
+  static std::unique_ptr<render::SurfacePresenter> forSurface(const render::WaylandSurface& surface, std::string* reason);
 
-  // Shows the frame at the window's top left, at the window's size in SDL's pixels (buffer scale
-  // 1: the compositor scales it on a scaled output); `changed` as NativeWindow::presentFrame takes
-  // it. Never waits for the compositor: while it holds every buffer the frame's changes wait for
-  // the next one. False and why when the frame cannot be shown; when the connection is lost, the
-  // program is asked to quit (SDL_QUIT) as well.
-  bool present(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, std::string* reason);
+  // Shows the frame at the surface's top left, the buffers at the window's size in its library's
+  // pixels (buffer scale 1: the compositor scales it on a scaled output). Never waits for the
+  // compositor: while it holds every buffer the frame's changes wait for the next one.
+  bool present(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, int32_t width,
+               int32_t height, bool shown, std::string* reason) override;
+  bool connected() const override;
 
 private:
   WaylandPresent() = default;
-  bool presentOnce(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, std::string* reason);
+  bool presentOnce(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, int32_t width,
+                   int32_t height, bool shown, std::string* reason);
   bool show(const BufferRing::Step& step, const render::FrameRows& frame, int32_t width, int32_t height,
             std::string* reason);
 
-  SDL_Window* window_ = nullptr;
   wl_surface* surface_ = nullptr;
   std::unique_ptr<WaylandBuffers> buffers_;
   BufferRing ring_;
   std::vector<int> released_;
 };
 
-} // namespace backend::sdl
+} // namespace backend::wayland

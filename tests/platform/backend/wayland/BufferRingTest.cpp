@@ -8,7 +8,7 @@
 
 namespace {
 
-using backend::sdl::BufferRing;
+using backend::wayland::BufferRing;
 using render::PixelClip;
 using Areas = std::vector<PixelClip>;
 
