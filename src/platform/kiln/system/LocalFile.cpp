@@ -123,11 +123,11 @@ Move notMoved(int error, std::string* reason) {
 }
 
 // The dropped name read-locked at fd while the move decides, so that no tidy settles it meanwhile;
-// false when it is gone or a tidy has it, which settles it as the move would. A link, which no
-// lock reaches, is decided on without one (fd -1).
+// false when it is gone or a tidy has it, which settles it as the move would. What cannot be
+// opened to be locked (a link, a file this game may not read) is decided on without a lock (fd -1).
 bool holdDropped(const fs::path& dropped, int* fd) {
   *fd = ::open(dropped.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (*fd < 0) return errno == ELOOP;
+  if (*fd < 0) return errno != ENOENT;
   // What refuses the lock is a tidy, or the replacement whose rename put a save at the old name
   // just now: each holds its own for a moment. A file system without these locks refuses the
   // tidies' too.
