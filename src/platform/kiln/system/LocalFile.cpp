@@ -156,11 +156,17 @@ void dropOldName(const fs::path& file, const fs::path& to) {
 } // namespace
 
 void putBackDropped(const fs::path& dropped, const fs::path& file) {
-  if (::linkat(AT_FDCWD, dropped.c_str(), AT_FDCWD, file.c_str(), 0) == 0 || errno == EEXIST) {
+  if (::linkat(AT_FDCWD, dropped.c_str(), AT_FDCWD, file.c_str(), 0) == 0) {
     ::unlink(dropped.c_str());
     return;
   }
-  ::rename(dropped.c_str(), file.c_str());
+  if (errno != EEXIST) {
+    ::rename(dropped.c_str(), file.c_str());
+    return;
+  }
+  // What else holds the name (a folder) is no save, and this one stays where it is.
+  struct stat taken {};
+  if (::lstat(file.c_str(), &taken) == 0 && S_ISREG(taken.st_mode)) ::unlink(dropped.c_str());
 }
 
 Move moveByLink(const fs::path& file, const fs::path& to, std::string* reason) {

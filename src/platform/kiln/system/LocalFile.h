@@ -47,8 +47,9 @@ Move moveIfUnchanged(const std::filesystem::path& file, const FileIdentity& read
 Move moveByLink(const std::filesystem::path& file, const std::filesystem::path& to, std::string* reason);
 
 // The file at a dropped name goes back to the file's name: linked there and the dropped name
-// removed, unless a later save took the name (it replaced this one, as one save replaces
-// another); renamed back where the link fails otherwise, so that it is never lost.
+// removed, unless a later save (a file) took the name: it replaced this one, as one save replaces
+// another, and anything else there leaves the dropped name as it is. Renamed back where the link
+// fails otherwise, so that it is never lost.
 void putBackDropped(const std::filesystem::path& dropped, const std::filesystem::path& file);
 
 // State below is read by tests and friends; not part of the interface.

@@ -301,7 +301,7 @@ TEST(LocalFileReplace, ATidyPutsBackWhatAKilledMoveDroppedUnlessAnotherNameKeeps
   struct Case {
     const char* kind;
     std::function<void(const fs::path& folder)> leave;   // what the killed move left
-    std::vector<std::pair<std::string, std::string>> left;  // names and what they read
+    std::vector<std::pair<std::string, std::string>> left;  // names and what they read, in order
   };
   const Case cases[] = {
       {"the damaged file, moved aside",
@@ -331,6 +331,12 @@ TEST(LocalFileReplace, ATidyPutsBackWhatAKilledMoveDroppedUnlessAnotherNameKeeps
          write(folder / "slot.sol", save);
        },
        {{"slot.sol", save}}},
+      {"another game's save, and a folder at the name",
+       [&](const fs::path& folder) {
+         write(folder / dropped, save);
+         fs::create_directory(folder / "slot.sol");
+       },
+       {{"slot.sol", ""}, {dropped, save}}},
   };
   for (const Case& c : cases) {
     test_support::TemporaryStorage storage;
@@ -339,7 +345,9 @@ TEST(LocalFileReplace, ATidyPutsBackWhatAKilledMoveDroppedUnlessAnotherNameKeeps
     std::vector<std::string> names;
     for (const auto& [name, content] : c.left) {
       names.push_back(name);
-      EXPECT_EQ(read(storage.folder() / name), content) << c.kind << ": " << name;
+      if (!fs::is_directory(storage.folder() / name)) {
+        EXPECT_EQ(read(storage.folder() / name), content) << c.kind << ": " << name;
+      }
     }
     EXPECT_EQ(namesIn(storage.folder()), names) << c.kind;
   }
