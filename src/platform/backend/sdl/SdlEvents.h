@@ -14,6 +14,8 @@ void pumpEvents();
 // The next queued event, without pumping again; false when the queue is empty. An added
 // controller is opened here; one that cannot be opened comes out as Other.
 bool pollEvent(input::Event& event);
+// Asks the program to quit (a Quit event), as SDL does on SIGTERM; from any thread.
+void askToQuit();
 // Sleeps the time through. Events wait in the window system's queue for the next pump, at the
 // frame where they take effect: SDL's own wait pumps twice each time (several calls to the X
 // server each), and every millisecond while a joystick is open.
