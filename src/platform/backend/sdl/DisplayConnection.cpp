@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #ifdef __linux__
@@ -24,6 +25,7 @@ namespace backend::sdl {
 namespace {
 struct Connection {
   std::mutex mutex;         // the socket is shut down from other threads
+  bool noted = false;
   int socket = -1;          // a descriptor of our own on the display's socket
   bool abandoned = false;
   wl_display* wayland = nullptr;
@@ -72,8 +74,9 @@ void noteDisplayOf(SDL_Window* window) {
   Connection& state = connection();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (state.socket >= 0 || !SDL_GetWindowWMInfo(window, &info)) return;
+  if (state.noted || !SDL_GetWindowWMInfo(window, &info)) return;
   const std::lock_guard<std::mutex> lock(state.mutex);
+  state.noted = true;
   state.abandoned = false;
   if (info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display) {
     state.wayland = info.info.wl.display;
@@ -95,8 +98,10 @@ void forgetDisplay() {
   Connection& state = connection();
   const std::lock_guard<std::mutex> lock(state.mutex);
   if (state.socket >= 0) close(state.socket);
+  state.noted = false;
   state.socket = -1;
   state.wayland = nullptr;
+  state.name.clear();
   state.abandoned = false;
 #ifdef __linux__
   if (state.xlibHandled) XSetIOErrorHandler(state.xlibBefore);

@@ -1,8 +1,8 @@
 #pragma once
 // The connection to the display SDL's windows are on: which display it is, whether it was lost
 // (the compositor or the X server gone), and a way to give up on one that does not answer (a
-// stopped server), so that whatever waits on it wakes. Nothing here exposes an SDL, Xlib or
-// Wayland type.
+// stopped server), so that whatever waits on it wakes. Nothing here exposes an Xlib or Wayland
+// type.
 #include <functional>
 #include <string>
 
