@@ -143,6 +143,12 @@ class PlayEndingOnWaylandTest : public e2e::OnNestedWeston {
 protected:
   // The game on the compositor alone, playing, the volume lowered by a key; null when no scene showed.
   std::unique_ptr<GameProcess> playing(const fs::path& folder, bool hardware) const {
+    // Keys typed on the test display reach weston's X window, which passes them on to the window it
+    // shows. The X focus goes there before the game starts: weston's window losing it later would
+    // pause the game, whose keys then do nothing until a click.
+    const std::string output = std::to_string(weston->outputWindow());
+    e2e::runToEnd({"xdotool", "mousemove", "--window", output, "200", "200"});  // --sync waits where it is already
+    e2e::runToEnd({"xdotool", "windowfocus", "--sync", output});
     fs::create_directories(folder);
     auto game = std::make_unique<GameProcess>(
         OZMIRA_GAME, folder, std::vector<std::string>{hardwareOption(hardware)},
@@ -152,15 +158,12 @@ protected:
     const bool shows = shown && e2e::sceneFillsTheOutput(*shown);
     EXPECT_TRUE(shows) << game->errors();
     if (!shows) return nullptr;
-    // weston's X window passes the key on to the window it shows, though not always the first
-    // one sent: it is sent again until the sound tray shows (a key that landed shows it at once).
-    const std::string output = std::to_string(weston->outputWindow());
+    // The key is sent again until the sound tray shows (a key that lands shows it at once): weston
+    // may take a moment to give the new window the keyboard.
     const int32_t trayHidden = trayLight(*shown);
     const auto trayShows = [&](const e2e::Picture& p) { return trayLight(p) > trayHidden; };
     bool landed = false;
     for (int attempt = 0; attempt < 5 && !landed; ++attempt) {
-      e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", output, "200", "200"});
-      e2e::runToEnd({"xdotool", "windowfocus", "--sync", output});
       e2e::runToEnd({"xdotool", "key", "minus"});
       const std::optional<e2e::Picture> look = waitForOutput(*game, trayShows, 2s);
       landed = look && trayShows(*look);

@@ -48,6 +48,10 @@ int32_t Application::exec() {
   exitSent_ = false;
   const ClosingOnSignals closing;
   backend::sdl::setDisplayGoneEnding([this](bool abandoned) { endWithoutTheDisplay(abandoned); });
+  // Taken back however exec ends (an error escaping a frame too): the application may go next.
+  struct EndingTakenBack {
+    ~EndingTakenBack() { backend::sdl::setDisplayGoneEnding(nullptr); }
+  } const takenBack;
   while (!quitRequested_) {
     tick();
     if (quitRequested_) break;
@@ -62,7 +66,6 @@ int32_t Application::exec() {
     if (wait > 0) Clock::sleepMs(std::ceil(wait));
   }
   shutdown();
-  backend::sdl::setDisplayGoneEnding(nullptr);
   return exitCode_;
 }
 
