@@ -14,6 +14,7 @@
 int main(int argc, char** argv) {
   runtime::openClosedStandardStreams();
   runtime::restoreDefaultChildSignal();
+  runtime::unblockHandledSignals();
   // llvmpipe's per-texture-switch state would otherwise be faulted in anew every frame.
   runtime::keepFreedHeap();
   kiln::system::System::setArguments(argc, argv);

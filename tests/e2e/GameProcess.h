@@ -46,6 +46,10 @@ public:
   std::optional<Picture> waitForPicture(const std::function<bool(const Picture&)>& check,
                                         std::chrono::milliseconds timeout);
   std::optional<Picture> grab() const { return screen().grab(window_); }
+  // Closes this side's connection to the game's display, before a test stops or kills that
+  // display's server: Xlib would wait on a stopped one for ever, and end the test on a killed one.
+  // Input still reaches the window.
+  void leaveTheDisplay() { screen_.reset(); }
 
   void key(const std::string& name) const;                  // press and release
   void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position

@@ -56,8 +56,20 @@ bool NestedWeston::panelShows(unsigned long output) const {
 
 NestedWeston::~NestedWeston() {
   if (pid_ <= 0 || ended()) return;
+  ::kill(pid_, SIGCONT);  // a stopped weston would not end on SIGTERM
   ::kill(pid_, SIGTERM);
   ::waitpid(pid_, nullptr, 0);
+}
+
+void NestedWeston::stop() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void NestedWeston::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -pid_;
 }
 
 std::optional<Picture> NestedWeston::grab() const {

@@ -33,6 +33,11 @@ public:
   // Its X window, to send input to; 0 while it is not running.
   unsigned long outputWindow() const { return output_.value_or(0); }
 
+  // Stops it (SIGSTOP): its clients' connections stay and nothing answers them, as a hung desktop.
+  void stop();
+  // Kills it (SIGKILL) and waits for its end: its clients' connections are gone.
+  void kill();
+
 private:
   bool ended();
   bool panelShows(unsigned long output) const;

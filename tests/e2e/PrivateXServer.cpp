@@ -62,6 +62,13 @@ void PrivateXServer::stop() {
   if (pid_ > 0) ::kill(pid_, SIGSTOP);
 }
 
+void PrivateXServer::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 PrivateXServer::~PrivateXServer() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGCONT);  // a stopped server would not end on SIGTERM

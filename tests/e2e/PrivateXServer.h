@@ -20,6 +20,8 @@ public:
 
   // Stops it (SIGSTOP): it still takes connections and answers none, as a server that hangs.
   void stop();
+  // Kills it (SIGKILL) and waits for its end: its clients' connections are gone.
+  void kill();
 
 private:
   int pid_ = -1;

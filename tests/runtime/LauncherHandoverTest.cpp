@@ -66,4 +66,29 @@ TEST(LauncherHandoverDeathTest, AChildOfALauncherThatIgnoredSigchldIsHeard) {
   }
 }
 
+// With every signal blocked first, a bit for each handled signal still blocked, and one for a
+// signal the game does not handle that no longer is.
+int maskFaults() {
+  sigset_t blocked;
+  sigfillset(&blocked);
+  sigprocmask(SIG_BLOCK, &blocked, nullptr);
+  runtime::unblockHandledSignals();
+  sigset_t now;
+  sigprocmask(SIG_BLOCK, nullptr, &now);
+  const int handled[] = {SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+  int faults = 0, bit = 1;
+  for (const int signal : handled) {
+    if (sigismember(&now, signal)) faults |= bit;
+    bit <<= 1;
+  }
+  if (!sigismember(&now, SIGUSR1) || !sigismember(&now, SIGHUP)) faults |= bit;
+  return faults;
+}
+
+// A launcher's blocked SIGTERM would be pending for ever: the handled signals are unblocked, and a
+// signal the game does not handle stays as the launcher left it.
+TEST(LauncherHandoverDeathTest, TheSignalsTheGameHandlesAreUnblockedAndNoOther) {
+  EXPECT_EXIT(_exit(maskFaults()), testing::ExitedWithCode(0), "");
+}
+
 } // namespace

@@ -137,6 +137,12 @@ bool pollEvent(input::Event& event) {
   return true;
 }
 
+void askToQuit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
 void sleepMs(int32_t ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }

@@ -16,6 +16,8 @@ void pumpEvents();
 // window goes to the window that held the keyboard last, after a FocusGained where that window
 // had lost the focus (KeyboardHolder).
 bool pollEvent(input::Event& event);
+// Asks the program to quit (a Quit event), as SDL does on SIGTERM; from any thread.
+void askToQuit();
 // Sleeps the time through. Events wait in the window system's queue for the next pump, at the
 // frame where they take effect: SDL's own wait pumps twice each time (several calls to the X
 // server each), and every millisecond while a joystick is open.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/DisplayConnection.h"
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlMouse.h"
 #include "backend/sdl/VideoStart.h"
@@ -45,6 +46,7 @@ void releaseVideo() {
   if (videoUsers() == 0) return;
   --videoUsers();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (videoUsers() == 0) forgetDisplay();  // only once SDL has closed its connection
 }
 
 void quitAll() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "backend/sdl/DisplayConnection.h"
 #include "backend/sdl/DriverNames.h"
 
 namespace backend::sdl {
@@ -143,6 +144,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     if (reason) *reason = SDL_GetError();
     return nullptr;
   }
+  noteDisplayOf(out->window_);
   if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
     if (!out->context_) {

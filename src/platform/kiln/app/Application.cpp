@@ -1,14 +1,21 @@
 #include "kiln/app/Application.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+
+#include "backend/sdl/DisplayConnection.h"
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/Clock.h"
+#include "kiln/app/ClosingOnSignals.h"
 #include "kiln/app/GameDevices.h"
 #include "kiln/system/DesktopOpener.h"
+#include "runtime/HeldStandardError.h"
 #include "runtime/Make.h"
+#include "runtime/TopLevel.h"
 
 namespace kiln::app {
 
@@ -38,6 +45,13 @@ void Application::createWindow(const runtime::Dyn& attributes) {
 
 int32_t Application::exec() {
   quitRequested_ = false;
+  exitSent_ = false;
+  const ClosingOnSignals closing;
+  backend::sdl::setDisplayGoneEnding([this](bool abandoned) { endWithoutTheDisplay(abandoned); });
+  // Taken back however exec ends (an error escaping a frame too): the application may go next.
+  struct EndingTakenBack {
+    ~EndingTakenBack() { backend::sdl::setDisplayGoneEnding(nullptr); }
+  } const takenBack;
   while (!quitRequested_) {
     tick();
     if (quitRequested_) break;
@@ -87,6 +101,7 @@ void Application::quit(int32_t code) {
 
 void Application::handleEvent(const input::Event& event) {
   using Kind = input::Event::Kind;
+  if (event.kind == Kind::Quit && backend::sdl::displayLost()) endWithoutTheDisplay(false);
   if (event.kind == Kind::Quit || event.kind == Kind::Close) {
     quit(0);
     return;
@@ -151,9 +166,25 @@ double Application::msUntilNextFrame() const {
 }
 
 void Application::shutdown() {
-  onExit.dispatch(exitCode_);
+  sendExit(exitCode_);
   if (window) window->close();
   backend::sdl::quitAll();
+}
+
+void Application::sendExit(int32_t code) {
+  if (exitSent_) return;
+  exitSent_ = true;
+  onExit.dispatch(code);
+}
+
+// Nothing can be torn down through a display that is gone, and Xlib lets no program go on once its
+// connection is lost: what the player changed is saved, and the process ends here.
+void Application::endWithoutTheDisplay(bool abandoned) {
+  const int32_t code = abandoned ? exitCode_ : runtime::fatalExitCode;
+  sendExit(code);
+  if (!abandoned) runtime::writeStandardErrorLine(runtime::fatalLine(backend::sdl::lostDisplayLine()));
+  std::fflush(nullptr);
+  _exit(code & 0xFF);
 }
 
 } // namespace kiln::app

@@ -31,11 +31,14 @@ public:
   MetaData meta;                                // "company" and "file" name the storage folder
   std::shared_ptr<Window> window;               // null until createWindow
   std::shared_ptr<utils::Preloader> preloader;  // the loader queue the loop drives
-  Signal<int32_t> onExit;                       // the exit code; sent on a normal quit only
+  Signal<int32_t> onExit;                       // the exit code; sent once, on a quit or when the display is gone
 
   virtual void createWindow(const runtime::Dyn& attributes);
 
-  // Runs ticks until a quit, then closes the window and SDL; answers the exit code.
+  // Runs ticks until a quit, then closes the window and SDL; answers the exit code. Meanwhile
+  // SIGTERM and SIGINT quit (ClosingOnSignals), and a display found gone ends the process at once
+  // after onExit: with the exit code when a signal gave it up, else with the fatal status and a
+  // line naming it.
   int32_t exec();
   // One pass of the loop without sleeping (tests drive frames with a ManualClock).
   void tick();
@@ -61,8 +64,11 @@ private:
   void handleEvent(const input::Event& event);
   bool frameDue(double now);
   void shutdown();
+  void sendExit(int32_t code);
+  [[noreturn]] void endWithoutTheDisplay(bool abandoned);
 
   bool quitRequested_ = false;
+  bool exitSent_ = false;
   int32_t exitCode_ = 0;
   // Frame schedule: frame n after the anchor is due at anchor + n * 1000 / rate.
   bool scheduled_ = false;

@@ -1,0 +1,37 @@
+#pragma once
+// The connection to the display SDL's windows are on: which display it is, whether it was lost
+// (the compositor or the X server gone), and a way to give up on one that does not answer (a
+// stopped server), so that whatever waits on it wakes. Nothing here exposes an Xlib or Wayland
+// type.
+#include <functional>
+#include <string>
+
+struct SDL_Window;
+
+namespace backend::sdl {
+
+// What ends the process where Xlib finds its connection lost, which no Xlib program outlives; it
+// must not return (if it does, or none is set, the process ends with the fatal status and the line
+// of lostDisplayLine()). `abandoned`: abandonDisplay() came first.
+void setDisplayGoneEnding(std::function<void(bool abandoned)> ending);
+// The display a window was made on, noted by NativeWindow::create; forgetDisplay() once SDL's
+// video has ended.
+void noteDisplayOf(SDL_Window* window);
+void forgetDisplay();
+
+// Whether the noted connection was found lost and not given up on: SDL's Wayland driver then only
+// asks the program to quit, as a player would.
+bool displayLost();
+// From any thread: every wait on the connection ends with an error from now on.
+void abandonDisplay();
+// How the display is named in a line: `x11 ":1"`, `wayland "wayland-0"`; "" before a window.
+std::string displayName();
+// "Lost the connection to the display (…)", naming it.
+std::string lostDisplayLine();
+
+// A Wayland display's name from the path of the socket it listens on: within the runtime folder
+// (XDG_RUNTIME_DIR, null when unset) only the socket's own name, as WAYLAND_DISPLAY gives it; a
+// socket with no path was handed over (WAYLAND_SOCKET, which libwayland unsets once it connects).
+std::string waylandDisplayName(const std::string& socketPath, const char* runtimeFolder);
+
+} // namespace backend::sdl
