@@ -37,7 +37,7 @@ for dir in platform/backend/*/; do
   fi
 done
 for dir in runtime resources corvexa game platform/lumo platform/kiln platform/render platform/input; do
-  check "$dir" 'SDL|GL/|EGL/|png\.h|ft2build|freetype|vorbis|ogg/|alsa/|X11/' "$dir includes a library only back ends may use"
+  check "$dir" 'SDL|GL/|EGL/|png\.h|ft2build|freetype|vorbis|ogg/|alsa/|X11/|fontconfig/' "$dir includes a library only back ends may use"
 done
 
 # Cycles between folders at every depth: an include from one file to another is an arrow between
