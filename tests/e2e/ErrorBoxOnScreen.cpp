@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
 
 #include "e2e/GameProcess.h"
 #include "kiln/system/ErrorBoxPicture.h"
@@ -51,21 +54,25 @@ std::unique_ptr<ErrorBoxPicture> drawn(const std::string& message, int32_t width
   return picture;
 }
 
-// Pixels of the box's part on the screen that differ from the picture, its buttons aside.
-size_t differences(const Picture& screen, const BoxPlace& place, const ErrorBoxPicture& picture) {
+// Whether the box's part on the screen differs from the picture (its buttons aside, which the
+// pointer may light) anywhere but within one pointer's reach: weston draws its pointer into its
+// output.
+bool differs(const Picture& screen, const BoxPlace& place, const ErrorBoxPicture& picture) {
+  constexpr int32_t kPointerReach = 32;
   const render::PixelClip close = picture._titleBar().close, button = picture._button();
   const auto on = [](const render::PixelClip& area, int32_t x, int32_t y) {
     return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
   };
   std::vector<uint32_t> row(size_t(picture.frameWidth()));
-  size_t different = 0;
+  render::PixelClip different{picture.frameWidth(), picture.frameHeight(), 0, 0};
   for (int32_t y = 0; y < picture.frameHeight() && place.top + y < screen.height; ++y) {
     picture.writeRow(0, y, picture.frameWidth(), row.data());
     for (int32_t x = 0; x < picture.frameWidth() && place.left + x < screen.width; ++x)
       if (!on(close, x, y) && !on(button, x, y) && screen.at(place.left + x, place.top + y) != (row[size_t(x)] & 0xFFFFFF))
-        ++different;
+        different = {std::min(different.left, x), std::min(different.top, y), std::max(different.right, x + 1),
+                     std::max(different.bottom, y + 1)};
   }
-  return different;
+  return different.right - different.left > kPointerReach || different.bottom - different.top > kPointerReach;
 }
 
 std::string replaced(std::string message, const std::string& name) {
@@ -88,8 +95,11 @@ std::optional<BoxPlace> boxOn(const Picture& output) {
       }
   const int32_t area = (bar.right - bar.left) * (bar.bottom - bar.top);
   if (count == 0 || count < area * 8 / 10 || bar.bottom - bar.top != kiln::system::kTitleBarHeight) return std::nullopt;
+  // Down the face's margins on both sides: a pointer drawn over one of them leaves the other.
   int32_t bottom = bar.bottom;
-  while (bottom < output.height && output.at(bar.left + 2, bottom) == kFaceColour) ++bottom;
+  while (bottom < output.height &&
+         (output.at(bar.left + 2, bottom) == kFaceColour || output.at(bar.right - 3, bottom) == kFaceColour))
+    ++bottom;
   return BoxPlace{bar.left, bar.top, bar.right, bottom};
 }
 
@@ -113,13 +123,32 @@ std::string boxDiffers(const BoxCase& box, const Picture& screen, const BoxPlace
   if (message.empty()) return wrong.str() + "the game wrote no fatal line";
   const std::unique_ptr<ErrorBoxPicture> expected = drawn(message, width, height);
   if (!expected) return wrong.str() + "the box's picture cannot be drawn here";
-  if (const size_t n = differences(screen, place, *expected); n > 0)
-    wrong << n << " pixels differ from the box drawn for \"" << message << "\"; ";
+  if (differs(screen, place, *expected)) wrong << "it is not the box drawn for \"" << message << "\"; ";
   if (!box.name.empty()) {
     const std::unique_ptr<ErrorBoxPicture> tofu = drawn(replaced(message, box.name), width, height);
-    if (tofu && differences(screen, place, *tofu) < 100) wrong << "the folder's name shows as replacement glyphs; ";
+    if (tofu && !differs(screen, place, *tofu)) wrong << "the folder's name shows as replacement glyphs; ";
   }
   return wrong.str();
+}
+
+void checkEachBoxOnTheOutput(const fs::path& storage, const std::vector<std::string>& environment,
+                             const LookAtOutput& look, int32_t outputWidth, int32_t outputHeight,
+                             const std::string& display,
+                             const std::function<void(const Picture& output, const BoxPlace& box)>& answer) {
+  for (const BoxCase& box : boxCases(storage)) {
+    SCOPED_TRACE(box.what);
+    GameProcess game(box.program, storage, {}, environment);
+    const auto shows = [](const Picture& output) { return boxOn(output).has_value(); };
+    std::optional<Picture> shown = look(game, shows);
+    ASSERT_TRUE(shown && shows(*shown)) << game.errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a kiosk makes it full screen first
+    shown = look(game, shows);
+    ASSERT_TRUE(shown && shows(*shown)) << game.errors();
+    const BoxPlace place = *boxOn(*shown);
+    EXPECT_EQ(boxDiffers(box, *shown, place, outputWidth, outputHeight, game.errors(), display), "");
+    answer(*shown, place);
+    EXPECT_EQ(game.waitForExit(std::chrono::seconds(10)), 255) << game.errors();
+  }
 }
 
 } // namespace e2e

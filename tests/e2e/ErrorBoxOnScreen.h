@@ -3,13 +3,17 @@
 // might be (a path of 290 characters, one of about 1 500, a folder named in Greek, Cyrillic and
 // Chinese) with a picture it cannot start without taken out, and the check of the box a display
 // shows for it, on its pixels: the box lies on the screen, and is pixel for pixel the picture the
-// box draws for the message the game wrote (its buttons aside, which the pointer may light), not
-// the one drawn with a replacement glyph for every letter of the folder's name.
+// box draws for the message the game wrote (its buttons aside, which the pointer may light, and
+// where a compositor drew its pointer), not the one drawn with a replacement glyph for every
+// letter of the folder's name.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "e2e/GameProcess.h"
 #include "e2e/X11Window.h"
 
 namespace e2e {
@@ -38,5 +42,15 @@ std::optional<BoxPlace> boxOn(const Picture& output);
 // "<display>-error-box-<tag>.png".
 std::string boxDiffers(const BoxCase& box, const Picture& screen, const BoxPlace& place, int32_t screenWidth,
                        int32_t screenHeight, const std::string& errors, const std::string& display);
+
+// Looks at a compositor's output while the game runs until a check holds; the last look either way.
+using LookAtOutput = std::function<std::optional<Picture>(GameProcess& game, const std::function<bool(const Picture&)>& check)>;
+// Each case's game, started with `environment`, shows its box on the output (of outputWidth x
+// outputHeight) as boxDiffers checks; `answer` then answers it, given the output and where the
+// box is, and the game ends with 255.
+void checkEachBoxOnTheOutput(const std::filesystem::path& storage, const std::vector<std::string>& environment,
+                             const LookAtOutput& look, int32_t outputWidth, int32_t outputHeight,
+                             const std::string& display,
+                             const std::function<void(const Picture& output, const BoxPlace& box)>& answer);
 
 } // namespace e2e

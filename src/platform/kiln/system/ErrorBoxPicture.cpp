@@ -18,6 +18,8 @@ constexpr double kFontPx = 15;
 constexpr int32_t kGap = 16, kButtonWidth = 88, kButtonHeight = 30;
 // Enough for a line of the start, the marker where the middle gives way, and the end's two lines.
 constexpr int32_t kMinimumWidth = 240, kMinimumLines = 5;
+// Left of the screen's usable height: a Wayland compositor tells no client where its panels are.
+constexpr int32_t kScreenRoom = 64;
 constexpr uint32_t kBackground = 0xFFF2F2F2, kText = 0xFF1E1E1E;
 struct ButtonColours {
   uint32_t border, fill;
@@ -89,7 +91,7 @@ void ErrorBoxPicture::preferredSize(int32_t screenWidth, int32_t screenHeight, i
   int32_t minimumWidth = 0, minimumHeight = 0;
   minimumSize(minimumWidth, minimumHeight);
   width = std::max(minimumWidth, std::min(kPreferredWidth, screenWidth));
-  height = std::max(minimumHeight, std::min(heightFor(linesAt(width).size()), screenHeight));
+  height = std::max(minimumHeight, std::min(heightFor(linesAt(width).size()), screenHeight - kScreenRoom));
 }
 
 void ErrorBoxPicture::draw(int32_t width, int32_t height, ButtonLook ok, ButtonLook close) {

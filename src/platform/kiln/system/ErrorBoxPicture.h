@@ -33,7 +33,8 @@ public:
   ~ErrorBoxPicture() override;
 
   // The size the message asks for on a screen whose usable area is screenWidth x screenHeight: a
-  // fixed width, as tall as its lines, both within the screen (and no smaller than the minimum).
+  // fixed width, as tall as its lines, both within the screen with room left for a panel (and no
+  // smaller than the minimum).
   void preferredSize(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height) const;
   // The smallest size the box keeps its parts apart at.
   void minimumSize(int32_t& width, int32_t& height) const;
