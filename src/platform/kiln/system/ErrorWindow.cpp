@@ -15,9 +15,6 @@ namespace kiln::system {
 
 namespace {
 constexpr int32_t kPollMs = 10;
-// A box that shows the same for long presents now and then: a compositor that lost its picture
-// (a restarted output) gets it again.
-constexpr int32_t kPollsBetweenPresents = 25;
 constexpr size_t kMissingNamed = 8;  // characters named in the line about glyphs no font has
 
 using Part = ErrorBoxPicture::Part;
@@ -80,10 +77,9 @@ public:
       input::Event event;
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
-      if (changed_ || ++pollsSincePresent_ >= kPollsBetweenPresents) {
+      if (changed_) {
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
-        pollsSincePresent_ = 0;
       }
       backend::sdl::sleepMs(kPollMs);
     }
@@ -139,7 +135,6 @@ private:
   bool videoHeld_ = false;
   Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
-  int32_t pollsSincePresent_ = 0;
 };
 } // namespace
 
