@@ -7,23 +7,28 @@
 namespace backend::fontconfig {
 
 namespace {
-// Every scalable font fontconfig knows, sorted once as it would for sans-serif text; null when
-// fontconfig cannot start. It lives as long as the process.
-FcFontSet* preferredFonts() {
-  static FcFontSet* const fonts = [] () -> FcFontSet* {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return nullptr;
+// Every scalable font fontconfig knows, sorted once as it would for sans-serif text (no set when
+// fontconfig cannot start), kept for the process.
+struct SortedFonts {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcFontSet* sorted = nullptr;
+  SortedFonts() {
+    if (!config) return;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:scalable=true"));
-    if (!pattern) return nullptr;
+    if (!pattern) return;
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
-    return sorted;
-  }();
-  return fonts;
-}
+  }
+  ~SortedFonts() {
+    if (sorted) FcFontSetDestroy(sorted);
+    if (config) FcConfigDestroy(config);
+  }
+  SortedFonts(const SortedFonts&) = delete;
+  SortedFonts& operator=(const SortedFonts&) = delete;
+};
 
 bool holds(FcPattern* font, char32_t codePoint) {
   FcBool scalable = FcFalse;
@@ -37,7 +42,8 @@ bool holds(FcPattern* font, char32_t codePoint) {
 std::optional<FontFile> fontWithGlyph(char32_t codePoint) {
   static std::mutex guard;
   const std::lock_guard<std::mutex> lock(guard);
-  FcFontSet* fonts = preferredFonts();
+  static const SortedFonts preferred;
+  const FcFontSet* fonts = preferred.sorted;
   if (!fonts) return std::nullopt;
   for (int i = 0; i < fonts->nfont; ++i) {
     FcPattern* font = fonts->fonts[i];
