@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 #include "kiln/system/ErrorBoxPicture.h"
 #include "kiln/system/WrappedLines.h"
 #include "resources/EmbeddedResources.h"
@@ -82,7 +82,7 @@ void sayTheNotice(const std::string& written) {
   std::vector<std::string> lines;
   std::istringstream stream(written);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  const std::optional<std::string> notice = backend::sdl::noTitleBarNotice(lines);
+  const std::optional<std::string> notice = backend::wayland::noTitleBarNotice(lines);
   if (notice && notice->find('\n') != std::string::npos) std::abort();
 }
 } // namespace

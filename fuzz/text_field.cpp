@@ -1,6 +1,8 @@
 // A text field with flags, box, formats and ranges from the input and the rest as its text:
-// laid out and drawn into its box's bitmap.
+// laid out and drawn into its box's bitmap. Whatever the bytes, the units the text is read as
+// are whole characters or U+FFFD: written out again they are well-formed UTF-8.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "FuzzInput.h"
@@ -11,6 +13,7 @@
 #include "lumo/text/TextFormat.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Make.h"
+#include "runtime/Utf16.h"
 #include "runtime/Warning.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -40,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto ranged = runtime::make<lumo::text::TextFormat>();
   ranged->size = input.take<uint8_t>();
   ranged->leading = input.take<int32_t>();
-  field->set_text(input.rest());
+  const std::string text = input.rest();
+  field->set_text(text);
+  if (!runtime::utf16::isWellFormedUtf8(runtime::utf16::toUtf8(runtime::utf16::fromUtf8(text)))) std::abort();
   try {
     field->setTextFormat(ranged, begin, end);
   } catch (const lumo::errors::RangeError&) {

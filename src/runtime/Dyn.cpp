@@ -1,9 +1,11 @@
 #include "runtime/Dyn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
+#include "runtime/Utf16.h"
 
 namespace runtime {
 
@@ -87,10 +89,13 @@ namespace {
 
 constexpr size_t describedBytes = 64;
 
-// The first `describedBytes` of the text, not cutting a UTF-8 character in two, and "...".
+// At most the first `describedBytes` of the text, not cutting a UTF-8 character in two, and "...".
 std::string cut(const std::string& text) {
-  size_t end = describedBytes;
-  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
+  size_t end = 0;
+  for (size_t step = 1; end < text.size(); end += step) {
+    step = std::max<size_t>(utf16::wellFormedLength(text, end), 1);  // a broken byte stands alone
+    if (end + step > describedBytes) break;
+  }
   return text.substr(0, end) + "...";
 }
 

@@ -9,37 +9,55 @@ namespace runtime::utf16 {
 
 namespace {
 
-// Every run of well-formed characters; "\L" in an extended replacement lower-cases what it
-// copies, with Unicode's tables in UTF mode.
-const pcre2_code* wholeRuns() {
+// The whole of a well-formed text; "\L" in an extended replacement lower-cases what it copies,
+// with Unicode's tables in UTF mode.
+const pcre2_code* wholeText() {
   static const pcre2_code* const code = [] {
     int error = 0;
     PCRE2_SIZE offset = 0;
     return pcre2_compile(reinterpret_cast<PCRE2_SPTR>("(?s).+"), PCRE2_ZERO_TERMINATED,
-                         PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr);
+                         PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr);
   }();
   if (!code) throw std::logic_error("the lower-case pattern does not compile");
   return code;
 }
 
-// Decodes one code point; advances i; invalid sequences give U+FFFD for one byte.
+// One well-formed character, or length 0 where the bytes at `at` do not start one.
+struct Character {
+  char32_t code = 0;
+  size_t length = 0;
+};
+
+Character characterAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t extra = 0;
+  char32_t code = 0;
+  if (lead < 0x80) return {lead, 1};
+  if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; code = lead & 0x1F; }
+  else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; code = lead & 0x0F; }
+  else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; code = lead & 0x07; }
+  else return {};
+  if (text.size() - at <= extra) return {};
+  for (size_t k = 1; k <= extra; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return {};
+    code = (code << 6) | (next & 0x3F);
+  }
+  if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF))
+    return {};
+  return {code, extra + 1};
+}
+
+// Decodes one character and advances i past it; a byte that starts none is U+FFFD on its own.
 char32_t decode(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = byte(i);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra == 0) return byte(i++);
-  if (extra < 0 || i + extra >= s.size()) {
+  const Character character = characterAt(s, i);
+  if (character.length == 0) {
     ++i;
     return 0xFFFD;
   }
-  char32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char cc = byte(i + k);
-    if ((cc & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  i += extra + 1;
-  return cp;
+  i += character.length;
+  return character.code;
 }
 
 void appendUtf8(std::string& out, char32_t cp) {
@@ -62,28 +80,32 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 int32_t clampIndex(int32_t value, int32_t size) { return value < 0 ? 0 : (value > size ? size : value); }
 
+// The lower-case form of a non-empty run of well-formed characters; the caller has checked them
+// by characterAt's rule, so the library's own check is skipped.
+std::string lowerCaseWellFormed(std::string_view run) {
+  constexpr uint32_t options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_EXTENDED |
+                               PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_NO_UTF_CHECK;
+  // A lower-case form is at most half as long again in UTF-8 (U+023A to U+2C65); if the tables
+  // ever say otherwise, the first try answers the length needed.
+  std::string out(run.size() + run.size() / 2 + 1, '\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    PCRE2_SIZE length = out.size();
+    const int result = pcre2_substitute(wholeText(), reinterpret_cast<PCRE2_SPTR>(run.data()), run.size(), 0, options,
+                                        nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>("\\L$0"), PCRE2_ZERO_TERMINATED,
+                                        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
+    if (result >= 0) {
+      out.resize(length);
+      return out;
+    }
+    if (result != PCRE2_ERROR_NOMEMORY) break;
+    out.assign(length, '\0');
+  }
+  throw std::logic_error("lower-casing failed");
+}
+
 } // namespace
 
-size_t wellFormedLength(std::string_view text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  size_t extra = 0;
-  uint32_t code = 0;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) { extra = 1; code = lead & 0x1F; }
-  else if (lead >= 0xE0 && lead <= 0xEF) { extra = 2; code = lead & 0x0F; }
-  else if (lead >= 0xF0 && lead <= 0xF4) { extra = 3; code = lead & 0x07; }
-  else return 0;
-  if (text.size() - at <= extra) return 0;
-  for (size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<unsigned char>(text[at + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
-  }
-  if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
-      (code >= 0xD800 && code <= 0xDFFF))
-    return 0;
-  return extra + 1;
-}
+size_t wellFormedLength(std::string_view text, size_t at) { return characterAt(text, at).length; }
 
 bool isWellFormedUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
@@ -199,24 +221,19 @@ int32_t lastIndexOf(std::string_view text, std::string_view needle, int32_t from
 }
 
 std::string toLowerCase(std::string_view text) {
-  if (text.empty()) return "";
-  constexpr uint32_t options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_EXTENDED | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
-  // A lower-case form is at most half as long again in UTF-8 (U+023A to U+2C65); if the tables
-  // ever say otherwise, the first try answers the length needed.
-  std::string out(text.size() + text.size() / 2 + 1, '\0');
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    PCRE2_SIZE length = out.size();
-    const int result = pcre2_substitute(wholeRuns(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, options,
-                                        nullptr, nullptr, reinterpret_cast<PCRE2_SPTR>("\\L$0"), PCRE2_ZERO_TERMINATED,
-                                        reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
-    if (result >= 0) {
-      out.resize(length);
-      return out;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i, length = 0;
+    while (end < text.size() && (length = wellFormedLength(text, end)) != 0) end += length;
+    if (end == i) {
+      out += text[i++];
+      continue;
     }
-    if (result != PCRE2_ERROR_NOMEMORY) break;
-    out.assign(length, '\0');
+    out += lowerCaseWellFormed(text.substr(i, end - i));
+    i = end;
   }
-  throw std::logic_error("lower-casing failed");
+  return out;
 }
 
 } // namespace runtime::utf16

@@ -16,6 +16,7 @@ bool isWellFormedUtf8(std::string_view text);
 size_t wellFormedLength(std::string_view text, size_t at);
 
 std::u16string fromUtf8(std::string_view text);
+// A lone surrogate is written as its own three bytes, which fromUtf8 reads as three U+FFFD.
 std::string toUtf8(std::u16string_view text);
 // The text's characters, as a font draws them; invalid bytes as U+FFFD each, as fromUtf8 gives them.
 std::u32string codePoints(std::string_view text);

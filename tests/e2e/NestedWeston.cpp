@@ -33,12 +33,25 @@ NestedWeston::NestedWeston(const std::string& xDisplay, const std::filesystem::p
     return;
   }
   const auto end = Clock::now() + 30s;  // generous for a loaded machine
+  std::optional<unsigned long> output;
   while (Clock::now() < end && !ended()) {
-    if (std::filesystem::exists(socket()))
-      if ((output_ = screen_.find("Weston Compositor - screen0", 0))) return;
+    if (!output && std::filesystem::exists(socket())) output = screen_.find("Weston Compositor - screen0", 0);
+    if (output && (shell == Shell::Kiosk || panelShows(*output))) {
+      output_ = output;
+      return;
+    }
     std::this_thread::sleep_for(20ms);
   }
-  failure_ = ended() ? "weston could not start: " + lastLogLine() : "weston showed no output within 30 s";
+  failure_ = ended()   ? "weston could not start: " + lastLogLine()
+             : output ? "weston's desktop shell showed no panel within 30 s"
+                      : "weston showed no output within 30 s";
+}
+
+// The desktop shell's panel, its clock at the top right: until it shows, the output has no panel
+// and a window maximized then is given the whole of it.
+bool NestedWeston::panelShows(unsigned long output) const {
+  const std::optional<Picture> shown = screen_.grab(output);
+  return shown && shown->width >= kWidth && shown->countBright(kWidth - 200, 0, 200, 32, 150) > 100;
 }
 
 NestedWeston::~NestedWeston() {

@@ -17,7 +17,8 @@ public:
   static constexpr int32_t kWidth = 960, kHeight = 540;
   enum class Shell { Kiosk, Desktop };
 
-  // Starts it and waits until it takes clients and shows its output.
+  // Starts it and waits until it takes clients and shows its output (with the desktop shell, its
+  // panel too).
   NestedWeston(const std::string& xDisplay, const std::filesystem::path& runtimeFolder, Shell shell = Shell::Kiosk);
   ~NestedWeston();
   NestedWeston(const NestedWeston&) = delete;
@@ -34,6 +35,7 @@ public:
 
 private:
   bool ended();
+  bool panelShows(unsigned long output) const;
   std::string lastLogLine() const;
 
   X11Window screen_;

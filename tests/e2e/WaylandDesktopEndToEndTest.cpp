@@ -1,11 +1,14 @@
 // The real program on weston's desktop shell, nested in the test's X display, where clients draw
 // their own title bars (SDL through libdecor and its plugin): the game's window has one, whose
-// close button ends the game; without a plugin one line of ours says so. A start that cannot go
-// on shows the "Error" box, a window of the game's own with a title bar of its own, until it is
-// answered. Input goes to weston's own X window, which relays it to the window under the pointer.
+// close button ends the game and after a click or a drag on which the keys still reach the game;
+// without a plugin one line of ours says so. A maximized start fills the desktop. A start that
+// cannot go on shows the "Error" box, a window of the game's own with a title bar of its own,
+// until it is answered. Input goes to weston's own X window, which relays it to the window under
+// the pointer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -112,6 +115,112 @@ TEST_F(WaylandDesktopEndToEndTest, TheWindowHasATitleBarWhoseCloseButtonEndsTheG
   EXPECT_EQ(game.errors().find("title bar"), std::string::npos) << game.errors();
 }
 
+// The title bar of a window at least 600 pixels wide: the first run of rows that hold 400 pixels
+// of its colour or more (a dimmed scene may hold a few pixels of it too).
+Area titleBarOf(const Picture& p) {
+  Area bar{p.width, p.height, 0, 0, 0};
+  for (int32_t y = 0; y < p.height; ++y) {
+    const Area row = areaOf(p, kTitleBar, Area{0, y, p.width, y + 1, 0});
+    if (row.count < 400) {  // its title and buttons take the rest of a row
+      if (bar.count > 0) break;
+      continue;
+    }
+    bar = {std::min(bar.left, row.left), std::min(bar.top, y), std::max(bar.right, row.right), y + 1,
+           bar.count + row.count};
+  }
+  return bar;
+}
+
+// A maximized start of a 640 x 360 window fills the desktop below weston's panel, under a title
+// bar as wide as the output, and plays on, in either window kind.
+TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKinds) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  const auto fillsTheDesktop = [](const Picture& p) {
+    const Area bar = titleBarOf(p);
+    return bar.left == 0 && bar.right == p.width && bar.top < 60 && bar.bottom + 30 < p.height &&
+           p.countBright(0, bar.bottom + 4, p.width / 3, 50) > 100 &&            // CURRENT_SPEED
+           p.countBright(p.width * 2 / 3, bar.bottom + 4, p.width / 3, 50) > 100 &&  // BEST_SPEED
+           p.countLit(0, p.height - 4, p.width, 4) == 0;  // the scene's black down to the bottom
+  };
+  for (const char* hardware : {"true", "false"}) {
+    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
+    GameProcess game(OZMIRA_GAME, storage.folder(),
+                     {"--window-width=640", "--window-height=360", "--window-maximized=true",
+                      std::string("--window-hardware=") + hardware},
+                     environment());
+    const std::optional<Picture> shown = waitForOutput(game, fillsTheDesktop, 60s);  // generous for a loaded machine
+    const std::string picture = std::string("wayland-maximized-hardware-") + hardware + ".png";
+    if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
+    EXPECT_TRUE(shown && fillsTheDesktop(*shown)) << game.errors();
+    std::this_thread::sleep_for(2s);
+    EXPECT_TRUE(game.running()) << game.errors();
+    const std::optional<Picture> later = weston->grab();
+    EXPECT_TRUE(later && fillsTheDesktop(*later));
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+}
+
+// In the 640 x 360 window whose title bar is `bar`: the volume ball's centre column on the
+// output, a white square standing above the slider's track (window x 120 to 320 from volume 0 to
+// 1, the track's line at window y 338); -1 when it does not show.
+double ballCentre(const Picture& p, const Area& bar) {
+  if (bar.bottom + 336 > p.height) return -1;
+  int32_t sum = 0, count = 0;
+  for (int32_t x = bar.left + 112; x < std::min(bar.left + 340, p.width); ++x)  // right of the speaker
+    if (p.countBright(x, bar.bottom + 332, 1, 3) == 3) sum += x, count++;
+  return count ? double(sum) / count : -1;
+}
+
+// weston hands the keyboard to the title bar's own surface: the game is told it lost the focus
+// (the scene dims under the pause) and the keys name none of its windows. Three volume keys
+// still reach it, and the pause ends with them, in either window kind.
+TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleBar) {
+  if (!decorationPluginInstalled())
+    GTEST_SKIP() << "libdecor has no plugin here to draw title bars (scripts/install-deps.sh installs "
+                    "libdecor-0-plugin-1-cairo)";
+  struct Way {
+    const char* what;
+    std::function<void(const Area& bar)> take;
+  };
+  const Way ways[] = {
+      {"click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
+      {"drag", [this](const Area& bar) { dragFrom(bar.left + 100, (bar.top + bar.bottom) / 2, bar.left + 40, (bar.top + bar.bottom) / 2 + 40); }},
+  };
+  for (const Way& way : ways)
+    for (const char* hardware : {"false", "true"}) {
+      SCOPED_TRACE(std::string("a ") + way.what + " on the title bar, --window-hardware=" + hardware);
+      const fs::path folder = storage.folder() / (way.what + std::string("-") + hardware);
+      fs::create_directories(folder);
+      GameProcess game(OZMIRA_GAME, folder,
+                       {"--window-width=640", "--window-height=360", std::string("--window-hardware=") + hardware},
+                       environment());
+      const std::optional<Picture> shown = waitForOutput(game, titledSceneShows, 60s);
+      ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
+      way.take(titleBarOf(*shown));
+      std::this_thread::sleep_for(500ms);
+      const std::optional<Picture> taken = weston->grab();
+      ASSERT_TRUE(taken);
+      const Area bar = titleBarOf(*taken);  // where the drag left it
+      ASSERT_GT(bar.count, 0);
+      for (int i = 0; i < 3; ++i) {
+        press("plus", bar.left + 320, bar.bottom + 100);  // the pointer over the scene, without a click
+        std::this_thread::sleep_for(100ms);                // a key a frame at least, as a player types
+      }
+      const auto raised = [&bar](const Picture& p) {
+        return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
+      };
+      const std::optional<Picture> after = waitForOutput(game, raised, 3s);
+      const std::string picture = "wayland-keys-after-a-" + std::string(way.what) + "-hardware-" + hardware + ".png";
+      if (after) after->save((GameProcess::pictureFolder() / picture).string());
+      EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, bar) : -1)
+                                           << ", the title bar from x " << bar.left << "\n"
+                                           << game.errors();
+      EXPECT_EQ(game.quit(), 0) << game.errors();
+    }
+}
+
 // Where libdecor finds no plugin, the player reads why the window has no title bar, in one line
 // of ours, and nothing of libdecor's own.
 TEST_F(WaylandDesktopEndToEndTest, WithoutADecorationPluginOneLineSaysWhatToInstall) {
@@ -151,6 +260,11 @@ TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered)
       {"a click on OK", [this](const BoxPlace& b) { clickAt(b.right - 64, b.bottom - 35); }},
       {"Escape", [this](const BoxPlace& b) { press("Escape", b.left + 10, b.top + 50); }},
       {"its title bar's close button", [this](const BoxPlace& b) { clickAt(b.right - 16, b.top + 16); }},
+      {"Enter after a click on its title bar",
+       [this](const BoxPlace& b) {
+         clickAt(b.left + 60, b.top + 16);
+         press("Return", b.left + 10, b.top + 50);
+       }},
       {"Enter after a drag of its title bar",
        [this](const BoxPlace& b) {
          dragFrom(b.left + 60, b.top + 16, b.left + 20, b.top + 56);

@@ -77,6 +77,29 @@ TEST_F(WaylandEndToEndTest, BothWindowKindsShowTheSceneHoweverTheSocketIsNamed) 
   }
 }
 
+// A Wayland window cannot place itself: an x or y given is said to do nothing, once, and the
+// window shows where the compositor puts it.
+TEST_F(WaylandEndToEndTest, AnXOrYGivenSaysTheCompositorPlacesTheWindow) {
+  struct Given {
+    std::vector<std::string> arguments;
+    const char* named;
+  };
+  const Given cases[] = {{{"--window-x=10", "--window-y=20"}, "x and y"}, {{"--window-y=-5"}, "y"}};
+  for (const Given& given : cases) {
+    SCOPED_TRACE(given.named);
+    GameProcess game(OZMIRA_GAME, storage.folder(), given.arguments,
+                     environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}));
+    const std::optional<Picture> shown = waitForOutput(game, e2e::sceneFillsTheOutput, 60s);
+    EXPECT_TRUE(shown && e2e::sceneFillsTheOutput(*shown)) << game.errors();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    const std::string line =
+        std::string("kiln: ignoring the window's ") + given.named + ": on Wayland the compositor places the window\n";
+    const std::string errors = game.errors();
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line), errors.rfind(line)) << errors;
+  }
+}
+
 // A player who keeps SDL from routing a surface through its renderer leaves the software window
 // on Wayland nothing to show it with: the start ends with the fatal line, not running unseen.
 TEST_F(WaylandEndToEndTest, ASoftwareWindowThatCannotShowEndsTheStart) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "backend/audio/VorbisDecoder.h"
+#include "game/Ozmi.h"
 #include "game/support/GameFiles.h"
 #include "lumo/text/Font.h"
 
@@ -23,14 +24,22 @@ TEST_F(GameAssetsTest, EveryListedAssetLoads) {
   for (const std::string& id : ids) EXPECT_NO_THROW(library->preload(id)) << id;
 }
 
+constexpr int kFrameWidth = game::Ozmi::FRAME_WIDTH;
+constexpr int kFrameHeight = game::Ozmi::FRAME_HEIGHT;
+
+// The alpha of the pixel (x, y) of a frame of the character's sheet, from the frame's top left.
+int frameAlpha(const kiln::graphics::Image& sheet, int frame, int x, int y) {
+  const int columns = sheet.width / kFrameWidth;
+  const size_t row = static_cast<size_t>(frame / columns * kFrameHeight + y);
+  const size_t column = static_cast<size_t>(frame % columns * kFrameWidth + x);
+  return sheet.buffer->data[(row * static_cast<size_t>(sheet.width) + column) * 4 + 3];
+}
+
 // The lowest row of a frame with a clearly visible pixel, counted from the frame's top.
 int lowestRow(const kiln::graphics::Image& sheet, int frame) {
-  const int columns = sheet.width / 208;
-  const int left = frame % columns * 208;
-  const int top = frame / columns * 512;
-  for (int y = 511; y >= 0; --y)
-    for (int x = 0; x < 208; ++x)
-      if (sheet.buffer->data[(static_cast<size_t>(top + y) * sheet.width + left + x) * 4 + 3] > 0x40) return y;
+  for (int y = kFrameHeight - 1; y >= 0; --y)
+    for (int x = 0; x < kFrameWidth; ++x)
+      if (frameAlpha(sheet, frame, x, y) > 0x40) return y;
   return -1;
 }
 
@@ -42,6 +51,31 @@ TEST_F(GameAssetsTest, TheCharacterRunsOnTheGroundAndJumpsClearOfIt) {
   ASSERT_GE((sheet->width / 208) * (sheet->height / 512), 23);
   for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) EXPECT_GE(lowestRow(*sheet, frame), 500) << frame;
   for (int frame = 13; frame <= 21; ++frame) EXPECT_LT(lowestRow(*sheet, frame), 480) << frame;
+}
+
+// A figure that reaches its frame's edge is cut off there by a straight line, so every pixel on
+// the edges of every frame is wholly transparent, faint edge smoothing included.
+TEST_F(GameAssetsTest, NoFrameOfTheCharacterReachesItsEdge) {
+  auto sheet = library->getImage("assets/images/ozmi.png");
+  ASSERT_TRUE(sheet);
+  const int frames = (sheet->width / kFrameWidth) * (sheet->height / kFrameHeight);
+  ASSERT_EQ(frames, 24);
+  struct Edge {
+    const char* name;
+    int x, y;   // the first pixel
+    int dx, dy; // the step along the edge
+    int length;
+  };
+  const Edge edges[] = {{"top", 0, 0, 1, 0, kFrameWidth},
+                        {"bottom", 0, kFrameHeight - 1, 1, 0, kFrameWidth},
+                        {"left", 0, 0, 0, 1, kFrameHeight},
+                        {"right", kFrameWidth - 1, 0, 0, 1, kFrameHeight}};
+  for (int frame = 0; frame < frames; ++frame)
+    for (const Edge& edge : edges) {
+      int touching = 0;
+      for (int i = 0; i < edge.length; ++i) touching += frameAlpha(*sheet, frame, edge.x + i * edge.dx, edge.y + i * edge.dy) > 0;
+      EXPECT_EQ(touching, 0) << "frame " << frame << ": " << touching << " pixels on its " << edge.name << " edge";
+    }
 }
 
 TEST_F(GameAssetsTest, TheBlockStandsOnTheGroundAndTheBarHoldsItsFullestFill) {

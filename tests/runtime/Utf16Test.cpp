@@ -21,6 +21,58 @@ TEST(Utf16, CodePointsAreWholeCharactersAndABrokenByteIsOneReplacement) {
   EXPECT_EQ(utf16::codePoints("\xFF" "a\xC3"), (std::u32string{U'\uFFFD', U'a', U'\uFFFD'}));
 }
 
+// Each byte that starts no well-formed character is one U+FFFD (one unit); what follows it is
+// read afresh, so the next well-formed character survives.
+TEST(Utf16, EveryDecoderReadsInvalidBytesAsOneReplacementEach) {
+  const struct {
+    std::string bytes;
+    std::u32string points;
+    std::u16string units;
+  } cases[] = {
+      {"\xC0\xAF", U"\uFFFD\uFFFD", u"\uFFFD\uFFFD"},                        // overlong '/'
+      {"\xC1\xBF", U"\uFFFD\uFFFD", u"\uFFFD\uFFFD"},                        // overlong U+007F
+      {"\xE0\x80\xAF", U"\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"},        // overlong '/', three bytes
+      {"\xE0\x9F\xBF", U"\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"},        // overlong U+07FF
+      {"\xF0\x80\x80\xAF", U"\uFFFD\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong '/', four
+      {"\xF0\x8F\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // overlong U+FFFF
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"},        // U+D800 encoded
+      {"\xED\xBF\xBF", U"\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"},        // U+DFFF encoded
+      {"\xED\xA0\xBD\xED\xB8\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD",  // U+1F600 as a CESU pair
+       u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // U+110000
+      {"\xF7\xBF\xBF\xBF", U"\uFFFD\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // U+1FFFFF
+      {"\xF5\xF8\xFE\xFF", U"\uFFFD\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // never in UTF-8
+      {"\xC3", U"\uFFFD", u"\uFFFD"},                                        // cut short at the end
+      {"\xE2\x82", U"\uFFFD\uFFFD", u"\uFFFD\uFFFD"},
+      {"\xF0\x9F\x98", U"\uFFFD\uFFFD\uFFFD", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xC3" "a", U"\uFFFDa", u"\uFFFDa"},                                  // cut short before ASCII
+      {"\xE2\x82" "a", U"\uFFFD\uFFFDa", u"\uFFFD\uFFFDa"},
+      {"\xF0\x9F\x98" "a", U"\uFFFD\uFFFD\uFFFDa", u"\uFFFD\uFFFD\uFFFDa"},
+      {"\xE2\x82\xC3\xA9", U"\uFFFD\uFFFD\u00E9", u"\uFFFD\uFFFD\u00E9"},    // cut short before "é"
+      {"\xF0\x9F\xF0\x9F\x98\x80", U"\uFFFD\uFFFD\U0001F600", u"\uFFFD\uFFFD\xD83D\xDE00"},
+      {"\x80", U"\uFFFD", u"\uFFFD"},                                        // stray continuations
+      {"a\xBF\x80" "b", U"a\uFFFD\uFFFDb", u"a\uFFFD\uFFFDb"},
+      {"\x7F", U"\x7F", u"\x7F"},                                            // the edges of each length
+      {"\xC2\x80", U"\x80", u"\x80"},
+      {"\xDF\xBF", U"\u07FF", u"\u07FF"},
+      {"\xE0\xA0\x80", U"\u0800", u"\u0800"},
+      {"\xED\x9F\xBF", U"\uD7FF", u"\uD7FF"},
+      {"\xEE\x80\x80", U"\uE000", u"\uE000"},
+      {"\xEF\xBF\xBD", U"\uFFFD", u"\uFFFD"},                                // U+FFFD itself
+      {"\xEF\xBF\xBF", U"\uFFFF", u"\uFFFF"},
+      {"\xF0\x90\x80\x80", U"\U00010000", u"\xD800\xDC00"},
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF", u"\xDBFF\xDFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    EXPECT_EQ(utf16::codePoints(c.bytes), c.points);
+    EXPECT_EQ(utf16::fromUtf8(c.bytes), c.units);
+    EXPECT_EQ(utf16::length(c.bytes), static_cast<int32_t>(c.units.size()));
+    for (size_t i = 0; i <= c.units.size(); ++i)
+      EXPECT_EQ(utf16::charCodeAt(c.bytes, static_cast<int32_t>(i)), i < c.units.size() ? c.units[i] : -1) << i;
+  }
+}
+
 TEST(Utf16, IndexesAndCharacterCodesCountUnits) {
   EXPECT_EQ(utf16::charCodeAt(kMixed, 0), 'a');
   EXPECT_EQ(utf16::charCodeAt(kMixed, 1), 0xD83D);
@@ -79,6 +131,7 @@ TEST(Utf16, LowerCaseFollowsUnicodesTablesAndKeepsBrokenBytes) {
       {"ＡＢＣ", "ａｂｃ"},
       {std::string(300, 'Q'), std::string(300, 'q')},
       {"A\xFF" "B\xED\xA0\x80" "C", "a\xFF" "b\xED\xA0\x80" "c"},  // a stray byte, a lone surrogate
+      {"\xC1\x81" "A", "\xC1\x81" "a"},                             // an overlong "A" is no letter
   };
   for (const auto& c : cases) EXPECT_EQ(utf16::toLowerCase(c.text), c.lower) << c.text;
   std::string growing;

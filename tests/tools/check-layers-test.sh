@@ -57,6 +57,14 @@ expect fail corvexa/CvxGame.h '"backend/gl/GlRenderer.h"' "engine includes more 
 expect fail runtime/Number.h '"input/InputEvent.h"' "runtime includes a layer above it"
 expect fail platform/lumo/display/Stage.h '<SDL.h>' "platform/lumo includes a library"
 expect fail platform/kiln/app/Window.h '<alsa/asoundlib.h>' "platform/kiln includes a library"
+# Wayland's headers, which sit where every layer finds them, are the back ends' alone.
+expect pass platform/backend/sdl/SdlEvents.h '<wayland-client.h>' ''
+for header in '<wayland-client.h>' '<wayland-client-protocol.h>' '<wayland-egl.h>' '<libdecor-0/libdecor.h>' \
+  '"xdg-shell-client-protocol.h"' '"protocols/viewporter-client-protocol.h"'; do
+  expect fail platform/kiln/app/Window.h "$header" "platform/kiln includes a library"
+  expect fail game/Main.h "$header" "game includes a library"
+done
+expect pass platform/kiln/app/Window.h '"backend/sdl/WaylandWindow.h"' ''
 expect fail platform/render/Renderer.h '"input/InputEvent.h"' "input <-> render"
 # Cycles between sub-folders, at any depth; a folder's own files are "<folder>/.".
 expect fail platform/lumo/events/Event.h '"lumo/ui/GameInput.h"' "lumo/events <-> lumo/ui"

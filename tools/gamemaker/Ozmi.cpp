@@ -16,7 +16,7 @@ using media::Shape;
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kGround = 509; // the soles' lowest row; the scene's y 538
+constexpr double kGround = 510; // the lowest edge of a planted shoe: row 509 is its last, the scene's y 538
 constexpr double kInk = 3.5;
 constexpr double kThigh = 70;
 constexpr double kShin = 68;
@@ -24,6 +24,10 @@ constexpr double kUpperArm = 46;
 constexpr double kForearm = 42;
 constexpr double kTorso = 82;
 constexpr double kJumpHeight = 150;
+constexpr double kShoeWidth = 24;
+// Limbs sit a little off the body's middle line: the near ones forward, the far ones back.
+constexpr double kNearSide = 4;
+constexpr double kFarSide = -6;
 
 const Color kInkColor = media::rgb(0x1E1533);
 const Color kSkin = media::rgb(0xFFDCC7);
@@ -94,12 +98,14 @@ Point footPoint(const LegShape& leg, double forward, double down) {
   return {leg.ankle.x + forward * c - down * s, leg.ankle.y + forward * s + down * c};
 }
 
-// The lowest sole point below the hip, for placing the hips of a planted pose.
+// The shoe's body is a stroke from the heel to the toe.
+Point heel(const LegShape& leg) { return footPoint(leg, -6, 0); }
+Point toe(const LegShape& leg) { return footPoint(leg, 24, 2); }
+
+// How far below the hip the shoe's outline reaches, for standing a planted pose on the ground.
 double soleDepth(const Leg& leg) {
   const LegShape s = placeLeg({0, 0}, leg);
-  double lowest = 0;
-  for (double forward : {-10.0, 0.0, 12.0, 26.0}) lowest = std::max(lowest, footPoint(s, forward, 12).y);
-  return lowest;
+  return std::max(heel(s).y, toe(s).y) + kShoeWidth / 2 + kInk;
 }
 
 void drawLeg(media::Canvas& canvas, const Leg& leg, Point hip, bool isFar) {
@@ -112,9 +118,7 @@ void drawLeg(media::Canvas& canvas, const Leg& leg, Point hip, bool isFar) {
   draw(canvas, limb(sockTop, s.ankle, 26, kInk), shade(kSock), kInkColor);
   canvas.fill(Shape::capsule(along(s.knee, s.shin, kShin * 0.4), along(s.knee, s.shin, kShin * 0.47), 22), shade(kStripe));
   // The shoe: a rounded body towards the toe and a white sole.
-  const Point toe = footPoint(s, 24, 2);
-  const Point heel = footPoint(s, -6, 0);
-  draw(canvas, limb(heel, toe, 24, kInk), shade(kShoe), kInkColor);
+  draw(canvas, limb(heel(s), toe(s), kShoeWidth, kInk), shade(kShoe), kInkColor);
   canvas.fill(Shape::capsule(footPoint(s, -8, 9), footPoint(s, 27, 9), 7), shade(kSole));
   canvas.fill(Shape::capsule(footPoint(s, 4, -6), footPoint(s, 14, -4), 4), media::rgb(0xFFFFFF, 0.7));
 }
@@ -204,15 +208,16 @@ void drawHead(media::Canvas& canvas, Point centre, double tilt, double swing, bo
 
 media::Canvas drawPose(const Pose& pose) {
   media::Canvas canvas(kOzmiFrameWidth, kOzmiFrameHeight);
-  const double depth = std::max(soleDepth(pose.nearLeg), soleDepth(pose.farLeg));
+  const double depth = std::max(soleDepth(pose.nearLeg) + kNearSide * std::sin(pose.lean),
+                                soleDepth(pose.farLeg) + kFarSide * std::sin(pose.lean));
   const Point hip{pose.hipX, (pose.planted ? kGround - depth : kGround - 150) - pose.lift};
   const Point up{std::sin(pose.lean), -std::cos(pose.lean)};
   const Point across{std::cos(pose.lean), std::sin(pose.lean)};
   const Point shoulder{hip.x + up.x * kTorso, hip.y + up.y * kTorso};
   auto from = [](Point p, Point dir, double length) { return Point{p.x + dir.x * length, p.y + dir.y * length}; };
 
-  drawArm(canvas, pose.farArm, from(shoulder, across, -6), true);
-  drawLeg(canvas, pose.farLeg, from(hip, across, -6), true);
+  drawArm(canvas, pose.farArm, from(shoulder, across, kFarSide), true);
+  drawLeg(canvas, pose.farLeg, from(hip, across, kFarSide), true);
   // Shorts, then the hoodie with its hood behind the neck.
   draw(canvas, oval(from(hip, up, 2), 33, 22, pose.lean, kInk), kShorts, kInkColor);
   const Point headCentre = from(shoulder, {std::sin(pose.lean * 0.5 + pose.headTilt), -std::cos(pose.lean * 0.5 + pose.headTilt)}, 50);
@@ -229,8 +234,8 @@ media::Canvas drawPose(const Pose& pose) {
   canvas.fill(Shape::capsule(from(from(shoulder, up, -2), across, 10), from(from(shoulder, up, -20), across, 13), 3), kPhones);
   draw(canvas, limb(shoulder, from(shoulder, up, 20), 18, kInk), kSkin, kInkColor);
   drawHead(canvas, headCentre, pose.headTilt + pose.lean * 0.3, pose.tailSwing, pose.singing);
-  drawLeg(canvas, pose.nearLeg, from(hip, across, 4), false);
-  drawArm(canvas, pose.nearArm, from(shoulder, across, 4), false);
+  drawLeg(canvas, pose.nearLeg, from(hip, across, kNearSide), false);
+  drawArm(canvas, pose.nearArm, from(shoulder, across, kNearSide), false);
   return canvas;
 }
 
@@ -239,12 +244,13 @@ Leg runLeg(double phase) {
   double knee = 0.35 + 1.35 * std::pow(std::max(0.0, std::cos(turn)), 1.3);
   const double stance = std::fmod(phase + 1.0, 1.0);
   if (stance > 0.25 && stance < 0.75) knee += 0.5 * std::sin(kPi * (stance - 0.25) / 0.5);
-  return {0.18 + 0.5 * std::sin(turn), knee, 0.15 * std::sin(turn)};
+  return {0.24 + 0.44 * std::sin(turn), knee, 0.15 * std::sin(turn)};
 }
 
+// The elbow bends further as the arm swings forward, so the fist stays inside the frame.
 Arm runArm(double phase) {
   const double turn = 2 * kPi * phase;
-  return {0.15 - 0.8 * std::sin(turn), 1.45 + 0.3 * std::sin(turn)};
+  return {0.1 - 0.75 * std::sin(turn), 1.6 - 0.1 * std::sin(turn)};
 }
 
 Pose runPose(int frame) {
@@ -268,7 +274,7 @@ Pose standPose(bool waving) {
   pose.farArm = {-0.1, 0.3};
   pose.lean = 0.04;
   pose.singing = waving;
-  pose.hipX = 96;
+  pose.hipX = 114;
   return pose;
 }
 
@@ -281,23 +287,23 @@ Pose jumpPose(int k) {
     pose.farLeg = {0.8, 1.8, 0};
     pose.nearArm = {-0.9, 0.5};
     pose.farArm = {-1.1, 0.5};
-    pose.lean = 0.5;
+    pose.lean = 0.45;
     pose.tailSwing = 0.3;
     return pose;
   }
   if (k == 1) {
     pose.nearLeg = {0.45, 0.5, 0.5};
     pose.farLeg = {0.2, 0.4, 0.6};
-    pose.nearArm = {1.3, 0.6};
-    pose.farArm = {0.9, 0.7};
-    pose.lean = 0.32;
+    pose.nearArm = {0.5, 0.4};
+    pose.farArm = {0.2, 0.4};
+    pose.lean = 0.26;
     pose.tailSwing = -0.2;
     return pose;
   }
   if (k == 11) {
     pose.nearLeg = {0.9, 1.6, 0};
     pose.farLeg = {0.6, 1.5, 0};
-    pose.nearArm = {0.7, 0.6};
+    pose.nearArm = {0.0, 1.8};
     pose.farArm = {-0.5, 0.6};
     pose.lean = 0.4;
     pose.tailSwing = 0.45;
@@ -309,13 +315,13 @@ Pose jumpPose(int k) {
   pose.planted = false;
   pose.lift = kJumpHeight * (1 - rise * rise);
   pose.nearLeg = {0.25 + 1.15 * tuck, 0.45 + 1.7 * tuck, 0.3};
-  pose.farLeg = {-0.28 * (1 - t) + 0.2 * t + 0.85 * tuck, 0.7 + 1.5 * tuck, 0.4};
-  pose.nearArm = {1.3 + 0.4 * tuck - 0.5 * t, 0.75};
+  pose.farLeg = {-0.12 * (1 - t) + 0.2 * t + 0.85 * tuck, 0.7 + 1.5 * tuck, 0.4};
+  pose.nearArm = {0.5 + 0.2 * tuck, 1.6}; // the fist held at the chest, clear of the face and the frame
   pose.farArm = {-1.3 - 0.25 * tuck, 0.5};
   pose.hipX = 96;
   pose.lean = 0.18 + 0.1 * tuck;
   pose.headTilt = -0.06 * tuck;
-  pose.tailSwing = -0.5 * (1 - t) + 0.5 * t;
+  pose.tailSwing = -0.5 + 0.4 * t;
   return pose;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The running girl's sheet: frames of 208 × 512, eight to a row, in the engine's sheet order.
-// 0–8 run, 9 and 10 stand, 11–22 jump (13–21 in the air), 23 stands.
+// 0–8 run, 9 and 10 stand, 11–22 jump (13–21 in the air), 23 stands. No figure reaches its
+// frame's edge: a few clear pixels stay around each, and planted shoes end on row 509.
 #include "media/Canvas.h"
 
 namespace gamemaker {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "runtime/Number.h"
+#include "runtime/Utf16.h"
 
 namespace backend::freetype {
 
@@ -31,21 +32,10 @@ std::string sfntName(FT_Face face, FT_UShort nameId) {
     FT_SfntName name;
     if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId) continue;
     if (name.platform_id == TT_PLATFORM_MICROSOFT) {
-      std::string text;  // UTF-16BE; the names we read are within the basic plane
-      for (FT_UInt k = 0; k + 1 < name.string_len; k += 2) {
-        uint32_t unit = uint32_t(name.string[k]) << 8 | name.string[k + 1];
-        if (unit < 0x80) {
-          text += char(unit);
-        } else if (unit < 0x800) {
-          text += char(0xC0 | unit >> 6);
-          text += char(0x80 | (unit & 0x3F));
-        } else {
-          text += char(0xE0 | unit >> 12);
-          text += char(0x80 | (unit >> 6 & 0x3F));
-          text += char(0x80 | (unit & 0x3F));
-        }
-      }
-      return text;
+      std::u16string units;  // UTF-16BE
+      for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
+        units += static_cast<char16_t>(name.string[k] << 8 | name.string[k + 1]);
+      return runtime::utf16::toUtf8(units);
     }
     if (name.platform_id == TT_PLATFORM_MACINTOSH && mac.empty())
       mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);

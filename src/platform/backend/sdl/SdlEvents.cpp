@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "backend/sdl/KeyboardHolder.h"
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlKeys.h"
 
@@ -114,12 +117,23 @@ void pumpEvents() {
 }
 
 bool pollEvent(input::Event& event) {
+  static KeyboardHolder keyboard;
+  static std::optional<input::Event> keyAfterFocus;
+  if (keyAfterFocus) {
+    event = *keyAfterFocus;
+    keyAfterFocus.reset();
+    return true;
+  }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event raw;
   // SDL_PollEvent would pump the window system once per event.
   if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   event = translate(raw);
   if (event.kind == input::Event::Kind::ControllerAdded && !openController(event)) event = input::Event();
+  if (std::optional<input::Event> focus = keyboard.follow(event)) {
+    keyAfterFocus = event;
+    event = *focus;
+  }
   return true;
 }
 

@@ -12,7 +12,9 @@ input::Event translate(const SDL_Event& raw);
 // Reads what the window system has sent into the queue.
 void pumpEvents();
 // The next queued event, without pumping again; false when the queue is empty. An added
-// controller is opened here; one that cannot be opened comes out as Other.
+// controller is opened here; one that cannot be opened comes out as Other. A key that names no
+// window goes to the window that held the keyboard last, after a FocusGained where that window
+// had lost the focus (KeyboardHolder).
 bool pollEvent(input::Event& event);
 // Sleeps the time through. Events wait in the window system's queue for the next pump, at the
 // frame where they take effect: SDL's own wait pumps twice each time (several calls to the X

@@ -34,8 +34,8 @@ std::optional<std::string> prefPath(const std::string& company, const std::strin
   return out;
 }
 
-bool acquireVideo(std::string* reason) {
-  if (!startVideo(reason)) return false;
+bool acquireVideo(std::string* reason, std::vector<std::string>* talk) {
+  if (!startVideo(reason, talk)) return false;
   ++videoUsers();
   applyCursor();
   return true;

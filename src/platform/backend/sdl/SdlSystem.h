@@ -4,6 +4,7 @@
 // exposes an SDL type.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace backend::sdl {
 
@@ -14,8 +15,9 @@ std::string basePath();
 std::optional<std::string> prefPath(const std::string& company, const std::string& application,
                                     std::string* why = nullptr);  // SDL's reason when nothing
 
-// Reference-counted SDL video and event start-up; false and why on failure.
-bool acquireVideo(std::string* reason);
+// Reference-counted SDL video and event start-up; false and why on failure. `talk`: what the
+// display libraries wrote meanwhile (startVideo), for the caller to pass on what matters of it.
+bool acquireVideo(std::string* reason, std::vector<std::string>* talk = nullptr);
 void releaseVideo();
 // Ends SDL altogether once no subsystem is held any more.
 void quitAll();

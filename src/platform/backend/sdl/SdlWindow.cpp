@@ -2,13 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <string>
 
 #include "backend/sdl/DriverNames.h"
-#include "backend/sdl/WaylandPresent.h"
-
 
 namespace backend::sdl {
 
@@ -52,12 +51,23 @@ void chooseSurfacePath() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, hasOwnFramebuffer(SDL_GetCurrentVideoDriver()) ? "0" : "1");
 }
 
+bool onWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && isDriverAmong(driver, {"wayland"});
+}
+
 // On Wayland a software window's frames go into buffers of our own on the window's surface,
 // unless the player chose SDL's way with SDL_FRAMEBUFFER_ACCELERATION: then SDL's renderer shows
 // them (or, at "0", nothing can).
-bool presentsOnItsOwn() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && isDriverAmong(driver, {"wayland"}) && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION");
+bool presentsOnItsOwn() { return onWayland() && !SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION"); }
+
+// The window's frames through a presenter of the Wayland surface SDL made for it; nothing where
+// the window is not a Wayland one or the presenter cannot be had.
+std::unique_ptr<render::SurfacePresenter> waylandPresenter(SDL_Window* window, render::WaylandPresenterMaker make) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+  return make({info.info.wl.display, info.info.wl.surface}, nullptr);
 }
 
 // A frame of one colour, for clearing a window that shows frames on its own.
@@ -85,6 +95,11 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
   return false;
 }
 
+// SDL's Wayland driver answers the first configure of a window made maximized with the size it was
+// made at, which the compositor takes for a protocol error; maximized once shown, the window takes
+// the configured size.
+bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
+
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
   if (request.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -92,7 +107,7 @@ Uint32 flagsFor(const WindowRequest& request) {
   if (request.borderless) flags |= SDL_WINDOW_BORDERLESS;
   if (request.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (request.hidden) flags |= SDL_WINDOW_HIDDEN;
-  if (request.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (request.maximized && !maximizesOnceShown(request)) flags |= SDL_WINDOW_MAXIMIZED;
   if (request.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (request.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   return flags;
@@ -139,10 +154,12 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
   } else {
     SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
     // Where its own buffers cannot be had (no shared memory), SDL's way is tried.
-    if (presentsOnItsOwn()) out->ownPresent_ = WaylandPresent::forWindow(out->window_, nullptr);
+    if (presentsOnItsOwn() && request.presentOnWayland)
+      out->ownPresent_ = waylandPresenter(out->window_, request.presentOnWayland);
     // A window nothing drawn can reach ends the start rather than running unseen.
     if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }
+  if (maximizesOnceShown(request) && !request.hidden) SDL_MaximizeWindow(out->window_);
   return out;
 }
 
@@ -156,6 +173,8 @@ NativeWindow::~NativeWindow() {
 }
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
+
+bool NativeWindow::placesItself() const { return !onWayland(); }
 
 void NativeWindow::size(int32_t& width, int32_t& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
@@ -205,7 +224,7 @@ void NativeWindow::clear(uint32_t rgb) {
   if (ownPresent_) {
     int32_t width = 0, height = 0;
     size(width, height);
-    ownPresent_->present(SolidFrame(width, height, rgb), nullptr, nullptr);
+    presentOwn(SolidFrame(width, height, rgb), nullptr, nullptr);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -244,7 +263,7 @@ bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vecto
   const int32_t width = frame.frameWidth(), height = frame.frameHeight();
   if (width <= 0 || height <= 0) return true;  // nothing to show
   // The compositor keeps what its surface was given: an exposed part needs nothing again.
-  if (ownPresent_) return ownPresent_->present(frame, changed, reason);
+  if (ownPresent_) return presentOwn(frame, changed, reason);
   // Fetched every frame: SDL makes a new surface after a resize.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return failed(reason);
@@ -274,6 +293,22 @@ bool NativeWindow::presentFrame(const render::FrameRows& frame, const std::vecto
   const int updated = partly ? SDL_UpdateWindowSurfaceRects(window_, changedRects_.data(), int(changedRects_.size()))
                              : SDL_UpdateWindowSurface(window_);
   return updated == 0 || failed(reason);
+}
+
+bool NativeWindow::presentOwn(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
+                              std::string* reason) {
+  int32_t width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const bool shown = (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) == 0;
+  if (ownPresent_->present(frame, changed, width, height, shown, reason)) return true;
+  // Nothing shows again on a connection that is gone: the program ends as SDL ends it when its
+  // own dispatching finds the connection lost.
+  if (!ownPresent_->connected()) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+  return false;
 }
 
 bool NativeWindow::writeRows(SDL_Surface* surface, const render::FrameRows& frame) {

@@ -9,6 +9,7 @@
 
 #include "render/FrameRows.h"
 #include "render/RenderTypes.h"
+#include "render/SurfacePresenter.h"
 #include "render/WindowDefaults.h"
 
 struct SDL_Window;
@@ -17,8 +18,6 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace backend::sdl {
-
-class WaylandPresent;
 
 struct WindowRequest {
   std::string title = render::window_defaults::title;
@@ -39,6 +38,8 @@ struct WindowRequest {
   int32_t colorDepth = render::window_defaults::colorDepth;
   int32_t antialiasing = render::window_defaults::antialiasing;
   bool vsync = render::window_defaults::vsync;
+  // A software window on Wayland shows its frames through what this makes (nothing: SDL's way).
+  render::WaylandPresenterMaker presentOnWayland = nullptr;
 };
 
 // The name the OpenGL driver gives itself (GL_RENDERER) for a context with the window's GL attributes, from a
@@ -55,6 +56,8 @@ public:
   NativeWindow& operator=(const NativeWindow&) = delete;
 
   bool isOpenGL() const { return context_ != nullptr; }
+  // False on Wayland, where the compositor places every window and a window's x and y do nothing.
+  bool placesItself() const;
   uint32_t id() const;
   void* handle() const { return window_; }  // the SDL_Window, for the error box
   void size(int32_t& width, int32_t& height) const;          // window pixels
@@ -75,7 +78,7 @@ public:
   // on its own threads while this one goes on.
   void flush();
   // Software windows: shows a frame drawn on the CPU at the top left, its rows written into the
-  // window's surface (on Wayland, into shared-memory buffers of its own: WaylandPresent); with
+  // window's surface (on Wayland, through the request's presentOnWayland); with
   // `changed`, only those areas of it differ from the frame shown before (all of it is written
   // when the surface is new or the window was exposed). False and why when it cannot be shown;
   // false in an OpenGL window, which the GL back end draws.
@@ -95,8 +98,9 @@ private:
   const void* shownSurface_ = nullptr;
   int32_t shownWidth_ = 0, shownHeight_ = 0;
   bool exposed_ = false;
-  std::unique_ptr<WaylandPresent> ownPresent_;  // a software window on Wayland: its frames' own way
+  std::unique_ptr<render::SurfacePresenter> ownPresent_;  // a software window on Wayland: its frames' own way
   static int watchEvents(void* self, SDL_Event* event);
+  bool presentOwn(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed, std::string* reason);
   bool writeRows(SDL_Surface* surface, const render::FrameRows& frame);  // changedRects_ of it; false: not converted
   std::vector<SDL_Rect> changedRects_;
   std::vector<uint32_t> convertedRow_;  // a frame row on its way to a window format of another kind

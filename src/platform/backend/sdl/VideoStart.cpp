@@ -7,11 +7,9 @@
 #include <cstdlib>
 
 #include "backend/sdl/DriverNames.h"
-#include "backend/sdl/TitleBarNotice.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
-#include "runtime/Warning.h"
 
 namespace backend::sdl {
 
@@ -94,9 +92,9 @@ std::string answerOf(const std::string& drivers, const std::string& error, const
 }
 
 // Starts the video on the drivers, a list as SDL_VIDEODRIVER holds one (over the player's, when
-// overriding), holding what their display libraries write meanwhile: dropped once it started,
-// else the display's answer.
-bool startOn(const std::string& drivers, bool overriding, std::string* said) {
+// overriding), holding what their display libraries write meanwhile: the drivers' talk once it
+// started, else the display's answer.
+bool startOn(const std::string& drivers, bool overriding, std::string* said, std::vector<std::string>* talk) {
   if (overriding) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   runtime::HeldStandardError libraryLines;
   const bool started = SDL_InitSubSystem(kVideoAndEvents) == 0;
@@ -109,9 +107,7 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said) {
     *said = answerOf(drivers, error, written);
     return false;
   }
-  // After a start that worked they were the drivers' own talk (libdecor's about its plugins), of
-  // which a player needs to hear only that the window has no title bar.
-  if (const std::optional<std::string> notice = noTitleBarNotice(lines)) runtime::warn(runtime::WarningArea::Kiln, *notice);
+  if (talk) *talk = lines;
   return true;
 }
 
@@ -174,7 +170,7 @@ std::string noDisplayReason(const DisplayEnvironment& environment, const std::ve
   return "a display answered but did not open it (" + said + lookedAt(environment) + ")";
 }
 
-bool startVideo(std::string* reason) {
+bool startVideo(std::string* reason, std::vector<std::string>* talk) {
   const DisplayEnvironment environment = DisplayEnvironment::current();
   // A list the player named is SDL's to go through; ours is tried a driver at a time, so each
   // answer is known by its driver.
@@ -184,7 +180,7 @@ bool startVideo(std::string* reason) {
   std::vector<DriverAnswer> answers;
   for (const std::string& drivers : attempts) {
     DriverAnswer answer{drivers, ""};
-    if (startOn(drivers, !playersOwn, &answer.said)) return true;
+    if (startOn(drivers, !playersOwn, &answer.said, talk)) return true;
     if (!answer.said.empty()) answers.push_back(std::move(answer));
   }
   if (reason) *reason = noDisplayReason(environment, answers);

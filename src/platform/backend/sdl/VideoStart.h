@@ -46,8 +46,9 @@ std::vector<std::string> driversSeenNow(bool startFoundNoDisplay);
 std::string noDisplayReason(const DisplayEnvironment& environment, const std::vector<DriverAnswer>& answers);
 
 // Starts SDL's video and events: on the drivers of driversTried, the first that starts; false and
-// why on failure.
-bool startVideo(std::string* reason);
+// why on failure. `talk`: the lines the display libraries wrote while the start that worked began
+// (libdecor's about its plugins), held off standard error.
+bool startVideo(std::string* reason, std::vector<std::string>* talk = nullptr);
 
 // What a start waits for: the display's answer while the video starts; the OpenGL driver while it
 // is asked its name or makes a context.

@@ -8,9 +8,11 @@
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/VideoStart.h"
+#include "backend/wayland/WaylandPresent.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
+#include "kiln/system/VideoHold.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
@@ -57,6 +59,7 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   request.colorDepth = whole(context, "colorDepth", request.colorDepth);
   request.antialiasing = whole(context, "antialiasing", request.antialiasing);
   request.vsync = flag(context, "vsync", request.vsync);
+  request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
   return request;
 }
 
@@ -65,6 +68,14 @@ std::optional<std::string> openGlRendererName(const backend::sdl::WindowRequest&
                                               backend::sdl::EndingTheStartOnSignals& ending) {
   ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
   return backend::sdl::openGlRendererName(request);
+}
+
+// An x or y the window cannot take is said rather than dropped without a word.
+void sayWhereThePlaceIsNotTaken(const backend::sdl::WindowRequest& request, const backend::sdl::NativeWindow& window) {
+  if ((!request.x && !request.y) || window.placesItself()) return;
+  const char* given = request.x && request.y ? "x and y" : request.x ? "x" : "y";
+  runtime::warn(runtime::WarningArea::Kiln,
+                std::string("ignoring the window's ") + given + ": on Wayland the compositor places the window");
 }
 } // namespace
 
@@ -85,7 +96,7 @@ void Window::init(Application* owner, const Dyn& given) {
   // Until the window is open, a display or OpenGL driver that never answers must not outlast SIGTERM.
   backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
-  const bool started = backend::sdl::acquireVideo(&reason);
+  const bool started = system::holdVideo(&reason);
   system::System::setVideoStartFailed(!started);
   if (!started) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;
@@ -110,6 +121,7 @@ void Window::init(Application* owner, const Dyn& given) {
     native_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!native_) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   }
+  sayWhereThePlaceIsNotTaken(request, *native_);
   if (request.minimized && !request.hidden && !native_->minimize(kMinimizeWaitMs))
     runtime::warn(runtime::WarningArea::Kiln, "the window opened as a normal one: no window manager minimized it");
   context.setField("type", native_->isOpenGL() ? "opengl" : "software");

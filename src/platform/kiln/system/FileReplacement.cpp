@@ -1,11 +1,12 @@
-// replaceFile and the tidying of what a killed replacement left. Each replacement writes a
-// temporary of its own and holds an open-file-description lock on it from just after it is made
-// until it is renamed or removed; the kernel drops the lock when the game ends, however it ends.
-// A tidy removes only a temporary it can lock itself, after checking that the name still holds
-// the file it locked, and a replacement that finds its new temporary locked by a tidy, or gone
-// from its name once locked, makes another: so a living game's temporary is never removed.
+// Each replacement writes a temporary of its own and holds an open-file-description lock on it
+// from just after it is made until it is renamed or removed; the kernel drops the lock when the
+// game ends, however it ends. A tidy removes only a temporary it can lock itself, after checking
+// that the name still holds the file it locked, and a replacement that finds its new temporary
+// locked by a tidy, or gone from its name once locked, makes another: so a living game's
+// temporary is never removed.
+#include "kiln/system/FileReplacement.h"
+
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +14,9 @@
 #include <system_error>
 #include <utility>
 
+#include "kiln/system/FileLock.h"
 #include "kiln/system/FolderSync.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/Leftovers.h"
 #include "kiln/system/UniqueName.h"
 
 namespace kiln::system {
@@ -47,21 +49,6 @@ bool writeAll(int fd, const std::string& content) {
   return true;
 }
 
-// The whole file, for this open file description: another process, or another open of this one,
-// cannot take a lock that conflicts with it.
-bool lockWhole(int fd, short type) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-bool nameHolds(const fs::path& name, int fd) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-         opened.st_ino == named.st_ino;
-}
-
 struct Temporary {
   int fd = -1;
   fs::path name;
@@ -84,21 +71,6 @@ Temporary makeTemporary(const fs::path& file) {
   return {};
 }
 
-// Removes the temporary, unless a living game holds it.
-void removeIfUnheld(const fs::path& temporary) {
-  struct stat seen {};
-  if (::lstat(temporary.c_str(), &seen) != 0) return;
-  if (S_ISLNK(seen.st_mode)) {  // no replacement writes through one
-    ::unlink(temporary.c_str());
-    return;
-  }
-  if (!S_ISREG(seen.st_mode)) return;
-  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  if (lockWhole(fd, F_RDLCK) && nameHolds(temporary, fd)) ::unlink(temporary.c_str());
-  ::close(fd);
-}
-
 bool writeAndSync(const Temporary& temporary, const std::string& content, int* error) {
   const bool written = writeAll(temporary.fd, content);
   *error = errno;
@@ -116,7 +88,7 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   if (!folder.empty()) fs::create_directories(folder, error);
   if (error) return fail(reason, "cannot make " + folder.string() + ": " + error.message());
 
-  removeUnfinishedReplacements(file);
+  tidyLeftovers(file);
   const std::string cannotWrite = "cannot write a temporary file for " + file.string() + ": ";
   const Temporary temporary = makeTemporary(file);
   if (temporary.fd < 0) return fail(reason, cannotWrite + std::strerror(errno));
@@ -135,13 +107,6 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   if (!renamed) return fail(reason, "cannot replace " + file.string() + ": " + std::strerror(why));
   if (!folder.empty()) syncFolder(folder);
   return true;
-}
-
-void removeUnfinishedReplacements(const fs::path& file) {
-  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-    if (isUniqueNameBeside(entry->path().filename(), file, temporaryTag)) removeIfUnheld(entry->path());
 }
 
 void _holdBeforeRename(std::function<void()> hold) { holdBeforeRename() = std::move(hold); }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "kiln/system/FileLock.h"
 #include "kiln/system/FolderSync.h"
 #include "kiln/system/UniqueName.h"
 
@@ -88,7 +89,15 @@ fs::path longestNameBeside(const fs::path& file) {
 
 namespace {
 
+// Locks refused this many times, 1 ms apart, leave the dropped name to the tidies.
+constexpr int dropLockTries = 100;
+
 std::function<void()>& holdBeforeMove() {
+  static std::function<void()> hold;
+  return hold;
+}
+
+std::function<void()>& holdWhileDropped() {
   static std::function<void()> hold;
   return hold;
 }
@@ -113,19 +122,52 @@ Move notMoved(int error, std::string* reason) {
   return Move::Failed;
 }
 
+// The dropped name read-locked at fd while the move decides, so that no tidy settles it meanwhile;
+// false when it is gone or a tidy has it, which settles it as the move would. What cannot be
+// opened to be locked (a link, a file this game may not read) is decided on without a lock (fd -1).
+bool holdDropped(const fs::path& dropped, int* fd) {
+  *fd = ::open(dropped.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (*fd < 0) return errno != ENOENT;
+  // What refuses the lock is a tidy, or the replacement whose rename put a save at the old name
+  // just now: each holds its own for a moment. A file system without these locks refuses the
+  // tidies' too.
+  for (int tries = 0; tries < dropLockTries; ++tries) {
+    if (lockWhole(*fd, F_RDLCK) || (errno != EAGAIN && errno != EACCES)) return nameHolds(dropped, *fd);
+    ::usleep(1000);
+  }
+  return false;
+}
+
 // The old name is first renamed to a name of this move's own, which no other game renames over,
 // so what is checked is what is removed.
 void dropOldName(const fs::path& file, const fs::path& to) {
   const fs::path dropped = uniqueNameBeside(file, droppedTag);
   if (::rename(file.c_str(), dropped.c_str()) != 0) return;  // gone already
-  const bool linked = identityOfName(dropped) == identityOfName(to);
-  // A file another game renamed over the old name since the link goes back, unless a later one
-  // took the name meanwhile: that one replaced it, as one save replaces another.
-  if (linked || ::linkat(AT_FDCWD, dropped.c_str(), AT_FDCWD, file.c_str(), 0) == 0 || errno == EEXIST)
-    ::unlink(dropped.c_str());
+  int fd = -1;
+  if (holdDropped(dropped, &fd)) {
+    if (holdWhileDropped()) holdWhileDropped()();
+    // A file another game renamed over the old name since the link goes back.
+    if (identityOfName(dropped) == identityOfName(to)) ::unlink(dropped.c_str());
+    else putBackDropped(dropped, file);
+  }
+  if (fd >= 0) ::close(fd);
 }
 
 } // namespace
+
+void putBackDropped(const fs::path& dropped, const fs::path& file) {
+  if (::linkat(AT_FDCWD, dropped.c_str(), AT_FDCWD, file.c_str(), 0) == 0) {
+    ::unlink(dropped.c_str());
+    return;
+  }
+  if (errno != EEXIST) {
+    ::rename(dropped.c_str(), file.c_str());
+    return;
+  }
+  // What else holds the name (a folder) is no save, and this one stays where it is.
+  struct stat taken {};
+  if (::lstat(file.c_str(), &taken) == 0 && S_ISREG(taken.st_mode)) ::unlink(dropped.c_str());
+}
 
 Move moveByLink(const fs::path& file, const fs::path& to, std::string* reason) {
   if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), 0) != 0) return notMoved(errno, reason);
@@ -163,5 +205,7 @@ Move moveIfUnchanged(const fs::path& file, const FileIdentity& read, const fs::p
 }
 
 void _holdBeforeMove(std::function<void()> hold) { holdBeforeMove() = std::move(hold); }
+
+void _holdWhileDropped(std::function<void()> hold) { holdWhileDropped() = std::move(hold); }
 
 } // namespace kiln::system

@@ -1,8 +1,6 @@
 #pragma once
-// Whole-file reads with a size limit and writes that replace a file in one
-// step: a temporary file of this write's own beside it is written, synced and
-// renamed over it, so the old content stays whole until the new one is on disk,
-// and two games replacing one file each put one whole file there.
+// Whole-file reads with a size limit, and moves of a file that never replace what holds the new
+// name (FileReplacement.h replaces a file's content).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,11 +29,6 @@ FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 // The longest name that a replacement or a move of the file gives a file of its own beside it.
 std::filesystem::path longestNameBeside(const std::filesystem::path& file);
 
-// Makes the missing folders, then replaces the file's content through a temporary file
-// ("<file>.tmp-" and 16 random hex digits, made with O_EXCL and locked while it is written);
-// false and why on any failure, with the old file untouched and the temporary removed.
-bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
-
 enum class Move { Moved, NameTaken, Changed, Failed };
 
 // Renames the file (or a link in its place) to `to` while it is still the one read, never over
@@ -47,20 +40,24 @@ Move moveIfUnchanged(const std::filesystem::path& file, const FileIdentity& read
                      std::string* reason);
 // The rename of moveIfUnchanged as a second name and then the old one's removal, for file systems
 // that refuse a rename that must not replace; it checks nothing first. The old name is removed by
-// renaming it to a name of its own ("<file>.drop-" and 16 hex digits) and removing that only when
-// it is the file linked: a file another game renamed over the old name between the two steps is
-// put back, so both stay.
+// renaming it to a name of its own ("<file>.drop-" and 16 hex digits), read-locked while the move
+// decides, and removing that only when it is the file linked: a file another game renamed over
+// the old name between the two steps is put back (putBackDropped), so both stay. What a game
+// killed meanwhile leaves there, tidyLeftovers settles.
 Move moveByLink(const std::filesystem::path& file, const std::filesystem::path& to, std::string* reason);
 
-// Removes the temporary files of replacements that never finished (a game was killed during one):
-// each that no living game holds locked, and links at their names; a living game's stays.
-void removeUnfinishedReplacements(const std::filesystem::path& file);
+// The file at a dropped name goes back to the file's name: linked there and the dropped name
+// removed, unless a later save (a file) took the name: it replaced this one, as one save replaces
+// another, and anything else there leaves the dropped name as it is. Renamed back where the link
+// fails otherwise, so that it is never lost.
+void putBackDropped(const std::filesystem::path& dropped, const std::filesystem::path& file);
 
 // State below is read by tests and friends; not part of the interface.
 // Called in every move between its check that the file is unchanged and the rename, and in
 // moveByLink between the link and the old name's removal (nothing: none).
 void _holdBeforeMove(std::function<void()> hold);
-// Called in every replacement between the synced temporary and its rename (nothing: none).
-void _holdBeforeRename(std::function<void()> hold);
+// Called in moveByLink once the old name is at its dropped name and locked, before it is removed
+// or put back (nothing: none).
+void _holdWhileDropped(std::function<void()> hold);
 
 } // namespace kiln::system

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "kiln/app/Application.h"
+#include "kiln/system/FileReplacement.h"
+#include "kiln/system/Leftovers.h"
 #include "kiln/system/LocalFile.h"
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
@@ -265,7 +267,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
-  kiln::system::removeUnfinishedReplacements(file_);
+  kiln::system::tidyLeftovers(file_);
   for (int reads = 1; reads <= readsAtStart; ++reads)
     if (readOnce(reads == readsAtStart)) return;
 }

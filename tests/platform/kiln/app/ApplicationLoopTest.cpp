@@ -217,6 +217,34 @@ TEST_F(ApplicationLoop, FocusChangesAndResizesArriveAsWindowSignals) {
   EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "resize 800x600 window 800x600", "activate"}));
 }
 
+// On Wayland a click or a drag on the title bar hands the keyboard to libdecor's own surface:
+// SDL tells the window it lost the focus and names no window for the keys that follow.
+TEST_F(ApplicationLoop, KeysNamingNoWindowGoToTheWindowThatHeldTheKeyboardWithTheFocusBack) {
+  std::vector<std::string> seen;
+  app->window->onActivate.add([&] { seen.push_back("activate"); });
+  app->window->onDeactivate.add([&] { seen.push_back("deactivate"); });
+  app->window->onInput.add([&](const input::Event& event) {
+    seen.push_back((event.kind == input::Event::Kind::KeyDown ? "down " : "up ") + std::to_string(event.keyCode));
+  });
+  const auto pushKey = [](Uint32 type, SDL_Scancode scancode) {
+    SDL_Event raw{};
+    raw.type = type;
+    raw.key.keysym.scancode = scancode;  // windowID 0: SDL's keyboard focus is on no window of its own
+    ASSERT_EQ(SDL_PushEvent(&raw), 1) << SDL_GetError();
+  };
+  const uint32_t id = app->window->id();
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);  // focused already at start: nothing
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+  pushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);    // another click on it
+  pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);  // and the compositor activates it again
+  pushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+  app->tick();
+  EXPECT_EQ(seen, (std::vector<std::string>{"deactivate", "activate", "down 32", "up 32", "deactivate", "activate",
+                                            "down 65"}));
+}
+
 TEST_F(ApplicationLoop, ExecRunsUntilAQuitThenSendsTheExitEvent) {
   int32_t exitCode = -7;
   app->onExit.add([&](int32_t code) { exitCode = code; });

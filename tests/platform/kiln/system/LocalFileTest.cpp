@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "kiln/system/FileReplacement.h"
+#include "kiln/system/Leftovers.h"
 #include "kiln/system/LocalFile.h"
 #include "platform/support/TemporaryStorage.h"
 
@@ -114,6 +116,31 @@ TEST_F(LocalFileMove, AFileRenamedOverTheOldNameBetweenTheLinkAndItsRemovalStays
   EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 2);
 }
 
+// Links to the file in the folder until the file system refuses another; false when it never did.
+bool linkToTheLimit(const fs::path& file, const fs::path& folder) {
+  fs::create_directory(folder);
+  for (int n = 0; n < 70000; ++n)  // ext4 and btrfs give a file 65000 and 65535
+    if (::link(file.c_str(), (folder / std::to_string(n)).c_str()) != 0) return errno == EMLINK;
+  return false;
+}
+
+TEST_F(LocalFileMove, AFileRenamedOverTheOldNameThatCannotBeLinkedBackIsRenamedBack) {
+  write(file(), "damaged");
+  bool limited = false;
+  kiln::system::_holdBeforeMove([&] {
+    const fs::path fresh = storage.folder() / "fresh";
+    write(fresh, "oy6:volumed0.25g");
+    limited = linkToTheLimit(fresh, storage.folder() / "links");  // so that no link back can be made
+    fs::rename(fresh, file());  // another game's flush
+  });
+  EXPECT_EQ(kiln::system::moveByLink(file(), aside(), nullptr), Move::Moved);
+  kiln::system::_holdBeforeMove(nullptr);
+  if (!limited) GTEST_SKIP() << "the file system took 70000 links to one file without refusing one";
+  EXPECT_EQ(read(file()), "oy6:volumed0.25g");
+  EXPECT_EQ(read(aside()), "damaged");
+  EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 3);  // and links/
+}
+
 TEST_F(LocalFileMove, ALinkInPlaceOfTheFileMovesWithoutItsTarget) {
   write(storage.folder() / "target", "damaged");
   fs::create_symlink("target", file());
@@ -195,18 +222,17 @@ private:
   pid_t pid_;
 };
 
-// A process that stops in its replacement of the file just before the rename, with its
-// temporary written; its id once it has stopped there (or ended).
-pid_t processStoppedBeforeTheRename(const fs::path& file) {
+// A process that does the work and stops where the work calls the stop it is given; its id once
+// it has stopped there (or ended).
+pid_t processStoppedIn(const std::function<void(const std::function<void()>& stop)>& work) {
   int stopped[2];
   if (::pipe(stopped) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
-    kiln::system::_holdBeforeRename([&] {
+    work([&] {
       (void)!::write(stopped[1], "s", 1);
       for (;;) ::pause();
     });
-    kiln::system::replaceFile(file, "oy6:volumei1g", nullptr);
     ::_exit(1);
   }
   ::close(stopped[1]);
@@ -214,6 +240,14 @@ pid_t processStoppedBeforeTheRename(const fs::path& file) {
   if (child > 0) (void)!::read(stopped[0], &byte, 1);
   ::close(stopped[0]);
   return child;
+}
+
+// Stopped in its replacement of the file just before the rename, with its temporary written.
+pid_t processStoppedBeforeTheRename(const fs::path& file) {
+  return processStoppedIn([&](const std::function<void()>& stop) {
+    kiln::system::_holdBeforeRename(stop);
+    kiln::system::replaceFile(file, "oy6:volumei1g", nullptr);
+  });
 }
 
 TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTheProcessIsKilled) {
@@ -225,14 +259,98 @@ TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTh
   const std::vector<std::string> writing = namesIn(storage.folder());
   ASSERT_EQ(writing.size(), 2u);
   ASSERT_TRUE(writing[1].starts_with("slot.sol.tmp-")) << writing[1];
-  kiln::system::removeUnfinishedReplacements(file);  // a game starting meanwhile
+  kiln::system::tidyLeftovers(file);  // a game starting meanwhile
   EXPECT_EQ(namesIn(storage.folder()), writing);
   EXPECT_TRUE(kiln::system::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
   EXPECT_EQ(namesIn(storage.folder()), writing);
   writer.kill();
-  kiln::system::removeUnfinishedReplacements(file);
+  kiln::system::tidyLeftovers(file);
   EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
   EXPECT_EQ(read(file), "oy6:volumed0.5g");
+}
+
+TEST(LocalFileReplace, ATidyLeavesTheDroppedNameOfALivingMoveAndPutsItBackOnceTheMoveIsKilled) {
+  test_support::TemporaryStorage storage;
+  const fs::path folder = storage.folder(), file = folder / "slot.sol", aside = folder / "slot.sol.unreadable";
+  write(file, "damaged");
+  // Moving the damaged file aside by link, it stops with the old name dropped, which holds another
+  // game's save: that one renamed it over the old name after the link.
+  KilledChild mover(processStoppedIn([&](const std::function<void()>& stop) {
+    kiln::system::_holdBeforeMove([&] {
+      write(folder / "fresh", "oy6:volumed0.25g");
+      fs::rename(folder / "fresh", file);
+    });
+    kiln::system::_holdWhileDropped(stop);
+    kiln::system::moveByLink(file, aside, nullptr);
+  }));
+  ASSERT_GT(mover.pid(), 0);
+  const std::vector<std::string> moving = namesIn(folder);
+  ASSERT_EQ(moving.size(), 2u);
+  ASSERT_TRUE(moving[0].starts_with("slot.sol.drop-")) << moving[0];
+  kiln::system::tidyLeftovers(file);  // a game starting meanwhile
+  EXPECT_EQ(namesIn(folder), moving);
+  mover.kill();
+  kiln::system::tidyLeftovers(file);
+  EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"slot.sol", "slot.sol.unreadable"}));
+  EXPECT_EQ(read(file), "oy6:volumed0.25g");
+  EXPECT_EQ(read(aside), "damaged");
+}
+
+TEST(LocalFileReplace, ATidyPutsBackWhatAKilledMoveDroppedUnlessAnotherNameKeepsIt) {
+  const std::string save = "oy6:volumed0.25g", dropped = "slot.sol.drop-0123456789abcdef";
+  struct Case {
+    const char* kind;
+    std::function<void(const fs::path& folder)> leave;   // what the killed move left
+    std::vector<std::pair<std::string, std::string>> left;  // names and what they read, in order
+  };
+  const Case cases[] = {
+      {"the damaged file, moved aside",
+       [&](const fs::path& folder) {
+         write(folder / "slot.sol.unreadable", "damaged");
+         fs::create_hard_link(folder / "slot.sol.unreadable", folder / dropped);
+       },
+       {{"slot.sol.unreadable", "damaged"}}},
+      {"a link moved aside",
+       [&](const fs::path& folder) {
+         write(folder / "target", "damaged");
+         fs::create_symlink("target", folder / "slot.sol.unreadable");
+         ASSERT_EQ(::link((folder / "slot.sol.unreadable").c_str(), (folder / dropped).c_str()), 0);
+       },
+       {{"slot.sol.unreadable", "damaged"}, {"target", "damaged"}}},
+      {"another game's save, its only copy", [&](const fs::path& folder) { write(folder / dropped, save); },
+       {{"slot.sol", save}}},
+      {"another game's save, already linked back",
+       [&](const fs::path& folder) {
+         write(folder / dropped, save);
+         fs::create_hard_link(folder / dropped, folder / "slot.sol");
+       },
+       {{"slot.sol", save}}},
+      {"another game's save, and a later one at the name",
+       [&](const fs::path& folder) {
+         write(folder / dropped, "oy6:volumezg");
+         write(folder / "slot.sol", save);
+       },
+       {{"slot.sol", save}}},
+      {"another game's save, and a folder at the name",
+       [&](const fs::path& folder) {
+         write(folder / dropped, save);
+         fs::create_directory(folder / "slot.sol");
+       },
+       {{"slot.sol", ""}, {dropped, save}}},
+  };
+  for (const Case& c : cases) {
+    test_support::TemporaryStorage storage;
+    c.leave(storage.folder());
+    kiln::system::tidyLeftovers(storage.folder() / "slot.sol");
+    std::vector<std::string> names;
+    for (const auto& [name, content] : c.left) {
+      names.push_back(name);
+      if (!fs::is_directory(storage.folder() / name)) {
+        EXPECT_EQ(read(storage.folder() / name), content) << c.kind << ": " << name;
+      }
+    }
+    EXPECT_EQ(namesIn(storage.folder()), names) << c.kind;
+  }
 }
 
 TEST(LocalFileReplace, ATidyRemovesOnlyTheFilesAndLinksAtTheFilesTemporaryNames) {
@@ -243,9 +361,9 @@ TEST(LocalFileReplace, ATidyRemovesOnlyTheFilesAndLinksAtTheFilesTemporaryNames)
   fs::create_symlink("nowhere", folder / ("slot.sol.tmp-" + std::string(16, 'f')));
   fs::create_directory(folder / ("slot.sol.tmp-" + std::string(16, '0')));  // not ours to remove
   const std::vector<std::string> kept{"other.sol.tmp-" + hex, "slot.sol.tmp", "slot.sol.tmp-" + hex + "0",
-                                      "slot.sol.tmp-0123456789ABCDEF", "slot.sol.drop-" + hex};
+                                      "slot.sol.tmp-0123456789ABCDEF", "other.sol.drop-" + hex};
   for (const std::string& name : kept) write(folder / name, "not a temporary of slot.sol");
-  kiln::system::removeUnfinishedReplacements(folder / "slot.sol");
+  kiln::system::tidyLeftovers(folder / "slot.sol");
   std::vector<std::string> left = kept;
   left.push_back("slot.sol.tmp-" + std::string(16, '0'));
   std::sort(left.begin(), left.end());

@@ -13,7 +13,7 @@ struct wl_event_queue;
 struct wl_registry;
 struct wl_shm;
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 class WaylandBuffers {
 public:
@@ -58,4 +58,4 @@ private:
   std::vector<std::unique_ptr<Buffer>> buffers_;
 };
 
-} // namespace backend::sdl
+} // namespace backend::wayland

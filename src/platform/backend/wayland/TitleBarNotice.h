@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 // The line that says the window has no title bar and what to install, from the lines held while
 // the video started; nothing when libdecor found a plugin (or was not asked).
 std::optional<std::string> noTitleBarNotice(const std::vector<std::string>& heldLines);
 
-} // namespace backend::sdl
+} // namespace backend::wayland

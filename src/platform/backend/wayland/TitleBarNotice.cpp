@@ -1,8 +1,8 @@
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 
 #include <string_view>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 namespace {
 // libdecor's last word when no plugin loaded, and the beginnings of its lines that say why.
@@ -30,4 +30,4 @@ std::optional<std::string> noTitleBarNotice(const std::vector<std::string>& held
          (why.empty() ? std::string() : " (" + why + ")") + "; install libdecor-0-plugin-1-cairo";
 }
 
-} // namespace backend::sdl
+} // namespace backend::wayland

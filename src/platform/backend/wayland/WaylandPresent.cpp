@@ -1,54 +1,42 @@
-#include "backend/sdl/WaylandPresent.h"
+#include "backend/wayland/WaylandPresent.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <wayland-client.h>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
-std::unique_ptr<WaylandPresent> WaylandPresent::forWindow(SDL_Window* window, std::string* reason) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND || !info.info.wl.display ||
-      !info.info.wl.surface) {
+std::unique_ptr<render::SurfacePresenter> WaylandPresent::forSurface(const render::WaylandSurface& surface,
+                                                                     std::string* reason) {
+  if (!surface.display || !surface.surface) {
     if (reason) *reason = "the window is not a Wayland surface";
     return nullptr;
   }
   std::unique_ptr<WaylandPresent> out(new WaylandPresent());
-  out->window_ = window;
-  out->surface_ = info.info.wl.surface;
-  out->buffers_ = WaylandBuffers::connect(info.info.wl.display, reason);
+  out->surface_ = surface.surface;
+  out->buffers_ = WaylandBuffers::connect(surface.display, reason);
   if (!out->buffers_) return nullptr;
   return out;
 }
 
 bool WaylandPresent::present(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
-                             std::string* reason) {
-  if (presentOnce(frame, changed, reason)) return true;
+                             int32_t width, int32_t height, bool shown, std::string* reason) {
+  if (presentOnce(frame, changed, width, height, shown, reason)) return true;
   ring_.forget();
   buffers_->dropAll();
-  // Nothing shows again on a connection that is gone: the program ends as SDL ends it when its
-  // own dispatching finds the connection lost.
-  if (!buffers_->connected()) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
   return false;
 }
 
+bool WaylandPresent::connected() const { return buffers_->connected(); }
+
 bool WaylandPresent::presentOnce(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed,
-                                 std::string* reason) {
+                                 int32_t width, int32_t height, bool shown, std::string* reason) {
   if (!buffers_->readReleases(released_, reason)) return false;
   for (const int buffer : released_) ring_.released(buffer);
   // Hidden, the surface loses what it showed (and may take no buffer until it is shown again).
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) {
+  if (!shown) {
     ring_.forget();
     buffers_->dropAll();
     return true;
   }
-  int32_t width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
   if (width <= 0 || height <= 0) return true;  // nothing of it shows
   const std::optional<BufferRing::Step> step = ring_.next(width, height, frame.frameWidth(), frame.frameHeight(), changed);
   if (!step || !show(*step, frame, width, height, reason)) return !step;
@@ -76,4 +64,4 @@ bool WaylandPresent::show(const BufferRing::Step& step, const render::FrameRows&
   return buffers_->flush(reason);
 }
 
-} // namespace backend::sdl
+} // namespace backend::wayland

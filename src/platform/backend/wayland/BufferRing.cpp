@@ -1,8 +1,8 @@
-#include "backend/sdl/BufferRing.h"
+#include "backend/wayland/BufferRing.h"
 
 #include <algorithm>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 namespace {
 // Past this many areas a list becomes their bounding box: a buffer held for long gathers the
@@ -53,8 +53,8 @@ std::optional<BufferRing::Step> BufferRing::next(int32_t width, int32_t height, 
   if (const std::optional<int> buffer = freeBuffer()) {
     const Buffer& reused = buffers_[size_t(*buffer)];
     step.buffer = *buffer;
-    if (!reused.whole) addAreas(step.write, reused.behind, frameBounds());
-    addAreas(step.write, reused.whole ? std::vector<render::PixelClip>{all} : step.damage, frameBounds());
+    addAreas(step.write, reused.behind, frameBounds());
+    addAreas(step.write, step.damage, frameBounds());
     return step;
   }
   if (count() < kMostBuffers) {
@@ -77,8 +77,8 @@ void BufferRing::shown(const Step& step) {
   }
   const render::PixelClip all{0, 0, shape_.width, shape_.height};
   for (size_t i = 0; i < buffers_.size(); ++i)
-    if (int(i) != step.buffer && !buffers_[i].whole) addAreas(buffers_[i].behind, step.damage, all);
-  buffers_[size_t(step.buffer)] = Buffer{true, false, {}};
+    if (int(i) != step.buffer) addAreas(buffers_[i].behind, step.damage, all);
+  buffers_[size_t(step.buffer)] = Buffer{true, {}};
   waitingWhole_ = false;
   waiting_.clear();
 }
@@ -100,7 +100,7 @@ std::optional<int> BufferRing::freeBuffer() const {
   size_t bestBehind = 0;
   for (size_t i = 0; i < buffers_.size(); ++i) {
     if (buffers_[i].held) continue;
-    const size_t behind = buffers_[i].whole ? kMostAreas + 1 : buffers_[i].behind.size();
+    const size_t behind = buffers_[i].behind.size();
     if (!best || behind < bestBehind) {
       best = int(i);
       bestBehind = behind;
@@ -113,4 +113,4 @@ render::PixelClip BufferRing::frameBounds() const {
   return render::PixelClip{0, 0, shape_.width, shape_.height}.intersect({0, 0, shape_.frameWidth, shape_.frameHeight});
 }
 
-} // namespace backend::sdl
+} // namespace backend::wayland

@@ -1,4 +1,4 @@
-#include "backend/sdl/WaylandBuffers.h"
+#include "backend/wayland/WaylandBuffers.h"
 
 #include <poll.h>
 #include <sys/mman.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 namespace {
 constexpr int32_t kLargestSide = 16384;  // 1 GiB of pixels at most, within the pool's 32-bit size
@@ -144,4 +144,4 @@ bool WaylandBuffers::lost(std::string* reason) const {
   return false;
 }
 
-} // namespace backend::sdl
+} // namespace backend::wayland

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/TitleBarNotice.h"
+#include "backend/wayland/TitleBarNotice.h"
 
 namespace {
 
-using backend::sdl::noTitleBarNotice;
+using backend::wayland::noTitleBarNotice;
 
 const std::string kNoPlugins = "No plugins found, falling back on no decorations";
 const std::string kInstall = "; install libdecor-0-plugin-1-cairo";

@@ -9,7 +9,7 @@
 
 #include "render/RenderTypes.h"
 
-namespace backend::sdl {
+namespace backend::wayland {
 
 class BufferRing {
 public:
@@ -40,8 +40,7 @@ public:
 private:
   struct Buffer {
     bool held = false;
-    bool whole = true;                     // all of it is behind the last frame shown
-    std::vector<render::PixelClip> behind;  // else the areas that are
+    std::vector<render::PixelClip> behind;  // the areas of it behind the last frame shown
   };
   struct Shape {
     int32_t width = 0, height = 0, frameWidth = 0, frameHeight = 0;
@@ -58,4 +57,4 @@ private:
   std::vector<render::PixelClip> waiting_;
 };
 
-} // namespace backend::sdl
+} // namespace backend::wayland

@@ -1,0 +1,20 @@
+#include "kiln/system/VideoHold.h"
+
+#include <optional>
+#include <vector>
+
+#include "backend/sdl/SdlSystem.h"
+#include "backend/wayland/TitleBarNotice.h"
+#include "runtime/Warning.h"
+
+namespace kiln::system {
+
+bool holdVideo(std::string* reason) {
+  std::vector<std::string> talk;
+  if (!backend::sdl::acquireVideo(reason, &talk)) return false;
+  if (const std::optional<std::string> notice = backend::wayland::noTitleBarNotice(talk))
+    runtime::warn(runtime::WarningArea::Kiln, *notice);
+  return true;
+}
+
+} // namespace kiln::system
