@@ -1,7 +1,9 @@
 // The text the fatal error's box of the game's own shows (a message naming the player's files, in
-// any bytes) at any window size a compositor gives it, and the lines libdecor writes at a start:
-// the box draws within its pixels, shows no line wider than its margins allow, keeps its button
-// inside the window, and the title-bar notice stays one line.
+// any bytes) at any window size the box allows, from its smallest up, and the lines libdecor
+// writes at a start: the box draws within its pixels, all of them opaque; no shown line is wider
+// than the margins, and the message's last line always shows; the title bar spans the top with
+// its title left of its close button; the button lies inside the window below the text; and
+// each part answers where it is drawn. The title-bar notice stays one line.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -13,23 +15,67 @@
 #include "FuzzInput.h"
 #include "backend/wayland/TitleBarNotice.h"
 #include "kiln/system/ErrorBoxPicture.h"
+#include "kiln/system/WrappedLines.h"
 #include "resources/EmbeddedResources.h"
 
 namespace {
 using kiln::system::ErrorBoxPicture;
+using Part = ErrorBoxPicture::Part;
+
+void check(bool holds) {
+  if (!holds) std::abort();
+}
+
+bool centreIs(const ErrorBoxPicture& picture, const render::PixelClip& area, Part part) {
+  return picture.partAt((area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0) == part;
+}
+
+void checkTheText(const ErrorBoxPicture& picture, const std::u32string& message) {
+  const std::vector<std::u32string>& shown = picture._linesShown();
+  check(!shown.empty());
+  const int32_t textWidth = picture.frameWidth() - 2 * ErrorBoxPicture::kMargin;
+  for (const std::u32string& line : shown) check(picture._widthOf(line) <= textWidth);
+  const std::vector<std::u32string> all =
+      kiln::system::wrapLines(message, textWidth, [&](char32_t c) { return picture._widthOf(std::u32string(1, c)); });
+  check(shown.back() == all.back());
+  const int32_t textBottom = kiln::system::kTitleBarHeight + ErrorBoxPicture::kMargin +
+                             int32_t(shown.size()) * picture._lineHeight();
+  check(textBottom <= picture._button().top);
+}
+
+void checkTheParts(const ErrorBoxPicture& picture, const std::u32string& title) {
+  const int32_t width = picture.frameWidth(), height = picture.frameHeight();
+  const kiln::system::TitleBarParts& bar = picture._titleBar();
+  check(bar.bar.left == 0 && bar.bar.top == 0 && bar.bar.right == width && bar.bar.bottom == kiln::system::kTitleBarHeight);
+  check(!bar.close.isEmpty() && bar.close.intersect(bar.bar) == bar.close);
+  check(bar.titleX >= 0 && bar.titleX + picture._widthOf(title) <= bar.close.left);
+  check(bar.titleBaseline > 0 && bar.titleBaseline < bar.bar.bottom);
+  const render::PixelClip& button = picture._button();
+  check(!button.isEmpty() && button.left >= 0 && button.right <= width && button.bottom <= height &&
+        button.top >= bar.bar.bottom);
+  check(centreIs(picture, button, Part::Button) && centreIs(picture, bar.close, Part::Close));
+  check(picture.partAt(bar.titleX, bar.bar.bottom / 2.0) == Part::TitleBar);
+}
 
 void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
-  const int32_t width = 1 + input.take<uint16_t>() % 2000, height = 1 + input.take<uint16_t>() % 1200;
-  const auto look = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
-  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(message);
-  if (!picture) std::abort();  // the font is the program's own
-  picture->draw(width, height, look);
-  if (picture->frameWidth() != width || picture->frameHeight() != height || picture->_linesShown().empty()) std::abort();
+  const std::string title = "Error";
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message);
+  check(picture != nullptr);  // the font is the program's own
+  int32_t minimumWidth = 0, minimumHeight = 0;
+  picture->minimumSize(minimumWidth, minimumHeight);
+  const int32_t width = minimumWidth + input.take<uint16_t>() % 2000;
+  const int32_t height = minimumHeight + input.take<uint16_t>() % 1200;
+  const auto ok = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
+  const auto close = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
+  picture->draw(width, height, ok, close);
+  check(picture->frameWidth() == width && picture->frameHeight() == height);
   std::vector<uint32_t> row(static_cast<size_t>(width));
-  for (int32_t y = 0; y < height; ++y) picture->writeRow(0, y, width, row.data());
-  const render::PixelClip& button = picture->_button();
-  const double x = (button.left + button.right) / 2.0, y = (button.top + button.bottom) / 2.0;
-  if (!button.isEmpty() && !picture->onButton(x, y)) std::abort();
+  for (int32_t y = 0; y < height; ++y) {
+    picture->writeRow(0, y, width, row.data());
+    for (uint32_t pixel : row) check(pixel >> 24 == 0xFF);
+  }
+  checkTheText(*picture, picture->_message());
+  checkTheParts(*picture, U"Error");
 }
 
 void sayTheNotice(const std::string& written) {

@@ -160,13 +160,16 @@ put("display_environment", "refused", "\1:77\0\1wl-x\0\0\0\1run\0\1x11,wayland\0
 put("display_environment", "wayland-debug", "\0\0\1wayland-1\0\0\0\1/run/user/1000\0\0\0"
     "\1client\0\1\0\0\0\1" "0\0\0\0")
 put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
-# error_box: the message to a NUL, the window's width and height (two bytes each) and the
-# button's look (a byte), then what libdecor wrote at the start.
+# error_box: the message to a NUL, the window's width and height past the box's smallest (two
+# bytes each), the looks of its OK and close buttons (a byte each), then what libdecor wrote at
+# the start.
 put("error_box", "missing-file", b"Cannot load the asset \"assets/images/block.png\" (/home/player/ozmira/assets/"
-    b"images/block.png): file not found\0\xcc\x01\x8f\0\1"
+    b"images/block.png): file not found\0\xdc\0\0\0\1\0"
     b"Couldn't open plugin directory: No such file or directory\n"
     b"No plugins found, falling back on no decorations\n")
-put("error_box", "kiosk-full-screen", b"two\nlines \xff\xfe bad bytes\0\xc0\x03\x1c\x02\2")
+put("error_box", "kiosk-full-screen", b"two\nlines \xff\xfe bad bytes\0\xd0\x02\x42\x01\2\1")
+put("error_box", "named-in-greek-and-chinese", "Cannot load the asset \"assets/images/block.png\" (/home/Παιχνίδι/"
+    "游戏/assets/images/block.png): file not found".encode() + b"\0\0\0\0\0\0\2")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

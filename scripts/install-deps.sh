@@ -11,6 +11,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libegl-dev           # OpenGL, and Mesa's llvmpipe without a GPU
   xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
   libpng-dev libfreetype-dev libvorbis-dev       # images, glyphs, Ogg Vorbis
+  libfontconfig-dev                              # the system's fonts for the error box's letters the embedded font lacks
   libasound2-dev                                 # ALSA's messages kept off standard error
   nlohmann-json3-dev libpcre2-dev                # manifest and records, regular expressions
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks (the build configures them)
@@ -22,6 +23,8 @@ packages=(
 test_packages=(
   clang libclang-rt-14-dev                       # the sanitizer build and the fuzz targets (libFuzzer)
   weston                                         # a Wayland compositor for the end-to-end test of a Wayland window
+  openbox                                        # a window manager for the end-to-end test of the error box on X11
+  fonts-wqy-microhei                             # a Chinese font for the error box's tests (Greek, Cyrillic: fonts-dejavu-core)
   locales                                        # a German locale for the number-text tests
 )
 tests=false

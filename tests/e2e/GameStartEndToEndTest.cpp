@@ -2,22 +2,17 @@
 // a copy of its folder with an asset taken out or replaced, on the test display.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/GameProcess.h"
-#include "e2e/PrivateXServer.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -30,35 +25,6 @@ using e2e::GameProcess;
 const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
 
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
-
-// The processes whose parent is pid, from /proc.
-std::vector<int> childrenOf(int pid) {
-  std::vector<int> children;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');  // the name in parentheses may hold blanks
-    if (close == std::string::npos) continue;
-    char state = 0;
-    int parent = 0;
-    std::istringstream(line.substr(close + 1)) >> state >> parent;
-    if (parent == pid) children.push_back(std::stoi(name));
-  }
-  return children;
-}
-
-// Neither running nor waiting to be reaped.
-bool ended(int pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return true;
-  const size_t close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
 
 class GameStartEndToEndTest : public testing::Test {
 protected:
@@ -173,103 +139,29 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
   }
 }
 
-// What SDL's own X11 box loads as its font set (SDL 2.26 with UTF-8 Xlib). Where the server has
-// no core font of this pattern the box cannot draw, and SDL shows the error through zenity instead.
-const char* const kSdlBoxFont = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
-
-enum class BoxPath { SdlOwnX11Box, StandInZenity };
-
-std::string nameOf(BoxPath path) { return path == BoxPath::SdlOwnX11Box ? "SdlOwnX11Box" : "StandInZenity"; }
-
-class ErrorBoxEndToEndTest : public GameStartEndToEndTest, public testing::WithParamInterface<BoxPath> {
-protected:
-  // The display the box path can be taken on: the test display where its fonts suit the path,
-  // else, for the stand-in, an X server of our own with only built-in fonts. Skips otherwise.
-  void SetUp() override {
-    GameStartEndToEndTest::SetUp();
-    if (IsSkipped()) return;
-    const char* testDisplay = std::getenv("DISPLAY");
-    displayName = testDisplay ? testDisplay : "";
-    const bool sdlCanDraw = screen.hasFont(kSdlBoxFont);
-    if (GetParam() == BoxPath::SdlOwnX11Box && !sdlCanDraw)
-      GTEST_SKIP() << "the stand-in zenity box path runs; SDL's own X11 box path cannot: the test display "
-                   << displayName << " has no core font matching " << kSdlBoxFont;
-    if (GetParam() == BoxPath::StandInZenity && sdlCanDraw) {
-      ownServer.emplace();
-      if (!ownServer->running())
-        GTEST_SKIP() << "SDL's own X11 box path runs; the stand-in zenity box path cannot: the test display "
-                     << displayName << " has SDL's font and an X server without it could not start ("
-                     << ownServer->failure() << ")";
-      displayName = ownServer->name();
-      display = e2e::X11Window(displayName);
-      ASSERT_TRUE(display.connected()) << displayName;
-    }
-    std::cout << "[ box path ] " << nameOf(GetParam()) << " on display " << displayName << "\n";
-    RecordProperty("box_path", nameOf(GetParam()) + " on " + displayName);
-  }
-
-  std::optional<e2e::PrivateXServer> ownServer;
-  std::string displayName;
-  e2e::X11Window display = screen;
-};
-
-// With a window manager the box shows and waits; a SIGTERM ends the process at once all the same,
-// and the box goes with it. SDL shows the box from a child process: its own X11 box where the
-// display has the core fonts, else zenity. A zenity on the PATH that only waits stands in for a
-// box that nobody answers.
-TEST_P(ErrorBoxEndToEndTest, TheErrorBoxEndsOnSigtermAndTakesItsOwnProcessAlong) {
+// With a window manager the box, a window of the game's own, shows and waits; a SIGTERM ends the
+// process at once all the same, and the box goes with it.
+TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
   struct Claim {  // on a bare X server; a real window manager stays as it is
     explicit Claim(const e2e::X11Window& screen)
         : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
     ~Claim() { screen.withdrawWindowManager(window); }
     const e2e::X11Window& screen;
     unsigned long window;
-  } claim(display);
-  ASSERT_TRUE(display.windowManagerRuns());
-  const fs::path tools = storage.folder() / "bin", shown = storage.folder() / "box-shown";
-  fs::create_directories(tools);
-  std::ofstream(tools / "zenity") << "#!/bin/sh\n"
-                                     "case \"$1\" in --version) echo 3.44.0; exit 0;; esac\n"
-                                     "echo $$ > '" << shown.string() << "'\n"
-                                     "exec sleep 600\n";
-  fs::permissions(tools / "zenity", fs::perms::owner_all);
-  const char* path = std::getenv("PATH");
-
-  GameProcess game(gameWithoutThePicture(), storage.folder(), {},
-                   {"PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin"), "DISPLAY=" + displayName});
-  const auto boxShows = [&] { return fs::exists(shown) || display.find("Error", 0); };
-  const auto end = Clock::now() + 60s;
-  while (!boxShows() && game.running() && Clock::now() < end) std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(boxShows()) << game.errors();
-  const bool ownBox = GetParam() == BoxPath::SdlOwnX11Box;
-  EXPECT_EQ(display.find("Error", 0).has_value(), ownBox) << "SDL's own box shows";
-  EXPECT_EQ(fs::exists(shown), !ownBox) << "the stand-in zenity was called";
+  } claim(screen);
+  ASSERT_TRUE(screen.windowManagerRuns());
+  GameProcess game(gameWithoutThePicture(), storage.folder(), {}, {});
+  const auto end = Clock::now() + 60s;  // generous for a loaded machine
+  while (!screen.find("Error", game.pid()) && game.running() && Clock::now() < end) std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(screen.find("Error", game.pid())) << game.errors();
   EXPECT_NE(game.errors().find("Error: Cannot load the asset"), std::string::npos) << game.errors();
-  const std::vector<int> boxProcesses = childrenOf(game.pid());
-  EXPECT_FALSE(boxProcesses.empty());
 
   const auto sent = Clock::now();
   const int status = game.quit();  // SIGTERM, then waiting
-  const auto took = Clock::now() - sent;
+  EXPECT_LT(Clock::now() - sent, 1s);
   EXPECT_EQ(status, 255) << game.errors();
-  EXPECT_LT(took, 1s);
-
-  // The kernel ends the box's process with the game's; it is then reaped by whoever adopted it.
-  const auto boxEnded = [&] {
-    return !display.find("Error", 0) && std::all_of(boxProcesses.begin(), boxProcesses.end(), ended);
-  };
-  const auto gone = Clock::now() + 10s;
-  while (!boxEnded() && Clock::now() < gone) std::this_thread::sleep_for(20ms);
-  EXPECT_FALSE(display.find("Error", 0)) << "the box still shows";
-  for (int child : boxProcesses) {
-    EXPECT_TRUE(ended(child)) << "the box's process " << child << " lives on";
-    if (!ended(child)) ::kill(child, SIGKILL);
-  }
+  EXPECT_FALSE(screen.find("Error", 0)) << "the box still shows";
 }
-
-INSTANTIATE_TEST_SUITE_P(BoxPaths, ErrorBoxEndToEndTest,
-                         testing::Values(BoxPath::SdlOwnX11Box, BoxPath::StandInZenity),
-                         [](const testing::TestParamInfo<BoxPath>& info) { return nameOf(info.param); });
 
 // A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the
 // fatal line names the picture's path as a player would type it, on one line, nothing raw in it.

@@ -32,4 +32,35 @@ std::optional<Picture> OnNestedWeston::waitForOutput(GameProcess& game,
   return last;
 }
 
+void OnNestedWeston::pointAt(int32_t x, int32_t y) const {
+  const std::string output = std::to_string(weston->outputWindow());
+  runToEnd({"xdotool", "mousemove", "--sync", "--window", output, std::to_string(NestedWeston::kWidth + 20),
+            std::to_string(NestedWeston::kHeight + 20)});
+  runToEnd({"xdotool", "mousemove", "--sync", "--window", output, std::to_string(x), std::to_string(y)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void OnNestedWeston::clickAt(int32_t x, int32_t y) const {
+  pointAt(x, y);
+  runToEnd({"xdotool", "click", "1"});
+}
+
+void OnNestedWeston::dragFrom(int32_t x, int32_t y, int32_t toX, int32_t toY) const {
+  pointAt(x, y);
+  runToEnd({"xdotool", "mousedown", "1"});
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
+              std::to_string(x + (toX - x) * step / kSteps), std::to_string(y + (toY - y) * step / kSteps)});
+  }
+  runToEnd({"xdotool", "mouseup", "1"});
+}
+
+void OnNestedWeston::press(const std::string& key, int32_t x, int32_t y) const {
+  pointAt(x, y);
+  runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
+  runToEnd({"xdotool", "key", key});
+}
+
 } // namespace e2e

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "e2e/GameProcess.h"
 #include "e2e/NestedWeston.h"
@@ -26,6 +27,18 @@ protected:
   // Polls the compositor's output while the game runs until check accepts it; the last look either way.
   std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check,
                                        std::chrono::milliseconds timeout) const;
+
+  // Input to what the output shows at a point of it, through the X server's test extension
+  // (weston's x11 back end refuses sent events). The pointer first leaves weston's window: weston's
+  // x11 back end follows a pointer that was inside its window before a client's surface came only
+  // from the next time it enters.
+  void pointAt(int32_t x, int32_t y) const;
+  void clickAt(int32_t x, int32_t y) const;
+  // The left button pressed at one point, moved in steps to another and released there.
+  void dragFrom(int32_t x, int32_t y, int32_t toX, int32_t toY) const;
+  // The key goes to weston's window, which an X client of an earlier test may have taken the X
+  // server's focus from.
+  void press(const std::string& key, int32_t x, int32_t y) const;
 
   test_support::TemporaryStorage storage;
   const std::filesystem::path runtimeFolder = storage.folder() / "runtime";

@@ -2,8 +2,9 @@
 // their own title bars (SDL through libdecor and its plugin): the game's window has one, whose
 // close button ends the game and after a click or a drag on which the keys still reach the game;
 // without a plugin one line of ours says so. A maximized start fills the desktop. A start that
-// cannot go on shows the "Error" box, a window of the game's own, until it is answered. Input goes
-// to weston's own X window, which relays it to the window under the pointer.
+// cannot go on shows the "Error" box, a window of the game's own with a title bar of its own,
+// until it is answered. Input goes to weston's own X window, which relays it to the window under
+// the pointer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/ErrorBoxOnScreen.h"
 #include "e2e/GameProcess.h"
 #include "e2e/OnNestedWeston.h"
 
@@ -29,10 +31,9 @@ using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
 using e2e::Picture;
 
-// libdecor's plugin draws the title bar of a focused window in this colour, the box its face and
-// its button's edge in the others; none is in the desktop's background, its panel or the game's
-// scene, and the edge's blue is in no grey of the box's text either.
-constexpr uint32_t kTitleBar = 0x080706, kBoxFace = 0xF2F2F2, kButtonEdge = 0x0067C0;
+// libdecor's plugin draws the title bar of a focused window in this colour, which is in neither
+// the desktop's background, its panel nor the game's scene.
+constexpr uint32_t kTitleBar = 0x080706;
 const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
 
 struct Area {
@@ -86,43 +87,6 @@ protected:
     const fs::path program = e2e::copyOfTheGame(storage.folder() / name);
     fs::remove(program.parent_path() / kPicture);
     return program;
-  }
-
-  // Moves the pointer to a point of the output, and lets the compositor find the window under it.
-  // The pointer first leaves weston's window: weston's x11 back end follows a pointer that was
-  // inside its window before a client's surface came only from the next time it enters.
-  void pointAt(int32_t x, int32_t y) const {
-    e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
-                   std::to_string(e2e::NestedWeston::kWidth + 20), std::to_string(e2e::NestedWeston::kHeight + 20)});
-    e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
-                   std::to_string(x), std::to_string(y)});
-    std::this_thread::sleep_for(300ms);
-  }
-
-  // Input goes through the X server's test extension: weston's x11 back end refuses sent events.
-  void clickAt(int32_t x, int32_t y) const {
-    pointAt(x, y);
-    e2e::runToEnd({"xdotool", "click", "1"});
-  }
-
-  // Holds the left button down at a point of the output and moves it by (dx, dy) in steps.
-  void dragBy(int32_t x, int32_t y, int32_t dx, int32_t dy) const {
-    pointAt(x, y);
-    e2e::runToEnd({"xdotool", "mousedown", "1"});
-    for (int step = 1; step <= 4; ++step) {
-      e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", std::to_string(weston->outputWindow()),
-                     std::to_string(x + dx * step / 4), std::to_string(y + dy * step / 4)});
-      std::this_thread::sleep_for(50ms);
-    }
-    e2e::runToEnd({"xdotool", "mouseup", "1"});
-  }
-
-  // The key goes to weston's window, which an X client of an earlier test may have taken the X
-  // server's focus from.
-  void press(const std::string& key, int32_t x, int32_t y) const {
-    pointAt(x, y);
-    e2e::runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
-    e2e::runToEnd({"xdotool", "key", key});
   }
 };
 
@@ -222,7 +186,7 @@ TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleB
   };
   const Way ways[] = {
       {"click", [this](const Area& bar) { clickAt(bar.left + 100, (bar.top + bar.bottom) / 2); }},
-      {"drag", [this](const Area& bar) { dragBy(bar.left + 100, (bar.top + bar.bottom) / 2, -60, 40); }},
+      {"drag", [this](const Area& bar) { dragFrom(bar.left + 100, (bar.top + bar.bottom) / 2, bar.left + 40, (bar.top + bar.bottom) / 2 + 40); }},
   };
   for (const Way& way : ways)
     for (const char* hardware : {"false", "true"}) {
@@ -281,54 +245,47 @@ TEST_F(WaylandDesktopEndToEndTest, WithoutADecorationPluginOneLineSaysWhatToInst
   for (std::string said; std::getline(lines, said);) EXPECT_EQ(said.rfind("kiln: ", 0), 0u) << said;
 }
 
-// The box: its face (under a title bar where libdecor draws one), the OK button at its bottom right.
-bool boxShows(const Picture& p, bool titled) {
-  const Area face = areaOf(p, kBoxFace), button = areaOf(p, kButtonEdge, face);
-  return face.count > 300 * 80 && button.count > 2 * (60 + 20) && button.right <= face.right && button.top > face.top &&
-         (!titled || (face.top >= 24 && p.at((face.left + face.right) / 2, face.top - 4) == kTitleBar));
-}
-
 // The box shows and waits for the player: the game still runs 4 s after its start. Each way of
-// answering it ends the game with 255, as SIGTERM while it shows does.
+// answering it ends the game with 255, as SIGTERM while it shows does; the keys answer it after
+// a drag of its title bar too, which moves it.
 TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered) {
+  using e2e::BoxPlace;
   struct Answer {
     const char* what;
-    std::function<void(const Area& face, const Area& button)> give;  // null: SIGTERM
-    bool needsTitleBar = false;
+    std::function<void(const BoxPlace& box)> give;  // null: SIGTERM
   };
   const Answer answers[] = {
-      {"a click on OK", [this](const Area&, const Area& b) { clickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2); }},
-      {"Enter", [this](const Area& f, const Area&) { press("Return", f.left + 10, f.top + 10); }},
-      {"Escape", [this](const Area& f, const Area&) { press("Escape", f.left + 10, f.top + 10); }},
-      {"its title bar's close button", [this](const Area& f, const Area&) { clickAt(f.right - 16, f.top - 12); }, true},
-      {"Enter after a click on its title bar, which takes the keyboard",
-       [this](const Area& f, const Area&) {
-         clickAt(f.left + 30, f.top - 12);
-         press("Return", f.left + 10, f.top + 10);
-       },
-       true},
+      // A key first: the first game on a fresh weston gets none of the pointer's input here.
+      {"Enter", [this](const BoxPlace& b) { press("Return", b.left + 10, b.top + 50); }},
+      {"a click on OK", [this](const BoxPlace& b) { clickAt(b.right - 64, b.bottom - 35); }},
+      {"Escape", [this](const BoxPlace& b) { press("Escape", b.left + 10, b.top + 50); }},
+      {"its title bar's close button", [this](const BoxPlace& b) { clickAt(b.right - 16, b.top + 16); }},
+      {"Enter after a click on its title bar",
+       [this](const BoxPlace& b) {
+         clickAt(b.left + 60, b.top + 16);
+         press("Return", b.left + 10, b.top + 50);
+       }},
+      {"Enter after a drag of its title bar",
+       [this](const BoxPlace& b) {
+         dragFrom(b.left + 60, b.top + 16, b.left + 20, b.top + 56);
+         press("Return", b.left + 10, b.top + 90);
+       }},
       {"SIGTERM", nullptr},
   };
   const fs::path program = gameWithoutThePicture("game");
   const std::string fatal = std::string("Error: Cannot load the asset \"") + kPicture + "\"";
-  const bool titled = decorationPluginInstalled();
   for (const Answer& answer : answers) {
     SCOPED_TRACE(answer.what);
-    if (answer.needsTitleBar && !titled) {
-      std::cout << "[ skipped  ] answered by " << answer.what << ": libdecor has no plugin here to draw it\n";
-      continue;
-    }
     const auto started = Clock::now();
     GameProcess game(program, storage.folder(), {}, environment());
-    const auto shows = [titled](const Picture& p) { return boxShows(p, titled); };
+    const auto shows = [](const Picture& p) { return e2e::boxOn(p).has_value(); };
     const std::optional<Picture> shown = waitForOutput(game, shows, 60s);  // generous for a loaded machine
     if (shown && (answer.give == nullptr || !shows(*shown)))
       shown->save((GameProcess::pictureFolder() / "wayland-error-box.png").string());
     ASSERT_TRUE(shown && shows(*shown)) << game.errors();
     std::this_thread::sleep_until(started + 4s);
     ASSERT_TRUE(game.running()) << "the box waits to be answered\n" << game.errors();
-    const Area face = areaOf(*shown, kBoxFace);
-    if (answer.give) answer.give(face, areaOf(*shown, kButtonEdge, face));
+    if (answer.give) answer.give(*e2e::boxOn(*shown));
     const int status = answer.give ? game.waitForExit(10s) : game.quit();
     EXPECT_EQ(status, 255) << game.errors();
     const std::string errors = game.errors();
@@ -336,6 +293,22 @@ TEST_F(WaylandDesktopEndToEndTest, AMissingGameFileShowsTheBoxUntilItIsAnswered)
     EXPECT_EQ(errors.substr(errors.find(fatal)).find('\n'), errors.size() - errors.find(fatal) - 1)
         << "nothing after the fatal line\n" << errors;
   }
+}
+
+// On the desktop the box is where weston puts it, within the output, drawn as the game draws it
+// for every case, with no title bar of libdecor's (whose minimise would lose it: weston has no
+// task bar to bring it back from).
+TEST_F(WaylandDesktopEndToEndTest, TheErrorBoxShowsEveryLetterAndTheReasonAndOffersNoMinimise) {
+  e2e::checkEachBoxOnTheOutput(
+      storage.folder() / "cases", environment(),
+      [this](GameProcess& game, const std::function<bool(const Picture&)>& check) {
+        return waitForOutput(game, check, 60s);
+      },
+      e2e::NestedWeston::kWidth, e2e::NestedWeston::kHeight, "desktop",
+      [this](const Picture& output, const e2e::BoxPlace& box) {
+        EXPECT_EQ(areaOf(output, kTitleBar).count, 0) << "libdecor draws a title bar";
+        press("Return", box.left + 10, box.top + 50);
+      });
 }
 
 } // namespace

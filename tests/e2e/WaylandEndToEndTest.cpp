@@ -1,10 +1,12 @@
 // The real program on a Wayland compositor of the test's own (weston, nested in the test's X
 // display) with no X display of its own to fall back on: it shows the scene in either window
-// kind, however the socket is named, says nothing but its own lines and ends on SIGTERM.
+// kind, however the socket is named, says nothing but its own lines and ends on SIGTERM; a start
+// that cannot go on shows the error box full screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <regex>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/ErrorBoxOnScreen.h"
 #include "e2e/GameProcess.h"
 #include "e2e/OnNestedWeston.h"
 
@@ -110,6 +113,24 @@ TEST_F(WaylandEndToEndTest, ASoftwareWindowThatCannotShowEndsTheStart) {
   EXPECT_EQ(game.quit(), 255) << game.errors();
   EXPECT_EQ(game.errors(),
             "Error: Cannot open the window: the wayland video driver gives it no surface to draw into\n");
+}
+
+// The kiosk shows the fatal error's box full screen: its text wrapped to the whole output, every
+// letter of a folder named in the player's language drawn, and the reason after a long path;
+// Enter answers it.
+TEST_F(WaylandEndToEndTest, TheErrorBoxFillsTheKioskAndShowsEveryLetterAndTheReason) {
+  e2e::checkEachBoxOnTheOutput(
+      storage.folder() / "cases",
+      environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}),
+      [this](GameProcess& game, const std::function<bool(const Picture&)>& check) {
+        return waitForOutput(game, check, 60s);  // generous for a loaded machine
+      },
+      e2e::NestedWeston::kWidth, e2e::NestedWeston::kHeight, "kiosk",
+      [this](const Picture&, const e2e::BoxPlace& box) {
+        EXPECT_EQ(box.right - box.left, e2e::NestedWeston::kWidth);
+        EXPECT_EQ(box.bottom - box.top, e2e::NestedWeston::kHeight);
+        press("Return", box.left + 10, box.top + 50);
+      });
 }
 
 } // namespace

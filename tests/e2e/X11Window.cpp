@@ -198,6 +198,11 @@ bool X11Window::iconic(unsigned long window) const {
   return !state.empty() && state[0] == IconicState;
 }
 
+std::vector<long> X11Window::frameExtents(unsigned long window) const {
+  if (!display_) return {};
+  return property(asDisplay(display_), window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+}
+
 bool X11Window::windowManagerRuns() const {
   if (!display_) return false;
   Display* display = asDisplay(display_);

@@ -43,6 +43,9 @@ public:
   // WM_STATE is iconic (minimized). Without a window manager both stay empty.
   std::vector<std::string> netWmState(unsigned long window) const;
   bool iconic(unsigned long window) const;
+  // The frame the window manager put around the window (_NET_FRAME_EXTENTS: left, right, top,
+  // bottom); empty where it says none.
+  std::vector<long> frameExtents(unsigned long window) const;
   bool windowManagerRuns() const;  // an EWMH window manager manages the screen
   // Says on the root window that an EWMH window manager runs, as one does (a window of its own,
   // named on the root), without managing anything; withdraw takes the claim back.

@@ -49,15 +49,17 @@ size_t bytesOf(const GlyphImage& image) { return sizeof(GlyphImage) + image.cove
 
 FontFace::~FontFace() = default;
 
-std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason) {
+std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason,
+                                               int32_t faceIndex) {
   if (!bytes || bytes->empty()) {
     if (reason) *reason = "no font data";
     return nullptr;
   }
-  return open(std::move(bytes), reason);
+  return open(std::move(bytes), reason, faceIndex);
 }
 
-std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason) {
+std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason,
+                                         int32_t faceIndex) {
   std::shared_ptr<FontFace> font(new FontFace());
   font->native_ = std::make_unique<Native>();
   Native& native = *font->native_;
@@ -65,7 +67,7 @@ std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8
     if (reason) *reason = "FreeType could not start";
     return nullptr;
   }
-  FT_Error error = FT_New_Memory_Face(native.library, bytes->data(), static_cast<FT_Long>(bytes->size()), 0,
+  FT_Error error = FT_New_Memory_Face(native.library, bytes->data(), static_cast<FT_Long>(bytes->size()), faceIndex,
                                       &native.face);
   if (error != 0) {
     native.face = nullptr;
@@ -84,6 +86,8 @@ std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8
   font->fullName_ = sfntName(face, TT_NAME_ID_FULL_NAME);
   return font;
 }
+
+bool FontFace::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(native_->face, codePoint) != 0; }
 
 int32_t FontFace::advanceUnits(char32_t codePoint) const {
   auto found = advances_.find(codePoint);

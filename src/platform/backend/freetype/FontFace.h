@@ -39,13 +39,17 @@ public:
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
 
-  // Opens TrueType or OpenType bytes, which the face keeps alive.
-  static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
+  // Opens TrueType or OpenType bytes, which the face keeps alive; faceIndex picks a face of a
+  // collection (.ttc).
+  static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason,
+                                             int32_t faceIndex = 0);
 
   const FaceMetrics& metrics() const { return metrics_; }
   // The name table's family and full names ("" when absent).
   const std::string& familyName() const { return familyName_; }
   const std::string& fullName() const { return fullName_; }
+  // Whether the font maps the code point to a glyph of its own (not its missing glyph).
+  bool hasGlyph(char32_t codePoint) const;
   // The unhinted advance of the code point's glyph in font units (the missing glyph's for unknown
   // code points).
   int32_t advanceUnits(char32_t codePoint) const;
@@ -63,7 +67,8 @@ public:
 
 private:
   FontFace() = default;
-  static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason);
+  static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<uint8_t>> bytes, std::string* reason,
+                                        int32_t faceIndex);
   using GlyphKey = std::tuple<char32_t, double, bool, bool>;
   GlyphImage& render(const GlyphKey& key) const;  // into the recent generation
 

@@ -1,19 +1,12 @@
 #include "backend/sdl/ErrorBox.h"
 
-#include <SDL.h>
-
 #include "backend/sdl/DriverNames.h"
 #include "backend/sdl/VideoStart.h"
 
 #ifdef __linux__
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
-#include <mutex>
 #include <optional>
 #endif
 
@@ -40,54 +33,23 @@ std::optional<bool> x11WindowManagerRuns() {
   XCloseDisplay(display);
   return named;
 }
-
-volatile pid_t boxOwner = 0;  // the process showing the box; 0 while none shows
-
-// In the child SDL forks to show the box: it is killed when the process showing the box ends.
-void tieChildToBoxOwner() {
-  if (boxOwner == 0) return;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != boxOwner) _exit(1);  // the owner ended before the tie was made
-}
-
-// While it lives, a child forked to show the box ends with the process that shows it.
-class TyingChildrenToTheBox {
-public:
-  TyingChildrenToTheBox() {
-    static std::once_flag once;
-    std::call_once(once, [] { pthread_atfork(nullptr, nullptr, tieChildToBoxOwner); });
-    boxOwner = getpid();
-  }
-  ~TyingChildrenToTheBox() { boxOwner = 0; }
-  TyingChildrenToTheBox(const TyingChildrenToTheBox&) = delete;
-  TyingChildrenToTheBox& operator=(const TyingChildrenToTheBox&) = delete;
-};
 #endif
 
 } // namespace
 
-ErrorBoxWay errorBoxWay(bool startFoundNoDisplay) {
+bool errorBoxCanShow(bool startFoundNoDisplay) {
 #ifdef __linux__
-  // SDL shows its box on X, first, wherever an X display opens when there is no window yet; the
-  // game's own window shows it on Wayland; no box shows on any other driver.
+  // The first driver a window could be seen on decides, as it would for the box's window: Wayland
+  // always, X where a window manager runs, no other (kmsdrm, offscreen) where nobody answers.
   for (const std::string& driver : driversSeenNow(startFoundNoDisplay)) {
-    if (isDriverAmong(driver, {"wayland"})) return ErrorBoxWay::OwnWindow;
+    if (isDriverAmong(driver, {"wayland"})) return true;
     if (!isDriverAmong(driver, {"x11"})) continue;
-    if (const std::optional<bool> managed = x11WindowManagerRuns())
-      return *managed ? ErrorBoxWay::SdlBox : ErrorBoxWay::NoBox;
+    if (const std::optional<bool> managed = x11WindowManagerRuns()) return *managed;
   }
-  return ErrorBoxWay::NoBox;
+  return false;
 #else
-  return driversSeenNow(startFoundNoDisplay).empty() ? ErrorBoxWay::NoBox : ErrorBoxWay::SdlBox;
+  return !driversSeenNow(startFoundNoDisplay).empty();
 #endif
-}
-
-bool showErrorBox(const std::string& title, const std::string& message, void* nativeWindow) {
-#ifdef __linux__
-  const TyingChildrenToTheBox tie;
-#endif
-  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
-                                  static_cast<SDL_Window*>(nativeWindow)) == 0;
 }
 
 } // namespace backend::sdl

@@ -129,7 +129,6 @@ void Window::init(Application* owner, const Dyn& given) {
   title_ = request.title;
   if (request.allowHighDPI) native_->drawableSize(width_, height_);
   else native_->size(width_, height_);
-  system::System::setFatalBoxParent(native_->handle());
 }
 
 void Window::set_title(const std::string& title) {
@@ -213,7 +212,6 @@ void Window::close() {
   if (native_) {
     native_->makeCurrent();
     onClose.dispatch();
-    system::System::setFatalBoxParent(nullptr);
     native_.reset();
   }
   if (videoHeld_) {

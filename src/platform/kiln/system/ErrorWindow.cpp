@@ -1,7 +1,9 @@
 #include "kiln/system/ErrorWindow.h"
 
+#include <cstdio>
 #include <memory>
 
+#include "backend/sdl/DialogWindow.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
@@ -9,38 +11,65 @@
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
 #include "kiln/system/VideoHold.h"
+#include "runtime/Warning.h"
 
 namespace kiln::system {
 
 namespace {
 constexpr int32_t kPollMs = 10;
-// The title bar libdecor draws on Wayland changes (focus, a hovered button) only with the window's
-// next commit, which a present makes: a box that shows the same for long presents now and then.
-constexpr int32_t kPollsBetweenPresents = 25;
+constexpr size_t kMissingNamed = 8;  // characters named in the line about glyphs no font has
+
+using Part = ErrorBoxPicture::Part;
+
+// One line for every character the box could only draw as the replacement glyph.
+void sayMissing(const std::vector<char32_t>& missing) {
+  if (missing.empty()) return;
+  std::string named;
+  for (size_t i = 0; i < missing.size() && i < kMissingNamed; ++i) {
+    char code[16];
+    std::snprintf(code, sizeof code, "%sU+%04X", i ? ", " : "", unsigned(missing[i]));
+    named += code;
+  }
+  if (missing.size() > kMissingNamed) named += " and " + std::to_string(missing.size() - kMissingNamed) + " more";
+  runtime::warn(runtime::WarningArea::Kiln, "no installed font has a glyph for " + named +
+                                                ": the error box shows the replacement glyph in their place");
+}
 
 class ErrorWindow {
 public:
   ~ErrorWindow() {
+    drag_.reset();
     window_.reset();
     if (videoHeld_) backend::sdl::releaseVideo();
   }
 
   bool open(const std::string& title, const std::string& message) {
-    picture_ = ErrorBoxPicture::make(message);
+    picture_ = ErrorBoxPicture::make(title, message);
     if (!picture_ || !(videoHeld_ = holdVideo(nullptr))) return false;
+    sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;
-    picture_->preferredSize(request.width, request.height);
+    const render::PixelClip screen = backend::sdl::usableScreenArea();
+    const bool known = !screen.isEmpty();
+    picture_->preferredSize(known ? screen.right - screen.left : ErrorBoxPicture::kPreferredWidth,
+                            known ? screen.bottom - screen.top : 0, request.width, request.height);
+    // Its own title bar, so that it looks and answers the same on every window system, and offers
+    // no minimise that would lose it where there is no task bar.
+    request.borderless = true;
     request.resizable = false;
     request.opengl = false;
-    request.fullscreen = request.maximized = request.hidden = request.minimized = request.borderless = false;
+    request.fullscreen = request.maximized = request.hidden = request.minimized = false;
     request.allowHighDPI = false;
     request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;
+    picture_->minimumSize(width, height);
+    backend::sdl::setMinimumSize(window_->handle(), width, height);
+    drag_ = std::make_unique<backend::sdl::DragArea>(
+        window_->handle(), [this](int32_t x, int32_t y) { return picture_->partAt(x, y) == Part::TitleBar; });
     window_->size(width, height);
-    picture_->draw(width, height, look());
+    redraw(width, height);
     return window_->presentFrame(*picture_);
   }
 
@@ -51,10 +80,9 @@ public:
       input::Event event;
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
-      if (changed_ || ++pollsSincePresent_ >= kPollsBetweenPresents) {
+      if (changed_) {
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
-        pollsSincePresent_ = 0;
       }
       backend::sdl::sleepMs(kPollMs);
     }
@@ -63,13 +91,14 @@ public:
 private:
   using Kind = input::Event::Kind;
 
-  ErrorBoxPicture::ButtonLook look() const {
-    if (pressed_ && hovered_) return ErrorBoxPicture::ButtonLook::Pressed;
-    return hovered_ || pressed_ ? ErrorBoxPicture::ButtonLook::Hovered : ErrorBoxPicture::ButtonLook::Normal;
+  ErrorBoxPicture::ButtonLook look(Part part) const {
+    if (pressed_ == part && hovered_ == part) return ErrorBoxPicture::ButtonLook::Pressed;
+    return hovered_ == part || pressed_ == part ? ErrorBoxPicture::ButtonLook::Hovered
+                                                : ErrorBoxPicture::ButtonLook::Normal;
   }
 
   void redraw(int32_t width, int32_t height) {
-    picture_->draw(width, height, look());
+    picture_->draw(width, height, look(Part::Button), look(Part::Close));
     changed_ = true;
   }
 
@@ -77,37 +106,38 @@ private:
   void take(const input::Event& event) {
     if (event.kind == Kind::Quit || event.kind == Kind::Close) answered_ = true;
     if (event.windowId != window_->id()) return;
-    const ErrorBoxPicture::ButtonLook before = look();
-    const bool onButton = event.hasPosition && picture_->onButton(event.x, event.y);
+    const Part before[] = {hovered_, pressed_};
+    const Part under = event.hasPosition ? picture_->partAt(event.x, event.y) : Part::None;
+    const bool answering = under == Part::Button || under == Part::Close;
     const bool left = event.button == input::Event::Button::Left;
     switch (event.kind) {
     case Kind::KeyDown:
       answered_ = answered_ || event.keyCode == input::KeyCodes::ENTER || event.keyCode == input::KeyCodes::ESCAPE;
       return;
     case Kind::MouseDown:
-      hovered_ = onButton;
-      pressed_ = pressed_ || (left && onButton);
+      hovered_ = under;
+      if (left && answering && pressed_ == Part::None) pressed_ = under;
       break;
     case Kind::MouseUp:
-      hovered_ = onButton;
-      answered_ = answered_ || (left && pressed_ && onButton);
-      pressed_ = pressed_ && !left;
+      hovered_ = under;
+      answered_ = answered_ || (left && pressed_ != Part::None && pressed_ == under);
+      if (left) pressed_ = Part::None;
       break;
-    case Kind::MouseMove: hovered_ = onButton; break;
-    case Kind::Leave: hovered_ = false; break;
+    case Kind::MouseMove: hovered_ = under; break;
+    case Kind::Leave: hovered_ = Part::None; break;
     case Kind::SizeChanged: redraw(event.width, event.height); return;
     case Kind::KeyUp: return;
     default: changed_ = true; return;  // exposed, focused, moved: the window system's frame may have changed
     }
-    if (look() != before) redraw(picture_->frameWidth(), picture_->frameHeight());
+    if (before[0] != hovered_ || before[1] != pressed_) redraw(picture_->frameWidth(), picture_->frameHeight());
   }
 
   std::unique_ptr<ErrorBoxPicture> picture_;
   std::unique_ptr<backend::sdl::NativeWindow> window_;
+  std::unique_ptr<backend::sdl::DragArea> drag_;
   bool videoHeld_ = false;
-  bool hovered_ = false, pressed_ = false;
+  Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
-  int32_t pollsSincePresent_ = 0;
 };
 } // namespace
 

@@ -1,8 +1,10 @@
 #pragma once
-// The fatal error's box as a window of the game's own, for video drivers on which SDL's box needs
-// a helper program the game does not install (on Wayland SDL shows it through zenity). It is a
-// small software window drawn with the embedded font, so it shows when a game file is missing
-// too; a click on its "OK", Enter, Escape or closing a window answers it.
+// The fatal error's box: a window of the game's own on every window system of Linux (SDL's own
+// box draws X core fonts, never wraps, and on Wayland needs a helper program the game does not
+// install). It is a small borderless software window with a title bar of its own, drawn with the
+// embedded font and the system's fonts (ErrorBoxPicture), so it shows when a game file is missing
+// too, and fits the screen it opens on; a click on its "OK" or its close button, Enter, Escape or
+// closing a window answers it. Its title bar moves it when dragged.
 #include <string>
 
 namespace kiln::system {

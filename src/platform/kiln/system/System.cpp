@@ -20,7 +20,6 @@ struct State {
   std::string entryName;
   System::EntryPoint entry;
   std::vector<std::string> arguments;
-  void* boxParent = nullptr;
   bool videoStartFailed = false;
   std::optional<std::string> storageOverride;
   std::optional<std::string> startingDirectory;
@@ -111,21 +110,13 @@ void System::setStorageDirectory(std::optional<std::string> directory) {
   state().storageOverride = std::move(directory);
 }
 
-void System::setFatalBoxParent(void* nativeWindow) { state().boxParent = nativeWindow; }
-
 void System::setVideoStartFailed(bool failed) { state().videoStartFailed = failed; }
 
 void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user, where one can answer it.
     // Elsewhere, or where it cannot show after all, the process ends at once.
-    switch (backend::sdl::errorBoxWay(state().videoStartFailed)) {
-    case backend::sdl::ErrorBoxWay::SdlBox:
-      backend::sdl::showErrorBox(title, message, state().boxParent);
-      return;
-    case backend::sdl::ErrorBoxWay::OwnWindow: showErrorWindow(title, message); return;
-    case backend::sdl::ErrorBoxWay::NoBox: return;
-    }
+    if (backend::sdl::errorBoxCanShow(state().videoStartFailed)) showErrorWindow(title, message);
   });
 }
 

@@ -49,8 +49,6 @@ public:
   // the dummy or offscreen video driver, or on an X display without a window manager. There
   // standard error alone shows them. SIGTERM and SIGINT end the process while the box shows.
   static void installFatalReporter();
-  // The native window the box stands over (the open window sets it; null for none).
-  static void setFatalBoxParent(void* nativeWindow);
   // Whether the last start of the video found no display (the window's opening says so): a box
   // then tries none again.
   static void setVideoStartFailed(bool failed);

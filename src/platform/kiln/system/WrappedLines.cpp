@@ -1,6 +1,7 @@
 #include "kiln/system/WrappedLines.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 
 namespace kiln::system {
@@ -48,6 +49,17 @@ std::vector<std::u32string> wrapLines(std::u32string_view text, double width,
     if (end == text.size()) return lines;
     start = end + 1;
   }
+}
+
+std::vector<std::u32string> keepingBothEnds(std::vector<std::u32string> lines, size_t room,
+                                            const std::u32string& marker) {
+  room = std::max<size_t>(1, room);
+  if (lines.size() <= room) return lines;
+  if (room == 1) return {lines.back()};
+  const size_t first = (room - 1) / 2, last = room - 1 - first;
+  lines.erase(lines.begin() + std::ptrdiff_t(first), lines.end() - std::ptrdiff_t(last));
+  lines.insert(lines.begin() + std::ptrdiff_t(first), marker);
+  return lines;
 }
 
 } // namespace kiln::system

@@ -13,8 +13,10 @@ namespace {
 
 using kiln::system::ErrorBoxPicture;
 using Look = ErrorBoxPicture::ButtonLook;
+using Part = ErrorBoxPicture::Part;
 
 constexpr uint32_t kBackground = 0xFFF2F2F2;
+constexpr int32_t kScreenWidth = 1280, kScreenHeight = 720;
 
 std::vector<uint32_t> rowsOf(const ErrorBoxPicture& picture) {
   std::vector<uint32_t> pixels(size_t(picture.frameWidth()) * size_t(picture.frameHeight()));
@@ -23,15 +25,19 @@ std::vector<uint32_t> rowsOf(const ErrorBoxPicture& picture) {
   return pixels;
 }
 
-// The rectangle around the pixels that are not background, outside the button.
-render::PixelClip inkOutsideTheButton(const ErrorBoxPicture& picture) {
+bool inside(const render::PixelClip& area, int32_t x, int32_t y) {
+  return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}
+
+// The rectangle around the pixels that are not background, outside the title bar and the button.
+render::PixelClip textInk(const ErrorBoxPicture& picture) {
   const std::vector<uint32_t> pixels = rowsOf(picture);
-  const render::PixelClip& button = picture._button();
   render::PixelClip ink{picture.frameWidth(), picture.frameHeight(), 0, 0};
   for (int32_t y = 0; y < picture.frameHeight(); ++y)
     for (int32_t x = 0; x < picture.frameWidth(); ++x) {
-      const bool onButton = x >= button.left && x < button.right && y >= button.top && y < button.bottom;
-      if (onButton || pixels[size_t(y) * size_t(picture.frameWidth()) + size_t(x)] == kBackground) continue;
+      if (inside(picture._button(), x, y) || inside(picture._titleBar().bar, x, y) ||
+          pixels[size_t(y) * size_t(picture.frameWidth()) + size_t(x)] == kBackground)
+        continue;
       ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
     }
   return ink;
@@ -46,27 +52,37 @@ std::u32string inkOf(const std::vector<std::u32string>& lines) {
   return text;
 }
 
+std::string pathOfLength(size_t length) {
+  std::string path = "/home/player";
+  for (int folder = 0; path.size() < length; ++folder) path += "/games-folder-" + std::to_string(folder);
+  return path.substr(0, length);
+}
+
 class ErrorBoxPictureTest : public testing::Test {
 protected:
   void SetUp() override { resources::registerEmbeddedResources(); }
 
-  std::unique_ptr<ErrorBoxPicture> drawn(const std::string& message, int32_t width = 0, int32_t height = 0,
-                                         Look look = Look::Normal) {
-    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(message);
+  // Drawn at the given size, or at the size it asks for on the screen.
+  std::unique_ptr<ErrorBoxPicture> drawn(const std::string& text, int32_t width = 0, int32_t height = 0,
+                                         Look ok = Look::Normal, Look close = Look::Normal) {
+    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text);
     if (!picture) return nullptr;
     int32_t preferredWidth = 0, preferredHeight = 0;
-    picture->preferredSize(preferredWidth, preferredHeight);
-    picture->draw(width ? width : preferredWidth, height ? height : preferredHeight, look);
+    picture->preferredSize(kScreenWidth, kScreenHeight, preferredWidth, preferredHeight);
+    picture->draw(width ? width : preferredWidth, height ? height : preferredHeight, ok, close);
     return picture;
   }
 
-  const std::string message = "Cannot load the asset \"assets/images/block.png\" (/home/player/games/ozmira/assets/"
-                              "images/block.png): file not found";
+  static std::string missing(const std::string& path) {
+    return "Cannot load the asset \"assets/images/block.png\" (" + path + "/assets/images/block.png): file not found";
+  }
+
+  const std::string message = missing("/home/player/games/ozmira");
 };
 
-// At the size it asks for, the whole message shows on wrapped lines within the margins, above the
-// button, which sits at the bottom right; a wider window (a kiosk's full screen) takes fewer lines
-// and keeps the button in its corner.
+// At the size it asks for, the whole message shows on wrapped lines within the margins, between
+// the title bar and the button, which sits at the bottom right; a wider window (a kiosk's full
+// screen) takes fewer lines and keeps the button in its corner.
 TEST_F(ErrorBoxPictureTest, TheMessageShowsWholeOnLinesWithinTheMarginsAboveTheButton) {
   for (const int32_t width : {0, 960}) {
     SCOPED_TRACE(width);
@@ -76,55 +92,108 @@ TEST_F(ErrorBoxPictureTest, TheMessageShowsWholeOnLinesWithinTheMarginsAboveTheB
               U"Cannotloadtheasset\"assets/images/block.png\"(/home/player/games/ozmira/assets/images/block.png):"
               U"filenotfound");
     EXPECT_EQ(picture->_linesShown().size(), width ? 1u : 3u);
-    const render::PixelClip ink = inkOutsideTheButton(*picture), button = picture->_button();
+    const render::PixelClip ink = textInk(*picture), button = picture->_button();
     EXPECT_GE(ink.left, 20);
     EXPECT_LE(ink.right, picture->frameWidth() - 20);
-    EXPECT_GE(ink.top, 20);
+    EXPECT_GE(ink.top, picture->_titleBar().bar.bottom + 20);
     EXPECT_LT(ink.bottom, button.top);
     EXPECT_EQ(button.right, picture->frameWidth() - 20);
     EXPECT_EQ(button.bottom, picture->frameHeight() - 20);
   }
 }
 
-// A message too long for the tallest box shows what fits, its last line ending in "...".
-TEST_F(ErrorBoxPictureTest, AMessageTooLongForTheBoxEndsInDotsAboveTheButton) {
-  std::string longMessage;
-  for (int i = 0; i < 100; ++i) longMessage += "line " + std::to_string(i) + "\n";
-  const std::unique_ptr<ErrorBoxPicture> picture = drawn(longMessage);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->frameHeight(), ErrorBoxPicture::kMaxHeight);
-  const std::vector<std::u32string>& lines = picture->_linesShown();
-  ASSERT_GT(lines.size(), 5u);
-  EXPECT_LT(lines.size(), 100u);
-  EXPECT_EQ(lines.front(), U"line 0");
-  const std::string number = std::to_string(lines.size() - 1);
-  EXPECT_EQ(lines.back(), U"line " + std::u32string(number.begin(), number.end()) + U"...");
-  EXPECT_LT(inkOutsideTheButton(*picture).bottom, picture->_button().top);
+// However long the path, the box fits the screen, and a message taller than the screen gives way
+// in its middle: its start and its reason at the end both show.
+TEST_F(ErrorBoxPictureTest, ALongPathFitsTheScreenAndTheReasonAtItsEndShows) {
+  for (const size_t length : {290u, 1500u, 6000u}) {
+    SCOPED_TRACE(length);
+    const std::unique_ptr<ErrorBoxPicture> picture = drawn(missing(pathOfLength(length)));
+    ASSERT_TRUE(picture);
+    EXPECT_LE(picture->frameWidth(), kScreenWidth);
+    EXPECT_LE(picture->frameHeight(), kScreenHeight);
+    const std::vector<std::u32string>& lines = picture->_linesShown();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front().substr(0, 19), U"Cannot load the ass");
+    const std::u32string end = U"file not found";
+    EXPECT_EQ(lines.back().substr(lines.back().size() - std::min(lines.back().size(), end.size())), end);
+    const bool whole = length < 1000;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), U"\u2026"), whole ? 0 : 1);
+    EXPECT_LT(textInk(*picture).bottom, picture->_button().top);
+  }
 }
 
-// The button answers where it is drawn, and its looks change nothing around it.
-TEST_F(ErrorBoxPictureTest, TheButtonIsWhereItIsDrawnAndOnlyItChangesWithItsLook) {
-  const std::unique_ptr<ErrorBoxPicture> normal = drawn(message), pressed = drawn(message, 0, 0, Look::Pressed),
-                                         hovered = drawn(message, 0, 0, Look::Hovered);
-  ASSERT_TRUE(normal && pressed && hovered);
-  const render::PixelClip button = normal->_button();
-  EXPECT_TRUE(normal->onButton(button.left, button.top));
-  EXPECT_TRUE(normal->onButton(button.right - 0.5, button.bottom - 0.5));
-  EXPECT_FALSE(normal->onButton(button.left - 0.5, button.top));
-  EXPECT_FALSE(normal->onButton(button.right, button.bottom - 1));
+// Each part answers where it is drawn, and a button's looks change nothing around it.
+TEST_F(ErrorBoxPictureTest, ThePartsAreWhereTheyAreDrawnAndOnlyAButtonChangesWithItsLook) {
+  const std::unique_ptr<ErrorBoxPicture> normal = drawn(message);
+  ASSERT_TRUE(normal);
+  const render::PixelClip button = normal->_button(), close = normal->_titleBar().close;
+  EXPECT_EQ(normal->partAt(button.left, button.top), Part::Button);
+  EXPECT_EQ(normal->partAt(button.right - 0.5, button.bottom - 0.5), Part::Button);
+  EXPECT_EQ(normal->partAt(button.left - 0.5, button.top), Part::None);
+  EXPECT_EQ(normal->partAt(close.left, 0), Part::Close);
+  EXPECT_EQ(normal->partAt(close.left - 0.5, 10), Part::TitleBar);
+  EXPECT_EQ(normal->partAt(10, normal->_titleBar().bar.bottom), Part::None);
   const std::vector<uint32_t> a = rowsOf(*normal);
-  for (const ErrorBoxPicture* other : {pressed.get(), hovered.get()}) {
-    const std::vector<uint32_t> b = rowsOf(*other);
+  struct Changed {
+    std::unique_ptr<ErrorBoxPicture> picture;
+    render::PixelClip where;
+  };
+  Changed changed[] = {{drawn(message, 0, 0, Look::Pressed), button},
+                       {drawn(message, 0, 0, Look::Hovered), button},
+                       {drawn(message, 0, 0, Look::Normal, Look::Hovered), close},
+                       {drawn(message, 0, 0, Look::Normal, Look::Pressed), close}};
+  for (const Changed& c : changed) {
+    ASSERT_TRUE(c.picture);
+    const std::vector<uint32_t> b = rowsOf(*c.picture);
     size_t differentInside = 0, differentOutside = 0;
     for (int32_t y = 0; y < normal->frameHeight(); ++y)
-      for (int32_t x = 0; x < normal->frameWidth(); ++x) {
-        const size_t i = size_t(y) * size_t(normal->frameWidth()) + size_t(x);
-        const bool inside = x >= button.left && x < button.right && y >= button.top && y < button.bottom;
-        if (a[i] != b[i]) ++(inside ? differentInside : differentOutside);
-      }
-    EXPECT_GT(differentInside, 1000u);
+      for (int32_t x = 0; x < normal->frameWidth(); ++x)
+        if (a[size_t(y) * size_t(normal->frameWidth()) + size_t(x)] != b[size_t(y) * size_t(normal->frameWidth()) + size_t(x)])
+          ++(inside(c.where, x, y) ? differentInside : differentOutside);
+    EXPECT_GT(differentInside, 500u);
     EXPECT_EQ(differentOutside, 0u);
   }
+}
+
+// A folder named in the player's language shows in letters of that language: drawn in a system
+// font where the embedded one has no glyph, not as the replacement glyph a missing one gets.
+// Which scripts an installed font covers depends on the machine: one it cannot draw is said.
+TEST_F(ErrorBoxPictureTest, EveryLetterOfAFolderNameShowsInAFontThatHasIt) {
+  struct Case {
+    const char* script;
+    std::string name, replaced;  // the name, and as many replacement characters
+    const char* package;
+  };
+  const std::string r = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"Greek", "Παιχνίδι", r + r + r + r + r + r + r + r, "fonts-dejavu-core"},
+      {"Cyrillic", "Игры", r + r + r + r, "fonts-dejavu-core"},
+      {"Chinese", "游戏", r + r, "fonts-wqy-microhei"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + c.name));
+    ASSERT_TRUE(named);
+    if (!named->missingCharacters().empty()) {
+      std::cout << "[ skipped  ] " << c.script << ": no installed font has its letters (" << c.package
+                << " has them)\n";
+      continue;
+    }
+    const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + c.replaced), named->frameWidth(),
+                                                        named->frameHeight());
+    ASSERT_TRUE(tofu);
+    EXPECT_NE(rowsOf(*named), rowsOf(*tofu));
+  }
+}
+
+// A character no installed font has is drawn as the replacement glyph, and named as missing.
+TEST_F(ErrorBoxPictureTest, ACharacterNoFontHasIsTheReplacementGlyph) {
+  const std::unique_ptr<ErrorBoxPicture> unknown = drawn(missing("/home/\xF4\x8F\xBF\xBD"));  // U+10FFFD
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->missingCharacters(), std::vector<char32_t>{U'\U0010FFFD'});
+  const std::unique_ptr<ErrorBoxPicture> replaced = drawn(missing("/home/\xEF\xBF\xBD"));
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(rowsOf(*unknown), rowsOf(*replaced));
 }
 
 } // namespace

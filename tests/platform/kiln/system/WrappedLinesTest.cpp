@@ -37,3 +37,29 @@ TEST(WrappedLines, BreaksWhereALineIsFullAndKeepsEveryCharacterButTheBlanksAtABr
 }
 
 } // namespace
+
+namespace {
+
+TEST(WrappedLines, LinesPastTheRoomGiveWayInTheMiddleAndBothEndsStay) {
+  struct Case {
+    const char* what;
+    std::vector<std::u32string> lines;
+    size_t room;
+    std::vector<std::u32string> kept;
+  };
+  const std::vector<std::u32string> five{U"a", U"b", U"c", U"d", U"e"};
+  const Case cases[] = {
+      {"room for all", five, 5, five},
+      {"one too many", five, 4, {U"a", U"~", U"d", U"e"}},
+      {"room for three", five, 3, {U"a", U"~", U"e"}},
+      {"room for two: the marker and the end", five, 2, {U"~", U"e"}},
+      {"room for one: the end", five, 1, {U"e"}},
+      {"no room counts as one", five, 0, {U"e"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(kiln::system::keepingBothEnds(c.lines, c.room, U"~"), c.kept);
+  }
+}
+
+} // namespace

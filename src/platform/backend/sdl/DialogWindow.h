@@ -1,0 +1,38 @@
+#pragma once
+// What a dialog of the program's own (the fatal error's box) asks of SDL beyond a NativeWindow:
+// the usable area of the screen it opens on, a smallest size, and a part of a borderless window,
+// drawn by the window itself (its title bar), that moves the window when dragged
+// (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's move on Wayland).
+#include <cstdint>
+#include <functional>
+
+#include "render/RenderTypes.h"
+
+namespace backend::sdl {
+
+// The usable area (without panels and docks, where the window system says) of the display a
+// centred window opens on; empty when SDL cannot tell. Needs acquireVideo() first.
+render::PixelClip usableScreenArea();
+
+// The window (NativeWindow::handle()) is never made smaller than this, by the player or a tiling
+// window manager.
+void setMinimumSize(void* window, int32_t width, int32_t height);
+
+// While it lives, a press at a point of the window for which `draggable` is true (window pixels)
+// starts a move of the window instead of reaching the program.
+class DragArea {
+public:
+  DragArea(void* window, std::function<bool(int32_t x, int32_t y)> draggable);
+  ~DragArea();
+  DragArea(const DragArea&) = delete;
+  DragArea& operator=(const DragArea&) = delete;
+
+  bool taken() const { return taken_; }  // false: the video driver moves no window this way
+
+private:
+  void* window_;
+  std::function<bool(int32_t, int32_t)> draggable_;
+  bool taken_ = false;
+};
+
+} // namespace backend::sdl

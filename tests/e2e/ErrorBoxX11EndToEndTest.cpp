@@ -1,0 +1,97 @@
+// The fatal error's box on X11 under a window manager (openbox, on an X server of the test's own):
+// the game's own window, fitting the screen, every letter of a folder named in the player's
+// language drawn, the reason at the end of a long path shown, no frame of the window manager's
+// (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
+// Enter after it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/GameProcess.h"
+#include "e2e/PrivateXServer.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using e2e::GameProcess;
+
+class ErrorBoxX11EndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    if (!server.running()) GTEST_SKIP() << "no X server of the test's own: " << server.failure();
+    windowManager = e2e::startWithErrorsIn({"openbox", "--sm-disable"}, {"DISPLAY=" + server.name()},
+                                           (storage.folder() / "openbox.log").string());
+    const auto end = Clock::now() + 20s;
+    while (!screen->windowManagerRuns() && Clock::now() < end) std::this_thread::sleep_for(50ms);
+    if (!screen->windowManagerRuns())
+      GTEST_SKIP() << "openbox did not start (scripts/install-deps.sh --tests installs it)";
+  }
+  void TearDown() override {
+    if (windowManager <= 0) return;
+    ::kill(windowManager, SIGTERM);
+    ::waitpid(windowManager, nullptr, 0);
+  }
+
+  int xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return e2e::runToEnd(command, {"DISPLAY=" + server.name()});
+  }
+
+  test_support::TemporaryStorage storage;
+  e2e::PrivateXServer server;
+  std::optional<e2e::X11Window> screen = server.running() ? std::optional(e2e::X11Window(server.name())) : std::nullopt;
+  int windowManager = -1;
+};
+
+TEST_F(ErrorBoxX11EndToEndTest, TheBoxFitsTheScreenShowsEveryLetterAndTheReasonAndAnswersEnterAfterADrag) {
+  int32_t screenWidth = 0, screenHeight = 0;
+  ASSERT_TRUE(screen->screenSize(screenWidth, screenHeight));
+  for (const e2e::BoxCase& box : e2e::boxCases(storage.folder())) {
+    SCOPED_TRACE(box.what);
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    std::optional<unsigned long> window;
+    for (const auto end = Clock::now() + 60s; !window && game.running() && Clock::now() < end;)  // a loaded machine
+      if (!(window = screen->find("Error", game.pid()))) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(window) << game.errors();
+    std::this_thread::sleep_for(500ms);  // drawn once it maps
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
+    const std::optional<e2e::Picture> shown = screen->grab(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(e2e::boxDiffers(box, *shown, {0, 0, width, height}, screenWidth, screenHeight, game.errors(),
+                              "x11"),
+              "");
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + width <= screenWidth && y + height <= screenHeight) << x << ", " << y;
+    const std::vector<long> frame = screen->frameExtents(*window);  // left, right, top, bottom
+    EXPECT_TRUE(frame.size() != 4 || frame[2] == frame[0]) << "a title bar of the window manager's, " << frame[2]
+                                                            << " pixels high, is above the box";
+    // A drag of its title bar moves it, and Enter answers it then.
+    // The window manager takes the move from the press's message; the pointer moves once it has.
+    xdotool({"mousemove", "--sync", std::to_string(x + 60), std::to_string(y + 12)});
+    xdotool({"mousedown", "1"});
+    for (int step = 1; step <= 4; ++step) {
+      std::this_thread::sleep_for(150ms);
+      xdotool({"mousemove", "--sync", std::to_string(x + 60 + 10 * step), std::to_string(y + 12 + 10 * step)});
+    }
+    xdotool({"mouseup", "1"});
+    int32_t movedX = x, movedY = y;
+    for (const auto end = Clock::now() + 5s; movedX == x && Clock::now() < end; std::this_thread::sleep_for(50ms))
+      screen->position(*window, movedX, movedY);
+    EXPECT_NE(movedX, x) << "the drag did not move the box";
+    xdotool({"key", "Return"});
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+}
+
+} // namespace
