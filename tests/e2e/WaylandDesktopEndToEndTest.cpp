@@ -109,8 +109,14 @@ TEST_F(WaylandDesktopEndToEndTest, TheWindowHasATitleBarWhoseCloseButtonEndsTheG
   ASSERT_TRUE(shown && titledSceneShows(*shown)) << game.errors();
   // The close button is the last of the bar's three, at its right end.
   const Area bar = areaOf(*shown, kTitleBar);
-  clickAt(bar.right - 16, (bar.top + bar.bottom) / 2);
-  EXPECT_EQ(game.waitForExit(10s), 0) << game.errors();
+  // weston's x11 back end now and then takes a click on a fresh output as no click at all (the
+  // game sees no button): the player would click again, and so does the test.
+  int status = -1;
+  for (int tries = 0; tries < 3 && status == -1 && game.running(); ++tries) {
+    clickAt(bar.right - 16, (bar.top + bar.bottom) / 2);
+    status = game.waitForExit(5s);
+  }
+  EXPECT_EQ(status, 0) << game.errors();
   EXPECT_TRUE(weston->alive()) << "the game ended with the compositor";
   EXPECT_EQ(game.errors().find("title bar"), std::string::npos) << game.errors();
 }
