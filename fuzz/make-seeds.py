@@ -141,6 +141,8 @@ put("store_flush", "look-alike-beside", b"\1\0" + b"0123456789ABCDEF\0" + b"oy6:
     b"\1volume\0\1\3" + struct.pack("<d", 0.5))
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("png", "claims-past-its-end", png_claiming_past_its_end())
+put("png", "a-chunk-before-the-header", png_claiming_past_its_end()[:8] + chunk(b"bIHD", bytes(13)) +
+    png_claiming_past_its_end()[8:])
 put("png", "interlaced-grey", png_interlaced_grey(13))
 put("png", "sixteen-bit", png(2, 1, [struct.pack(">8H", 65535, 0, 0, 65535, 0, 0, 65535, 32768)], depth=16))
 put("png", "one-bit-palette", png(16, 2, [b"\xaa\x0f", b"\xff\x00"], depth=1, colour_type=3,

@@ -25,19 +25,23 @@ uint32_t bigEndian(const uint8_t* at) {
 // Deflate gives at most 1032 bytes for each byte it reads, so a header claiming more pixels than
 // the file's compressed image data can hold is refused before the image is allocated (a 68-byte
 // file claiming 8192 x 8192 would take 256 MiB). A chunk counts only the bytes the file holds:
-// one claiming 64 MiB in a 61-byte file would pass otherwise. libpng has read the IHDR chunk,
-// first in the file, already; its bit depth and colour type give the bits of one pixel.
+// one claiming 64 MiB in a 61-byte file would pass otherwise. libpng has read the IHDR chunk
+// already; its bit depth and colour type give the bits of one pixel. It need not be the file's
+// first chunk: libpng lets an unknown ancillary chunk come before it.
 bool holdsItsPixels(std::span<const uint8_t> bytes, uint32_t width, uint32_t height, std::string* reason) {
-  const uint8_t depth = bytes[24];
-  const uint8_t colourType = bytes[25];
-  const uint64_t channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-  const uint64_t needed = (uint64_t(width) * height * depth * channels + 7) / 8;
-  uint64_t compressed = 0;
+  uint64_t bitsPerPixel = 0, compressed = 0;
   for (size_t at = 8; at + 12 <= bytes.size();) {
     const uint64_t length = bigEndian(&bytes[at]);
     if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) compressed += std::min<uint64_t>(length, bytes.size() - at - 12);
+    if (std::memcmp(&bytes[at + 4], "IHDR", 4) == 0 && bitsPerPixel == 0 && length >= 13 && at + 8 + 13 <= bytes.size()) {
+      const uint8_t depth = bytes[at + 16], colourType = bytes[at + 17];
+      bitsPerPixel = uint64_t(depth) * (colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1);
+    }
     at += 12 + length;
   }
+  // No IHDR of its own found: counted as the widest pixels, so nothing is taken on trust.
+  if (bitsPerPixel == 0) bitsPerPixel = 64;
+  const uint64_t needed = (uint64_t(width) * height * bitsPerPixel + 7) / 8;
   const uint64_t mostInflated = compressed * 1032 + 1032;
   if (needed <= mostInflated) return true;
   if (reason)

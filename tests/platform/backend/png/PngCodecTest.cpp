@@ -159,6 +159,15 @@ std::vector<uint8_t> claimingPastItsEnd() {
   return png;
 }
 
+// The file with an unknown ancillary chunk of 13 zeros, as long as a header, in front of its own.
+std::vector<uint8_t> behindAChunkOfZeros(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> out(png.begin(), png.begin() + 8);
+  const auto zeros = chunk("bIHD", std::vector<uint8_t>(13, 0));
+  out.insert(out.end(), zeros.begin(), zeros.end());
+  out.insert(out.end(), png.begin() + 8, png.end());
+  return out;
+}
+
 // What a chunk claims counts only as far as the file holds it: a file whose image data cannot
 // hold its pixels is refused before any pixel memory is taken, however long its chunks claim to be.
 TEST(PngCodec, ImageDataIsCountedOnlyAsFarAsTheFileHoldsIt) {
@@ -173,6 +182,8 @@ TEST(PngCodec, ImageDataIsCountedOnlyAsFarAsTheFileHoldsIt) {
   };
   const Case cases[] = {
       {"8192 x 8192 claimed with one 64 MiB chunk in 61 bytes", claimingPastItsEnd(), true, 0},
+      // libpng takes an unknown ancillary chunk before the header; its zeros are no bit depth.
+      {"the same behind a chunk of zeros before its header", behindAChunkOfZeros(claimingPastItsEnd()), true, 0},
       {"a flat 2048 x 2048 cut halfway through its image data", cutAndClosed(flat, flat.size() / 2), true, 0},
       // What is left could still hold its pixels: libpng refuses it, having taken only its own size.
       {"a noisy 16 x 16 cut 40 bytes into its image data", cutAndClosed(noisy, findChunk(noisy, "IDAT") + 8 + 40),
