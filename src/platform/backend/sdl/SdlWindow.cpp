@@ -1,4 +1,6 @@
 #include "backend/sdl/SdlWindow.h"
+// Before SDL_syswm.h, whose Xlib macros (KeyPress, ...) would rename the event kinds.
+#include "backend/sdl/SdlEvents.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -305,11 +307,7 @@ bool NativeWindow::presentOwn(const render::FrameRows& frame, const std::vector<
   if (ownPresent_->present(frame, changed, width, height, shown, reason)) return true;
   // Nothing shows again on a connection that is gone: the program ends as SDL ends it when its
   // own dispatching finds the connection lost.
-  if (!ownPresent_->connected()) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  }
+  if (!ownPresent_->connected()) askToQuit();
   return false;
 }
 
