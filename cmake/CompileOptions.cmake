@@ -29,8 +29,12 @@ endif()
 set(OZMIRA_TEST_ENVIRONMENT
   "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}" "SDL_AUDIODRIVER=dummy")
 if(OZMIRA_SANITIZE)
+  # intercept_tls_get_addr=0: this compiler-rt guesses where a library's thread-local block
+  # starts from the 16 bytes before it, which under ASan's malloc are a chunk header; now and then
+  # the guess is a small number and the leak check at exit crashes scanning from it. The blocks
+  # are still found as heap memory the thread's descriptor reaches.
   list(APPEND OZMIRA_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1"
+    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endif()
