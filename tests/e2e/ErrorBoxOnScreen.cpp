@@ -131,6 +131,14 @@ std::string boxDiffers(const BoxCase& box, const Picture& screen, const BoxPlace
   return wrong.str();
 }
 
+std::optional<BoxButtons> boxButtons(const std::string& errors, int32_t width, int32_t height) {
+  const std::string message = fatalMessage(errors);
+  const std::unique_ptr<ErrorBoxPicture> picture = message.empty() ? nullptr : drawn(message, width, height);
+  if (!picture) return std::nullopt;
+  const auto place = [](const render::PixelClip& area) { return BoxPlace{area.left, area.top, area.right, area.bottom}; };
+  return BoxButtons{place(picture->_button()), place(picture->_titleBar().close)};
+}
+
 void checkEachBoxOnTheOutput(const fs::path& storage, const std::vector<std::string>& environment,
                              const LookAtOutput& look, int32_t outputWidth, int32_t outputHeight,
                              const std::string& display,

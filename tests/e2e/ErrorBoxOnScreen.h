@@ -43,6 +43,13 @@ std::optional<BoxPlace> boxOn(const Picture& output);
 std::string boxDiffers(const BoxCase& box, const Picture& screen, const BoxPlace& place, int32_t screenWidth,
                        int32_t screenHeight, const std::string& errors, const std::string& display);
 
+// Where the box drawn at width x height for the fatal message in `errors` has its "OK" button and
+// its close button (window pixels); nothing where the game wrote no fatal line.
+struct BoxButtons {
+  BoxPlace ok, close;
+};
+std::optional<BoxButtons> boxButtons(const std::string& errors, int32_t width, int32_t height);
+
 // Looks at a compositor's output while the game runs until a check holds; the last look either way.
 using LookAtOutput = std::function<std::optional<Picture>(GameProcess& game, const std::function<bool(const Picture&)>& check)>;
 // Each case's game, started with `environment`, shows its box on the output (of outputWidth x

@@ -2,7 +2,7 @@
 // the game's own window, fitting the screen, every letter of a folder named in the player's
 // language drawn, the reason at the end of a long path shown, no frame of the window manager's
 // (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
-// Enter after it.
+// Enter after it, and by a click on its "OK" or its close button.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -42,6 +42,15 @@ protected:
     ::waitpid(windowManager, nullptr, 0);
   }
 
+  // The game's box once it shows and is drawn; nothing where it never shows.
+  std::optional<unsigned long> boxOf(GameProcess& game) const {
+    std::optional<unsigned long> window;
+    for (const auto end = Clock::now() + 60s; !window && game.running() && Clock::now() < end;)  // a loaded machine
+      if (!(window = screen->find("Error", game.pid()))) std::this_thread::sleep_for(50ms);
+    if (window) std::this_thread::sleep_for(500ms);  // drawn once it maps
+    return window;
+  }
+
   int xdotool(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -60,11 +69,8 @@ TEST_F(ErrorBoxX11EndToEndTest, TheBoxFitsTheScreenShowsEveryLetterAndTheReasonA
   for (const e2e::BoxCase& box : e2e::boxCases(storage.folder())) {
     SCOPED_TRACE(box.what);
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
-    std::optional<unsigned long> window;
-    for (const auto end = Clock::now() + 60s; !window && game.running() && Clock::now() < end;)  // a loaded machine
-      if (!(window = screen->find("Error", game.pid()))) std::this_thread::sleep_for(50ms);
+    const std::optional<unsigned long> window = boxOf(game);
     ASSERT_TRUE(window) << game.errors();
-    std::this_thread::sleep_for(500ms);  // drawn once it maps
     int32_t x = 0, y = 0, width = 0, height = 0;
     ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
     const std::optional<e2e::Picture> shown = screen->grab(*window);
@@ -90,6 +96,29 @@ TEST_F(ErrorBoxX11EndToEndTest, TheBoxFitsTheScreenShowsEveryLetterAndTheReasonA
       screen->position(*window, movedX, movedY);
     EXPECT_NE(movedX, x) << "the drag did not move the box";
     xdotool({"key", "Return"});
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+}
+
+TEST_F(ErrorBoxX11EndToEndTest, AClickOnOkOrOnTheCloseButtonAnswersTheBox) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  const struct {
+    const char* what;
+    e2e::BoxPlace e2e::BoxButtons::*button;
+  } answers[] = {{"a click on OK", &e2e::BoxButtons::ok}, {"a click on the close button", &e2e::BoxButtons::close}};
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.what);
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    const std::optional<unsigned long> window = boxOf(game);
+    ASSERT_TRUE(window) << game.errors();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
+    const std::optional<e2e::BoxButtons> buttons = e2e::boxButtons(game.errors(), width, height);
+    ASSERT_TRUE(buttons) << game.errors();
+    const e2e::BoxPlace& button = (*buttons).*answer.button;
+    xdotool({"mousemove", "--sync", std::to_string(x + (button.left + button.right) / 2),
+             std::to_string(y + (button.top + button.bottom) / 2)});
+    xdotool({"click", "1"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
 }
