@@ -46,7 +46,7 @@ void Application::createWindow(const runtime::Dyn& attributes) {
 int32_t Application::exec() {
   quitRequested_ = false;
   exitSent_ = false;
-  const ClosingOnSignals closing;
+  ClosingOnSignals closing;
   backend::sdl::setDisplayGoneEnding([this](bool abandoned) { endWithoutTheDisplay(abandoned); });
   // Taken back however exec ends (an error escaping a frame too): the application may go next.
   struct EndingTakenBack {
@@ -65,6 +65,7 @@ int32_t Application::exec() {
     const double wait = loading ? 0 : untilFrame;
     if (wait > 0) Clock::sleepMs(std::ceil(wait));
   }
+  closing.quitting();
   shutdown();
   return exitCode_;
 }

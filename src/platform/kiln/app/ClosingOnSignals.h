@@ -21,6 +21,10 @@ public:
   ClosingOnSignals(const ClosingOnSignals&) = delete;
   ClosingOnSignals& operator=(const ClosingOnSignals&) = delete;
 
+  // The game is about to tear SDL down: a signal from now on asks nothing of SDL's queue, which
+  // is going, but still has the display given up on if the teardown hangs.
+  void quitting();
+
 private:
   void heard();
 
@@ -28,6 +32,7 @@ private:
   std::condition_variable ended_;
   bool ending_ = false;  // the game has ended: nothing is waited for any more
   bool asked_ = false;   // a signal has asked it to close
+  bool quitting_ = false;  // SDL is being torn down: its event queue is not to be touched
   runtime::SignalsOnAThread signals_;  // last: it ends first, its thread in heard() woken by then
 };
 

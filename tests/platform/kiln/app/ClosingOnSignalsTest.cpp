@@ -15,18 +15,20 @@ namespace {
 
 bool quitAsked = false;
 
-// SIGTERM asks for a quit at once; a game that has not ended a while later (here a loop that
-// goes on pumping) has its display given up on, which the next pump finds lost. Exits with 7 when
+// SIGTERM asks for a quit at once (unless the game is already quitting); a game that has not ended
+// a while later (here a loop that goes on pumping) has its display given up on, which the next
+// pump finds lost. Exits with 7 when
 // it went so, 6 when no quit came first, 8 when the display was lost otherwise, 2 when nothing
 // ended it.
-void playOnAfterSigterm() {
+void playOnAfterSigterm(bool quitting) {
   backend::sdl::WindowRequest request;
   request.hidden = true;
   request.opengl = false;
   auto opened = support::NativeTestWindow::open(request);
   if (!opened) _exit(1);
   backend::sdl::setDisplayGoneEnding([](bool abandoned) { _exit(!abandoned ? 8 : quitAsked ? 7 : 6); });
-  const kiln::app::ClosingOnSignals closing;
+  kiln::app::ClosingOnSignals closing;
+  if (quitting) closing.quitting();
   std::raise(SIGTERM);
   for (int i = 0; i < 500; ++i) {
     backend::sdl::pumpEvents();
@@ -42,7 +44,10 @@ TEST(ClosingOnSignalsDeathTest, SigtermAsksForAQuitAndAGameThatPlaysOnHasItsDisp
   if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a forked child would share the parent's socket
-  EXPECT_EXIT(playOnAfterSigterm(), testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(playOnAfterSigterm(false), testing::ExitedWithCode(7), "");
+  // Once SDL is being torn down a signal pushes nothing into its going queue, and a teardown the
+  // display holds is still ended.
+  EXPECT_EXIT(playOnAfterSigterm(true), testing::ExitedWithCode(6), "");
   GTEST_FLAG_SET(death_test_style, style);
 }
 
