@@ -17,9 +17,8 @@ bool quitAsked = false;
 
 // SIGTERM asks for a quit at once (unless the game is already quitting); a game that has not ended
 // a while later (here a loop that goes on pumping) has its display given up on, which the next
-// pump finds lost. Exits with 7 when
-// it went so, 6 when no quit came first, 8 when the display was lost otherwise, 2 when nothing
-// ended it.
+// pump finds lost. Exits with 7 when it went so, 6 when no quit came first, 8 when the display was
+// lost otherwise, 2 when nothing ended it.
 void playOnAfterSigterm(bool quitting) {
   backend::sdl::WindowRequest request;
   request.hidden = true;
