@@ -62,8 +62,9 @@ def png_claiming_past_its_end():
     return png_header(8192, 8192) + struct.pack(">I", 64 << 20) + b"IDAT" + zlib.compress(b"") + chunk(b"IEND", b"")
 
 
-def font():
-    """A TrueType font of three glyphs: .notdef (a box), "A" (a triangle) and the space."""
+def font(full_name="Seed Sans".encode("utf-16-be")):
+    """A TrueType font of three glyphs: .notdef (a box), "A" (a triangle) and the space; its full
+    name is given in UTF-16BE."""
     def glyph(contours):
         points = [p for c in contours for p in c]
         xs, ys = [p[0] for p in points], [p[1] for p in points]
@@ -87,7 +88,7 @@ def font():
         loca.append(offset // 2)
         offset += len(g)
     loca.append(offset // 2)
-    name = "Seed Sans".encode("utf-16-be")
+    name = full_name
     segments = [(0x20, 2), (0x41, 1), (0xFFFF, 1)]
     seg2 = len(segments) * 2
     cmap4 = struct.pack(">HHHHHHH", 4, 16 + len(segments) * 8, 0, seg2, 4, 1, seg2 - 4)
@@ -180,8 +181,11 @@ with open(os.path.join(here, "..", "resources", "corvexa", "sounds", "beep.ogg")
     put("vorbis", "beep.ogg", beep_bytes)
     put("vorbis_stream", "beep-from-a-third.ogg", b"\x55\x55" + beep_bytes)
 put("font", "seed-sans.ttf", font())
+put("font", "half-a-pair-in-its-name.ttf", font("Seed \ud83d".encode("utf-16-be", "surrogatepass")))
 put("text_field", "wrapped", b"\1\1\0\0\x08\0\x08" + b"\x18\0\0\0\0\2\0\0" + b"\1\0\0\0\3\0\0\0\x20\0\0\0\0" +
     b"Hello world, a wrapped line\nand A second")
 put("text_field", "autosize", b"\0\0\1\0\0\0\0\1\x10\3\0\0\0\1\1\1\xff\xff\xff\xff\xff\xff\xff\xff\x08\0\0\0\0AAA  A")
+put("text_field", "half-pairs", b"\0\0\1\0\0\0\0\1\x10\3\0\0\0\1\1\1\x02\0\0\0\x03\0\0\0\x08\0\0\0\0" +
+    b"a\xed\xa0\xbd\xed\xb8\x80\xed\xb8\x80b\xf0\x9f\x98\x80")
 put("gamepad", "pad-moved", b"\x80\1\1" + struct.pack("<d", 0.15) + b"Xbox 360 Controller\0" +
     b"\3\0" + struct.pack("<d", 0.9) + b"\6" + struct.pack("<d", 1.0) + b"\4" + struct.pack("<d", float("nan")))

@@ -1,6 +1,8 @@
 // A text field with flags, box, formats and ranges from the input and the rest as its text:
 // laid out and drawn into its box's bitmap. Whatever the bytes, the units the text is read as
-// are whole characters or U+FFFD: written out again they are well-formed UTF-8.
+// read alike once written out again, a cut at any unit keeps that many, and what a library or
+// the engine from outside is given of it is well-formed UTF-8.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,6 +23,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   runtime::setWarningSink([](std::string_view, std::string_view) {});
   return 0;
 }
+
+namespace {
+void checkUnits(const std::string& text, int32_t cut) {
+  namespace utf16 = runtime::utf16;
+  const std::u16string units = utf16::fromUtf8(text);
+  if (utf16::fromUtf8(utf16::toUtf8(units)) != units || utf16::length(text) != static_cast<int32_t>(units.size()))
+    std::abort();
+  const int32_t kept = std::clamp<int32_t>(cut, 0, static_cast<int32_t>(units.size()));
+  if (utf16::length(utf16::substring(text, 0, cut)) != kept) std::abort();
+  if (!utf16::isWellFormedUtf8(utf16::toWellFormedUtf8(text)) || !utf16::isWellFormedUtf8(utf16::fromOutside(text)))
+    std::abort();
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
@@ -45,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ranged->leading = input.take<int32_t>();
   const std::string text = input.rest();
   field->set_text(text);
-  if (!runtime::utf16::isWellFormedUtf8(runtime::utf16::toUtf8(runtime::utf16::fromUtf8(text)))) std::abort();
+  checkUnits(text, begin);
   try {
     field->setTextFormat(ranged, begin, end);
   } catch (const lumo::errors::RangeError&) {

@@ -93,7 +93,7 @@ constexpr size_t describedBytes = 64;
 std::string cut(const std::string& text) {
   size_t end = 0;
   for (size_t step = 1; end < text.size(); end += step) {
-    step = std::max<size_t>(utf16::wellFormedLength(text, end), 1);  // a broken byte stands alone
+    step = std::max<size_t>(utf16::characterLength(text, end), 1);  // a broken byte stands alone
     if (end + step > describedBytes) break;
   }
   return text.substr(0, end) + "...";

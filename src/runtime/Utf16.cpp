@@ -49,9 +49,38 @@ Character characterAt(std::string_view text, size_t at) {
   return {code, extra + 1};
 }
 
-// Decodes one character and advances i past it; a byte that starts none is U+FFFD on its own.
+bool isSurrogate(char32_t code) { return code >= 0xD800 && code < 0xE000; }
+bool isHighHalf(char32_t code) { return code >= 0xD800 && code < 0xDC00; }
+bool isLowHalf(char32_t code) { return code >= 0xDC00 && code < 0xE000; }
+
+// A surrogate in the three bytes UTF-8's pattern gives it (ED A0..BF 80..BF), or 0: how the
+// engine's own text holds half a pair, cut off by a substring or made from a character code.
+char32_t surrogateAt(std::string_view text, size_t at) {
+  if (text.size() - at < 3 || static_cast<unsigned char>(text[at]) != 0xED) return 0;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  if (second < 0xA0 || second > 0xBF || (third & 0xC0) != 0x80) return 0;
+  return 0xD000 | ((second & 0x3F) << 6) | (third & 0x3F);
+}
+
+// A character of the engine's text: a well-formed one, a lone half, or a high half followed by a
+// low one, which are the pair again (two texts each holding one half, joined).
+Character engineCharacterAt(std::string_view text, size_t at) {
+  const Character character = characterAt(text, at);
+  if (character.length != 0) return character;
+  const char32_t half = surrogateAt(text, at);
+  if (half == 0) return {};
+  if (isHighHalf(half)) {
+    const char32_t low = surrogateAt(text, at + 3);
+    if (isLowHalf(low)) return {0x10000 + ((half - 0xD800) << 10) + (low - 0xDC00), 6};
+  }
+  return {half, 3};
+}
+
+// Decodes one character of the engine's text and advances i past it; a byte that starts none is
+// U+FFFD on its own.
 char32_t decode(std::string_view s, size_t& i) {
-  const Character character = characterAt(s, i);
+  const Character character = engineCharacterAt(s, i);
   if (character.length == 0) {
     ++i;
     return 0xFFFD;
@@ -107,6 +136,31 @@ std::string lowerCaseWellFormed(std::string_view run) {
 
 size_t wellFormedLength(std::string_view text, size_t at) { return characterAt(text, at).length; }
 
+size_t characterLength(std::string_view text, size_t at) { return engineCharacterAt(text, at).length; }
+
+std::string fromOutside(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = wellFormedLength(text, i);
+    if (length == 0) {
+      appendUtf8(out, 0xFFFD);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
+std::string toWellFormedUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char32_t code : codePoints(text)) appendUtf8(out, code);
+  return out;
+}
+
 bool isWellFormedUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = wellFormedLength(text, i);
@@ -135,7 +189,10 @@ std::u16string fromUtf8(std::string_view text) {
 std::u32string codePoints(std::string_view text) {
   std::u32string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) out += decode(text, i);
+  for (size_t i = 0; i < text.size();) {
+    const char32_t code = decode(text, i);
+    out += isSurrogate(code) ? U'\uFFFD' : code;  // no font draws half a pair
+  }
   return out;
 }
 
@@ -144,11 +201,11 @@ std::string toUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+    if (isHighHalf(unit) && i + 1 < text.size() && isLowHalf(text[i + 1])) {
       unit = 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
-    appendUtf8(out, unit);  // a lone surrogate is written as is
+    appendUtf8(out, unit);  // a lone half in its three bytes, which the decoders read as that unit
   }
   return out;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Text is UTF-8 in std::string; lengths, indices and character codes count
-// UTF-16 code units, as the engine's text rules do. Invalid bytes count as
-// one unit each (U+FFFD).
+// Text is UTF-8 in std::string; lengths, indices and character codes count UTF-16 code units, as
+// the engine's text rules do. The engine's own text may hold half a surrogate pair (a substring
+// that cuts a pair, a character code): it is written as the three bytes UTF-8's pattern gives it,
+// read back as that one unit, and a high half followed by a low one reads as the pair. Text from
+// outside is made well-formed where it enters (fromOutside), so such bytes in it never read as
+// halves; text handed to a library is made well-formed where it leaves (toWellFormedUtf8).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,11 +17,22 @@ bool isWellFormedUtf8(std::string_view text);
 // The bytes of the well-formed character that starts at `at` (below text.size()); 0 when the
 // bytes there are not one.
 size_t wellFormedLength(std::string_view text, size_t at);
+// The bytes of the engine's character that starts at `at`: as wellFormedLength, but a half pair
+// is one too (three bytes, six for two halves that join); 0 when the bytes there are none.
+size_t characterLength(std::string_view text, size_t at);
+// Text from outside (files, saves, arguments, devices) as the engine's text: each byte that starts
+// no well-formed character becomes U+FFFD, the three bytes of a surrogate included.
+std::string fromOutside(std::string_view text);
+// The engine's text as a library takes it: two halves joined into their character, a lone half
+// and each byte that starts no character as U+FFFD.
+std::string toWellFormedUtf8(std::string_view text);
 
+// Each byte that starts no character reads as one U+FFFD (one unit).
 std::u16string fromUtf8(std::string_view text);
-// A lone surrogate is written as its own three bytes, which fromUtf8 reads as three U+FFFD.
+// A lone half is written in its three bytes, which fromUtf8 reads as that unit again.
 std::string toUtf8(std::u16string_view text);
-// The text's characters, as a font draws them; invalid bytes as U+FFFD each, as fromUtf8 gives them.
+// The text's characters, as a font draws them: a lone half and each byte that starts no
+// character as U+FFFD.
 std::u32string codePoints(std::string_view text);
 
 int32_t length(std::string_view text);

@@ -90,6 +90,8 @@ TEST(Dyn, DescribeCutsALongTextBetweenCharactersAndGivesItsLength) {
   EXPECT_EQ(Dyn(std::string(70000, 'a')).describe(), "\"" + std::string(64, 'a') + "...\" (a string of 70000 bytes)");
   const std::string accents = std::string(63, 'a') + "\xC3\xA9\xC3\xA9";  // é straddles byte 64
   EXPECT_EQ(Dyn(accents).describe(), "\"" + std::string(63, 'a') + "...\" (a string of 67 bytes)");
+  const std::string half = std::string(62, 'a') + "\xED\xA0\xBD" "b";  // half a pair straddles byte 64
+  EXPECT_EQ(Dyn(half).describe(), "\"" + std::string(62, 'a') + "...\" (a string of 66 bytes)");
 }
 
 TEST(Dyn, CallingANonFunctionThrows) {

@@ -21,9 +21,10 @@ TEST(Utf16, CodePointsAreWholeCharactersAndABrokenByteIsOneReplacement) {
   EXPECT_EQ(utf16::codePoints("\xFF" "a\xC3"), (std::u32string{U'\uFFFD', U'a', U'\uFFFD'}));
 }
 
-// Each byte that starts no well-formed character is one U+FFFD (one unit); what follows it is
-// read afresh, so the next well-formed character survives.
-TEST(Utf16, EveryDecoderReadsInvalidBytesAsOneReplacementEach) {
+// Text from outside: each byte that starts no well-formed character is one U+FFFD (one unit),
+// the three bytes of a surrogate included; what follows it is read afresh, so the next
+// well-formed character survives.
+TEST(Utf16, TextFromOutsideReadsEachInvalidByteAsOneReplacement) {
   const struct {
     std::string bytes;
     std::u32string points;
@@ -65,11 +66,71 @@ TEST(Utf16, EveryDecoderReadsInvalidBytesAsOneReplacementEach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
-    EXPECT_EQ(utf16::codePoints(c.bytes), c.points);
-    EXPECT_EQ(utf16::fromUtf8(c.bytes), c.units);
-    EXPECT_EQ(utf16::length(c.bytes), static_cast<int32_t>(c.units.size()));
+    const std::string text = utf16::fromOutside(c.bytes);
+    EXPECT_TRUE(utf16::isWellFormedUtf8(text));
+    EXPECT_EQ(utf16::codePoints(text), c.points);
+    EXPECT_EQ(utf16::fromUtf8(text), c.units);
+    EXPECT_EQ(utf16::length(text), static_cast<int32_t>(c.units.size()));
     for (size_t i = 0; i <= c.units.size(); ++i)
-      EXPECT_EQ(utf16::charCodeAt(c.bytes, static_cast<int32_t>(i)), i < c.units.size() ? c.units[i] : -1) << i;
+      EXPECT_EQ(utf16::charCodeAt(text, static_cast<int32_t>(i)), i < c.units.size() ? c.units[i] : -1) << i;
+    if (c.bytes.find('\xED') == std::string::npos) {
+      EXPECT_EQ(utf16::fromUtf8(c.bytes), c.units);  // read alike unmade: only a surrogate's bytes differ
+    }
+  }
+}
+
+// A substring may cut a pair, a character code may be half of one: each half stays one unit with
+// its code, and put side by side again the halves are the pair.
+TEST(Utf16, HalfPairsTheEngineMakesStayOneUnitEach) {
+  for (const std::string& text : {std::string("a\xF0\x9F\x98\x80" "b"), std::string("\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"),
+                                 std::string("\xC3\xA9\xF0\x90\x80\x80\xF0\x90\x80\x80z")}) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    const std::u16string units = utf16::fromUtf8(text);
+    const int32_t size = utf16::length(text);
+    for (int32_t k = 0; k <= size; ++k) {
+      const std::string head = utf16::substring(text, 0, k), tail = utf16::substring(text, k, size);
+      EXPECT_EQ(utf16::length(head), k) << k;
+      EXPECT_EQ(utf16::length(tail), size - k) << k;
+      EXPECT_EQ(utf16::fromUtf8(head), units.substr(0, k)) << k;
+      EXPECT_EQ(utf16::fromUtf8(head + tail), units) << k;
+      EXPECT_EQ(utf16::codePoints(head + tail), utf16::codePoints(text)) << k;  // drawn alike
+      const int32_t first = k < size ? static_cast<int32_t>(units.find(units[k])) : 0;
+      EXPECT_EQ(utf16::indexOf(text, utf16::charAt(text, k)), first) << k;
+    }
+  }
+  const std::string high = utf16::fromCharCode(0xD83D), low = utf16::fromCharCode(0xDE00);
+  EXPECT_EQ(utf16::length(high), 1);
+  EXPECT_EQ(utf16::charCodeAt(high, 0), 0xD83D);
+  EXPECT_EQ(utf16::charCodeAt(utf16::charAt("a\xF0\x9F\x98\x80" "b", 1), 0), 0xD83D);
+  EXPECT_EQ(utf16::length(utf16::charAt("a\xF0\x9F\x98\x80" "b", 2)), 1);
+  EXPECT_EQ(utf16::fromUtf8(high + low), u"\xD83D\xDE00");
+  EXPECT_EQ(utf16::codePoints(high + low), U"\U0001F600");
+  EXPECT_EQ(utf16::toUtf8(utf16::fromUtf8(high + low)), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf16::fromUtf8(low + high), u"\xDE00\xD83D");  // the wrong way round: two halves
+  EXPECT_EQ(utf16::codePoints(low + "a" + high), U"\uFFFDa\uFFFD");  // no font draws half a pair
+}
+
+// What a library is handed: halves joined into their character, a lone half and each broken byte
+// as U+FFFD; saves refuse all of it whole.
+TEST(Utf16, TextForALibraryIsWellFormed) {
+  const std::string high = "\xED\xA0\xBD", low = "\xED\xB8\x80";
+  const struct {
+    std::string text;
+    std::string wellFormed;
+  } cases[] = {
+      {"plain \xC3\xA9\xF0\x9F\x98\x80", "plain \xC3\xA9\xF0\x9F\x98\x80"},
+      {high, "\xEF\xBF\xBD"},
+      {low + "a", "\xEF\xBF\xBD" "a"},
+      {high + low, "\xF0\x9F\x98\x80"},
+      {low + high, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {high + "\xF0\x9F\x98\x80", "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+      {"\xED\xA0", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // cut short: two broken bytes
+      {"\xFF" "b", "\xEF\xBF\xBD" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(utf16::toWellFormedUtf8(c.text), c.wellFormed);
+    EXPECT_EQ(utf16::isWellFormedUtf8(c.text), c.text == c.wellFormed);
   }
 }
 
@@ -112,6 +173,7 @@ TEST(Utf16, WellFormedUtf8RejectsStrayOverlongSurrogateAndOutOfRangeSequences) {
       {"\xC0\xAF", false},                 // overlong '/'
       {"\xE0\x80\xAF", false},             // overlong, three bytes
       {"\xED\xA0\x80", false},             // a surrogate
+      {"\xED\xA0\xBD\xED\xB8\x80", false}, // a pair written half by half
       {"\xF4\x90\x80\x80", false},         // past U+10FFFF
       {"\xE2\x82", false},                 // cut short at the end
   };

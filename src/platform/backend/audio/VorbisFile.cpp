@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "backend/audio/VorbisDecoder.h"
+#include "runtime/Utf16.h"
 
 namespace backend::audio {
 
@@ -81,7 +82,7 @@ int64_t VorbisFile::statedFrames() {
 std::string VorbisFile::comment(const char* tag) {
   vorbis_comment* comments = ov_comment(&file_, -1);
   const char* value = comments ? vorbis_comment_query(comments, tag, 0) : nullptr;
-  return value ? value : "";
+  return value ? runtime::utf16::fromOutside(value) : "";  // the file's bytes
 }
 
 long VorbisFile::read(int frames, float**& planes, int& right) {

@@ -35,12 +35,12 @@ std::string sfntName(FT_Face face, FT_UShort nameId) {
       std::u16string units;  // UTF-16BE
       for (FT_UInt k = 0; k + 1 < name.string_len; k += 2)
         units += static_cast<char16_t>(name.string[k] << 8 | name.string[k + 1]);
-      return runtime::utf16::toUtf8(units);
+      return runtime::utf16::toWellFormedUtf8(runtime::utf16::toUtf8(units));  // a lone half: U+FFFD
     }
     if (name.platform_id == TT_PLATFORM_MACINTOSH && mac.empty())
       mac.assign(reinterpret_cast<const char*>(name.string), name.string_len);
   }
-  return mac;
+  return runtime::utf16::fromOutside(mac);
 }
 
 size_t bytesOf(const GlyphImage& image) { return sizeof(GlyphImage) + image.coverage.size(); }
@@ -82,7 +82,7 @@ std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<uint8
   font->bytes_ = std::move(bytes);
   font->metrics_ = {static_cast<int32_t>(face->num_glyphs), face->units_per_EM, face->ascender, face->descender,
                     face->height, face->underline_position, face->underline_thickness};
-  font->familyName_ = face->family_name ? face->family_name : "";
+  font->familyName_ = face->family_name ? runtime::utf16::fromOutside(face->family_name) : "";
   font->fullName_ = sfntName(face, TT_NAME_ID_FULL_NAME);
   return font;
 }

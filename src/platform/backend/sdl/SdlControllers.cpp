@@ -6,6 +6,7 @@
 #include <map>
 
 #include "backend/sdl/SdlEvents.h"
+#include "runtime/Utf16.h"
 #include "runtime/Warning.h"
 
 namespace backend::sdl {
@@ -60,7 +61,7 @@ bool openController(input::Event& added) {
   if (!fresh) SDL_GameControllerClose(controller);  // already open: SDL counted a second reference
   added.controller = instanceId;
   const char* name = SDL_GameControllerName(controller);
-  added.name = name ? std::optional<std::string>(name) : std::nullopt;
+  added.name = name ? std::optional<std::string>(runtime::utf16::fromOutside(name)) : std::nullopt;
   for (int32_t axis = 0; axis < axisCount; ++axis)
     added.values[axis] =
         controlValue(axis, SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis)));

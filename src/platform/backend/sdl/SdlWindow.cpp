@@ -11,6 +11,7 @@
 
 #include "backend/sdl/DisplayConnection.h"
 #include "backend/sdl/DriverNames.h"
+#include "runtime/Utf16.h"
 
 namespace backend::sdl {
 
@@ -141,7 +142,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
   // size; with no window manager nothing answers. Made at the display's bounds it covers the
   // display either way.
   if (request.fullscreen) out->fullAtStart_ = displayBounds(place, place);
-  out->window_ = SDL_CreateWindow(request.title.c_str(), place.x, place.y, place.w, place.h, flagsFor(request));
+  out->window_ = SDL_CreateWindow(runtime::utf16::toWellFormedUtf8(request.title).c_str(), place.x, place.y, place.w, place.h, flagsFor(request));
   if (!out->window_) {
     if (reason) *reason = SDL_GetError();
     return nullptr;
@@ -187,7 +188,10 @@ void NativeWindow::drawableSize(int32_t& width, int32_t& height) const {
   else SDL_GetWindowSize(window_, &width, &height);
 }
 
-void NativeWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+// The window system takes UTF-8 only: half a pair in the engine's title shows as U+FFFD.
+void NativeWindow::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, runtime::utf16::toWellFormedUtf8(title).c_str());
+}
 
 bool NativeWindow::setFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;

@@ -185,7 +185,7 @@ char32_t TextLayout::codePointAt(int32_t index) const {
   char16_t unit = text_[index];
   if (isHighHalf(unit) && index + 1 < static_cast<int32_t>(text_.size()) && isLowHalf(text_[index + 1]))
     return 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text_[index + 1]) - 0xDC00);
-  return unit;
+  return isHighHalf(unit) || isLowHalf(unit) ? U'\uFFFD' : unit;  // half a pair has no glyph of its own
 }
 
 double TextLayout::advance(int32_t index) {

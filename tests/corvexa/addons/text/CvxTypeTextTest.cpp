@@ -16,6 +16,7 @@
 #include "lumo/utils/Assets.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Make.h"
+#include "runtime/Utf16.h"
 
 namespace {
 
@@ -146,6 +147,21 @@ TEST_F(CvxTypeTextTest, TheCursorBlinksInTheSecondHalfOfEachPeriod) {
   t->_length = 2;  // right before the line feed the cursor stays away
   t->update(0.01);
   EXPECT_EQ(t->get_text(), "ab");
+}
+
+// An emoji is two units: half of it typed shows as one unit, and the cursor check looks at the
+// unit that follows what is shown.
+TEST_F(CvxTypeTextTest, HalfAnEmojiTypedIsOneUnitAndTheCursorLooksRightAfterIt) {
+  auto t = typer("\xF0\x9F\x98\x80" "a\nb");
+  t->showCursor = true;
+  t->start(100);  // nothing gets typed but what the test sets
+  const std::u16string shown[] = {u"|", u"\xD83D|", u"\xD83D\xDE00|", u"\xD83D\xDE00" "a", u"\xD83D\xDE00" "a\n|"};
+  for (int32_t length = 0; length < 5; ++length) {
+    t->_length = length;
+    t->_cursorTimer = 0.3;  // in the cursor's half of the blink period
+    t->update(0);
+    EXPECT_EQ(runtime::utf16::fromUtf8(t->get_text()), shown[length]) << length;
+  }
 }
 
 TEST_F(CvxTypeTextTest, TypingCompletesAlsoWhenNothingIsLeftToShow) {

@@ -95,7 +95,8 @@ TEST(TaggedText, ValuesWithoutTextAndTooDeepNestingAreNotWritten) {
   class Plain : public runtime::Object {};
   for (const Dyn& unwritable : {Dyn(std::static_pointer_cast<runtime::Object>(runtime::make<Plain>())),
                                 Dyn(runtime::DynFunction([](const std::vector<Dyn>&) { return Dyn(); })),
-                                Dyn(runtime::utf16::fromCharCode(0xD800))}) {  // a lone surrogate: not read back
+                                Dyn(runtime::utf16::fromCharCode(0xD800)),  // a lone surrogate: not read back
+                                Dyn(runtime::utf16::fromCharCode(0xD83D) + runtime::utf16::fromCharCode(0xDE00))}) {
     DynRecord record;
     record.set("value", unwritable);
     EXPECT_FALSE(encodeTaggedText(record));
@@ -202,6 +203,8 @@ TEST(TaggedText, RefusesWhatItCannotTrust) {
                         Case{"oy1:acy3:Foog", "Invalid char c at position 5"},
                         Case{"oy1:ay3:%FFg", "Invalid UTF-8 in a string"},
                         Case{"oy1:ay6:%C0%80g", "Invalid UTF-8 in a string"},
+                        Case{"oy1:ay9:%ED%A0%BDg", "Invalid UTF-8 in a string"},  // half a pair
+                        Case{"oy1:ay18:%ED%A0%BD%ED%B8%80g", "Invalid UTF-8 in a string"},  // a pair half by half
                         Case{"oy1:ahg", "Invalid char h at position 5"},
                         Case{"oy1:aai1", "Invalid array"},
                         Case{"oy1:aagh", "Invalid char g at position 6"},

@@ -13,6 +13,7 @@
 #include "lumo/text/TextFormatAlign.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Make.h"
+#include "runtime/Utf16.h"
 
 namespace {
 
@@ -76,6 +77,31 @@ TEST_F(TextFieldLayoutTest, AnEmptyTextHasOneLineAndNoHeightButASpaceHasALine) {
   EXPECT_EQ(space->get_numLines(), 1);
   EXPECT_EQ(space->get_textHeight(), 8);
   EXPECT_EQ(space->get_textWidth(), 4);
+}
+
+// Half a surrogate pair is drawn as one replacement glyph; two halves side by side are the
+// character they make.
+TEST_F(TextFieldLayoutTest, HalfAPairIsOneReplacementGlyphAndTwoHalvesAreTheirCharacter) {
+  const std::string high = "\xED\xA0\xBD", low = "\xED\xB8\x80";  // U+1F600 cut in two
+  struct Case {
+    std::string text;
+    std::vector<char32_t> drawn;
+  };
+  const Case cases[] = {
+      {high, {U'\uFFFD'}},
+      {"a" + low + "b", {U'a', U'\uFFFD', U'b'}},
+      {high + low, {U'\U0001F600'}},
+      {low + high, {U'\uFFFD', U'\uFFFD'}},
+      {"\xF0\x9F\x98\x80", {U'\U0001F600'}},
+  };
+  for (const Case& c : cases) {
+    auto f = field(c.text);
+    std::vector<char32_t> drawn;
+    for (const auto& glyph : f->_layout().lines()[0].glyphs) drawn.push_back(glyph.codePoint);
+    EXPECT_EQ(drawn, c.drawn) << testing::PrintToString(c.text);
+    const int32_t asWellFormed = field(runtime::utf16::toWellFormedUtf8(c.text))->get_textWidth();
+    EXPECT_EQ(f->get_textWidth(), asWellFormed) << testing::PrintToString(c.text);
+  }
 }
 
 TEST_F(TextFieldLayoutTest, HardBreaksOnlyInMultilineFields) {
