@@ -69,16 +69,21 @@ public:
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;
+    window_->size(width, height);
+    redraw(width, height);
+    // The first frame before the smallest size: on Wayland SDL commits the surface for that at
+    // once, and a commit before its first buffer applies the window geometry libdecor set as the
+    // decorations went, a geometry outside an empty surface, which mutter warns of as a fault.
+    if (!window_->presentFrame(*picture_)) return false;
+    changed_ = false;
+    // A player who held Enter as the start failed has not seen the box yet.
+    for (const int32_t key : kAnswerKeys)
+      if (backend::sdl::dialogKeyHeld(window_->handle(), key)) heldBefore_.push_back(key);
     picture_->minimumSize(width, height);
     backend::sdl::setMinimumSize(window_->handle(), width, height);
     drag_ = std::make_unique<backend::sdl::DragArea>(
         window_->handle(), [this](int32_t x, int32_t y) { return picture_->partAt(x, y) == Part::TitleBar; });
-    // A player who held Enter as the start failed has not seen the box yet.
-    for (const int32_t key : kAnswerKeys)
-      if (backend::sdl::dialogKeyHeld(window_->handle(), key)) heldBefore_.push_back(key);
-    window_->size(width, height);
-    redraw(width, height);
-    return window_->presentFrame(*picture_);
+    return true;
   }
 
   // Until it is answered, or can show no more.
