@@ -1,9 +1,9 @@
 #pragma once
 // What a dialog of the program's own (the fatal error's box) asks of SDL beyond a NativeWindow:
 // the usable area of the screen it opens on, a smallest size, the keys held down from before it
-// showed, and a part of a borderless window,
-// drawn by the window itself (its title bar), that moves the window when dragged
-// (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's move on Wayland).
+// showed, and a part of a borderless window, drawn by the window itself (its title bar), that
+// moves the window when dragged (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's
+// move on Wayland).
 #include <cstdint>
 #include <functional>
 
