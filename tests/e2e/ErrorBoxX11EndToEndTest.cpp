@@ -2,7 +2,8 @@
 // the game's own window, fitting the screen, every letter of a folder named in the player's
 // language drawn, the reason at the end of a long path shown, no frame of the window manager's
 // (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
-// Enter after it, and by a click on its "OK" or its close button.
+// Enter after it, by Space, and by a click on its "OK" or its close button; a key held from before
+// it shows does not answer it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -119,6 +120,33 @@ TEST_F(ErrorBoxX11EndToEndTest, AClickOnOkOrOnTheCloseButtonAnswersTheBox) {
     xdotool({"mousemove", "--sync", std::to_string(x + (button.left + button.right) / 2),
              std::to_string(y + (button.top + button.bottom) / 2)});
     xdotool({"click", "1"});
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+}
+
+TEST_F(ErrorBoxX11EndToEndTest, SpaceAnswersTheBoxAndAKeyHeldFromBeforeItShowsDoesNot) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  {
+    SCOPED_TRACE("Space, on OK's focus outline");
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(boxOf(game)) << game.errors();
+    xdotool({"key", "space"});
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+  // Held from the start on, the X server repeats each key into the box once it has the focus; let
+  // go, and pressed again, it answers.
+  for (const char* key : {"Return", "space", "Escape"}) {
+    SCOPED_TRACE(std::string(key) + " held from before the box shows");
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    ASSERT_FALSE(screen->find("Error", game.pid())) << "the box showed before the key went down";
+    xdotool({"keydown", key});
+    const bool shown = boxOf(game).has_value();
+    std::this_thread::sleep_for(1s);  // past the server's delay before a held key repeats
+    xdotool({"keyup", key});
+    ASSERT_TRUE(shown) << game.errors();
+    std::this_thread::sleep_for(300ms);  // for the box to take what came
+    EXPECT_TRUE(game.running()) << "the held key answered the box unseen: " << game.errors();
+    xdotool({"key", key});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
 }

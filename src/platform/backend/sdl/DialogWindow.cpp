@@ -1,6 +1,15 @@
 #include "backend/sdl/DialogWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/keysym.h>
+#endif
+
+#include <vector>
+
+#include "input/KeyCodes.h"
 
 namespace backend::sdl {
 
@@ -12,6 +21,35 @@ render::PixelClip usableScreenArea() {
 
 void setMinimumSize(void* window, int32_t width, int32_t height) {
   SDL_SetWindowMinimumSize(static_cast<SDL_Window*>(window), width, height);
+}
+
+namespace {
+#if defined(SDL_VIDEO_DRIVER_X11)
+std::vector<KeySym> keySymsOf(int32_t keyCode) {
+  switch (keyCode) {
+  case input::KeyCodes::ENTER: return {XK_Return, XK_KP_Enter};
+  case input::KeyCodes::SPACE: return {XK_space};
+  case input::KeyCodes::ESCAPE: return {XK_Escape};
+  default: return {};
+  }
+}
+#endif
+} // namespace
+
+bool dialogKeyHeld(void* window, int32_t keyCode) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  char keys[32] = {};
+  XQueryKeymap(display, keys);
+  for (const KeySym sym : keySymsOf(keyCode)) {
+    const unsigned code = XKeysymToKeycode(display, sym);
+    if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) return true;
+  }
+#endif
+  return false;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // What a dialog of the program's own (the fatal error's box) asks of SDL beyond a NativeWindow:
-// the usable area of the screen it opens on, a smallest size, and a part of a borderless window,
-// drawn by the window itself (its title bar), that moves the window when dragged
-// (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's move on Wayland).
+// the usable area of the screen it opens on, a smallest size, the keys held down from before it
+// showed, and a part of a borderless window, drawn by the window itself (its title bar), that
+// moves the window when dragged (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's
+// move on Wayland).
 #include <cstdint>
 #include <functional>
 
@@ -17,6 +18,12 @@ render::PixelClip usableScreenArea();
 // The window (NativeWindow::handle()) is never made smaller than this, by the player or a tiling
 // window manager.
 void setMinimumSize(void* window, int32_t width, int32_t height);
+
+// Whether the window system has the key (input::KeyCodes' ENTER, SPACE or ESCAPE, the keys that
+// answer a dialog) held down now. SDL knows only of presses it saw: on X11 a key held while the
+// focus moves to a new window comes to it as a fresh press once the server repeats it. False on
+// other window systems, where SDL repeats only a press it saw.
+bool dialogKeyHeld(void* window, int32_t keyCode);
 
 // While it lives, a press at a point of the window for which `draggable` is true (window pixels)
 // starts a move of the window instead of reaching the program.

@@ -1,7 +1,9 @@
 #include "kiln/system/ErrorWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "backend/sdl/DialogWindow.h"
 #include "backend/sdl/SdlEvents.h"
@@ -20,6 +22,9 @@ constexpr int32_t kPollMs = 10;
 constexpr size_t kMissingNamed = 8;  // characters named in the line about glyphs no font has
 
 using Part = ErrorBoxPicture::Part;
+
+// Enter and Space activate OK, which has the focus; Escape dismisses the box.
+constexpr int32_t kAnswerKeys[] = {input::KeyCodes::ENTER, input::KeyCodes::SPACE, input::KeyCodes::ESCAPE};
 
 // One line for every character the box could only draw as the replacement glyph.
 void sayMissing(const std::vector<char32_t>& missing) {
@@ -64,13 +69,21 @@ public:
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;
+    window_->size(width, height);
+    redraw(width, height);
+    // The first frame before the smallest size: on Wayland SDL commits the surface for that at
+    // once, and a commit before its first buffer applies the window geometry libdecor set as the
+    // decorations went, a geometry outside an empty surface, which mutter warns of as a fault.
+    if (!window_->presentFrame(*picture_)) return false;
+    changed_ = false;
+    // A player who held Enter as the start failed has not seen the box yet.
+    for (const int32_t key : kAnswerKeys)
+      if (backend::sdl::dialogKeyHeld(window_->handle(), key)) heldBefore_.push_back(key);
     picture_->minimumSize(width, height);
     backend::sdl::setMinimumSize(window_->handle(), width, height);
     drag_ = std::make_unique<backend::sdl::DragArea>(
         window_->handle(), [this](int32_t x, int32_t y) { return picture_->partAt(x, y) == Part::TitleBar; });
-    window_->size(width, height);
-    redraw(width, height);
-    return window_->presentFrame(*picture_);
+    return true;
   }
 
   // Until it is answered, or can show no more.
@@ -80,6 +93,7 @@ public:
       input::Event event;
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
+      std::erase_if(heldBefore_, [this](int32_t key) { return !backend::sdl::dialogKeyHeld(window_->handle(), key); });
       if (changed_) {
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
@@ -112,7 +126,10 @@ private:
     const bool left = event.button == input::Event::Button::Left;
     switch (event.kind) {
     case Kind::KeyDown:
-      answered_ = answered_ || event.keyCode == input::KeyCodes::ENTER || event.keyCode == input::KeyCodes::ESCAPE;
+      // Only a press made while the box shows answers it: a repeat follows a press, which answered
+      // already if the box saw it, and on X11 a key held from before comes as a press of its own.
+      answered_ = answered_ || (!event.repeat && std::ranges::count(kAnswerKeys, event.keyCode) &&
+                                !std::ranges::count(heldBefore_, event.keyCode));
       return;
     case Kind::MouseDown:
       hovered_ = under;
@@ -136,6 +153,7 @@ private:
   std::unique_ptr<backend::sdl::NativeWindow> window_;
   std::unique_ptr<backend::sdl::DragArea> drag_;
   bool videoHeld_ = false;
+  std::vector<int32_t> heldBefore_;  // answer keys held down since before the box showed
   Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
 };

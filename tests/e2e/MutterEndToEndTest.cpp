@@ -1,0 +1,90 @@
+// The fatal error's box on GNOME's mutter, nested in the test's X display: it shows as the game
+// draws it, mutter says nothing of its surface (a commit before the box's first buffer, with a
+// window geometry set, made it warn that it will end such a client), and Enter answers it with
+// 255. Skips, saying why, where mutter or a session bus daemon is not installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/GameProcess.h"
+#include "e2e/NestedMutter.h"
+#include "platform/support/TemporaryStorage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::GameProcess;
+using e2e::NestedMutter;
+using e2e::Picture;
+
+// mutter's lines about a client's Wayland objects; the rest of its log is its own start.
+std::string linesOnClients(const std::string& log) {
+  std::istringstream lines(log);
+  std::string out;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("xdg_") != std::string::npos || line.find("wl_surface") != std::string::npos) out += line + "\n";
+  return out;
+}
+
+class MutterEndToEndTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display to nest the compositor in";
+    std::filesystem::create_directories(runtimeFolder);
+    std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
+    mutter.emplace(display, runtimeFolder);
+    if (!mutter->running()) GTEST_SKIP() << "no mutter: " << mutter->failure();
+  }
+
+  std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check) const {
+    const auto end = std::chrono::steady_clock::now() + 60s;  // generous for a loaded machine
+    std::optional<Picture> last;
+    while (std::chrono::steady_clock::now() < end && game.running()) {
+      last = mutter->grab();
+      if (last && check(*last)) return last;
+      std::this_thread::sleep_for(50ms);
+    }
+    return last;
+  }
+
+  // The key goes to mutter's window, with the pointer over the box.
+  void press(const std::string& key, int32_t x, int32_t y) const {
+    const std::string output = std::to_string(mutter->outputWindow());
+    e2e::runToEnd({"xdotool", "mousemove", "--sync", "--window", output, std::to_string(x), std::to_string(y)});
+    e2e::runToEnd({"xdotool", "windowfocus", "--sync", output});
+    e2e::runToEnd({"xdotool", "key", key});
+  }
+
+  test_support::TemporaryStorage storage;
+  const std::filesystem::path runtimeFolder = storage.folder() / "runtime";
+  std::optional<NestedMutter> mutter;
+};
+
+TEST_F(MutterEndToEndTest, TheErrorBoxShowsWithoutAWarningOfMuttersAndAnswersEnter) {
+  const std::vector<std::string> environment{"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION",
+                                             "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR=" + runtimeFolder.string()};
+  size_t seen = 0;  // of mutter's log, by the boxes before
+  e2e::checkEachBoxOnTheOutput(
+      storage.folder() / "cases", environment,
+      [this](GameProcess& game, const std::function<bool(const Picture&)>& check) {
+        return waitForOutput(game, check);
+      },
+      NestedMutter::kWidth, NestedMutter::kHeight, "mutter",
+      [this, &seen](const Picture&, const e2e::BoxPlace& box) {
+        const std::string log = mutter->log();
+        EXPECT_EQ(linesOnClients(log.substr(std::min(seen, log.size()))), "");
+        seen = log.size();
+        press("Return", box.left + 10, box.top + 50);
+      });
+}
+
+} // namespace
