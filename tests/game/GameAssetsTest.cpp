@@ -35,11 +35,14 @@ int frameAlpha(const kiln::graphics::Image& sheet, int frame, int x, int y) {
   return sheet.buffer->data[(row * static_cast<size_t>(sheet.width) + column) * 4 + 3];
 }
 
+// Fainter pixels are edge smoothing, not part of the figure one sees.
+constexpr int kClearlyVisible = 0x40;
+
 // The lowest row of a frame with a clearly visible pixel, counted from the frame's top.
 int lowestRow(const kiln::graphics::Image& sheet, int frame) {
   for (int y = kFrameHeight - 1; y >= 0; --y)
     for (int x = 0; x < kFrameWidth; ++x)
-      if (frameAlpha(sheet, frame, x, y) > 0x40) return y;
+      if (frameAlpha(sheet, frame, x, y) > kClearlyVisible) return y;
   return -1;
 }
 
@@ -53,29 +56,54 @@ TEST_F(GameAssetsTest, TheCharacterRunsOnTheGroundAndJumpsClearOfIt) {
   for (int frame = 13; frame <= 21; ++frame) EXPECT_LT(lowestRow(*sheet, frame), 480) << frame;
 }
 
-// A figure that reaches its frame's edge is cut off there by a straight line, so every pixel on
-// the edges of every frame is wholly transparent, faint edge smoothing included.
+// The smallest rectangle that holds every pixel of a frame that is not wholly transparent.
+struct Bounds {
+  int left = kFrameWidth, top = kFrameHeight, right = -1, bottom = -1;
+};
+
+Bounds figureBounds(const kiln::graphics::Image& sheet, int frame) {
+  Bounds b;
+  for (int y = 0; y < kFrameHeight; ++y)
+    for (int x = 0; x < kFrameWidth; ++x)
+      if (frameAlpha(sheet, frame, x, y) > 0) b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+  return b;
+}
+
+// A figure that reaches its frame's edge is cut off there by a straight line, and one close to it
+// looks cramped, so every figure keeps 5 clear pixels (faint edge smoothing included) above it and
+// on both sides; at the foot only the two rows under the ground, row 509, stay clear.
 TEST_F(GameAssetsTest, NoFrameOfTheCharacterReachesItsEdge) {
   auto sheet = library->getImage("assets/images/ozmi.png");
   ASSERT_TRUE(sheet);
   const int frames = (sheet->width / kFrameWidth) * (sheet->height / kFrameHeight);
   ASSERT_EQ(frames, 24);
-  struct Edge {
-    const char* name;
-    int x, y;   // the first pixel
-    int dx, dy; // the step along the edge
-    int length;
-  };
-  const Edge edges[] = {{"top", 0, 0, 1, 0, kFrameWidth},
-                        {"bottom", 0, kFrameHeight - 1, 1, 0, kFrameWidth},
-                        {"left", 0, 0, 0, 1, kFrameHeight},
-                        {"right", kFrameWidth - 1, 0, 0, 1, kFrameHeight}};
-  for (int frame = 0; frame < frames; ++frame)
-    for (const Edge& edge : edges) {
-      int touching = 0;
-      for (int i = 0; i < edge.length; ++i) touching += frameAlpha(*sheet, frame, edge.x + i * edge.dx, edge.y + i * edge.dy) > 0;
-      EXPECT_EQ(touching, 0) << "frame " << frame << ": " << touching << " pixels on its " << edge.name << " edge";
-    }
+  for (int frame = 0; frame < frames; ++frame) {
+    const Bounds b = figureBounds(*sheet, frame);
+    EXPECT_GE(b.left, 5) << "frame " << frame;
+    EXPECT_GE(b.top, 5) << "frame " << frame;
+    EXPECT_LE(b.right, kFrameWidth - 1 - 5) << "frame " << frame;
+    EXPECT_LE(b.bottom, kFrameHeight - 1 - 2) << "frame " << frame;
+  }
+}
+
+// Where the play state puts her and its invisible hit box, in scene pixels.
+constexpr int kOzmiX = 818, kOzmiY = 29;
+constexpr int kHitBoxX = 941, kHitBoxY = 410, kHitBoxWidth = 48, kHitBoxHeight = 128;
+
+// Blocks come from the right, and one that overlaps the hit box while she can be hit counts as a
+// hit. So in every such frame her figure reaches the box's right edge somewhere in the box's rows,
+// or a player sees a hit with a clear gap between her and the block.
+TEST_F(GameAssetsTest, WhereSheCanBeHitHerFigureReachesTheHitBoxsFrontEdge) {
+  auto sheet = library->getImage("assets/images/ozmi.png");
+  ASSERT_TRUE(sheet);
+  const int front = kHitBoxX + kHitBoxWidth - kOzmiX; // the first column past the box, in her frame
+  for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) {
+    int reach = 0; // the first column past her figure
+    for (int y = kHitBoxY - kOzmiY; y < kHitBoxY + kHitBoxHeight - kOzmiY; ++y)
+      for (int x = reach; x < kFrameWidth; ++x)
+        if (frameAlpha(*sheet, frame, x, y) > kClearlyVisible) reach = x + 1;
+    EXPECT_LE(front - reach, 4) << "frame " << frame << ": a gap of " << front - reach << " px before the hit box's front edge";
+  }
 }
 
 TEST_F(GameAssetsTest, TheBlockStandsOnTheGroundAndTheBarHoldsItsFullestFill) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -25,6 +26,7 @@ constexpr double kForearm = 42;
 constexpr double kTorso = 82;
 constexpr double kJumpHeight = 150;
 constexpr double kShoeWidth = 24;
+constexpr double kSockWidth = 26;
 // Limbs sit a little off the body's middle line: the near ones forward, the far ones back.
 constexpr double kNearSide = 4;
 constexpr double kFarSide = -6;
@@ -102,10 +104,11 @@ Point footPoint(const LegShape& leg, double forward, double down) {
 Point heel(const LegShape& leg) { return footPoint(leg, -6, 0); }
 Point toe(const LegShape& leg) { return footPoint(leg, 24, 2); }
 
-// How far below the hip the shoe's outline reaches, for standing a planted pose on the ground.
+// How far below the hip the shoe's outline reaches, for standing a planted pose on the ground. A
+// flat foot lets the sock's rounded end, a little wider than the shoe, dip below the sole.
 double soleDepth(const Leg& leg) {
   const LegShape s = placeLeg({0, 0}, leg);
-  return std::max(heel(s).y, toe(s).y) + kShoeWidth / 2 + kInk;
+  return std::max({heel(s).y + kShoeWidth / 2, toe(s).y + kShoeWidth / 2, s.ankle.y + kSockWidth / 2}) + kInk;
 }
 
 void drawLeg(media::Canvas& canvas, const Leg& leg, Point hip, bool isFar) {
@@ -115,7 +118,7 @@ void drawLeg(media::Canvas& canvas, const Leg& leg, Point hip, bool isFar) {
   draw(canvas, limb(s.knee, s.ankle, 25, kInk), shade(kSkin), kInkColor);
   // A long sock from below the knee, with a stripe at its top.
   const Point sockTop = along(s.knee, s.shin, kShin * 0.35);
-  draw(canvas, limb(sockTop, s.ankle, 26, kInk), shade(kSock), kInkColor);
+  draw(canvas, limb(sockTop, s.ankle, kSockWidth, kInk), shade(kSock), kInkColor);
   canvas.fill(Shape::capsule(along(s.knee, s.shin, kShin * 0.4), along(s.knee, s.shin, kShin * 0.47), 22), shade(kStripe));
   // The shoe: a rounded body towards the toe and a white sole.
   draw(canvas, limb(heel(s), toe(s), kShoeWidth, kInk), shade(kShoe), kInkColor);
@@ -239,17 +242,41 @@ media::Canvas drawPose(const Pose& pose) {
   return canvas;
 }
 
+// One leg's stride, keyed through a step. A short stance sweeps the planted foot back from in
+// front of her; the swing kicks the heel up, then drives the knee high and forward and reaches
+// for the next step, so at every moment a knee or a foot leads her front.
+struct StrideKey {
+  double at; // of the step, 0 at contact
+  Leg leg;
+};
+
+const StrideKey kStride[] = {
+    {0.00, {0.50, 0.25, -0.05}}, // contact, the foot ahead
+    {0.15, {0.10, 0.50, -0.35}}, // under the hip, the foot flat
+    {0.32, {-0.30, 0.45, 0.15}}, // pushing off from the toe
+    {0.45, {0.15, 1.95, 0.20}},  // the heel kicked up
+    {0.60, {1.05, 1.90, 0.35}},  // the knee driven high
+    {0.80, {1.00, 1.10, 0.10}},  // the leg reaching out
+};
+
 Leg runLeg(double phase) {
-  const double turn = 2 * kPi * phase;
-  double knee = 0.35 + 1.35 * std::pow(std::max(0.0, std::cos(turn)), 1.3);
-  const double stance = std::fmod(phase + 1.0, 1.0);
-  if (stance > 0.25 && stance < 0.75) knee += 0.5 * std::sin(kPi * (stance - 0.25) / 0.5);
-  return {0.24 + 0.44 * std::sin(turn), knee, 0.15 * std::sin(turn)};
+  const double q = phase - std::floor(phase);
+  const size_t keys = std::size(kStride);
+  size_t i = 0;
+  while (i + 1 < keys && kStride[i + 1].at <= q) ++i;
+  const StrideKey& a = kStride[i];
+  const StrideKey& b = kStride[(i + 1) % keys];
+  const double span = (i + 1 < keys ? b.at : 1.0) - a.at;
+  const double t = (q - a.at) / span;
+  const double ease = t * t * (3 - 2 * t);
+  auto mixed = [ease](double from, double to) { return from + (to - from) * ease; };
+  return {mixed(a.leg.thigh, b.leg.thigh), mixed(a.leg.knee, b.leg.knee), mixed(a.leg.foot, b.leg.foot)};
 }
 
-// The elbow bends further as the arm swings forward, so the fist stays inside the frame.
+// The elbow bends further as the arm swings forward, so the fist stays inside the frame. Each arm
+// swings forward while the leg on its side pushes back.
 Arm runArm(double phase) {
-  const double turn = 2 * kPi * phase;
+  const double turn = 2 * kPi * (phase + 0.35);
   return {0.1 - 0.75 * std::sin(turn), 1.6 - 0.1 * std::sin(turn)};
 }
 
@@ -292,7 +319,7 @@ Pose jumpPose(int k) {
     return pose;
   }
   if (k == 1) {
-    pose.nearLeg = {0.45, 0.5, 0.5};
+    pose.nearLeg = {0.55, 0.55, 0.5}; // pushing off from a foot forward enough to meet a block
     pose.farLeg = {0.2, 0.4, 0.6};
     pose.nearArm = {0.5, 0.4};
     pose.farArm = {0.2, 0.4};

@@ -1,7 +1,9 @@
 #pragma once
 // The running girl's sheet: frames of 208 × 512, eight to a row, in the engine's sheet order.
-// 0–8 run, 9 and 10 stand, 11–22 jump (13–21 in the air), 23 stands. No figure reaches its
-// frame's edge: a few clear pixels stay around each, and planted shoes end on row 509.
+// 0–8 run, 9 and 10 stand, 11–22 jump (13–21 in the air), 23 stands. No figure comes within 5
+// pixels of its frame's top or sides, and planted shoes end on row 509. In every frame where she
+// can be hit a knee or a foot reaches the game's hit box, columns 123–170 of rows 381–508 of her
+// frame, up to its front edge, so a hit never leaves a gap between her and the block.
 #include "media/Canvas.h"
 
 namespace gamemaker {
