@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   runtime::openClosedStandardStreams();
   runtime::restoreDefaultChildSignal();
   runtime::unblockHandledSignals();
+  runtime::refuseSessionBusAutolaunch();
   // llvmpipe's per-texture-switch state would otherwise be faulted in anew every frame.
   runtime::keepFreedHeap();
   kiln::system::System::setArguments(argc, argv);

@@ -31,9 +31,11 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
 
-// The variables that would lead the game to another display than the one a case gives it.
-const std::vector<std::string> kOtherDisplays{"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
-                                              "XDG_SESSION_TYPE", "SDL_VIDEODRIVER"};
+// The variables that would lead the game to another display than the one a case gives it, and the
+// session bus's: each case starts as over SSH, with none known, where libdbus would autolaunch one.
+const std::vector<std::string> kOtherDisplays{"DISPLAY",         "WAYLAND_DISPLAY",  "WAYLAND_SOCKET",
+                                              "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE", "SDL_VIDEODRIVER",
+                                              "DBUS_SESSION_BUS_ADDRESS"};
 
 std::vector<std::string> onlyThese(const std::vector<std::string>& given) {
   std::vector<std::string> environment = kOtherDisplays;

@@ -2,10 +2,17 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "runtime/LauncherHandover.h"
@@ -89,6 +96,68 @@ int maskFaults() {
 // signal the game does not handle stays as the launcher left it.
 TEST(LauncherHandoverDeathTest, TheSignalsTheGameHandlesAreUnblockedAndNoOther) {
   EXPECT_EXIT(_exit(maskFaults()), testing::ExitedWithCode(0), "");
+}
+
+// What $XDG_RUNTIME_DIR/bus is in a case.
+enum class Bus { kNoRuntimeFolder, kNone, kFile, kLinkToSocket, kSocket };
+
+void makeBus(Bus bus, const std::filesystem::path& folder) {
+  const auto socketAt = [](const std::filesystem::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(100);
+  };
+  if (bus == Bus::kFile) std::ofstream(folder / "bus") << "not a socket";
+  if (bus == Bus::kSocket) socketAt(folder / "bus");
+  if (bus == Bus::kLinkToSocket) {
+    socketAt(folder / "elsewhere");
+    std::filesystem::create_symlink(folder / "elsewhere", folder / "bus");
+  }
+}
+
+// Where libdbus would autolaunch a bus (no address, no socket of ours at $XDG_RUNTIME_DIR/bus) the
+// address is one it refuses, and the game's own; an address given or a bus there stays as it was.
+TEST(LauncherHandoverDeathTest, ASessionBusIsRefusedOnlyWhereLibdbusWouldStartOne) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> address;  // the launcher's DBUS_SESSION_BUS_ADDRESS
+    Bus bus;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"no address and no runtime folder", std::nullopt, Bus::kNoRuntimeFolder, true},
+      {"no address and no bus", std::nullopt, Bus::kNone, true},
+      {"a file where the bus would be", std::nullopt, Bus::kFile, true},
+      {"a link to a socket", std::nullopt, Bus::kLinkToSocket, true},
+      {"a bus socket", std::nullopt, Bus::kSocket, false},
+      {"an address given", "unix:path=/nowhere", Bus::kNone, false},
+      {"an empty address", "", Bus::kNone, false},
+  };
+  const auto folder = std::filesystem::temp_directory_path() / ("ozmira-bus-" + std::to_string(::getpid()));
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_EXIT(
+        {
+          if (test.address) ::setenv("DBUS_SESSION_BUS_ADDRESS", test.address->c_str(), 1);
+          else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+          if (test.bus == Bus::kNoRuntimeFolder) ::unsetenv("XDG_RUNTIME_DIR");
+          else ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+          makeBus(test.bus, folder);
+          runtime::refuseSessionBusAutolaunch();
+          const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+          const auto expected = test.refused ? std::optional<std::string>("disabled:") : test.address;
+          int faults = (now ? std::optional<std::string>(now) : std::nullopt) != expected;
+          if (runtime::isTheGamesOwnVariable("DBUS_SESSION_BUS_ADDRESS=x") != test.refused) faults |= 2;
+          if (runtime::isTheGamesOwnVariable("DBUS_SYSTEM_BUS_ADDRESS=x")) faults |= 4;
+          _exit(faults);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+  std::filesystem::remove_all(folder);
 }
 
 } // namespace

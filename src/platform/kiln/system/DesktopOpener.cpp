@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "runtime/LauncherHandover.h"
 #else
 #include "backend/sdl/SdlOpener.h"
 #endif
@@ -63,13 +65,25 @@ std::string openerEnd(int status) {
 }
 
 // The game's environment less LD_PRELOAD, as SDL's own opener has it: a library preloaded into
-// the game (Steam's overlay, say) keeps a browser from starting.
+// the game (Steam's overlay, say) keeps a browser from starting. What the game set for itself
+// alone stays out too: xdg-open may start a session bus the game keeps libdbus from starting.
 std::vector<char*> openerEnvironment() {
   std::vector<char*> entries;
   for (char** entry = environ; *entry; ++entry)
-    if (std::string_view(*entry).substr(0, 11) != "LD_PRELOAD=") entries.push_back(*entry);
+    if (std::string_view(*entry).substr(0, 11) != "LD_PRELOAD=" && !runtime::isTheGamesOwnVariable(*entry))
+      entries.push_back(*entry);
   entries.push_back(nullptr);
   return entries;
+}
+
+// The signals as the launcher gave them: SIGTERM it blocked, which the game unblocked for itself,
+// reaches a browser blocked as it would have without the game between.
+int giveLauncherSignals(posix_spawnattr_t& attributes) {
+  const runtime::LauncherSignals& given = runtime::launcherSignals();
+  int error = ::posix_spawnattr_setsigmask(&attributes, &given.mask);
+  if (error == 0) error = ::posix_spawnattr_setsigdefault(&attributes, &given.defaulted);
+  if (error == 0) error = ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  return error;
 }
 
 // xdg-open with the address as its one argument, never through a shell, and with no terminal:
@@ -78,11 +92,19 @@ int spawnOpener(pid_t& opener, char* const arguments[]) {
   posix_spawn_file_actions_t streams;
   int error = ::posix_spawn_file_actions_init(&streams);
   if (error != 0) return error;
-  error = ::posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attributes;
+  error = ::posix_spawnattr_init(&attributes);
+  if (error != 0) {
+    ::posix_spawn_file_actions_destroy(&streams);
+    return error;
+  }
+  error = giveLauncherSignals(attributes);
+  if (error == 0) error = ::posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
   if (error == 0) error = ::posix_spawn_file_actions_addopen(&streams, 1, "/dev/null", O_WRONLY, 0);
   if (error == 0) error = ::posix_spawn_file_actions_adddup2(&streams, 1, 2);
   const std::vector<char*> environment = openerEnvironment();
-  if (error == 0) error = ::posix_spawnp(&opener, arguments[0], &streams, nullptr, arguments, environment.data());
+  if (error == 0) error = ::posix_spawnp(&opener, arguments[0], &streams, &attributes, arguments, environment.data());
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&streams);
   return error;
 }

@@ -3,20 +3,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "kiln/system/DesktopOpener.h"
 #include "platform/support/StandInOpener.h"
+#include "runtime/LauncherHandover.h"
 
 namespace {
 
 using DesktopOpener = test_support::StandInOpener;
+using DesktopOpenerDeathTest = test_support::StandInOpener;
 using kiln::system::openUrl;
 using kiln::system::reapOpeners;
 
@@ -52,6 +57,50 @@ TEST_F(DesktopOpener, AnOpenerOnThePathGetsTheAddressWithoutTheGamesTerminalOrPr
   EXPECT_EQ(waitForFile("given"), "http://www.aiei.ch/atari/\nunset\n/dev/null\n/dev/null\n/dev/null\n");
   EXPECT_EQ(reapAll(), 0U);
   EXPECT_EQ(heard, "");
+}
+
+// The opener starts as if the launcher had started it: with the signals it blocked blocked (the game
+// unblocked SIGTERM and SIGINT for itself), those it ignored ignored and no other (a library in the
+// game ignored SIGPIPE; SIGCHLD the game took back stays at its default), and with no session bus
+// address the launcher did not give. The launcher here blocked SIGINT, SIGUSR1 and SIGTERM and
+// ignored SIGHUP and SIGCHLD.
+TEST_F(DesktopOpenerDeathTest, TheOpenerGetsTheSignalsAndSessionBusTheLauncherGave) {
+  const auto runtimeFolder = folder_ / "runtime";
+  std::filesystem::create_directories(runtimeFolder);
+  opener("printf '%s\\n' \"${DBUS_SESSION_BUS_ADDRESS-unset}\" > given\n"
+         "exec /usr/bin/grep -E '^Sig(Blk|Ign):' /proc/self/status >> given");
+  const std::optional<std::string> launcherAddresses[] = {std::nullopt, "unix:path=/x"};
+  for (const std::optional<std::string>& address : launcherAddresses) {
+    SCOPED_TRACE(address.value_or("no session bus"));
+    std::filesystem::remove(folder_ / "given");
+    EXPECT_EXIT(
+        {
+          sigset_t blocked;
+          sigemptyset(&blocked);
+          for (const int signal : {SIGINT, SIGUSR1, SIGTERM}) sigaddset(&blocked, signal);
+          ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+          std::signal(SIGHUP, SIG_IGN);
+          std::signal(SIGCHLD, SIG_IGN);
+          if (address) ::setenv("DBUS_SESSION_BUS_ADDRESS", address->c_str(), 1);
+          else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+          ::setenv("XDG_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+          runtime::restoreDefaultChildSignal();
+          runtime::unblockHandledSignals();
+          runtime::refuseSessionBusAutolaunch();
+          std::signal(SIGPIPE, SIG_IGN);
+          std::string reason;
+          if (!openUrl("https://example.org/", &reason)) _exit(100);
+          if (reapAll() != 0) _exit(101);
+          // SIGHUP ignored, and glibc's posix_spawn may ignore its own two signals (32, 33) in a child.
+          const std::regex expected(address.value_or("unset") +
+                                    "\nSigBlk:\t0000000000004202\nSigIgn:\t0000000[01][08]0000001\n");
+          const std::string given = waitForFile("given");
+          if (std::regex_match(given, expected)) _exit(0);
+          std::fputs(given.c_str(), stderr);
+          _exit(1);
+        },
+        testing::ExitedWithCode(0), "^$");
+  }
 }
 
 // SDL would answer success whatever the opener does: the game hears how it ended itself, at a
