@@ -1,8 +1,8 @@
 // How the real program ends once it plays, as a player and a launcher see it: a display gone
-// (the X server or the compositor killed) ends it with the fatal status and one line of ours
-// naming the display; SIGTERM and Ctrl-C close it as closing the window does, with a display that
-// does not answer (a stopped server) too, and under a launcher that handed SIGTERM over blocked.
-// Each case lowers the volume with a key first: the setting is saved however the game ends.
+// (the X server or the compositor killed) or its window destroyed by another program ends it with
+// the fatal status and one line of ours naming what was lost; SIGTERM and Ctrl-C close it as
+// closing the window does, with a display that does not answer (a stopped server) too, and under
+// a launcher that handed SIGTERM over blocked. Each case lowers the volume with a key first: the setting is saved however the game ends.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -104,6 +104,22 @@ TEST_F(PlayEndingOnX11Test, TheXServerGoneEndsTheGameWithTheFatalStatusAndALineN
     server.kill();
     EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
     EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
+    EXPECT_EQ(savedIn(folder), kLowered);
+  }
+}
+
+// Another program destroying the game's window (a task manager, `xdotool windowclose`) leaves the
+// game nothing to show: it ends as with the server gone, its line naming the window.
+TEST_F(PlayEndingOnX11Test, TheWindowDestroyedByAnotherProgramEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
+  for (const bool hardware : {false, true}) {
+    SCOPED_TRACE(hardwareOption(hardware));
+    e2e::PrivateXServer server;
+    const fs::path folder = storage.folder() / hardwareOption(hardware);
+    const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
+    if (!game) continue;
+    game->destroyWindow();
+    EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
+    EXPECT_EQ(game->errors(), "Error: Lost the game's window (x11 \"" + server.name() + "\": destroyed by another program)\n");
     EXPECT_EQ(savedIn(folder), kLowered);
   }
 }
