@@ -189,12 +189,16 @@ protected:
   }
 };
 
+// The CPU-drawn window's own frames may find the connection gone before SDL does (weston killed
+// between the frame's pump and its present): that says nothing of its own either. The kill comes
+// again to meet that turn.
 TEST_F(PlayEndingOnWaylandTest, TheCompositorGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
-  for (const bool hardware : {false, true}) {
+  int round = 0;
+  for (const bool hardware : {false, true, false, false}) {
     SCOPED_TRACE(hardwareOption(hardware));
     if (!weston->alive()) weston.emplace(std::getenv("DISPLAY"), runtimeFolder);  // the one before was killed
     ASSERT_TRUE(weston->running()) << weston->failure();
-    const fs::path folder = storage.folder() / hardwareOption(hardware);
+    const fs::path folder = storage.folder() / (hardwareOption(hardware) + std::to_string(++round));
     const std::unique_ptr<GameProcess> game = playing(folder, hardware);
     if (!game) continue;
     weston->kill();
