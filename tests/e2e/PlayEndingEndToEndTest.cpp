@@ -56,8 +56,8 @@ const Ending kSignalEndings[] = {
 };
 
 // Sends the signal; its exit status, -1 when it still runs after a while: a display that does not
-// answer must not hold it (the game gives such a display up within a second; the wait is generous
-// for a loaded machine). How long it took is recorded.
+// answer must not hold it (the game gives such a display up 0.8 s after the signal; the wait is
+// generous for a loaded machine). How long it took is recorded.
 int endBy(testing::Test& test, GameProcess& game, const Ending& ending, const std::string& system) {
   ::kill(game.pid(), ending.signal);
   const auto sent = Clock::now();
