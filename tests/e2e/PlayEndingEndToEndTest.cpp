@@ -94,34 +94,24 @@ protected:
   test_support::TemporaryStorage storage;
 };
 
-TEST_F(PlayEndingOnX11Test, TheXServerGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
-  for (const bool hardware : {false, true}) {
-    SCOPED_TRACE(hardwareOption(hardware));
-    e2e::PrivateXServer server;
-    const fs::path folder = storage.folder() / hardwareOption(hardware);
-    const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
-    if (!game) continue;
-    server.kill();
-    EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
-    EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
-    EXPECT_EQ(savedIn(folder), kLowered);
-  }
-}
-
-// Another program destroying the game's window (a task manager, `xdotool windowclose`) leaves the
-// game nothing to show: it ends as with the server gone, its line naming the window.
-TEST_F(PlayEndingOnX11Test, TheWindowDestroyedByAnotherProgramEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
-  for (const bool hardware : {false, true}) {
-    SCOPED_TRACE(hardwareOption(hardware));
-    e2e::PrivateXServer server;
-    const fs::path folder = storage.folder() / hardwareOption(hardware);
-    const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
-    if (!game) continue;
-    game->destroyWindow();
-    EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
-    EXPECT_EQ(game->errors(), "Error: Lost the game's window (x11 \"" + server.name() + "\": destroyed by another program)\n");
-    EXPECT_EQ(savedIn(folder), kLowered);
-  }
+// The server killed, or the game's window destroyed by another program (a task manager,
+// `xdotool windowclose`), leaves the game nothing to show: it ends at once, naming what was lost.
+TEST_F(PlayEndingOnX11Test, TheXServerOrTheWindowGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
+  for (const bool windowOnly : {false, true})
+    for (const bool hardware : {false, true}) {
+      SCOPED_TRACE(std::string(windowOnly ? "the window destroyed, " : "the server killed, ") + hardwareOption(hardware));
+      e2e::PrivateXServer server;
+      const fs::path folder = storage.folder() / (std::string(windowOnly ? "window-" : "server-") + hardwareOption(hardware));
+      const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
+      if (!game) continue;
+      if (windowOnly) game->destroyWindow();
+      else server.kill();
+      const std::string display = "x11 \"" + server.name() + "\"";
+      EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
+      EXPECT_EQ(game->errors(), windowOnly ? "Error: Lost the game's window (" + display + ": destroyed by another program)\n"
+                                           : "Error: Lost the connection to the display (" + display + ")\n");
+      EXPECT_EQ(savedIn(folder), kLowered);
+    }
 }
 
 TEST_F(PlayEndingOnX11Test, ASignalWithTheXServerStoppedClosesTheGameAsClosingItsWindowDoesAfterTheSave) {

@@ -150,7 +150,7 @@ int glxFirstError(Display* display, SDL_Window* window) {
   return firstError;
 }
 
-// SDL leaves Xlib's own handlers, which write lines of their own and exit with 1.
+// Otherwise Xlib's own handlers (behind SDL's for errors) write lines of their own and exit with 1.
 void handleXlibLosses(Connection& state) {
   state.xlibBefore = XSetIOErrorHandler(onXlibConnectionLost);
   state.xlibErrorsBefore = XSetErrorHandler(onXlibError);

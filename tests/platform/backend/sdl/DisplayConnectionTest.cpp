@@ -38,10 +38,28 @@ TEST(DisplayConnectionTest, AWaylandDisplayIsNamedAsAPlayerWouldNameIt) {
   }
 }
 
+// Each case on the test display when it is an X one, in a process of its own that makes its own
+// connection: a forked child would share the parent's socket.
+class DisplayConnectionDeathTest : public testing::Test {
+protected:
+  void SetUp() override {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
+    style_ = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+  }
+  void TearDown() override {
+    if (!style_.empty()) GTEST_FLAG_SET(death_test_style, style_);
+  }
+  static std::string display() { return "x11 \"" + std::string(std::getenv("DISPLAY")) + "\""; }
+
+private:
+  std::string style_;
+};
+
 // Given up on, an X display wakes what waits on it (here the next pump) with Xlib's lost
 // connection, and the ending set is told it was given up on; with none set the process ends with
-// the fatal status and the line naming the display. Each runs in a process of its own, on a
-// connection of its own.
+// the fatal status and the line naming the display.
 void pumpAnAbandonedDisplay(bool withEnding) {
   backend::sdl::WindowRequest request;
   request.hidden = true;
@@ -57,15 +75,10 @@ void pumpAnAbandonedDisplay(bool withEnding) {
   _exit(2);  // nothing noticed
 }
 
-TEST(DisplayConnectionDeathTest, AnXDisplayGivenUpOnEndsThePumpAsTheEndingSays) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a forked child would share the parent's socket
+TEST_F(DisplayConnectionDeathTest, AnXDisplayGivenUpOnEndsThePumpAsTheEndingSays) {
   EXPECT_EXIT(pumpAnAbandonedDisplay(true), testing::ExitedWithCode(7), "");
-  const std::string line = "^Error: Lost the connection to the display \\(x11 \"" + std::string(std::getenv("DISPLAY")) + "\"\\)\n$";
+  const std::string line = "^Error: Lost the connection to the display \\(" + display() + "\\)\n$";
   EXPECT_EXIT(pumpAnAbandonedDisplay(false), testing::ExitedWithCode(255), line);
-  GTEST_FLAG_SET(death_test_style, style);
 }
 
 // Another program destroying the window ends the process as a lost display does, with a line
@@ -108,20 +121,14 @@ enum class Finding { ErrorAboutIt, ItsDestroyEvent, ErrorAboutAnother };
   _exit(2);  // nothing noticed
 }
 
-TEST(DisplayConnectionDeathTest, TheWindowDestroyedByAnotherProgramEndsTheProcessAsTheEndingSays) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string line =
-      "^Error: Lost the game's window \\(x11 \"" + std::string(std::getenv("DISPLAY")) + "\": destroyed by another program\\)\n$";
+TEST_F(DisplayConnectionDeathTest, TheWindowDestroyedByAnotherProgramEndsTheProcessAsTheEndingSays) {
+  const std::string line = "^Error: Lost the game's window \\(" + display() + ": destroyed by another program\\)\n$";
   for (const Finding finding : {Finding::ErrorAboutIt, Finding::ItsDestroyEvent}) {
     SCOPED_TRACE(finding == Finding::ErrorAboutIt ? "an error about it" : "its DestroyNotify");
     EXPECT_EXIT(destroyTheWindowElsewhere(finding, true), testing::ExitedWithCode(8), "");
     EXPECT_EXIT(destroyTheWindowElsewhere(finding, false), testing::ExitedWithCode(255), line);
   }
   EXPECT_EXIT(destroyTheWindowElsewhere(Finding::ErrorAboutAnother, true), testing::ExitedWithCode(5), "");
-  GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
