@@ -159,6 +159,8 @@ void GameProcess::click(int32_t windowX, int32_t windowY) const {
   xdotool({"click", "--window", std::to_string(window_), "1"});
 }
 
+void GameProcess::destroyWindow() const { xdotool({"windowclose", std::to_string(window_)}); }
+
 int GameProcess::quit() {
   if (running()) {
     ::kill(pid_, SIGTERM);  // the window system's quit, as closing the window is

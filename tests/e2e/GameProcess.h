@@ -54,6 +54,7 @@ public:
   void key(const std::string& name) const;                  // press and release
   void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position
   void moveTo(int32_t windowX, int32_t windowY) const;
+  void destroyWindow() const;  // as another program (a task manager) does: XDestroyWindow
 
   // Asks it to quit as a player closing it would, and waits; answers its exit status (-1: killed).
   int quit();

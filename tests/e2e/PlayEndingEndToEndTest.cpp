@@ -1,8 +1,8 @@
 // How the real program ends once it plays, as a player and a launcher see it: a display gone
-// (the X server or the compositor killed) ends it with the fatal status and one line of ours
-// naming the display; SIGTERM and Ctrl-C close it as closing the window does, with a display that
-// does not answer (a stopped server) too, and under a launcher that handed SIGTERM over blocked.
-// Each case lowers the volume with a key first: the setting is saved however the game ends.
+// (the X server or the compositor killed) or its window destroyed by another program ends it with
+// the fatal status and one line of ours naming what was lost; SIGTERM and Ctrl-C close it as
+// closing the window does, with a display that does not answer (a stopped server) too, and under
+// a launcher that handed SIGTERM over blocked. Each case lowers the volume with a key first: the setting is saved however the game ends.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -56,8 +56,8 @@ const Ending kSignalEndings[] = {
 };
 
 // Sends the signal; its exit status, -1 when it still runs after a while: a display that does not
-// answer must not hold it (the game gives such a display up within a second; the wait is generous
-// for a loaded machine). How long it took is recorded.
+// answer must not hold it (the game gives such a display up 0.8 s after the signal; the wait is
+// generous for a loaded machine). How long it took is recorded.
 int endBy(testing::Test& test, GameProcess& game, const Ending& ending, const std::string& system) {
   ::kill(game.pid(), ending.signal);
   const auto sent = Clock::now();
@@ -94,18 +94,24 @@ protected:
   test_support::TemporaryStorage storage;
 };
 
-TEST_F(PlayEndingOnX11Test, TheXServerGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
-  for (const bool hardware : {false, true}) {
-    SCOPED_TRACE(hardwareOption(hardware));
-    e2e::PrivateXServer server;
-    const fs::path folder = storage.folder() / hardwareOption(hardware);
-    const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
-    if (!game) continue;
-    server.kill();
-    EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
-    EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
-    EXPECT_EQ(savedIn(folder), kLowered);
-  }
+// The server killed, or the game's window destroyed by another program (a task manager,
+// `xdotool windowclose`), leaves the game nothing to show: it ends at once, naming what was lost.
+TEST_F(PlayEndingOnX11Test, TheXServerOrTheWindowGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
+  for (const bool windowOnly : {false, true})
+    for (const bool hardware : {false, true}) {
+      SCOPED_TRACE(std::string(windowOnly ? "the window destroyed, " : "the server killed, ") + hardwareOption(hardware));
+      e2e::PrivateXServer server;
+      const fs::path folder = storage.folder() / (std::string(windowOnly ? "window-" : "server-") + hardwareOption(hardware));
+      const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
+      if (!game) continue;
+      if (windowOnly) game->destroyWindow();
+      else server.kill();
+      const std::string display = "x11 \"" + server.name() + "\"";
+      EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
+      EXPECT_EQ(game->errors(), windowOnly ? "Error: Lost the game's window (" + display + ": destroyed by another program)\n"
+                                           : "Error: Lost the connection to the display (" + display + ")\n");
+      EXPECT_EQ(savedIn(folder), kLowered);
+    }
 }
 
 TEST_F(PlayEndingOnX11Test, ASignalWithTheXServerStoppedClosesTheGameAsClosingItsWindowDoesAfterTheSave) {
@@ -173,12 +179,16 @@ protected:
   }
 };
 
+// The CPU-drawn window's own frames may find the connection gone before SDL does (weston killed
+// between the frame's pump and its present): that says nothing of its own either. The kill comes
+// again to meet that turn.
 TEST_F(PlayEndingOnWaylandTest, TheCompositorGoneEndsTheGameWithTheFatalStatusAndALineNamingItAfterTheSave) {
-  for (const bool hardware : {false, true}) {
+  int round = 0;
+  for (const bool hardware : {false, true, false, false}) {
     SCOPED_TRACE(hardwareOption(hardware));
     if (!weston->alive()) weston.emplace(std::getenv("DISPLAY"), runtimeFolder);  // the one before was killed
     ASSERT_TRUE(weston->running()) << weston->failure();
-    const fs::path folder = storage.folder() / hardwareOption(hardware);
+    const fs::path folder = storage.folder() / (hardwareOption(hardware) + std::to_string(++round));
     const std::unique_ptr<GameProcess> game = playing(folder, hardware);
     if (!game) continue;
     weston->kill();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,13 @@ struct Connection {
   wl_display* wayland = nullptr;
   std::string name;
   std::function<void(bool)> gone;
+  Uint32 window = 0;            // SDL's id of the window noted
+  bool windowDestroyed = false;  // by another program
 #ifdef __linux__
   XIOErrorHandler xlibBefore = nullptr;
+  XErrorHandler xlibErrorsBefore = nullptr;
+  int glxErrors = 0;  // GLX's first error code on the display; 0 where the window has no GLX
+  Uint8 windowSystemEventsBefore = SDL_DISABLE;
   bool xlibHandled = false;
 #endif
 };
@@ -57,13 +63,109 @@ bool isAbandoned() {
   return state.abandoned;
 }
 
-#ifdef __linux__
-// Xlib ends the process once this returns: the ending is done here, on the thread that found it.
-int onXlibConnectionLost(Display*) {
+// The ending, on the thread that found the loss. Two findings may race (a DestroyNotify read on
+// one thread, an error about the window on another): the second waits for the first's end, or
+// returns where the first one's ending made it.
+void endForTheLoss() {
+  static std::atomic_flag begun = ATOMIC_FLAG_INIT;
+  thread_local bool endingHere = false;
+  if (begun.test_and_set()) {
+    if (endingHere) return;
+    for (;;) pause();
+  }
+  endingHere = true;
   const bool abandoned = isAbandoned();
   if (const std::function<void(bool)> gone = connection().gone) gone(abandoned);
   runtime::writeStandardErrorLine(runtime::fatalLine(lostDisplayLine()));
   _exit(runtime::fatalExitCode & 0xFF);
+}
+
+void endForTheDestroyedWindow() {
+  {
+    Connection& state = connection();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    state.windowDestroyed = true;
+  }
+  endForTheLoss();
+}
+
+#ifdef __linux__
+// GLX's errors about drawables, counted from its first error code (its protocol header needs the
+// server's own types).
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadWindow = 12;
+
+// Xlib ends the process once this returns.
+int onXlibConnectionLost(Display*) {
+  endForTheLoss();
+  _exit(runtime::fatalExitCode & 0xFF);
+}
+
+// The X window of the window noted while SDL still has it (0 once SDL destroyed it itself). Read
+// when asked: SDL may make a window's X window anew.
+unsigned long xWindowOfTheGame() {
+  Uint32 id = 0;
+  {
+    Connection& state = connection();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    id = state.window;
+  }
+  SDL_Window* window = id ? SDL_GetWindowFromID(id) : nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+// Such an error names a window or drawable that no longer exists: ours only once another program
+// destroyed it. Xlib's own handler would write six lines and end with 1, nothing saved.
+int onXlibError(Display* display, XErrorEvent* error) {
+  const int code = error->error_code;
+  const int glx = connection().glxErrors;
+  const bool gone = code == BadWindow || code == BadDrawable ||
+                    (glx > 0 && (code == glx + kGlxBadDrawable || code == glx + kGlxBadWindow));
+  if (gone && error->resourceid != 0 && error->resourceid == xWindowOfTheGame()) {
+    endForTheDestroyedWindow();
+    return 0;  // one more while the ending runs on this thread
+  }
+  const XErrorHandler before = connection().xlibErrorsBefore;
+  return before ? before(display, error) : 0;
+}
+
+// The window's DestroyNotify, which may come before any request fails on it (a paused game draws
+// nothing).
+int watchForTheDestroyedWindow(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& happened = event->syswm.msg->msg.x11.event;
+  if (happened.type == DestroyNotify && happened.xdestroywindow.window == xWindowOfTheGame())
+    endForTheDestroyedWindow();
+  return 0;
+}
+
+int glxFirstError(Display* display, SDL_Window* window) {
+  int opcode = 0, firstEvent = 0, firstError = 0;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0 ||
+      !XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError))
+    return 0;
+  return firstError;
+}
+
+// Otherwise Xlib's own handlers (behind SDL's for errors) write lines of their own and exit with 1.
+void handleXlibLosses(Connection& state) {
+  state.xlibBefore = XSetIOErrorHandler(onXlibConnectionLost);
+  state.xlibErrorsBefore = XSetErrorHandler(onXlibError);
+  state.windowSystemEventsBefore = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  SDL_AddEventWatch(watchForTheDestroyedWindow, nullptr);
+  state.xlibHandled = true;
+}
+
+void leaveXlibLosses(Connection& state) {
+  if (!state.xlibHandled) return;
+  XSetIOErrorHandler(state.xlibBefore);
+  XSetErrorHandler(state.xlibErrorsBefore);
+  SDL_DelEventWatch(watchForTheDestroyedWindow, nullptr);
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_EventState(SDL_SYSWMEVENT, state.windowSystemEventsBefore);
+  state.xlibHandled = false;
 }
 #endif
 } // namespace
@@ -75,21 +177,25 @@ void noteDisplayOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (state.noted || !SDL_GetWindowWMInfo(window, &info)) return;
+#ifdef __linux__
+  const bool onX = info.subsystem == SDL_SYSWM_X11 && info.info.x11.display;
+  if (onX) state.glxErrors = glxFirstError(info.info.x11.display, window);  // asks the server
+#endif
   const std::lock_guard<std::mutex> lock(state.mutex);
   state.noted = true;
   state.abandoned = false;
+  state.window = SDL_GetWindowID(window);
+  state.windowDestroyed = false;
   if (info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display) {
     state.wayland = info.info.wl.display;
     state.socket = fcntl(wl_display_get_fd(state.wayland), F_DUPFD_CLOEXEC, 3);
     state.name = waylandDisplayName(peerPath(state.socket), std::getenv("XDG_RUNTIME_DIR"));
   }
 #ifdef __linux__
-  if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
+  if (onX) {
     state.socket = fcntl(ConnectionNumber(info.info.x11.display), F_DUPFD_CLOEXEC, 3);
     state.name = std::string("x11 \"") + DisplayString(info.info.x11.display) + "\"";
-    // SDL leaves Xlib's own, which writes a line of its own and exits with 1.
-    state.xlibBefore = XSetIOErrorHandler(onXlibConnectionLost);
-    state.xlibHandled = true;
+    handleXlibLosses(state);
   }
 #endif
 }
@@ -103,9 +209,10 @@ void forgetDisplay() {
   state.wayland = nullptr;
   state.name.clear();
   state.abandoned = false;
+  state.window = 0;
+  state.windowDestroyed = false;
 #ifdef __linux__
-  if (state.xlibHandled) XSetIOErrorHandler(state.xlibBefore);
-  state.xlibHandled = false;
+  leaveXlibLosses(state);
 #endif
 }
 
@@ -132,8 +239,10 @@ std::string displayName() {
 }
 
 std::string lostDisplayLine() {
-  const std::string name = displayName();
-  return "Lost the connection to the display" + (name.empty() ? std::string() : " (" + name + ")");
+  Connection& state = connection();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.windowDestroyed) return "Lost the game's window (" + state.name + ": destroyed by another program)";
+  return "Lost the connection to the display" + (state.name.empty() ? std::string() : " (" + state.name + ")");
 }
 
 std::string waylandDisplayName(const std::string& socketPath, const char* runtimeFolder) {

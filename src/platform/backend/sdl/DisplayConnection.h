@@ -1,8 +1,8 @@
 #pragma once
 // The connection to the display SDL's windows are on: which display it is, whether it was lost
-// (the compositor or the X server gone), and a way to give up on one that does not answer (a
-// stopped server), so that whatever waits on it wakes. Nothing here exposes an Xlib or Wayland
-// type.
+// (the compositor or the X server gone, or on X the game's window destroyed by another program),
+// and a way to give up on one that does not answer (a stopped server), so that whatever waits on
+// it wakes. Nothing here exposes an Xlib or Wayland type.
 #include <functional>
 #include <string>
 
@@ -10,12 +10,14 @@ struct SDL_Window;
 
 namespace backend::sdl {
 
-// What ends the process where Xlib finds its connection lost, which no Xlib program outlives; it
-// must not return (if it does, or none is set, the process ends with the fatal status and the line
-// of lostDisplayLine()). `abandoned`: abandonDisplay() came first.
+// What ends the process where Xlib finds its connection lost, which no Xlib program outlives, or
+// the first window's X window destroyed by another program (its DestroyNotify, or an X error
+// about it: BadWindow, BadDrawable, GLXBadDrawable, GLXBadWindow); it must not return (if it does,
+// or none is set, the process ends with the fatal status and the line of lostDisplayLine()).
+// Called once: a second finding waits for the first's end. `abandoned`: abandonDisplay() came first.
 void setDisplayGoneEnding(std::function<void(bool abandoned)> ending);
-// The display a window was made on, noted by NativeWindow::create; forgetDisplay() once SDL's
-// video has ended.
+// The display a window was made on, and the window, noted by NativeWindow::create for the first
+// one; forgetDisplay() once SDL's video has ended. Other X errors go to the handler before.
 void noteDisplayOf(SDL_Window* window);
 void forgetDisplay();
 
@@ -26,7 +28,8 @@ bool displayLost();
 void abandonDisplay();
 // How the display is named in a line: `x11 ":1"`, `wayland "wayland-0"`; "" before a window.
 std::string displayName();
-// "Lost the connection to the display (…)", naming it.
+// "Lost the connection to the display (…)", naming it; once another program destroyed the
+// window, "Lost the game's window (…: destroyed by another program)".
 std::string lostDisplayLine();
 
 // A Wayland display's name from the path of the socket it listens on: within the runtime folder

@@ -315,6 +315,8 @@ bool NativeWindow::presentOwn(const render::FrameRows& frame, const std::vector<
   return false;
 }
 
+bool NativeWindow::connected() const { return !ownPresent_ || ownPresent_->connected(); }
+
 bool NativeWindow::writeRows(SDL_Surface* surface, const render::FrameRows& frame) {
   int converted = 0;
   const Uint32 format = surface->format->format;

@@ -84,6 +84,9 @@ public:
   // false in an OpenGL window, which the GL back end draws.
   bool presentFrame(const render::FrameRows& frame, const std::vector<render::PixelClip>* changed = nullptr,
                     std::string* reason = nullptr);
+  // False once a window that shows its frames on its own found the window system's connection
+  // lost: a present then failed for that, and the program was asked to quit.
+  bool connected() const;
 
 private:
   NativeWindow();

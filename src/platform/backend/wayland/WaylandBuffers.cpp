@@ -110,19 +110,27 @@ uint32_t* WaylandBuffers::row(int index, int32_t y) const {
 
 wl_buffer* WaylandBuffers::buffer(int index) const { return buffers_[size_t(index)]->buffer; }
 
-bool WaylandBuffers::readReleases(std::vector<int>& released, std::string* reason) {
-  released.clear();
-  if (wl_display_get_error(display_) != 0) return lost(reason);
+bool WaylandBuffers::readArrived() {
+  if (wl_display_get_error(display_) != 0) return false;
   while (wl_display_prepare_read_queue(display_, queue_) != 0)
-    if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return lost(reason);
+    if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return false;
   wl_display_flush(display_);
-  pollfd ready{wl_display_get_fd(display_), POLLIN, 0};
-  if (poll(&ready, 1, 0) > 0) {
-    if (wl_display_read_events(display_) < 0) return lost(reason);
+  if (readable()) {
+    if (wl_display_read_events(display_) < 0) return false;
   } else {
     wl_display_cancel_read(display_);
   }
-  if (wl_display_dispatch_queue_pending(display_, queue_) < 0) return lost(reason);
+  return wl_display_dispatch_queue_pending(display_, queue_) >= 0;
+}
+
+bool WaylandBuffers::readable() const {
+  pollfd ready{wl_display_get_fd(display_), POLLIN, 0};
+  return poll(&ready, 1, 0) > 0;
+}
+
+bool WaylandBuffers::readReleases(std::vector<int>& released, std::string* reason) {
+  released.clear();
+  if (!readArrived()) return lost(reason);
   for (const std::unique_ptr<Buffer>& buffer : buffers_)
     if (buffer && buffer->released) {
       buffer->released = false;
@@ -133,6 +141,10 @@ bool WaylandBuffers::readReleases(std::vector<int>& released, std::string* reaso
 
 bool WaylandBuffers::flush(std::string* reason) {
   if (wl_display_flush(display_) >= 0 || errno == EAGAIN) return true;  // a full socket sends the rest later
+  // A closed socket is no loss to libwayland until what the compositor sent last is read, up to its
+  // end of file: read here, the loss is the connection's own at once, as connected() tells.
+  if (errno == EPIPE)
+    while (connected() && readable() && readArrived()) continue;
   return lost(reason);
 }
 

@@ -49,6 +49,10 @@ private:
                          uint32_t version);
   static void onRelease(void* buffer, wl_buffer* wlBuffer);
   static void destroy(Buffer& buffer);
+  // Reads what arrived without waiting and dispatches this queue's share; false once the
+  // connection is lost.
+  bool readArrived();
+  bool readable() const;  // something (or the end of file) waits on the socket
   bool lost(std::string* reason) const;
 
   wl_display* display_ = nullptr;

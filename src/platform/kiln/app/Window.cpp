@@ -183,8 +183,9 @@ bool Window::presentFrame(const render::FrameRows& frame, const std::vector<rend
   if (!native_ || native_->isOpenGL()) return false;
   std::string reason;
   if (native_->presentFrame(frame, changed, &reason)) return true;
-  // Said once: a window that cannot show one frame seldom shows the next.
-  if (!presentFailureSaid_)
+  // Said once: a window that cannot show one frame seldom shows the next. A lost connection is no
+  // drawing failure: the display's ending names it.
+  if (!presentFailureSaid_ && native_->connected())
     runtime::warn(runtime::WarningArea::Kiln, "the window cannot show what is drawn (" + reason + ")");
   presentFailureSaid_ = true;
   return false;
