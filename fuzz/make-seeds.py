@@ -172,6 +172,8 @@ put("error_box", "missing-file", b"Cannot load the asset \"assets/images/block.p
 put("error_box", "kiosk-full-screen", b"two\nlines \xff\xfe bad bytes\0\xd0\x02\x42\x01\2\1")
 put("error_box", "named-in-greek-and-chinese", "Cannot load the asset \"assets/images/block.png\" (/home/Παιχνίδι/"
     "游戏/assets/images/block.png): file not found".encode() + b"\0\0\0\0\0\0\2")
+put("error_box", "named-in-hebrew-and-arabic", "Cannot load the asset \"assets/images/block.png\" (/home/שלום/"
+    "ألعاب/assets/images/block.png): file not found\n\n\n\n".encode() + b"\0\0\0\0\0\1\0")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

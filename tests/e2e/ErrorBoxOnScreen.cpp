@@ -108,6 +108,8 @@ std::vector<BoxCase> boxCases(const fs::path& storage) {
           gameIn("a game folder 1500 characters deep", "1500", pathOfLength(storage / "longer", 1500), ""),
           gameIn("a folder named in Greek", "greek", storage / "Παιχνίδι", "Παιχνίδι"),
           gameIn("a folder named in Cyrillic", "cyrillic", storage / "Игры", "Игры"),
+          gameIn("a folder named in Hebrew", "hebrew", storage / "שלום", "שלום"),
+          gameIn("a folder named in Arabic", "arabic", storage / "ألعاب", "ألعاب"),
           gameIn("a folder named in Chinese", "chinese", storage / "游戏", "游戏")};
 }
 
