@@ -64,7 +64,9 @@ std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title,
   std::unique_ptr<ErrorBoxPicture> picture(new ErrorBoxPicture());
   const std::string titleShown = shownText(title, picture->missing_), messageShown = shownText(message, picture->missing_);
   const std::string label = "OK";
-  picture->fonts_ = backend::pango::BoxFonts::make(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026" + label);
+  // The marker where the middle gives way, and the glyph that stands for a missing one, are drawn too.
+  picture->fonts_ =
+      backend::pango::BoxFonts::make(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
   if (!picture->fonts_) return nullptr;
   picture->canvas_ = std::make_unique<backend::pango::BoxCanvas>();
   picture->title_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, titleShown);
