@@ -3,6 +3,9 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "backend/pango/PangoHandles.h"
@@ -103,32 +106,51 @@ void setRendering(PangoContext* context) {
 BoxFonts::BoxFonts() : native_(std::make_unique<Native>()) {}
 BoxFonts::~BoxFonts() = default;
 
-std::unique_ptr<BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                         double sizePx, std::string_view text) {
-  const std::optional<std::string> ownFile = ownFontFile(ownFont);
-  if (!ownFile) return nullptr;
-  std::unique_ptr<BoxFonts> fonts(new BoxFonts());
+std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, const std::string& family,
+                                                 double sizePx, const std::vector<std::string>& leftOut) {
+  std::shared_ptr<BoxFonts> fonts(new BoxFonts());
   Native& native = *fonts->native_;
-  native.config = loadedConfig({});
-  FcPattern* own = native.config ? addedOwnFont(native.config, *ownFile, family) : nullptr;
+  native.config = loadedConfig(leftOut);
+  FcPattern* own = native.config ? addedOwnFont(native.config, ownFile, family) : nullptr;
   if (!own) return nullptr;
   native.font = describe(own, family, sizePx);
-  FcCharSet* ownCharacters = nullptr;
-  FcPatternGetCharSet(own, FC_CHARSET, 0, &ownCharacters);
-  FcPattern* request = requestFor(native.config, *native.font, sizePx);
-  const std::vector<std::string> leftOut = unopenableFonts(native.config, request, ownCharacters, text);
-  FcPatternDestroy(request);
-  if (!leftOut.empty()) {
-    FcConfigDestroy(native.config);
-    native.config = loadedConfig(leftOut);
-    if (!native.config || !addedOwnFont(native.config, *ownFile, family)) return nullptr;
-  }
+  FcPatternGetCharSet(own, FC_CHARSET, 0, &native.ownCharacters);
   native.fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   if (!native.fontMap) return nullptr;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(native.fontMap), native.config);
   native.context = pango_font_map_create_context(native.fontMap);
   setRendering(native.context);
   return fonts;
+}
+
+// Kept for the process, one for each configuration file, font and set of files left out: Pango's
+// font map matches fonts in threads of its own and loses what they found when it goes before
+// them, and every box after the first takes the same fonts without reading the system's again.
+std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFont, const std::string& family,
+                                               double sizePx, std::string_view text) {
+  static std::mutex guard;
+  // Never destroyed: at the process's end Pango's threads may still hold the fonts.
+  static auto& made = *new std::map<std::string, std::shared_ptr<const BoxFonts>>();
+  const std::lock_guard<std::mutex> lock(guard);
+  const std::optional<std::string> ownFile = ownFontFile(ownFont);
+  if (!ownFile) return nullptr;
+  const char* configFile = std::getenv("FONTCONFIG_FILE");
+  const std::string key = std::string(configFile ? configFile : "") + "\n" + *ownFile + "\n" + family + "\n" +
+                          std::to_string(sizePx);
+  const auto kept = [&](const std::vector<std::string>& leftOut) {
+    std::string name = key;
+    for (const std::string& file : leftOut) name += "\n" + file;
+    std::shared_ptr<const BoxFonts>& fonts = made[name];
+    if (!fonts) fonts = madeFor(*ownFile, family, sizePx, leftOut);
+    return fonts;
+  };
+  const std::shared_ptr<const BoxFonts> every = kept({});
+  if (!every) return nullptr;
+  const Native& native = *every->native_;
+  FcPattern* request = requestFor(native.config, *native.font, sizePx);
+  const std::vector<std::string> leftOut = unopenableFonts(native.config, request, native.ownCharacters, text);
+  FcPatternDestroy(request);
+  return leftOut.empty() ? every : kept(leftOut);
 }
 
 } // namespace backend::pango

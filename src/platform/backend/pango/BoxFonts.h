@@ -3,7 +3,8 @@
 // program carries first, then the system's fonts through fontconfig, in its order for a text in
 // that font's weight and style. Every font fontconfig offers for a character is tried: one that
 // cannot be opened (a stale cache's, an unreadable or broken file) is left out of the choice, so a
-// later font that has the character draws it.
+// later font that has the character draws it. The fonts for one configuration are made once a
+// process and shared by every box.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,8 +18,8 @@ public:
   // The own font (TrueType bytes) under `family`, at an em size of sizePx pixels; `text` is what
   // will be drawn (the characters whose fonts are tried). Null when the own font cannot be given
   // to fontconfig or fontconfig has no configuration.
-  static std::unique_ptr<BoxFonts> make(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                        double sizePx, std::string_view text);
+  static std::shared_ptr<const BoxFonts> make(const std::vector<uint8_t>& ownFont, const std::string& family,
+                                              double sizePx, std::string_view text);
   ~BoxFonts();
   BoxFonts(const BoxFonts&) = delete;
   BoxFonts& operator=(const BoxFonts&) = delete;
@@ -29,6 +30,8 @@ public:
 
 private:
   BoxFonts();
+  static std::shared_ptr<const BoxFonts> madeFor(const std::string& ownFile, const std::string& family, double sizePx,
+                                                 const std::vector<std::string>& leftOut);
   std::unique_ptr<Native> native_;
 };
 

@@ -13,6 +13,7 @@ struct BoxFonts::Native {
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
   PangoFontDescription* font = nullptr;
+  FcCharSet* ownCharacters = nullptr;  // the own font's, held by the configuration
   ~Native() {
     if (font) pango_font_description_free(font);
     if (context) g_object_unref(context);

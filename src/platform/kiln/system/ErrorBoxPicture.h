@@ -4,8 +4,8 @@
 // font (it needs no game file) and the system's fonts for the characters that font lacks, and an
 // "OK" button at the bottom right, as the rows a window takes. A message taller than the window
 // gives way in its middle, so that its end (the reason) always shows. At every size from
-// minimumSize() up, no line is wider than the margins and every part lies inside the window, in
-// its own place.
+// minimumSize() up, lines are broken to the margins (a line Pango finds no break in may reach a
+// few pixels into them) and every part lies inside the window, in its own place.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,7 +65,7 @@ private:
   int32_t heightFor(int32_t textHeight) const;
   void drawButton(ButtonLook look);
 
-  std::unique_ptr<backend::pango::BoxFonts> fonts_;
+  std::shared_ptr<const backend::pango::BoxFonts> fonts_;
   std::unique_ptr<backend::pango::BoxCanvas> canvas_;
   std::unique_ptr<backend::pango::TextLayout> title_, message_, label_;
   std::vector<char32_t> missing_;
