@@ -1,7 +1,7 @@
 // The text the fatal error's box of the game's own shows (a message naming the player's files, in
 // any bytes) at any window size the box allows, from its smallest up, and the lines libdecor
-// writes at a start: the box draws within its pixels, all of them opaque; no shown line is wider
-// than the margins, and the message's last line always shows; the title bar spans the top with
+// writes at a start: the box draws within its pixels, all of them opaque; no shown line reaches
+// the window's edge, and the message's last line always shows; the title bar spans the top with
 // its title left of its close button; the button lies inside the window below the text; and
 // each part answers where it is drawn. The title-bar notice stays one line.
 #include <cstdint>
@@ -14,8 +14,8 @@
 
 #include "FuzzInput.h"
 #include "backend/wayland/TitleBarNotice.h"
+#include "backend/pango/TextLayout.h"
 #include "kiln/system/ErrorBoxPicture.h"
-#include "kiln/system/WrappedLines.h"
 #include "resources/EmbeddedResources.h"
 
 namespace {
@@ -30,26 +30,28 @@ bool centreIs(const ErrorBoxPicture& picture, const render::PixelClip& area, Par
   return picture.partAt((area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0) == part;
 }
 
-void checkTheText(const ErrorBoxPicture& picture, const std::u32string& message) {
-  const std::vector<std::u32string>& shown = picture._linesShown();
-  check(!shown.empty());
+// Every line within the margins, the last one ending the message, all of them above the button
+// (one line shows even where none fits).
+void checkTheText(const ErrorBoxPicture& picture) {
+  const backend::pango::TextLayout& text = picture._message();
+  const std::vector<backend::pango::TextLayout::Line> lines = text.lines();
+  check(!lines.empty());
   const int32_t textWidth = picture.frameWidth() - 2 * ErrorBoxPicture::kMargin;
-  for (const std::u32string& line : shown) check(picture._widthOf(line) <= textWidth);
-  const std::vector<std::u32string> all =
-      kiln::system::wrapLines(message, textWidth, [&](char32_t c) { return picture._widthOf(std::u32string(1, c)); });
-  check(shown.back() == all.back());
-  const int32_t textBottom = kiln::system::kTitleBarHeight + ErrorBoxPicture::kMargin +
-                             int32_t(shown.size()) * picture._lineHeight();
-  check(textBottom <= picture._button().top);
+  // Pango's line breaking may find no break in a line a few pixels too wide (bytes that are no
+  // text between quotation marks): the margin takes it, the window's edge does not.
+  for (const backend::pango::TextLayout::Line& line : lines) check(line.width <= textWidth + ErrorBoxPicture::kMargin);
+  check(lines.back().end == text.text().size());
+  const int32_t textBottom = kiln::system::kTitleBarHeight + ErrorBoxPicture::kMargin + text.height();
+  check(textBottom <= picture._button().top || lines.size() == 1);
 }
 
-void checkTheParts(const ErrorBoxPicture& picture, const std::u32string& title) {
+void checkTheParts(const ErrorBoxPicture& picture) {
   const int32_t width = picture.frameWidth(), height = picture.frameHeight();
   const kiln::system::TitleBarParts& bar = picture._titleBar();
   check(bar.bar.left == 0 && bar.bar.top == 0 && bar.bar.right == width && bar.bar.bottom == kiln::system::kTitleBarHeight);
   check(!bar.close.isEmpty() && bar.close.intersect(bar.bar) == bar.close);
-  check(bar.titleX >= 0 && bar.titleX + picture._widthOf(title) <= bar.close.left);
-  check(bar.titleBaseline > 0 && bar.titleBaseline < bar.bar.bottom);
+  check(bar.titleX >= 0 && bar.titleX + picture._title().width() <= bar.close.left);
+  check(bar.titleTop >= 0 && bar.titleTop + picture._title().height() <= bar.bar.bottom);
   const render::PixelClip& button = picture._button();
   check(!button.isEmpty() && button.left >= 0 && button.right <= width && button.bottom <= height &&
         button.top >= bar.bar.bottom);
@@ -74,8 +76,8 @@ void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
     picture->writeRow(0, y, width, row.data());
     for (uint32_t pixel : row) check(pixel >> 24 == 0xFF);
   }
-  checkTheText(*picture, picture->_message());
-  checkTheParts(*picture, U"Error");
+  checkTheText(*picture);
+  checkTheParts(*picture);
 }
 
 void sayTheNotice(const std::string& written) {

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool                             # a display for tests and headless runs; typing into it
   libpng-dev libfreetype-dev libvorbis-dev       # images, glyphs, Ogg Vorbis
   libfontconfig-dev                              # the system's fonts for the error box's letters the embedded font lacks
+  libpango1.0-dev                                # the error box's text: Pango, cairo, HarfBuzz, FriBidi
   libasound2-dev                                 # ALSA's messages kept off standard error
   nlohmann-json3-dev libpcre2-dev                # manifest and records, regular expressions
   googletest libgtest-dev libbenchmark-dev       # tests and benchmarks (the build configures them)

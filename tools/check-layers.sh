@@ -40,7 +40,7 @@ done
 # (xdg-shell and the others), in a folder or not.
 wayland='([^">]*/)?(wayland-|libdecor|xdg-|[^">/]*-(client|server)-protocol\.h)'
 for dir in runtime resources corvexa game platform/lumo platform/kiln platform/render platform/input; do
-  check "$dir" "SDL|GL/|EGL/|png\\.h|ft2build|freetype|vorbis|ogg/|alsa/|X11/|fontconfig/|$wayland" "$dir includes a library only back ends may use"
+  check "$dir" "SDL|GL/|EGL/|png\\.h|ft2build|freetype|vorbis|ogg/|alsa/|X11/|fontconfig/|pango/|cairo|glib|hb\\.h|hb-|fribidi|$wayland" "$dir includes a library only back ends may use"
 done
 
 # Cycles between folders at every depth: an include from one file to another is an arrow between

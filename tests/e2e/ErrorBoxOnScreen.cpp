@@ -108,7 +108,10 @@ std::vector<BoxCase> boxCases(const fs::path& storage) {
           gameIn("a game folder 1500 characters deep", "1500", pathOfLength(storage / "longer", 1500), ""),
           gameIn("a folder named in Greek", "greek", storage / "Παιχνίδι", "Παιχνίδι"),
           gameIn("a folder named in Cyrillic", "cyrillic", storage / "Игры", "Игры"),
-          gameIn("a folder named in Chinese", "chinese", storage / "游戏", "游戏")};
+          gameIn("a folder named in Hebrew", "hebrew", storage / "שלום", "שלום"),
+          gameIn("a folder named in Arabic", "arabic", storage / "ألعاب", "ألعاب"),
+          // Four letters: two could differ from their replacement glyphs within one pointer's reach.
+          gameIn("a folder named in Chinese", "chinese", storage / "我的游戏", "我的游戏")};
 }
 
 std::string boxDiffers(const BoxCase& box, const Picture& screen, const BoxPlace& place, int32_t screenWidth,

@@ -1,11 +1,11 @@
 #pragma once
 // What the end-to-end cases of the fatal error's box share: the game put in folders a player's
-// might be (a path of 290 characters, one of about 1 500, a folder named in Greek, Cyrillic and
-// Chinese) with a picture it cannot start without taken out, and the check of the box a display
-// shows for it, on its pixels: the box lies on the screen, and is pixel for pixel the picture the
-// box draws for the message the game wrote (its buttons aside, which the pointer may light, and
-// where a compositor drew its pointer), not the one drawn with a replacement glyph for every
-// letter of the folder's name.
+// might be (a path of 290 characters, one of about 1 500, a folder named in Greek, Cyrillic,
+// Hebrew, Arabic and Chinese) with a picture it cannot start without taken out, and the check of
+// the box a display shows for it, on its pixels: the box lies on the screen, and is pixel for pixel
+// the picture the box draws for the message the game wrote (its buttons aside, which the pointer
+// may light, and where a compositor drew its pointer), not the one drawn with a replacement glyph
+// for every letter of the folder's name.
 #include <filesystem>
 #include <optional>
 #include <string>

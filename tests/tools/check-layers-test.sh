@@ -57,6 +57,10 @@ expect fail corvexa/CvxGame.h '"backend/gl/GlRenderer.h"' "engine includes more 
 expect fail runtime/Number.h '"input/InputEvent.h"' "runtime includes a layer above it"
 expect fail platform/lumo/display/Stage.h '<SDL.h>' "platform/lumo includes a library"
 expect fail platform/kiln/app/Window.h '<alsa/asoundlib.h>' "platform/kiln includes a library"
+# The text library and what lies under it.
+for header in '<pango/pangocairo.h>' '<cairo.h>' '<glib.h>' '<hb.h>' '<fribidi.h>'; do
+  expect fail platform/kiln/app/Window.h "$header" "platform/kiln includes a library"
+done
 # Wayland's headers, which sit where every layer finds them, are the back ends' alone.
 expect pass platform/backend/sdl/SdlEvents.h '<wayland-client.h>' ''
 for header in '<wayland-client.h>' '<wayland-client-protocol.h>' '<wayland-egl.h>' '<libdecor-0/libdecor.h>' \

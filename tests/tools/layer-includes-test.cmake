@@ -27,10 +27,12 @@ set(cases
   ozmira_backend_wayland "render/SurfacePresenter.h" compiles
   ozmira_backend_wayland "backend/sdl/SdlWindow.h" fails
   ozmira_backend_wayland "<SDL.h>" fails
-  ozmira_backend_fontconfig "runtime/Dyn.h" compiles
-  ozmira_backend_fontconfig "backend/freetype/FontFace.h" fails
+  ozmira_backend_pango "render/FrameRows.h" compiles
+  ozmira_backend_pango "<pango/pangocairo.h>" compiles
+  ozmira_backend_pango "backend/freetype/FontFace.h" fails
   ozmira_kiln "backend/sdl/SdlWindow.h" compiles
-  ozmira_kiln "backend/fontconfig/SystemFonts.h" compiles
+  ozmira_kiln "backend/pango/TextLayout.h" compiles
+  ozmira_kiln "<pango/pangocairo.h>" fails
   ozmira_kiln "backend/wayland/WaylandPresent.h" compiles
   ozmira_kiln "lumo/display/Sprite.h" fails
   ozmira_kiln "<SDL.h>" fails

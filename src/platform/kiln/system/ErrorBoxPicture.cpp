@@ -1,12 +1,10 @@
 #include "kiln/system/ErrorBoxPicture.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "backend/freetype/FontFace.h"
-#include "kiln/system/BoxCanvas.h"
-#include "kiln/system/FontChain.h"
-#include "kiln/system/WrappedLines.h"
+#include "backend/pango/BoxCanvas.h"
+#include "backend/pango/BoxFonts.h"
+#include "backend/pango/TextLayout.h"
 #include "runtime/Resource.h"
 #include "runtime/Utf16.h"
 
@@ -14,9 +12,10 @@ namespace kiln::system {
 
 namespace {
 constexpr char kFont[] = "KILN_font___ASSET__corvexa_fonts_roundsans_ttf";
+constexpr char kFamily[] = "Roundsans";
 constexpr double kFontPx = 15;
 constexpr int32_t kGap = 16, kButtonWidth = 88, kButtonHeight = 30;
-// Enough for a line of the start, the marker where the middle gives way, and the end's two lines.
+// Enough for a line of the start, the line where the middle gives way, and the end's two lines.
 constexpr int32_t kMinimumWidth = 240, kMinimumLines = 5;
 // Left of the screen's usable height: a Wayland compositor tells no client where its panels are.
 constexpr int32_t kScreenRoom = 64;
@@ -27,12 +26,28 @@ struct ButtonColours {
 constexpr ButtonColours kNormal{0xFF0067C0, 0xFFE1E1E1}, kHovered{0xFF0067C0, 0xFFE5F1FB},
     kPressed{0xFF004E92, 0xFFCCE4F7};
 
-// The message as code points, a tab as a blank and no carriage returns.
-std::u32string codePointsOf(const std::string& text) {
-  std::u32string points;
-  for (const char32_t c : runtime::utf16::codePoints(text))
-    if (c != U'\r') points += c == U'\t' ? U' ' : c;
-  return points;
+void addOnce(std::vector<char32_t>& characters, char32_t c) {
+  if (std::find(characters.begin(), characters.end(), c) == characters.end()) characters.push_back(c);
+}
+
+// The text as the box lays it out: a tab as a blank, no carriage returns, nothing after its last
+// line (line ends there would each add a blank line and push the reason out), its other line ends
+// as line separators (Pango gives way in the middle of one paragraph, and shows every paragraph's
+// first line), and NUL, which no font has, as the replacement character.
+std::string shownText(const std::string& text, std::vector<char32_t>& missing) {
+  std::u16string shown;
+  for (char16_t c : runtime::utf16::fromUtf8(text)) {
+    if (c == u'\r') continue;
+    if (c == u'\t') c = u' ';
+    if (c == u'\n' || c == u'\u2029') c = u'\u2028';
+    if (c == 0) {
+      addOnce(missing, 0);
+      c = u'\uFFFD';
+    }
+    shown += c;
+  }
+  while (!shown.empty() && (shown.back() == u'\u2028' || shown.back() == u' ')) shown.pop_back();
+  return runtime::utf16::toUtf8(shown);
 }
 
 bool inside(const render::PixelClip& area, double x, double y) {
@@ -44,65 +59,64 @@ ErrorBoxPicture::ErrorBoxPicture() = default;
 ErrorBoxPicture::~ErrorBoxPicture() = default;
 
 std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message) {
-  std::shared_ptr<const runtime::Bytes> bytes = runtime::Resource::getBytes(kFont);
+  const std::shared_ptr<const runtime::Bytes> bytes = runtime::Resource::getBytes(kFont);
   if (!bytes) return nullptr;
-  std::string reason;
-  std::shared_ptr<backend::freetype::FontFace> face = backend::freetype::FontFace::fromBytes(std::move(bytes), &reason);
-  if (!face || face->metrics().unitsPerEm <= 0) return nullptr;
-  const backend::freetype::FaceMetrics m = face->metrics();
   std::unique_ptr<ErrorBoxPicture> picture(new ErrorBoxPicture());
-  picture->fonts_ = std::make_unique<FontChain>(std::move(face));
-  picture->canvas_ = std::make_unique<BoxCanvas>(*picture->fonts_, kFontPx);
-  picture->title_ = codePointsOf(title);
-  picture->message_ = codePointsOf(message);
-  // Every character's font is found before the lines are measured: the faces it takes set their height.
-  picture->canvas_->widthOf(picture->title_ + picture->message_ + U"\u2026OK");
-  picture->ascent_ = picture->fonts_->ascent(kFontPx);
-  picture->descent_ = picture->fonts_->descent(kFontPx);
-  const int32_t own = int32_t(std::ceil(std::max(m.ascender - m.descender, m.height) * kFontPx / m.unitsPerEm));
-  picture->lineHeight_ = std::max({1, own, picture->ascent_ + picture->descent_});
-  picture->capHeight_ = int32_t(std::lround(m.ascender * 0.7 * kFontPx / m.unitsPerEm));
+  const std::string titleShown = shownText(title, picture->missing_), messageShown = shownText(message, picture->missing_);
+  const std::string label = "OK";
+  // The marker where the middle gives way, and the glyph that stands for a missing one, are drawn too.
+  picture->fonts_ =
+      backend::pango::BoxFonts::make(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
+  if (!picture->fonts_) return nullptr;
+  picture->canvas_ = std::make_unique<backend::pango::BoxCanvas>();
+  picture->title_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, titleShown);
+  picture->message_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, messageShown);
+  picture->label_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, label);
+  for (const backend::pango::TextLayout* text : {picture->title_.get(), picture->message_.get()})
+    for (const char32_t c : text->missing()) addOnce(picture->missing_, c);
+  picture->lineHeight_ = std::max(1, picture->label_->height());
   return picture;
 }
 
-const std::vector<char32_t>& ErrorBoxPicture::missingCharacters() const { return fonts_->missing(); }
-
-double ErrorBoxPicture::_widthOf(const std::u32string& text) const { return canvas_->widthOf(text); }
-
-std::vector<std::u32string> ErrorBoxPicture::linesAt(int32_t width) const {
-  return wrapLines(message_, std::max(1, width - 2 * kMargin), [this](char32_t c) { return canvas_->widthOf({&c, 1}); });
+std::vector<std::u32string> ErrorBoxPicture::_linesShown() const {
+  std::vector<std::u32string> lines;
+  for (const backend::pango::TextLayout::Line& line : message_->lines())
+    lines.push_back(runtime::utf16::codePoints(std::string_view(message_->text()).substr(line.start, line.end - line.start)));
+  return lines;
 }
 
-std::vector<std::u32string> ErrorBoxPicture::linesThatFit(int32_t width, int32_t height) const {
-  const int32_t room = (height - heightFor(0)) / lineHeight_;
-  return keepingBothEnds(linesAt(width), size_t(std::max(1, room)), U"\u2026");
+int32_t ErrorBoxPicture::textHeightAt(int32_t width) const {
+  message_->keepWithin(0);
+  message_->wrapTo(width - 2 * kMargin);
+  return message_->height();
 }
 
-int32_t ErrorBoxPicture::heightFor(size_t lines) const {
-  return kTitleBarHeight + 2 * kMargin + int32_t(lines) * lineHeight_ + kGap + kButtonHeight;
+int32_t ErrorBoxPicture::heightFor(int32_t textHeight) const {
+  return kTitleBarHeight + 2 * kMargin + textHeight + kGap + kButtonHeight;
 }
 
 void ErrorBoxPicture::minimumSize(int32_t& width, int32_t& height) const {
   width = kMinimumWidth;
-  height = heightFor(kMinimumLines);
+  height = heightFor(kMinimumLines * lineHeight_);
 }
 
 void ErrorBoxPicture::preferredSize(int32_t screenWidth, int32_t screenHeight, int32_t& width, int32_t& height) const {
   int32_t minimumWidth = 0, minimumHeight = 0;
   minimumSize(minimumWidth, minimumHeight);
   width = std::max(minimumWidth, std::min(kPreferredWidth, screenWidth));
-  height = std::max(minimumHeight, std::min(heightFor(linesAt(width).size()), screenHeight - kScreenRoom));
+  height = std::max(minimumHeight, std::min(heightFor(textHeightAt(width)), screenHeight - kScreenRoom));
 }
 
 void ErrorBoxPicture::draw(int32_t width, int32_t height, ButtonLook ok, ButtonLook close) {
   canvas_->reset(width, height, kBackground);
   width = canvas_->frameWidth();
   height = canvas_->frameHeight();
-  titleBar_ = titleBarAt(width, ascent_, descent_);
-  drawTitleBar(*canvas_, titleBar_, title_, close);
-  shown_ = linesThatFit(width, height);
-  for (size_t i = 0; i < shown_.size(); ++i)
-    canvas_->drawText(shown_[i], kMargin, kTitleBarHeight + kMargin + ascent_ + int32_t(i) * lineHeight_, kText);
+  titleBar_ = titleBarAt(width, title_->height());
+  title_->endWithin(titleRoom(titleBar_));
+  drawTitleBar(*canvas_, titleBar_, *title_, close);
+  message_->wrapTo(width - 2 * kMargin);
+  message_->keepWithin(std::max(1, height - heightFor(0)));
+  canvas_->drawText(*message_, kMargin, kTitleBarHeight + kMargin, kText);
   button_ = {width - kMargin - kButtonWidth, height - kMargin - kButtonHeight, width - kMargin, height - kMargin};
   drawButton(ok);
 }
@@ -124,9 +138,8 @@ void ErrorBoxPicture::drawButton(ButtonLook look) {
   const ButtonColours colours = look == ButtonLook::Pressed ? kPressed : look == ButtonLook::Hovered ? kHovered : kNormal;
   canvas_->fill(button_, colours.border);
   canvas_->fill({button_.left + 1, button_.top + 1, button_.right - 1, button_.bottom - 1}, colours.fill);
-  const std::u32string label = U"OK";
-  canvas_->drawText(label, button_.left + (kButtonWidth - canvas_->widthOf(label)) / 2,
-                    button_.top + (kButtonHeight + capHeight_) / 2, kText);
+  canvas_->drawText(*label_, button_.left + (kButtonWidth - label_->width()) / 2.0,
+                    button_.top + (kButtonHeight - label_->height()) / 2.0, kText);
 }
 
 } // namespace kiln::system

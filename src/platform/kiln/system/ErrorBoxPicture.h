@@ -1,10 +1,11 @@
 #pragma once
 // What the fatal error's box of the game's own shows at one window size: a title bar of its own,
-// the message wrapped in the engine's embedded font (it needs no game file) and the system's fonts
-// for the characters that font lacks, and an "OK" button at the bottom right, as the rows a window
-// takes. Lines past the window's height give way in the middle of the message, so that its end
-// (the reason) always shows. At every size from minimumSize() up, no line is wider than the
-// margins and every part lies inside the window, in its own place.
+// the message laid out by Pango (in bidirectional order, shaped, wrapped) in the engine's embedded
+// font (it needs no game file) and the system's fonts for the characters that font lacks, and an
+// "OK" button at the bottom right, as the rows a window takes. A message taller than the window
+// gives way in its middle, so that its end (the reason) always shows. At every size from
+// minimumSize() up, lines are broken to the margins (a line Pango finds no break in may reach a
+// few pixels into them) and every part lies inside the window, in its own place.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,21 +15,18 @@
 #include "render/FrameRows.h"
 #include "render/RenderTypes.h"
 
-namespace backend::freetype {
-class FontFace;
+namespace backend::pango {
+class BoxFonts;
 }
 
 namespace kiln::system {
-
-class BoxCanvas;
-class FontChain;
 
 class ErrorBoxPicture : public render::FrameRows {
 public:
   using ButtonLook = kiln::system::ButtonLook;
   enum class Part { None, TitleBar, Close, Button };
 
-  // Null when the embedded font cannot be read.
+  // Null when the embedded font cannot be read or given to the text library.
   static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message);
   ~ErrorBoxPicture() override;
 
@@ -42,8 +40,9 @@ public:
   void draw(int32_t width, int32_t height, ButtonLook ok, ButtonLook close);
   // The part under a point (window pixels) as last drawn.
   Part partAt(double x, double y) const;
-  // The message's characters that no installed font has, drawn as the replacement glyph.
-  const std::vector<char32_t>& missingCharacters() const;
+  // The characters of the title and message that no installed font has, drawn as the replacement
+  // glyph, each once.
+  const std::vector<char32_t>& missingCharacters() const { return missing_; }
 
   int32_t frameWidth() const override;
   int32_t frameHeight() const override;
@@ -51,25 +50,26 @@ public:
 
   // State below is read by tests and friends; not part of the interface.
   static constexpr int32_t kPreferredWidth = 460, kMargin = 20;
-  const std::u32string& _message() const { return message_; }  // as code points, tabs as blanks
-  const std::vector<std::u32string>& _linesShown() const { return shown_; }
-  double _widthOf(const std::u32string& text) const;
+  // As laid out at the last draw: tabs as blanks, its line ends inside, none at its end.
+  const backend::pango::TextLayout& _message() const { return *message_; }
+  const backend::pango::TextLayout& _title() const { return *title_; }
+  // The characters of each line shown; a line whose middle gives way has all it stands for.
+  std::vector<std::u32string> _linesShown() const;
   int32_t _lineHeight() const { return lineHeight_; }
   const render::PixelClip& _button() const { return button_; }
   const TitleBarParts& _titleBar() const { return titleBar_; }
 
 private:
   ErrorBoxPicture();
-  std::vector<std::u32string> linesAt(int32_t width) const;
-  std::vector<std::u32string> linesThatFit(int32_t width, int32_t height) const;
-  int32_t heightFor(size_t lines) const;
+  int32_t textHeightAt(int32_t width) const;
+  int32_t heightFor(int32_t textHeight) const;
   void drawButton(ButtonLook look);
 
-  std::unique_ptr<FontChain> fonts_;
-  std::unique_ptr<BoxCanvas> canvas_;
-  std::u32string title_, message_;
-  int32_t ascent_ = 0, descent_ = 0, lineHeight_ = 1, capHeight_ = 0;
-  std::vector<std::u32string> shown_;
+  std::shared_ptr<const backend::pango::BoxFonts> fonts_;
+  std::unique_ptr<backend::pango::BoxCanvas> canvas_;
+  std::unique_ptr<backend::pango::TextLayout> title_, message_, label_;
+  std::vector<char32_t> missing_;
+  int32_t lineHeight_ = 1;
   render::PixelClip button_;
   TitleBarParts titleBar_;
 };

@@ -3,26 +3,31 @@
 // window system and with no minimise button to lose it by): its title at the left, a close button
 // at the right; the rest of the bar moves the window when dragged.
 #include <cstdint>
-#include <string_view>
 
 #include "render/RenderTypes.h"
 
-namespace kiln::system {
-
+namespace backend::pango {
 class BoxCanvas;
+class TextLayout;
+}
+
+namespace kiln::system {
 
 enum class ButtonLook { Normal, Hovered, Pressed };
 
 struct TitleBarParts {
   render::PixelClip bar;    // the whole bar, the close button included
   render::PixelClip close;  // the close button at its right end
-  double titleX = 0;        // where the title's pen starts
-  int32_t titleBaseline = 0;
+  int32_t titleX = 0, titleTop = 0;  // where the title's line starts
 };
 
-// The parts at a window width; its height is kTitleBarHeight.
-TitleBarParts titleBarAt(int32_t width, int32_t ascent, int32_t descent);
-void drawTitleBar(BoxCanvas& canvas, const TitleBarParts& parts, std::u32string_view title, ButtonLook close);
+// The parts at a window width, for a title line titleHeight pixels high; the bar's height is
+// kTitleBarHeight.
+TitleBarParts titleBarAt(int32_t width, int32_t titleHeight);
+// The room the title has, left of the close button.
+int32_t titleRoom(const TitleBarParts& parts);
+void drawTitleBar(backend::pango::BoxCanvas& canvas, const TitleBarParts& parts, const backend::pango::TextLayout& title,
+                  ButtonLook close);
 
 constexpr int32_t kTitleBarHeight = 32;
 

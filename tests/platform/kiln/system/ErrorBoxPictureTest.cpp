@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backend/pango/TextLayout.h"
 #include "kiln/system/ErrorBoxPicture.h"
+#include "platform/kiln/system/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
 
 namespace {
@@ -50,6 +54,13 @@ std::u32string inkOf(const std::vector<std::u32string>& lines) {
     for (char32_t c : line)
       if (c != U' ') text += c;
   return text;
+}
+
+// Whether the lines shown end with the text (a line whose middle gives way ends as the text does).
+bool endsWith(const std::vector<std::u32string>& lines, const std::u32string& end) {
+  std::u32string tail;
+  for (auto line = lines.rbegin(); line != lines.rend() && tail.size() < end.size(); ++line) tail = *line + tail;
+  return tail.size() >= end.size() && tail.substr(tail.size() - end.size()) == end;
 }
 
 std::string pathOfLength(size_t length) {
@@ -114,10 +125,8 @@ TEST_F(ErrorBoxPictureTest, ALongPathFitsTheScreenAndTheReasonAtItsEndShows) {
     const std::vector<std::u32string>& lines = picture->_linesShown();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front().substr(0, 19), U"Cannot load the ass");
-    const std::u32string end = U"file not found";
-    EXPECT_EQ(lines.back().substr(lines.back().size() - std::min(lines.back().size(), end.size())), end);
-    const bool whole = length < 1000;
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), U"\u2026"), whole ? 0 : 1);
+    EXPECT_TRUE(endsWith(lines, U"file not found"));
+    EXPECT_EQ(picture->_message().givesWay(), length > 1000);
     EXPECT_LT(textInk(*picture).bottom, picture->_button().top);
   }
 }
@@ -162,28 +171,115 @@ TEST_F(ErrorBoxPictureTest, EveryLetterOfAFolderNameShowsInAFontThatHasIt) {
   struct Case {
     const char* script;
     std::string name, replaced;  // the name, and as many replacement characters
+    const char* characters;      // its letters, for fontconfig
     const char* package;
   };
   const std::string r = "\xEF\xBF\xBD";
   const Case cases[] = {
-      {"Greek", "Παιχνίδι", r + r + r + r + r + r + r + r, "fonts-dejavu-core"},
-      {"Cyrillic", "Игры", r + r + r + r, "fonts-dejavu-core"},
-      {"Chinese", "游戏", r + r, "fonts-wqy-microhei"},
+      {"Greek", "Παιχνίδι", r + r + r + r + r + r + r + r, "3a0 3b1 3b9 3c7 3bd 3af 3b4", "fonts-dejavu-core"},
+      {"Cyrillic", "Игры", r + r + r + r, "418 433 440 44b", "fonts-dejavu-core"},
+      {"Hebrew", "שלום", r + r + r + r, "5e9 5dc 5d5 5dd", "fonts-dejavu-core"},
+      {"Arabic", "ألعاب", r + r + r + r + r, "623 644 639 627 628", "fonts-dejavu-core"},
+      {"Chinese", "游戏", r + r, "6e38 620f", "fonts-wqy-microhei"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + c.name));
-    ASSERT_TRUE(named);
-    if (!named->missingCharacters().empty()) {
+    if (!test_support::machineHasFontFor(c.characters)) {
       std::cout << "[ skipped  ] " << c.script << ": no installed font has its letters (" << c.package
                 << " has them)\n";
       continue;
     }
+    const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + c.name));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});
     const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + c.replaced), named->frameWidth(),
                                                         named->frameHeight());
     ASSERT_TRUE(tofu);
     EXPECT_NE(rowsOf(*named), rowsOf(*tofu));
   }
+}
+
+// A name in a right-to-left script reads right to left in its place in the path, Latin around it
+// as it was: the same pixels as its letters in reverse under a left-to-right override, and not
+// those of its letters in the order they are stored.
+TEST_F(ErrorBoxPictureTest, ANameInHebrewReadsRightToLeftInItsPlace) {
+  if (!test_support::machineHasFontFor("5e9 5dc 5d5 5dd")) GTEST_SKIP() << "no installed font has Hebrew (fonts-dejavu-core has)";
+  const std::string leftToRight = "\u202D", popped = "\u202C";
+  const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/שלום/games"));
+  ASSERT_TRUE(named);
+  const auto at = [&](const std::string& name) {
+    return drawn(missing("/home/" + leftToRight + name + popped + "/games"), named->frameWidth(), named->frameHeight());
+  };
+  const std::unique_ptr<ErrorBoxPicture> reversed = at("םולש"), stored = at("שלום");
+  ASSERT_TRUE(reversed && stored);
+  EXPECT_EQ(rowsOf(*named), rowsOf(*reversed));
+  EXPECT_NE(rowsOf(*named), rowsOf(*stored));
+}
+
+// Arabic letters join as the script writes them: the word is neither its letters kept apart by
+// zero-width non-joiners nor their isolated presentation forms.
+TEST_F(ErrorBoxPictureTest, ArabicLettersAreJoined) {
+  if (!test_support::machineHasFontFor("623 644 639 627 628 fe83 fedd fec9 fe8d fe8f"))
+    GTEST_SKIP() << "no installed font has Arabic and its isolated forms (fonts-dejavu-core has)";
+  const std::unique_ptr<ErrorBoxPicture> joined = drawn(missing("/home/ألعاب"));
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(joined->missingCharacters(), std::vector<char32_t>{});
+  const std::string apart = "\u200C";
+  for (const std::string& alone : {"أ" + apart + "ل" + apart + "ع" + apart + "ا" + apart + "ب",
+                                   std::string("\uFE83\uFEDD\uFEC9\uFE8D\uFE8F")}) {
+    const std::unique_ptr<ErrorBoxPicture> unjoined = drawn(missing("/home/" + alone), joined->frameWidth(),
+                                                            joined->frameHeight());
+    ASSERT_TRUE(unjoined);
+    EXPECT_NE(rowsOf(*joined), rowsOf(*unjoined));
+  }
+}
+
+// Line ends at the end of a message show nothing: the box is the one without them, and the
+// reason stays on screen however many there are.
+TEST_F(ErrorBoxPictureTest, LineEndsAtTheEndChangeNothing) {
+  for (const std::string& text : {message, missing(pathOfLength(6000))})
+    for (const size_t ends : {1u, 3u, 400u}) {
+      SCOPED_TRACE(ends);
+      const std::unique_ptr<ErrorBoxPicture> plain = drawn(text), ended = drawn(text + std::string(ends, '\n'));
+      ASSERT_TRUE(plain && ended);
+      EXPECT_EQ(ended->frameHeight(), plain->frameHeight());
+      EXPECT_EQ(rowsOf(*ended), rowsOf(*plain));
+      EXPECT_TRUE(endsWith(ended->_linesShown(), U"file not found"));
+    }
+}
+
+// When fontconfig's first choice for a letter cannot be opened (its cache is stale), the next
+// font that has the letter draws it.
+TEST_F(ErrorBoxPictureTest, ALetterComesFromTheNextFontWhenTheFirstCannotBeOpened) {
+  const std::optional<std::string> regular = test_support::machineFontFile("DejaVu Sans:style=Book:charset=3b1");
+  const std::optional<std::string> bold = test_support::machineFontFile("DejaVu Sans:style=Bold:charset=3b1");
+  if (!regular || !bold) GTEST_SKIP() << "DejaVu Sans and DejaVu Sans Bold are not installed (fonts-dejavu-core has them)";
+  const std::string name = "Παιχνίδι", r = "\xEF\xBF\xBD";
+  const test_support::StaleFirstFont fonts(*regular, *bold);
+  const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + name));
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});
+  const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + r + r + r + r + r + r + r + r),
+                                                      named->frameWidth(), named->frameHeight());
+  ASSERT_TRUE(tofu);
+  EXPECT_NE(rowsOf(*named), rowsOf(*tofu));
+}
+
+// Letters the embedded font lacks come in its weight and style where the machine has a font of
+// them with those letters: a Greek name beside the Latin, both upright and regular.
+TEST_F(ErrorBoxPictureTest, SystemLettersHaveTheWeightAndStyleOfTheBoxsFont) {
+  if (!test_support::machineHasFontFor("3a0 3b1:weight=80:slant=0"))
+    GTEST_SKIP() << "no regular upright font with Greek is installed (fonts-dejavu-core has one)";
+  const std::string path = "/home/Παιχνίδι";
+  const std::unique_ptr<ErrorBoxPicture> named = drawn(missing(path));
+  ASSERT_TRUE(named);
+  const backend::pango::TextLayout& text = named->_message();
+  const size_t greek = text.text().find(path) + 6, latin = text.text().find("Cannot");
+  const backend::pango::TextLayout::Face own = text._faceAt(latin), system = text._faceAt(greek);
+  EXPECT_EQ(own.family, "Roundsans");
+  EXPECT_NE(system.family, own.family);
+  EXPECT_EQ(system.weight, own.weight);
+  EXPECT_EQ(system.upright, own.upright);
 }
 
 // A character no installed font has is drawn as the replacement glyph, and named as missing.
@@ -194,6 +290,10 @@ TEST_F(ErrorBoxPictureTest, ACharacterNoFontHasIsTheReplacementGlyph) {
   const std::unique_ptr<ErrorBoxPicture> replaced = drawn(missing("/home/\xEF\xBF\xBD"));
   ASSERT_TRUE(replaced);
   EXPECT_EQ(rowsOf(*unknown), rowsOf(*replaced));
+  const std::unique_ptr<ErrorBoxPicture> nul = drawn(missing(std::string("/home/\0", 7)));
+  ASSERT_TRUE(nul);
+  EXPECT_EQ(nul->missingCharacters(), std::vector<char32_t>{0});
+  EXPECT_EQ(rowsOf(*nul), rowsOf(*replaced));
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The pixels of a small window the program draws on the CPU (the fatal error's box), drawn by
+// cairo: filled rectangles, lines and laid-out text, every pixel clipped to the canvas and opaque.
+#include <cstdint>
+
+#include "render/FrameRows.h"
+#include "render/RenderTypes.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace backend::pango {
+
+class TextLayout;
+
+class BoxCanvas : public render::FrameRows {
+public:
+  BoxCanvas() = default;
+  ~BoxCanvas() override;
+  BoxCanvas(const BoxCanvas&) = delete;
+  BoxCanvas& operator=(const BoxCanvas&) = delete;
+
+  // A new canvas of the size (at least 1 x 1), all of it the colour (0xAARRGGBB, opaque).
+  void reset(int32_t width, int32_t height, uint32_t colour);
+  void fill(const render::PixelClip& area, uint32_t colour);
+  // An anti-aliased line of the thickness from one point to another (pixel coordinates).
+  void drawLine(double x0, double y0, double x1, double y1, double thickness, uint32_t colour);
+  // The text with its logical rectangle's top left corner at (x, y).
+  void drawText(const TextLayout& text, double x, double y, uint32_t colour);
+
+  int32_t frameWidth() const override { return width_; }
+  int32_t frameHeight() const override { return height_; }
+  void writeRow(int32_t x, int32_t y, int32_t count, uint32_t* out) const override;
+
+private:
+  void release();
+
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cairo_ = nullptr;
+  int32_t width_ = 0, height_ = 0;
+};
+
+} // namespace backend::pango

@@ -1,0 +1,38 @@
+#pragma once
+// The fonts a small window's text (the fatal error's box) is laid out in by Pango: a font the
+// program carries first, then the system's fonts through fontconfig, in its order for a text in
+// that font's weight and style. Every font fontconfig offers for a character is tried: one that
+// cannot be opened (a stale cache's, an unreadable or broken file) is left out of the choice, so a
+// later font that has the character draws it. The fonts for one configuration are made once a
+// process and shared by every box.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace backend::pango {
+
+class BoxFonts {
+public:
+  // The own font (TrueType bytes) under `family`, at an em size of sizePx pixels; `text` is what
+  // will be drawn (the characters whose fonts are tried). Null when the own font cannot be given
+  // to fontconfig or fontconfig has no configuration.
+  static std::shared_ptr<const BoxFonts> make(const std::vector<uint8_t>& ownFont, const std::string& family,
+                                              double sizePx, std::string_view text);
+  ~BoxFonts();
+  BoxFonts(const BoxFonts&) = delete;
+  BoxFonts& operator=(const BoxFonts&) = delete;
+
+  // State below is read by tests and friends; not part of the interface.
+  struct Native;  // fontconfig's configuration, Pango's font map and context, the font asked for
+  const Native& _native() const { return *native_; }
+
+private:
+  BoxFonts();
+  static std::shared_ptr<const BoxFonts> madeFor(const std::string& ownFile, const std::string& family, double sizePx,
+                                                 const std::vector<std::string>& leftOut);
+  std::unique_ptr<Native> native_;
+};
+
+} // namespace backend::pango

@@ -1,0 +1,110 @@
+#include "backend/pango/TextLayout.h"
+
+#include <algorithm>
+#include <set>
+
+#include "backend/pango/PangoHandles.h"
+#include "runtime/Utf16.h"
+
+namespace backend::pango {
+
+namespace {
+constexpr char kReplacement[] = "\xEF\xBF\xBD";
+
+int32_t pixelsUp(int units) { return (units + PANGO_SCALE - 1) / PANGO_SCALE; }
+
+// Calls `each` with every glyph run of the layout, line by line.
+template <typename Each>
+void forEachRun(PangoLayout* layout, const Each& each) {
+  PangoLayoutIter* at = pango_layout_get_iter(layout);
+  do {
+    if (const PangoGlyphItem* run = pango_layout_iter_get_run_readonly(at)) each(*run);
+  } while (pango_layout_iter_next_run(at));
+  pango_layout_iter_free(at);
+}
+} // namespace
+
+TextLayout::TextLayout(const BoxFonts& fonts, std::string text)
+    : native_(std::make_unique<Native>()), text_(std::move(text)) {
+  native_->layout = pango_layout_new(fonts._native().context);
+  pango_layout_set_font_description(native_->layout, fonts._native().font);
+  pango_layout_set_wrap(native_->layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_text(native_->layout, text_.data(), int(text_.size()));
+  replaceMissing();
+}
+
+TextLayout::~TextLayout() = default;
+
+// Pango draws a character no font has as a box of its hex digits; the box draws one glyph for
+// each, as a desktop's dialogs do.
+void TextLayout::replaceMissing() {
+  std::set<size_t> at;  // bytes where such a character starts
+  forEachRun(native_->layout, [&](const PangoGlyphItem& run) {
+    for (int i = 0; i < run.glyphs->num_glyphs; ++i)
+      if (run.glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) at.insert(size_t(run.item->offset + run.glyphs->log_clusters[i]));
+  });
+  if (at.empty()) return;
+  std::string replaced;
+  size_t from = 0;
+  for (const size_t start : at) {
+    const size_t length = std::max<size_t>(1, runtime::utf16::wellFormedLength(text_, start));
+    const char32_t c = runtime::utf16::codePoints(std::string_view(text_).substr(start, length)).front();
+    if (std::find(missing_.begin(), missing_.end(), c) == missing_.end()) missing_.push_back(c);
+    replaced.append(text_, from, start - from).append(kReplacement);
+    from = start + length;
+  }
+  text_ = replaced.append(text_, from);
+  pango_layout_set_text(native_->layout, text_.data(), int(text_.size()));
+}
+
+void TextLayout::wrapTo(int32_t width) { pango_layout_set_width(native_->layout, std::max(1, width) * PANGO_SCALE); }
+
+void TextLayout::keepWithin(int32_t height) {
+  pango_layout_set_ellipsize(native_->layout, height > 0 ? PANGO_ELLIPSIZE_MIDDLE : PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_height(native_->layout, height > 0 ? height * PANGO_SCALE : -1);
+}
+
+void TextLayout::endWithin(int32_t width) {
+  wrapTo(width);
+  pango_layout_set_ellipsize(native_->layout, PANGO_ELLIPSIZE_END);
+  pango_layout_set_height(native_->layout, -1);
+}
+
+int32_t TextLayout::width() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(native_->layout, nullptr, &logical);
+  return pixelsUp(logical.width);
+}
+
+int32_t TextLayout::height() const {
+  PangoRectangle logical;
+  pango_layout_get_extents(native_->layout, nullptr, &logical);
+  return pixelsUp(logical.height);
+}
+
+std::vector<TextLayout::Line> TextLayout::lines() const {
+  std::vector<Line> lines;
+  for (GSList* each = pango_layout_get_lines_readonly(native_->layout); each; each = each->next) {
+    PangoLayoutLine* line = static_cast<PangoLayoutLine*>(each->data);
+    PangoRectangle logical;
+    pango_layout_line_get_extents(line, nullptr, &logical);
+    lines.push_back({size_t(line->start_index), size_t(line->start_index + line->length), pixelsUp(logical.width)});
+  }
+  return lines;
+}
+
+bool TextLayout::givesWay() const { return pango_layout_is_ellipsized(native_->layout); }
+
+TextLayout::Face TextLayout::_faceAt(size_t byte) const {
+  Face face;
+  forEachRun(native_->layout, [&](const PangoGlyphItem& run) {
+    if (byte < size_t(run.item->offset) || byte >= size_t(run.item->offset + run.item->length)) return;
+    PangoFontDescription* described = pango_font_describe(run.item->analysis.font);
+    face = {pango_font_description_get_family(described), int32_t(pango_font_description_get_weight(described)),
+            pango_font_description_get_style(described) == PANGO_STYLE_NORMAL};
+    pango_font_description_free(described);
+  });
+  return face;
+}
+
+} // namespace backend::pango

@@ -1,0 +1,64 @@
+#pragma once
+// A text laid out by Pango in a BoxFonts' fonts: in bidirectional order and shaped (a name in
+// Hebrew reads right to left within a Latin line, Arabic letters join), broken into lines at a
+// width, and where it must fit a height its middle gives way to "…" so both its ends show.
+// A character no font has is drawn as U+FFFD rather than the font's box of hex digits.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace backend::pango {
+
+class BoxFonts;
+
+class TextLayout {
+public:
+  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
+  TextLayout(const BoxFonts& fonts, std::string text);
+  ~TextLayout();
+  TextLayout(const TextLayout&) = delete;
+  TextLayout& operator=(const TextLayout&) = delete;
+
+  // Lines broken between words (inside one where it alone is too wide) to fit width pixels.
+  void wrapTo(int32_t width);
+  // As many lines as fit height pixels (one at least), the last ending the text with the rest's
+  // middle given way; 0 lifts the limit.
+  void keepWithin(int32_t height);
+  // One line whose end gives way where it is wider than width pixels.
+  void endWithin(int32_t width);
+
+  // The logical size in pixels, rounded up.
+  int32_t width() const;
+  int32_t height() const;
+  struct Line {
+    size_t start = 0, end = 0;  // bytes of the text; an ellipsized line spans what it leaves out
+    int32_t width = 0;          // pixels, rounded up
+  };
+  std::vector<Line> lines() const;
+  bool givesWay() const;
+  // The characters drawn as U+FFFD since no font has them, each once, in the text's order.
+  const std::vector<char32_t>& missing() const { return missing_; }
+  const std::string& text() const { return text_; }
+
+  // State below is read by tests and friends; not part of the interface.
+  struct Face {
+    std::string family;
+    int32_t weight = 0;  // as in OpenType, 400 regular
+    bool upright = true;
+  };
+  // The font of the run that draws the text's byte (an empty family where none does).
+  Face _faceAt(size_t byte) const;
+  struct Native;
+  const Native& _native() const { return *native_; }
+
+private:
+  void replaceMissing();
+
+  std::unique_ptr<Native> native_;
+  std::string text_;
+  std::vector<char32_t> missing_;
+};
+
+} // namespace backend::pango
