@@ -231,6 +231,8 @@ void CvxCamera::setScale(double x, double y) {
 void CvxCamera::onResize() {
   updateFlashOffset();
   setScale(scaleX, scaleY);
+  // Moved now, not by the next update: a paused game runs none, yet shows its last picture.
+  updateFlashSpritePosition();
 }
 
 void CvxCamera::updateFlashOffset() {

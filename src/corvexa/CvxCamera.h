@@ -123,7 +123,7 @@ public:
   uint32_t set_color(uint32_t value);  // tints what the camera shows; the alpha byte is not used
 
   void setScale(double x, double y);  // announces the change through CvxG.cameras.cameraResized
-  void onResize();                    // after the scale mode has measured the window
+  void onResize();                    // after the scale mode has measured the window; moves flashSprite
   void updateFlashOffset();
   void updateFlashSpritePosition();
   void updateScrollRect();

@@ -2,7 +2,8 @@
 // a background colour, a plain sprite and over it a tinted, turned, scaled, half-transparent and
 // mirrored one, at zoom 1 and 2. Tile mode is drawn by the software and the GL renderer, blit mode
 // by the software renderer; the software frames must equal the committed PNGs exactly, the GL
-// frames come within 2 per channel of them. OZMIRA_UPDATE_REFERENCES=1 writes the PNGs anew.
+// frames come within 2 per channel of them. OZMIRA_UPDATE_REFERENCES=1 writes the PNGs anew. Paused
+// and then resized, each scene shows as it would drawn afresh at the new size.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,11 +61,11 @@ Frame patternBitmap() {
   return bitmap;
 }
 
-// The scene's game, made for one render mode and zoom and drawn once.
+// The scene's game, made for one render mode and zoom in a stage of the given size and drawn once.
 class Scene {
 public:
-  Scene(bool tiles, double zoom)
-      : harness_(960, 540, tiles ? std::optional<std::string>("opengl") : std::nullopt) {
+  Scene(bool tiles, double zoom, int32_t stageWidth = 960, int32_t stageHeight = 540)
+      : harness_(stageWidth, stageHeight, tiles ? std::optional<std::string>("opengl") : std::nullopt) {
     harness_.start(1920, 1080, runtime::ClassRegistry::find("corvexa.CvxState"), 1.0, 60, 60, true);
     CvxG::camera->bgColor = kBackground;
     CvxG::camera->set_zoom(zoom);
@@ -84,6 +85,7 @@ public:
   }
 
   lumo::display::Stage& stage() { return *harness_.stage; }
+  corvexa::test::GameHarness& harness() { return harness_; }
 
   Frame renderWithSoftware() {
     render::Surface surface;
@@ -167,6 +169,29 @@ TEST(CvxCameraPixelTest, TheGameShowsAtHalfSizeInAHalfSizeWindow) {
     EXPECT_EQ(frame->getPixel32(380, 251), 0xFFE0D040u) << tiles;
     EXPECT_EQ(frame->getPixel32(380, 252), kBackground) << tiles;
   }
+}
+
+// Paused, the game draws nothing more, so a resize must place the last picture itself: where a
+// fresh draw at the new size puts it, letterboxed, under the overlay.
+TEST(CvxCameraPixelTest, APausedSceneResizedShowsWhereAFreshDrawAtThatSizeWould) {
+  struct Size {
+    int32_t width, height;
+  };
+  constexpr Size kSizes[] = {{480, 270}, {700, 300}, {800, 600}, {1280, 720}};
+  for (const Case& c : kCases)
+    for (Size size : kSizes) {
+      std::string what = std::string(c.name) + " at " + std::to_string(size.width) + "x" + std::to_string(size.height);
+      Frame shown;
+      {  // one game at a time: the engine's state is the process's
+        Scene paused(c.tiles, c.zoom);
+        paused.harness().deactivate();
+        paused.harness().resize(size.width, size.height);
+        shown = paused.renderWithSoftware();
+      }
+      Scene fresh(c.tiles, c.zoom, size.width, size.height);
+      fresh.harness().deactivate();
+      EXPECT_EQ(support::countDifferences(what, *shown, *fresh.renderWithSoftware(), 0), 0);
+    }
 }
 
 } // namespace

@@ -99,8 +99,9 @@ TEST_F(CvxCameraTest, SizeChangesAreAnnounced) {
   EXPECT_EQ(camera->viewOffsetWidth, 150);
 }
 
-TEST_F(CvxCameraTest, OnResizeAppliesTheNewWindowScale) {
-  auto camera = make<CvxCamera>(0, 0, 1920, 1080);
+// At once, not in the next update, which a paused game does not run.
+TEST_F(CvxCameraTest, OnResizeAppliesTheNewWindowScaleAndMovesTheCameraThere) {
+  auto camera = make<CvxCamera>(100, 40, 1920, 1080);
   CvxG::scaleMode->scale->set(0.5, 0.25);
   ResizeCounter counter;
   camera->onResize();
@@ -109,6 +110,8 @@ TEST_F(CvxCameraTest, OnResizeAppliesTheNewWindowScale) {
   EXPECT_EQ(camera->totalScaleY, 0.25);
   EXPECT_EQ(camera->_flashOffset->x, 480);
   EXPECT_EQ(camera->_flashOffset->y, 135);
+  EXPECT_EQ(camera->flashSprite->get_x(), 50 + 480);
+  EXPECT_EQ(camera->flashSprite->get_y(), 10 + 135);
 }
 
 TEST_F(CvxCameraTest, TheBackgroundComesFromTheDefaultCamera) {

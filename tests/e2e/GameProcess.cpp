@@ -154,6 +154,14 @@ void GameProcess::moveTo(int32_t windowX, int32_t windowY) const {
   xdotool({"mousemove", "--window", std::to_string(window_), std::to_string(windowX), std::to_string(windowY)});
 }
 
+void GameProcess::focus() const { xdotool({"windowfocus", "--sync", std::to_string(window_)}); }
+
+void GameProcess::focusElsewhere() const { xdotool({"windowfocus", "--sync", std::to_string(screen().root())}); }
+
+void GameProcess::resizeTo(int32_t width, int32_t height) const {
+  xdotool({"windowsize", "--sync", std::to_string(window_), std::to_string(width), std::to_string(height)});
+}
+
 void GameProcess::click(int32_t windowX, int32_t windowY) const {
   moveTo(windowX, windowY);
   xdotool({"click", "--window", std::to_string(window_), "1"});

@@ -55,6 +55,10 @@ public:
   void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position
   void moveTo(int32_t windowX, int32_t windowY) const;
   void destroyWindow() const;  // as another program (a task manager) does: XDestroyWindow
+  // The X input focus to its window, or away from it to the root window; each waits until it is there.
+  void focus() const;
+  void focusElsewhere() const;
+  void resizeTo(int32_t width, int32_t height) const;  // waits until the window has the size
 
   // Asks it to quit as a player closing it would, and waits; answers its exit status (-1: killed).
   int quit();

@@ -179,6 +179,8 @@ bool X11Window::screenSize(int32_t& width, int32_t& height) const {
   return display_ && size(DefaultRootWindow(asDisplay(display_)), width, height);
 }
 
+unsigned long X11Window::root() const { return display_ ? DefaultRootWindow(asDisplay(display_)) : 0; }
+
 std::vector<std::string> X11Window::netWmState(unsigned long window) const {
   std::vector<std::string> names;
   if (!display_) return names;
