@@ -12,7 +12,7 @@
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
-#include "kiln/system/VideoHold.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
@@ -96,7 +96,7 @@ void Window::init(Application* owner, const Dyn& given) {
   // Until the window is open, a display or OpenGL driver that never answers must not outlast SIGTERM.
   backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
-  const bool started = system::holdVideo(&reason);
+  const bool started = system::desktop::holdVideo(&reason);
   system::System::setVideoStartFailed(!started);
   if (!started) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;

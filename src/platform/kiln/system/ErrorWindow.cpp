@@ -10,7 +10,7 @@
 #include "backend/wayland/WaylandPresent.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
-#include "kiln/system/VideoHold.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "runtime/Warning.h"
 
 namespace kiln::system {
@@ -45,7 +45,7 @@ public:
 
   bool open(const std::string& title, const std::string& message) {
     picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_ || !(videoHeld_ = holdVideo(nullptr))) return false;
+    if (!picture_ || !(videoHeld_ = desktop::holdVideo(nullptr))) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;

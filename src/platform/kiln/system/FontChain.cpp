@@ -5,7 +5,7 @@
 
 #include "backend/fontconfig/SystemFonts.h"
 #include "backend/freetype/FontFace.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/LocalFile.h"
 
 namespace kiln::system {
 
@@ -14,8 +14,8 @@ constexpr char32_t kReplacement = U'\uFFFD';
 constexpr uintmax_t kMaxFontBytes = uintmax_t(64) << 20;  // larger than any CJK collection
 
 std::shared_ptr<backend::freetype::FontFace> opened(const backend::fontconfig::FontFile& file) {
-  const FileRead read = readFile(file.path, kMaxFontBytes);
-  if (read.status != FileRead::Status::Read) return nullptr;
+  const files::FileRead read = files::readFile(file.path, kMaxFontBytes);
+  if (read.status != files::FileRead::Status::Read) return nullptr;
   auto bytes = std::make_shared<std::vector<uint8_t>>(read.content.begin(), read.content.end());
   std::string reason;
   return backend::freetype::FontFace::fromBytes(std::move(bytes), &reason, file.index);

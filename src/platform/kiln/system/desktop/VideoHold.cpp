@@ -1,4 +1,4 @@
-#include "kiln/system/VideoHold.h"
+#include "kiln/system/desktop/VideoHold.h"
 
 #include <optional>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "backend/wayland/TitleBarNotice.h"
 #include "runtime/Warning.h"
 
-namespace kiln::system {
+namespace kiln::system::desktop {
 
 bool holdVideo(std::string* reason) {
   std::vector<std::string> talk;
@@ -17,4 +17,4 @@ bool holdVideo(std::string* reason) {
   return true;
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::desktop

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 #include "platform/support/StandInOpener.h"
 
 namespace {
 
 using DesktopOpener = test_support::StandInOpener;
-using kiln::system::openUrl;
-using kiln::system::reapOpeners;
+using kiln::system::desktop::openUrl;
+using kiln::system::desktop::reapOpeners;
 
 // The processes whose parent is this one (zombies too), and this process's threads.
 size_t childProcesses() {
