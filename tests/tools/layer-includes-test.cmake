@@ -27,6 +27,10 @@ set(cases
   ozmira_backend_wayland "render/SurfacePresenter.h" compiles
   ozmira_backend_wayland "backend/sdl/SdlWindow.h" fails
   ozmira_backend_wayland "<SDL.h>" fails
+  ozmira_backend_x11 "<X11/Xlib.h>" compiles
+  ozmira_backend_x11 "backend/sdl/VideoStart.h" fails
+  ozmira_backend_sdl "backend/x11/WindowManager.h" fails
+  ozmira_kiln "backend/x11/WindowManager.h" compiles
   ozmira_backend_fontconfig "runtime/Dyn.h" compiles
   ozmira_backend_fontconfig "backend/freetype/FontFace.h" fails
   ozmira_kiln "backend/sdl/SdlWindow.h" compiles

@@ -1,7 +1,6 @@
 #pragma once
 // Process-wide SDL services that need no window: the executable's folder and the per-user
-// folder (SdlOpener.h opens web pages where SDL does, ErrorBox.h shows the error box). Nothing here
-// exposes an SDL type.
+// folder (SdlOpener.h opens web pages where SDL does). Nothing here exposes an SDL type.
 #include <optional>
 #include <string>
 #include <vector>

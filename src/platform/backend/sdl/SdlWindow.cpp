@@ -10,7 +10,7 @@
 #include <string>
 
 #include "backend/sdl/DisplayConnection.h"
-#include "backend/sdl/DriverNames.h"
+#include "backend/sdl/VideoStart.h"
 
 namespace backend::sdl {
 
