@@ -8,7 +8,6 @@
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/VideoStart.h"
-#include "backend/wayland/WaylandPresent.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
@@ -59,7 +58,6 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   request.colorDepth = whole(context, "colorDepth", request.colorDepth);
   request.antialiasing = whole(context, "antialiasing", request.antialiasing);
   request.vsync = flag(context, "vsync", request.vsync);
-  request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
   return request;
 }
 

@@ -7,7 +7,6 @@
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
-#include "backend/wayland/WaylandPresent.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
 #include "kiln/system/desktop/VideoHold.h"
@@ -60,7 +59,6 @@ public:
     request.opengl = false;
     request.fullscreen = request.maximized = request.hidden = request.minimized = false;
     request.allowHighDPI = false;
-    request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;
