@@ -28,5 +28,7 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release -DOZMIRA_SANITI
 cmake --build build/sanitize -j "$jobs"
 xvfb-run -a -s "$screen" ctest --test-dir build/sanitize -LE fuzz --output-on-failure -j "$jobs"
 echo "== fuzz targets, ${OZMIRA_FUZZ_SECONDS:-20} s each"
-ctest --test-dir build/sanitize -L fuzz --output-on-failure -j "$jobs"
+# From their own folder: each CTest run writes its log below the folder it runs in, so the
+# sanitizer run's (build/sanitize/Testing/Temporary/LastTest.log, its skips and why) stays.
+ctest --test-dir build/sanitize/fuzz -L fuzz --output-on-failure -j "$jobs"
 echo "== all tests passed in both builds, and no fuzz target crashed"

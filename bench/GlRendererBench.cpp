@@ -12,6 +12,7 @@
 #include "backend/gl/GlRenderer.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Graphics.h"
 #include "runtime/FreedHeap.h"
@@ -43,7 +44,7 @@ GlWindow& glWindow() {
     request.height = kHeight;
     request.hidden = true;
     request.resizable = false;
-    if (backend::sdl::acquireVideo(&reason)) w.window = backend::sdl::NativeWindow::create(request, &reason);
+    if (kiln::system::desktop::holdVideo(&reason)) w.window = backend::sdl::NativeWindow::create(request, &reason);
     if (w.window && w.window->isOpenGL()) {
       w.window->makeCurrent();
       w.renderer = backend::gl::GlRenderer::create(&reason);

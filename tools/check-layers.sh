@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a layer includes one above it, when the platform's parts include each other against
 # their direction (lumo -> kiln -> seam <- back ends), when code outside the back ends includes a
-# third-party library the back ends wrap, or when folders include each other in a cycle.
+# third-party library the back ends wrap, when a source of the SDL back end uses no SDL, or when
+# folders include each other in a cycle.
 set -u
 root=${1:-$(dirname "$0")/..}
 cd "$root/src" || exit 2
@@ -36,6 +37,16 @@ for dir in platform/backend/*/; do
     status=1
   fi
 done
+# The SDL back end is SDL's code alone: a source of it that includes no SDL header belongs to the
+# seam, kiln or the back end of the library it calls.
+if [ -d platform/backend/sdl ]; then
+  hits=$(find platform/backend/sdl -name '*.cpp' -exec grep -LE '^\s*#\s*include\s*<SDL' {} + | sort)
+  if [ -n "$hits" ]; then
+    echo "back end sdl has sources that use no SDL:"
+    echo "$hits"
+    status=1
+  fi
+fi
 # Wayland's headers: libwayland's own, libdecor's and those wayland-scanner makes of a protocol
 # (xdg-shell and the others), in a folder or not.
 wayland='([^">]*/)?(wayland-|libdecor|xdg-|[^">/]*-(client|server)-protocol\.h)'

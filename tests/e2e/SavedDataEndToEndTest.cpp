@@ -27,7 +27,7 @@
 
 #include "e2e/GameProcess.h"
 #include "e2e/PrivateXServer.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/LocalFile.h"
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
 #include "platform/support/TemporaryStorage.h"
@@ -270,9 +270,9 @@ public:
 private:
   void readUntilStopped() {
     while (!stopping_) {
-      const kiln::system::FileRead got = kiln::system::readFile(file_, 1024);
+      const kiln::system::files::FileRead got = kiln::system::files::readFile(file_, 1024);
       ++reads_;
-      const bool read = got.status == kiln::system::FileRead::Status::Read;
+      const bool read = got.status == kiln::system::files::FileRead::Status::Read;
       const std::optional<double> volume = read ? wholeSavesVolume(got.content, volumes_) : std::nullopt;
       if (volume) volumesRead_.insert(*volume);
       else if (broken_++ == 0) firstBroken_ = read ? got.content : "(not read)";

@@ -1,7 +1,8 @@
 // The CPU-drawn window on a Wayland compositor of the test's own (weston, nested in the test's X
 // display): its frames reach the compositor through buffers of its own, so no OpenGL rasterizer
 // runs for it, and the scene shows and goes on changing as the frames that follow reuse those
-// buffers; a player's SDL_FRAMEBUFFER_ACCELERATION keeps SDL's way, its OpenGL renderer.
+// buffers; a player's SDL_FRAMEBUFFER_ACCELERATION keeps SDL's way, its OpenGL renderer. A window
+// the tests open themselves takes the game's way.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "backend/sdl/SdlWindow.h"
 #include "e2e/GameProcess.h"
 #include "e2e/OnNestedWeston.h"
+#include "platform/support/ChangedEnvironment.h"
+#include "platform/support/NativeTestWindow.h"
 
 namespace {
 
@@ -62,6 +66,27 @@ TEST_F(WaylandSoftwareWindowEndToEndTest, ShowsItsFramesWithoutSdlsRendererUnles
     EXPECT_EQ(game.quit(), 0) << game.errors();
     EXPECT_EQ(game.errors(), "");
   }
+}
+
+// The tests' own software window (below kiln, as the back end's tests open it) on the compositor:
+// its frames go through buffers of its own as the game's do, and what it shows arrives.
+TEST_F(WaylandSoftwareWindowEndToEndTest, ATestsOwnWindowShowsItsFramesTheGamesWay) {
+  const support::ChangedEnvironment environment({"SDL_VIDEODRIVER=wayland", "WAYLAND_DISPLAY=wayland-0",
+                                                 "XDG_RUNTIME_DIR=" + runtimeFolder.string(), "WAYLAND_SOCKET",
+                                                 "SDL_FRAMEBUFFER_ACCELERATION"});
+  backend::sdl::WindowRequest request;
+  request.opengl = false;
+  const std::unique_ptr<support::NativeTestWindow> shown = support::NativeTestWindow::open(request);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->window()._presentsOnItsOwn());
+  std::optional<Picture> output;
+  for (int look = 0; look < 100 && !(output && output->countBright(0, 0, output->width, output->height) > 10000); ++look) {
+    shown->window().clear(0xFFFFFF);
+    std::this_thread::sleep_for(50ms);
+    output = weston->grab();
+  }
+  ASSERT_TRUE(output);
+  EXPECT_GT(output->countBright(0, 0, output->width, output->height), 10000);
 }
 
 } // namespace

@@ -69,6 +69,10 @@ for header in '<wayland-client.h>' '<wayland-client-protocol.h>' '<wayland-egl.h
   expect fail game/Main.h "$header" "game includes a library"
 done
 expect pass platform/kiln/app/Window.h '"backend/sdl/WaylandWindow.h"' ''
+# Every source of the SDL back end calls SDL; one that does not is named.
+expect pass platform/backend/sdl/SdlEvents.cpp '<SDL.h>' ''
+expect fail platform/backend/sdl/KeyboardHolder.cpp '"input/InputEvent.h"' "back end sdl has sources that use no SDL:
+platform/backend/sdl/KeyboardHolder.cpp"
 expect fail platform/render/Renderer.h '"input/InputEvent.h"' "input <-> render"
 # Cycles between sub-folders, at any depth; a folder's own files are "<folder>/.".
 expect fail platform/lumo/events/Event.h '"lumo/ui/GameInput.h"' "lumo/events <-> lumo/ui"

@@ -30,6 +30,10 @@ set(cases
   ozmira_backend_pango "render/FrameRows.h" compiles
   ozmira_backend_pango "<pango/pangocairo.h>" compiles
   ozmira_backend_pango "backend/freetype/FontFace.h" fails
+  ozmira_backend_x11 "<X11/Xlib.h>" compiles
+  ozmira_backend_x11 "backend/sdl/VideoStart.h" fails
+  ozmira_backend_sdl "backend/x11/WindowManager.h" fails
+  ozmira_kiln "backend/x11/WindowManager.h" compiles
   ozmira_kiln "backend/sdl/SdlWindow.h" compiles
   ozmira_kiln "backend/pango/TextLayout.h" compiles
   ozmira_kiln "<pango/pangocairo.h>" fails

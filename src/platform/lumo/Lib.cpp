@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "kiln/Clock.h"
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
 
@@ -39,7 +39,7 @@ void Lib::getURL(const std::shared_ptr<net::URLRequest>& request, const std::str
     if (!end.empty()) runtime::warn(runtime::WarningArea::Lumo, "opening \"" + url + "\": " + end);
   };
   std::string reason;
-  if (!kiln::system::openUrl(url, &reason, ended))
+  if (!kiln::system::desktop::openUrl(url, &reason, ended))
     runtime::warn(runtime::WarningArea::Lumo, "cannot open \"" + url + "\": " + reason);
 }
 

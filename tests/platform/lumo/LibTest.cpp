@@ -109,7 +109,7 @@ TEST_F(LibOpener, FiveClicksOnAnOpenerThatPrintsAndFailsPutOnlyOurLinesOnStandar
   ::close(file);
   for (int click = 0; click < 5; ++click) {
     Lib::getURL(runtime::make<lumo::net::URLRequest>("https://github.com/rbanffy/3270font"), "_blank");
-    kiln::system::reapOpeners();
+    kiln::system::desktop::reapOpeners();
   }
   const size_t running = reapAll();
   std::fflush(stdout);

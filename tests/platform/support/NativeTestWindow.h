@@ -1,6 +1,6 @@
 #pragma once
-// A native SDL window on the test display, with SDL's video held while it is open. Opening it
-// fails the test loudly when no window can be had (no display).
+// A native SDL window on the test display, with SDL's video held as the game holds it while it is
+// open. Opening it fails the test loudly when no window can be had (no display).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
+#include "kiln/system/desktop/VideoHold.h"
 
 namespace support {
 
@@ -16,7 +17,7 @@ public:
   static std::unique_ptr<NativeTestWindow> open(const backend::sdl::WindowRequest& request) {
     std::unique_ptr<NativeTestWindow> out(new NativeTestWindow());
     std::string reason;
-    out->videoHeld_ = backend::sdl::acquireVideo(&reason);
+    out->videoHeld_ = kiln::system::desktop::holdVideo(&reason);
     if (out->videoHeld_) out->window_ = backend::sdl::NativeWindow::create(request, &reason);
     if (!out->window_) {
       ADD_FAILURE() << "no window for the test (run it under xvfb-run): " << reason;

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 
 namespace test_support {
 
@@ -42,10 +42,10 @@ protected:
   // Hears ended openers as the frame loop would, until none runs; how many still run after 20 s.
   static size_t reapAll() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t running = kiln::system::reapOpeners();
+    size_t running = kiln::system::desktop::reapOpeners();
     while (running > 0 && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      running = kiln::system::reapOpeners();
+      running = kiln::system::desktop::reapOpeners();
     }
     return running;
   }

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "backend/sdl/KeyboardHolder.h"
 #include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlKeys.h"
+#include "input/KeyboardHolder.h"
 
 namespace backend::sdl {
 
@@ -117,7 +117,7 @@ void pumpEvents() {
 }
 
 bool pollEvent(input::Event& event) {
-  static KeyboardHolder keyboard;
+  static input::KeyboardHolder keyboard;
   static std::optional<input::Event> keyAfterFocus;
   if (keyAfterFocus) {
     event = *keyAfterFocus;

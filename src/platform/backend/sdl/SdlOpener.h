@@ -1,6 +1,6 @@
 #pragma once
 // SDL's own way to open a web page, for the systems where the game does not start the desktop's
-// opener itself (kiln/system/DesktopOpener.h does on Linux).
+// opener itself (kiln/system/desktop/DesktopOpener.h does on Linux).
 #include <string>
 
 namespace backend::sdl {

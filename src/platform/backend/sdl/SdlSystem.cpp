@@ -14,6 +14,11 @@ int& videoUsers() {
   static int users = 0;
   return users;
 }
+
+render::WaylandPresenterMaker& presenterMaker() {
+  static render::WaylandPresenterMaker maker = nullptr;
+  return maker;
+}
 } // namespace
 
 std::string basePath() {
@@ -35,9 +40,11 @@ std::optional<std::string> prefPath(const std::string& company, const std::strin
   return out;
 }
 
-bool acquireVideo(std::string* reason, std::vector<std::string>* talk) {
+bool acquireVideo(render::WaylandPresenterMaker presentOnWayland, std::string* reason,
+                  std::vector<std::string>* talk) {
   if (!startVideo(reason, talk)) return false;
   ++videoUsers();
+  presenterMaker() = presentOnWayland;
   applyCursor();
   return true;
 }
@@ -47,7 +54,10 @@ void releaseVideo() {
   --videoUsers();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   if (videoUsers() == 0) forgetDisplay();  // only once SDL has closed its connection
+  if (videoUsers() == 0) presenterMaker() = nullptr;
 }
+
+render::WaylandPresenterMaker waylandPresenterMaker() { return presenterMaker(); }
 
 void quitAll() {
   if (videoUsers() == 0) releaseControllers();

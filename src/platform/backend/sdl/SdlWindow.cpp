@@ -10,7 +10,8 @@
 #include <string>
 
 #include "backend/sdl/DisplayConnection.h"
-#include "backend/sdl/DriverNames.h"
+#include "backend/sdl/SdlSystem.h"
+#include "backend/sdl/VideoStart.h"
 #include "runtime/Utf16.h"
 
 namespace backend::sdl {
@@ -159,8 +160,8 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
   } else {
     SDL_AddEventWatch(&NativeWindow::watchEvents, out.get());
     // Where its own buffers cannot be had (no shared memory), SDL's way is tried.
-    if (presentsOnItsOwn() && request.presentOnWayland)
-      out->ownPresent_ = waylandPresenter(out->window_, request.presentOnWayland);
+    if (presentsOnItsOwn() && waylandPresenterMaker())
+      out->ownPresent_ = waylandPresenter(out->window_, waylandPresenterMaker());
     // A window nothing drawn can reach ends the start rather than running unseen.
     if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }

@@ -38,8 +38,6 @@ struct WindowRequest {
   int32_t colorDepth = render::window_defaults::colorDepth;
   int32_t antialiasing = render::window_defaults::antialiasing;
   bool vsync = render::window_defaults::vsync;
-  // A software window on Wayland shows its frames through what this makes (nothing: SDL's way).
-  render::WaylandPresenterMaker presentOnWayland = nullptr;
 };
 
 // The name the OpenGL driver gives itself (GL_RENDERER) for a context with the window's GL attributes, from a
@@ -78,7 +76,7 @@ public:
   // on its own threads while this one goes on.
   void flush();
   // Software windows: shows a frame drawn on the CPU at the top left, its rows written into the
-  // window's surface (on Wayland, through the request's presentOnWayland); with
+  // window's surface (on Wayland, through what the video was acquired with); with
   // `changed`, only those areas of it differ from the frame shown before (all of it is written
   // when the surface is new or the window was exposed). False and why when it cannot be shown;
   // false in an OpenGL window, which the GL back end draws.
@@ -87,6 +85,10 @@ public:
   // False once a window that shows its frames on its own found the window system's connection
   // lost: a present then failed for that, and the program was asked to quit.
   bool connected() const;
+
+  // State below is read by tests and friends; not part of the interface.
+  // Whether a software window's frames go through a presenter of its own (on Wayland), not SDL.
+  bool _presentsOnItsOwn() const { return ownPresent_ != nullptr; }
 
 private:
   NativeWindow();

@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
 
-#include "backend/sdl/DriverNames.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
@@ -138,6 +138,15 @@ DisplayEnvironment DisplayEnvironment::current() {
   const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   return {variable("DISPLAY"), variable("WAYLAND_DISPLAY"), variable("WAYLAND_SOCKET"), variable("XDG_RUNTIME_DIR"),
           driver ? std::optional<std::string>(driver) : std::nullopt};
+}
+
+bool isDriverAmong(std::string_view driver, std::initializer_list<std::string_view> names) {
+  const auto sameLetters = [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  };
+  return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+    return !driver.empty() && std::equal(driver.begin(), driver.end(), name.begin(), name.end(), sameLetters);
+  });
 }
 
 bool showsAWindow(const std::string& driver) { return !isDriverAmong(driver, {"offscreen", "dummy", "evdev"}); }

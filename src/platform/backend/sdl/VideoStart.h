@@ -3,9 +3,11 @@
 // itself SDL ends on its offscreen driver when no display answers, and the game runs for ever
 // where nobody sees it; so only drivers that show a window are tried, one at a time, and Wayland
 // only where libwayland would connect (elsewhere it prints a complaint of its own).
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace runtime {
@@ -33,6 +35,9 @@ struct DriverAnswer {
   std::string said;
 };
 
+// Whether the driver is one of the names, case aside (SDL names its drivers in lower case but takes
+// them in any case: SDL_VIDEODRIVER=X11 works); false for no driver.
+bool isDriverAmong(std::string_view driver, std::initializer_list<std::string_view> names);
 // The drivers a start tries, in order: those SDL_VIDEODRIVER names, as named; where it names none,
 // those of the drivers compiled in (in SDL's order) that show a window and can reach their display.
 std::vector<std::string> driversTried(const std::vector<std::string>& compiled, const DisplayEnvironment& environment);

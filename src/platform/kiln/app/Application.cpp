@@ -12,7 +12,7 @@
 #include "kiln/Clock.h"
 #include "kiln/app/ClosingOnSignals.h"
 #include "kiln/app/GameDevices.h"
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/Make.h"
 #include "runtime/TopLevel.h"
@@ -75,7 +75,7 @@ void Application::tick() {
   backend::sdl::pumpEvents();
   while (!quitRequested_ && backend::sdl::pollEvent(event)) handleEvent(event);
   if (quitRequested_) return;
-  system::reapOpeners();  // a link opener's end is told on this thread, never waited for
+  system::desktop::reapOpeners();  // a link opener's end is told on this thread, never waited for
   deliverQueuedEvents();
   if (quitRequested_) return;
   // The frame that starts the schedule goes before the loader's share, so the window shows the

@@ -8,11 +8,10 @@
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "backend/sdl/VideoStart.h"
-#include "backend/wayland/WaylandPresent.h"
 #include "kiln/app/WindowAttributes.h"
 #include "kiln/app/WindowKind.h"
 #include "kiln/system/System.h"
-#include "kiln/system/VideoHold.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "runtime/Exception.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
@@ -59,7 +58,6 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   request.colorDepth = whole(context, "colorDepth", request.colorDepth);
   request.antialiasing = whole(context, "antialiasing", request.antialiasing);
   request.vsync = flag(context, "vsync", request.vsync);
-  request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
   return request;
 }
 
@@ -96,7 +94,7 @@ void Window::init(Application* owner, const Dyn& given) {
   // Until the window is open, a display or OpenGL driver that never answers must not outlast SIGTERM.
   backend::sdl::EndingTheStartOnSignals endingOnSignals;
   std::string reason;
-  const bool started = system::holdVideo(&reason);
+  const bool started = system::desktop::holdVideo(&reason);
   system::System::setVideoStartFailed(!started);
   if (!started) throw runtime::Exception(Dyn("Cannot open the window: " + reason));
   videoHeld_ = true;

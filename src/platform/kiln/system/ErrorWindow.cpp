@@ -9,10 +9,9 @@
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
-#include "backend/wayland/WaylandPresent.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/ErrorBoxPicture.h"
-#include "kiln/system/VideoHold.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "runtime/Warning.h"
 
 namespace kiln::system {
@@ -50,7 +49,7 @@ public:
 
   bool open(const std::string& title, const std::string& message) {
     picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_ || !(videoHeld_ = holdVideo(nullptr))) return false;
+    if (!picture_ || !(videoHeld_ = desktop::holdVideo(nullptr))) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;
@@ -65,7 +64,6 @@ public:
     request.opengl = false;
     request.fullscreen = request.maximized = request.hidden = request.minimized = false;
     request.allowHighDPI = false;
-    request.presentOnWayland = &backend::wayland::WaylandPresent::forSurface;
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;

@@ -7,10 +7,10 @@
 #include <system_error>
 #include <utility>
 
-#include "backend/sdl/ErrorBox.h"
 #include "backend/sdl/SdlSystem.h"
 #include "kiln/system/ErrorWindow.h"
 #include "kiln/system/ShownPath.h"
+#include "kiln/system/desktop/ErrorBoxCanShow.h"
 #include "runtime/TopLevel.h"
 
 namespace kiln::system {
@@ -116,7 +116,7 @@ void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user, where one can answer it.
     // Elsewhere, or where it cannot show after all, the process ends at once.
-    if (backend::sdl::errorBoxCanShow(state().videoStartFailed)) showErrorWindow(title, message);
+    if (desktop::errorBoxCanShow(state().videoStartFailed)) showErrorWindow(title, message);
   });
 }
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "kiln/app/Application.h"
-#include "kiln/system/FileReplacement.h"
-#include "kiln/system/Leftovers.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/FileReplacement.h"
+#include "kiln/system/files/Leftovers.h"
+#include "kiln/system/files/LocalFile.h"
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/TaggedTextDecoder.h"
@@ -205,7 +205,7 @@ fs::path asideName(const fs::path& file, int n) {
 // Why the file, or the longest name beside it that a flush or a move aside may use, would pass
 // the limits, or "". Checked when the object is made, so that no flush nor move fails for it later.
 std::string fileOverTheLimits(const fs::path& file) {
-  for (const fs::path& longest : {asideName(file, asideNames - 1), kiln::system::longestNameBeside(file)})
+  for (const fs::path& longest : {asideName(file, asideNames - 1), kiln::system::files::longestNameBeside(file)})
     if (std::string why = pastTheLimits(longest); !why.empty()) return why;
   return "";
 }
@@ -267,14 +267,14 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::optional<std::st
 }
 
 void SharedObject::read() {
-  kiln::system::tidyLeftovers(file_);
+  kiln::system::files::tidyLeftovers(file_);
   for (int reads = 1; reads <= readsAtStart; ++reads)
     if (readOnce(reads == readsAtStart)) return;
 }
 
 bool SharedObject::readOnce(bool last) {
-  using Status = kiln::system::FileRead::Status;
-  const kiln::system::FileRead got = kiln::system::readFile(file_, maxFileBytes);
+  using Status = kiln::system::files::FileRead::Status;
+  const kiln::system::files::FileRead got = kiln::system::files::readFile(file_, maxFileBytes);
   if (got.status == Status::Missing || (got.status == Status::Read && got.content.empty())) return true;
   std::string why = got.status == Status::TooLarge ? "larger than 64 KiB" : got.reason;
   if (got.status == Status::Read) {
@@ -290,14 +290,14 @@ bool SharedObject::readOnce(bool last) {
 
 // Moves the file read to the first free name; anything at a name (a copy, a folder, a pipe) is
 // passed over and never replaced, so a name another game takes meanwhile only moves this one on.
-bool SharedObject::setAside(const std::string& why, const kiln::system::FileIdentity& seen, bool last) {
-  using kiln::system::Move;
+bool SharedObject::setAside(const std::string& why, const kiln::system::files::FileIdentity& seen, bool last) {
+  using kiln::system::files::Move;
   const std::string ignored = "Saved data in " + file_.string() + " ignored: " + why;
   const std::string notOver = ", so nothing is saved over it in this run";
   for (int n = 0; n < asideNames; ++n) {
     const fs::path aside = asideName(file_, n);
     std::string reason;
-    const Move move = kiln::system::moveIfUnchanged(file_, seen, aside, &reason);
+    const Move move = kiln::system::files::moveIfUnchanged(file_, seen, aside, &reason);
     if (move == Move::NameTaken) continue;
     if (move == Move::Moved) {
       runtime::warn(runtime::WarningArea::LumoNet, ignored + "; moved to " + aside.string());
@@ -335,7 +335,7 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
     return 1;
   }
   std::string reason;
-  if (!kiln::system::replaceFile(file_, *text, &reason)) {
+  if (!kiln::system::files::replaceFile(file_, *text, &reason)) {
     sayNotWritten("Saved data not written: " + reason);
     return 1;
   }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/LocalFile.h"
 #include "runtime/Dyn.h"
 #include "runtime/Object.h"
 
@@ -62,7 +62,7 @@ private:
 
   void read();
   bool readOnce(bool last);  // false when the file changed before it could be moved aside: read again
-  bool setAside(const std::string& why, const kiln::system::FileIdentity& seen, bool last);
+  bool setAside(const std::string& why, const kiln::system::files::FileIdentity& seen, bool last);
 };
 
 } // namespace lumo::net

@@ -8,39 +8,12 @@
 
 #include "backend/audio/Mixer.h"
 #include "backend/audio/SdlAudioDevice.h"
-
-namespace {
-
-// Sets variables ("NAME=value", or a bare "NAME" to remove) and puts them back at the end.
-class ChangedEnvironment {
-public:
-  explicit ChangedEnvironment(const std::vector<std::string>& changes) {
-    for (const std::string& change : changes) {
-      const size_t equals = change.find('=');
-      const std::string name = change.substr(0, equals);
-      const char* was = std::getenv(name.c_str());
-      saved_.push_back({name, was ? std::optional<std::string>(was) : std::nullopt});
-      if (equals == std::string::npos) unsetenv(name.c_str());
-      else setenv(name.c_str(), change.c_str() + equals + 1, 1);
-    }
-  }
-  ~ChangedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-
-private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-} // namespace
+#include "platform/support/ChangedEnvironment.h"
 
 // libpulse says on standard error that it cannot make its folder in a HOME it cannot write to.
 // Nothing of it reaches standard error: a failed open names it, a good one drops it.
 TEST(SdlAudioDevice, PulseAudiosOwnLinesStayOffStandardError) {
-  const ChangedEnvironment environment(
+  const support::ChangedEnvironment environment(
       {"SDL_AUDIODRIVER=pulseaudio", "HOME=/dev/null", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "PULSE_SERVER"});
   backend::audio::Mixer mixer;
   backend::audio::SdlAudioDevice device(mixer);

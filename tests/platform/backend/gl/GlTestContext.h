@@ -10,6 +10,7 @@
 #include "platform/support/SurfaceBitmap.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
+#include "kiln/system/desktop/VideoHold.h"
 #include "lumo/display/BitmapData.h"
 #include "lumo/display/Stage.h"
 
@@ -21,7 +22,7 @@ public:
   static std::unique_ptr<GlTestContext> open(int32_t width = 64, int32_t height = 64) {
     std::unique_ptr<GlTestContext> context(new GlTestContext());
     std::string reason;
-    if (!backend::sdl::acquireVideo(&reason)) {
+    if (!kiln::system::desktop::holdVideo(&reason)) {
       ADD_FAILURE() << "no video for the OpenGL tests (run them under xvfb-run): " << reason;
       return nullptr;
     }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kiln/app/Application.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/LocalFile.h"
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/SharedObject.h"
@@ -335,12 +335,12 @@ TEST_F(SharedObjectTest, TwoGamesMovingOneDamagedFileAsideKeepEveryCopyAndReplac
     for (const auto& entry : fs::directory_iterator(storage.folder())) fs::remove_all(entry.path());
     SharedObject::_resetStore();
     bool held = false;
-    kiln::system::_holdBeforeMove([&] {
+    kiln::system::files::_holdBeforeMove([&] {
       if (!std::exchange(held, true)) c.otherGame();
     });
     std::string printed;
     auto record = readBack(damaged, &printed);
-    kiln::system::_holdBeforeMove(nullptr);
+    kiln::system::files::_holdBeforeMove(nullptr);
     EXPECT_EQ(printed, "lumo.net: Saved data in " + file("slot.sol").string() + " ignored: Invalid string length; " +
                            c.said + "\n")
         << c.kind;
@@ -355,13 +355,13 @@ TEST_F(SharedObjectTest, TwoGamesMovingOneDamagedFileAsideKeepEveryCopyAndReplac
 
 TEST_F(SharedObjectTest, AFileThatKeepsChangingBeforeItIsMovedIsKeptAndNeverWrittenOver) {
   int changes = 0;
-  kiln::system::_holdBeforeMove([&] {  // a new damaged file in its place, each time, just before the rename
+  kiln::system::files::_holdBeforeMove([&] {  // a new damaged file in its place, each time, just before the rename
     write(file("replacement"), "oy6:volu" + std::to_string(++changes));
     fs::rename(file("replacement"), file("slot.sol"));
   });
   std::string printed;
   auto record = readBack("oy6:volu", &printed);
-  kiln::system::_holdBeforeMove(nullptr);
+  kiln::system::files::_holdBeforeMove(nullptr);
   const std::string ignored = "lumo.net: Saved data in " + file("slot.sol").string() + " ignored: Invalid string length; ";
   EXPECT_EQ(printed, ignored + "another game moved it first, so what is there now is read\n" + ignored +
                          "another game moved it first, so what is there now is read\n" + ignored +

@@ -4,7 +4,7 @@
 // that the name still holds the file it locked, and a replacement that finds its new temporary
 // locked by a tidy, or gone from its name once locked, makes another: so a living game's
 // temporary is never removed.
-#include "kiln/system/FileReplacement.h"
+#include "kiln/system/files/FileReplacement.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,12 +14,12 @@
 #include <system_error>
 #include <utility>
 
-#include "kiln/system/FileLock.h"
-#include "kiln/system/FolderSync.h"
-#include "kiln/system/Leftovers.h"
-#include "kiln/system/UniqueName.h"
+#include "kiln/system/files/FileLock.h"
+#include "kiln/system/files/FolderSync.h"
+#include "kiln/system/files/Leftovers.h"
+#include "kiln/system/files/UniqueName.h"
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 namespace fs = std::filesystem;
 
@@ -111,4 +111,4 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
 
 void _holdBeforeRename(std::function<void()> hold) { holdBeforeRename() = std::move(hold); }
 
-} // namespace kiln::system
+} // namespace kiln::system::files

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 #include "platform/support/StandInOpener.h"
 #include "runtime/LauncherHandover.h"
 
@@ -22,8 +22,8 @@ namespace {
 
 using DesktopOpener = test_support::StandInOpener;
 using DesktopOpenerDeathTest = test_support::StandInOpener;
-using kiln::system::openUrl;
-using kiln::system::reapOpeners;
+using kiln::system::desktop::openUrl;
+using kiln::system::desktop::reapOpeners;
 
 // The processes whose parent is this one (zombies too), and this process's threads.
 size_t childProcesses() {

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 // F_RDLCK or F_WRLCK on the whole file, without waiting; false (errno) when refused or unknown.
 bool lockWhole(int fd, short type);
@@ -14,4 +14,4 @@ bool lockWhole(int fd, short type);
 // Whether the name (never where a link leads) still holds the file open at fd.
 bool nameHolds(const std::filesystem::path& name, int fd);
 
-} // namespace kiln::system
+} // namespace kiln::system::files

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 // Makes the missing folders, tidies what killed games left beside the file (tidyLeftovers), then
 // replaces the file's content through a temporary file ("<file>.tmp-" and 16 random hex digits,
@@ -18,4 +18,4 @@ bool replaceFile(const std::filesystem::path& file, const std::string& content, 
 // Called in every replacement between the synced temporary and its rename (nothing: none).
 void _holdBeforeRename(std::function<void()> hold);
 
-} // namespace kiln::system
+} // namespace kiln::system::files

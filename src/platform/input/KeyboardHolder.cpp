@@ -1,9 +1,9 @@
-#include "backend/sdl/KeyboardHolder.h"
+#include "input/KeyboardHolder.h"
 
-namespace backend::sdl {
+namespace input {
 
-std::optional<input::Event> KeyboardHolder::follow(input::Event& event) {
-  using Kind = input::Event::Kind;
+std::optional<Event> KeyboardHolder::follow(Event& event) {
+  using Kind = Event::Kind;
   switch (event.kind) {
   case Kind::FocusGained:
     window_ = event.windowId;
@@ -20,10 +20,10 @@ std::optional<input::Event> KeyboardHolder::follow(input::Event& event) {
   event.windowId = window_;
   if (focused_) return std::nullopt;
   focused_ = true;
-  input::Event gained;
+  Event gained;
   gained.kind = Kind::FocusGained;
   gained.windowId = window_;
   return gained;
 }
 
-} // namespace backend::sdl
+} // namespace input

@@ -1,4 +1,4 @@
-#include "kiln/system/DesktopOpener.h"
+#include "kiln/system/desktop/DesktopOpener.h"
 
 #if defined(__unix__) && !defined(__ANDROID__)
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include "backend/sdl/SdlOpener.h"
 #endif
 
-namespace kiln::system {
+namespace kiln::system::desktop {
 
 #if defined(__unix__) && !defined(__ANDROID__)
 namespace {
@@ -158,4 +158,4 @@ size_t reapOpeners() { return 0; }
 
 #endif
 
-} // namespace kiln::system
+} // namespace kiln::system::desktop

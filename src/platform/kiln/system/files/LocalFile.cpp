@@ -1,4 +1,4 @@
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/LocalFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,11 +10,11 @@
 #include <optional>
 #include <utility>
 
-#include "kiln/system/FileLock.h"
-#include "kiln/system/FolderSync.h"
-#include "kiln/system/UniqueName.h"
+#include "kiln/system/files/FileLock.h"
+#include "kiln/system/files/FolderSync.h"
+#include "kiln/system/files/UniqueName.h"
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 namespace fs = std::filesystem;
 
@@ -208,4 +208,4 @@ void _holdBeforeMove(std::function<void()> hold) { holdBeforeMove() = std::move(
 
 void _holdWhileDropped(std::function<void()> hold) { holdWhileDropped() = std::move(hold); }
 
-} // namespace kiln::system
+} // namespace kiln::system::files

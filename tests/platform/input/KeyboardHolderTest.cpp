@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/KeyboardHolder.h"
+#include "input/KeyboardHolder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string nameOf(const Event& e) {
 
 // What the holder makes of a run of events: each as "kind window", one it put before marked "+".
 std::vector<std::string> followed(std::vector<Event> events) {
-  backend::sdl::KeyboardHolder holder;
+  input::KeyboardHolder holder;
   std::vector<std::string> out;
   for (Event& e : events) {
     if (const std::optional<Event> first = holder.follow(e)) out.push_back("+" + nameOf(*first));

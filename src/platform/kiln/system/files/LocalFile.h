@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 // Which file a name held: its device and inode (of where a link leads; of the link itself when it
 // leads nowhere readable).
@@ -60,4 +60,4 @@ void _holdBeforeMove(std::function<void()> hold);
 // or put back (nothing: none).
 void _holdWhileDropped(std::function<void()> hold);
 
-} // namespace kiln::system
+} // namespace kiln::system::files

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 // What the names are for: a replacement's temporary file, an old name on its way out of a move.
 inline constexpr std::string_view temporaryTag = "tmp";
@@ -19,4 +19,4 @@ bool isUniqueNameBeside(const std::filesystem::path& name, const std::filesystem
 // How many bytes uniqueNameBeside adds to the file's name for the tag.
 size_t uniqueNameBytes(std::string_view tag);
 
-} // namespace kiln::system
+} // namespace kiln::system::files

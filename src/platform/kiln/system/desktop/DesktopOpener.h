@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-namespace kiln::system {
+namespace kiln::system::desktop {
 
 // How the desktop's opener ended: "" when it took the address, else what is known of its end
 // ("xdg-open exited with status 3"): not whether the page showed.
@@ -18,4 +18,4 @@ bool openUrl(const std::string& url, std::string* reason, OpenerEnded ended = {}
 // Tells of the openers that have ended, never waiting for one; answers how many still run.
 size_t reapOpeners();
 
-} // namespace kiln::system
+} // namespace kiln::system::desktop

@@ -1,8 +1,8 @@
-#include "kiln/system/FileLock.h"
+#include "kiln/system/files/FileLock.h"
 
 #include <sys/stat.h>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 bool lockWhole(int fd, short type) {
   struct flock lock {};
@@ -17,4 +17,4 @@ bool nameHolds(const std::filesystem::path& name, int fd) {
          opened.st_ino == named.st_ino;
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::files

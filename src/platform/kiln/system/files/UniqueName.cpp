@@ -1,4 +1,4 @@
-#include "kiln/system/UniqueName.h"
+#include "kiln/system/files/UniqueName.h"
 
 #include <sys/random.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 namespace fs = std::filesystem;
 
@@ -54,4 +54,4 @@ bool isUniqueNameBeside(const fs::path& name, const fs::path& file, std::string_
 
 size_t uniqueNameBytes(std::string_view tag) { return tag.size() + 2 + hexDigits; }
 
-} // namespace kiln::system
+} // namespace kiln::system::files

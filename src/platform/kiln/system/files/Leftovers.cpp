@@ -1,4 +1,4 @@
-#include "kiln/system/Leftovers.h"
+#include "kiln/system/files/Leftovers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,11 +6,11 @@
 
 #include <system_error>
 
-#include "kiln/system/FileLock.h"
-#include "kiln/system/LocalFile.h"
-#include "kiln/system/UniqueName.h"
+#include "kiln/system/files/FileLock.h"
+#include "kiln/system/files/LocalFile.h"
+#include "kiln/system/files/UniqueName.h"
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 namespace fs = std::filesystem;
 
@@ -59,4 +59,4 @@ void tidyLeftovers(const fs::path& file) {
   }
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::files

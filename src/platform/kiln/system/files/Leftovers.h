@@ -4,11 +4,11 @@
 // out ("<file>.drop-…"). Each is tidied only when no living game holds it locked.
 #include <filesystem>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 // Removes the temporaries, and links at their names. A dropped name is removed when another name
 // holds its file too (the file moved aside), and otherwise put back at the file's name, which it
 // then held alone: unless a later save took that name, it is the only copy of a save.
 void tidyLeftovers(const std::filesystem::path& file);
 
-} // namespace kiln::system
+} // namespace kiln::system::files

@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "kiln/system/FileReplacement.h"
-#include "kiln/system/Leftovers.h"
-#include "kiln/system/LocalFile.h"
+#include "kiln/system/files/FileReplacement.h"
+#include "kiln/system/files/Leftovers.h"
+#include "kiln/system/files/LocalFile.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using kiln::system::Move;
+using kiln::system::files::Move;
 
 std::string read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -36,16 +36,16 @@ class LocalFileMove : public testing::Test {
 protected:
   fs::path file() const { return storage.folder() / "slot.sol"; }
   fs::path aside() const { return storage.folder() / "slot.sol.unreadable"; }
-  kiln::system::FileIdentity identity() const { return kiln::system::readFile(file(), 1024).identity; }
+  kiln::system::files::FileIdentity identity() const { return kiln::system::files::readFile(file(), 1024).identity; }
 
   test_support::TemporaryStorage storage;
 };
 
 // The two ways of moving, the second the fallback where a file system refuses the first.
-const std::function<Move(const fs::path&, const kiln::system::FileIdentity&, const fs::path&, std::string*)> moves[] = {
-    kiln::system::moveIfUnchanged,
-    [](const fs::path& file, const kiln::system::FileIdentity&, const fs::path& to, std::string* reason) {
-      return kiln::system::moveByLink(file, to, reason);
+const std::function<Move(const fs::path&, const kiln::system::files::FileIdentity&, const fs::path&, std::string*)> moves[] = {
+    kiln::system::files::moveIfUnchanged,
+    [](const fs::path& file, const kiln::system::files::FileIdentity&, const fs::path& to, std::string* reason) {
+      return kiln::system::files::moveByLink(file, to, reason);
     },
 };
 
@@ -80,37 +80,37 @@ TEST_F(LocalFileMove, ANameHeldByAnythingIsTakenAndKeptAsItIs) {
 
 TEST_F(LocalFileMove, AFileGoneOrReplacedSinceItWasReadIsLeftAlone) {
   write(file(), "damaged");
-  const kiln::system::FileIdentity damaged = identity();
+  const kiln::system::files::FileIdentity damaged = identity();
   fs::rename(file(), storage.folder() / "elsewhere");
   for (const auto& move : moves) EXPECT_EQ(move(file(), damaged, aside(), nullptr), Move::Changed);
   write(storage.folder() / "new", "oy6:volumed0.25g");
   fs::rename(storage.folder() / "new", file());  // as a flush writes
-  EXPECT_EQ(kiln::system::moveIfUnchanged(file(), damaged, aside(), nullptr), Move::Changed);
+  EXPECT_EQ(kiln::system::files::moveIfUnchanged(file(), damaged, aside(), nullptr), Move::Changed);
   EXPECT_EQ(read(file()), "oy6:volumed0.25g");
   EXPECT_FALSE(fs::exists(aside()));
 }
 
 TEST_F(LocalFileMove, AFileThatTakesTheNameJustBeforeTheRenameIsPutBack) {
   write(file(), "damaged");
-  const kiln::system::FileIdentity damaged = identity();
-  kiln::system::_holdBeforeMove([&] {
+  const kiln::system::files::FileIdentity damaged = identity();
+  kiln::system::files::_holdBeforeMove([&] {
     fs::rename(file(), storage.folder() / "elsewhere");
     write(file(), "oy6:volumed0.25g");
   });
-  EXPECT_EQ(kiln::system::moveIfUnchanged(file(), damaged, aside(), nullptr), Move::Changed);
-  kiln::system::_holdBeforeMove(nullptr);
+  EXPECT_EQ(kiln::system::files::moveIfUnchanged(file(), damaged, aside(), nullptr), Move::Changed);
+  kiln::system::files::_holdBeforeMove(nullptr);
   EXPECT_EQ(read(file()), "oy6:volumed0.25g");
   EXPECT_FALSE(fs::exists(aside()));
 }
 
 TEST_F(LocalFileMove, AFileRenamedOverTheOldNameBetweenTheLinkAndItsRemovalStays) {
   write(file(), "damaged");
-  kiln::system::_holdBeforeMove([&] {
+  kiln::system::files::_holdBeforeMove([&] {
     write(storage.folder() / "fresh", "oy6:volumed0.25g");
     fs::rename(storage.folder() / "fresh", file());  // another game's flush
   });
-  EXPECT_EQ(kiln::system::moveByLink(file(), aside(), nullptr), Move::Moved);
-  kiln::system::_holdBeforeMove(nullptr);
+  EXPECT_EQ(kiln::system::files::moveByLink(file(), aside(), nullptr), Move::Moved);
+  kiln::system::files::_holdBeforeMove(nullptr);
   EXPECT_EQ(read(file()), "oy6:volumed0.25g");
   EXPECT_EQ(read(aside()), "damaged");
   EXPECT_EQ(std::distance(fs::directory_iterator(storage.folder()), fs::directory_iterator()), 2);
@@ -127,14 +127,14 @@ bool linkToTheLimit(const fs::path& file, const fs::path& folder) {
 TEST_F(LocalFileMove, AFileRenamedOverTheOldNameThatCannotBeLinkedBackIsRenamedBack) {
   write(file(), "damaged");
   bool limited = false;
-  kiln::system::_holdBeforeMove([&] {
+  kiln::system::files::_holdBeforeMove([&] {
     const fs::path fresh = storage.folder() / "fresh";
     write(fresh, "oy6:volumed0.25g");
     limited = linkToTheLimit(fresh, storage.folder() / "links");  // so that no link back can be made
     fs::rename(fresh, file());  // another game's flush
   });
-  EXPECT_EQ(kiln::system::moveByLink(file(), aside(), nullptr), Move::Moved);
-  kiln::system::_holdBeforeMove(nullptr);
+  EXPECT_EQ(kiln::system::files::moveByLink(file(), aside(), nullptr), Move::Moved);
+  kiln::system::files::_holdBeforeMove(nullptr);
   if (!limited) GTEST_SKIP() << "the file system took 70000 links to one file without refusing one";
   EXPECT_EQ(read(file()), "oy6:volumed0.25g");
   EXPECT_EQ(read(aside()), "damaged");
@@ -144,7 +144,7 @@ TEST_F(LocalFileMove, AFileRenamedOverTheOldNameThatCannotBeLinkedBackIsRenamedB
 TEST_F(LocalFileMove, ALinkInPlaceOfTheFileMovesWithoutItsTarget) {
   write(storage.folder() / "target", "damaged");
   fs::create_symlink("target", file());
-  EXPECT_EQ(kiln::system::moveIfUnchanged(file(), identity(), aside(), nullptr), Move::Moved);
+  EXPECT_EQ(kiln::system::files::moveIfUnchanged(file(), identity(), aside(), nullptr), Move::Moved);
   EXPECT_TRUE(fs::is_symlink(aside()));
   EXPECT_EQ(read(storage.folder() / "target"), "damaged");
   EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
@@ -162,7 +162,7 @@ pid_t replacingProcess(const fs::path& file, const std::string& content, int tim
   const pid_t child = ::fork();
   if (child != 0) return child;
   int failed = 0;
-  for (int n = 0; n < times; ++n) failed += !kiln::system::replaceFile(file, content, nullptr);
+  for (int n = 0; n < times; ++n) failed += !kiln::system::files::replaceFile(file, content, nullptr);
   ::_exit(std::min(failed, 255));
 }
 
@@ -182,7 +182,7 @@ TEST(LocalFileReplace, TwoProcessesReplacingOneFileAtOnceEachLeaveItWholeAndNeit
   test_support::TemporaryStorage storage;
   const fs::path file = storage.folder() / "slot.sol";
   const std::string longer(200, 'a'), shorter(100, 'b');  // a mix of the two shows as neither
-  ASSERT_TRUE(kiln::system::replaceFile(file, longer, nullptr));
+  ASSERT_TRUE(kiln::system::files::replaceFile(file, longer, nullptr));
   const pid_t first = replacingProcess(file, longer, 300);
   const pid_t second = replacingProcess(file, shorter, 300);
   ASSERT_GT(first, 0);
@@ -190,9 +190,9 @@ TEST(LocalFileReplace, TwoProcessesReplacingOneFileAtOnceEachLeaveItWholeAndNeit
   int reads = 0, torn = 0;
   std::string tornContent;
   for (int running = 2; running > 0;) {
-    const kiln::system::FileRead got = kiln::system::readFile(file, 1024);
+    const kiln::system::files::FileRead got = kiln::system::files::readFile(file, 1024);
     ++reads;
-    if (got.status != kiln::system::FileRead::Status::Read || (got.content != longer && got.content != shorter))
+    if (got.status != kiln::system::files::FileRead::Status::Read || (got.content != longer && got.content != shorter))
       if (torn++ == 0) tornContent = got.content;
     running = 0;
     for (pid_t child : {first, second}) running += !hasEnded(child);
@@ -245,26 +245,26 @@ pid_t processStoppedIn(const std::function<void(const std::function<void()>& sto
 // Stopped in its replacement of the file just before the rename, with its temporary written.
 pid_t processStoppedBeforeTheRename(const fs::path& file) {
   return processStoppedIn([&](const std::function<void()>& stop) {
-    kiln::system::_holdBeforeRename(stop);
-    kiln::system::replaceFile(file, "oy6:volumei1g", nullptr);
+    kiln::system::files::_holdBeforeRename(stop);
+    kiln::system::files::replaceFile(file, "oy6:volumei1g", nullptr);
   });
 }
 
 TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTheProcessIsKilled) {
   test_support::TemporaryStorage storage;
   const fs::path file = storage.folder() / "slot.sol";
-  ASSERT_TRUE(kiln::system::replaceFile(file, "oy6:volumezg", nullptr));
+  ASSERT_TRUE(kiln::system::files::replaceFile(file, "oy6:volumezg", nullptr));
   KilledChild writer(processStoppedBeforeTheRename(file));
   ASSERT_GT(writer.pid(), 0);
   const std::vector<std::string> writing = namesIn(storage.folder());
   ASSERT_EQ(writing.size(), 2u);
   ASSERT_TRUE(writing[1].starts_with("slot.sol.tmp-")) << writing[1];
-  kiln::system::tidyLeftovers(file);  // a game starting meanwhile
+  kiln::system::files::tidyLeftovers(file);  // a game starting meanwhile
   EXPECT_EQ(namesIn(storage.folder()), writing);
-  EXPECT_TRUE(kiln::system::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
+  EXPECT_TRUE(kiln::system::files::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
   EXPECT_EQ(namesIn(storage.folder()), writing);
   writer.kill();
-  kiln::system::tidyLeftovers(file);
+  kiln::system::files::tidyLeftovers(file);
   EXPECT_EQ(namesIn(storage.folder()), std::vector<std::string>{"slot.sol"});
   EXPECT_EQ(read(file), "oy6:volumed0.5g");
 }
@@ -276,21 +276,21 @@ TEST(LocalFileReplace, ATidyLeavesTheDroppedNameOfALivingMoveAndPutsItBackOnceTh
   // Moving the damaged file aside by link, it stops with the old name dropped, which holds another
   // game's save: that one renamed it over the old name after the link.
   KilledChild mover(processStoppedIn([&](const std::function<void()>& stop) {
-    kiln::system::_holdBeforeMove([&] {
+    kiln::system::files::_holdBeforeMove([&] {
       write(folder / "fresh", "oy6:volumed0.25g");
       fs::rename(folder / "fresh", file);
     });
-    kiln::system::_holdWhileDropped(stop);
-    kiln::system::moveByLink(file, aside, nullptr);
+    kiln::system::files::_holdWhileDropped(stop);
+    kiln::system::files::moveByLink(file, aside, nullptr);
   }));
   ASSERT_GT(mover.pid(), 0);
   const std::vector<std::string> moving = namesIn(folder);
   ASSERT_EQ(moving.size(), 2u);
   ASSERT_TRUE(moving[0].starts_with("slot.sol.drop-")) << moving[0];
-  kiln::system::tidyLeftovers(file);  // a game starting meanwhile
+  kiln::system::files::tidyLeftovers(file);  // a game starting meanwhile
   EXPECT_EQ(namesIn(folder), moving);
   mover.kill();
-  kiln::system::tidyLeftovers(file);
+  kiln::system::files::tidyLeftovers(file);
   EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"slot.sol", "slot.sol.unreadable"}));
   EXPECT_EQ(read(file), "oy6:volumed0.25g");
   EXPECT_EQ(read(aside), "damaged");
@@ -341,7 +341,7 @@ TEST(LocalFileReplace, ATidyPutsBackWhatAKilledMoveDroppedUnlessAnotherNameKeeps
   for (const Case& c : cases) {
     test_support::TemporaryStorage storage;
     c.leave(storage.folder());
-    kiln::system::tidyLeftovers(storage.folder() / "slot.sol");
+    kiln::system::files::tidyLeftovers(storage.folder() / "slot.sol");
     std::vector<std::string> names;
     for (const auto& [name, content] : c.left) {
       names.push_back(name);
@@ -363,7 +363,7 @@ TEST(LocalFileReplace, ATidyRemovesOnlyTheFilesAndLinksAtTheFilesTemporaryNames)
   const std::vector<std::string> kept{"other.sol.tmp-" + hex, "slot.sol.tmp", "slot.sol.tmp-" + hex + "0",
                                       "slot.sol.tmp-0123456789ABCDEF", "other.sol.drop-" + hex};
   for (const std::string& name : kept) write(folder / name, "not a temporary of slot.sol");
-  kiln::system::tidyLeftovers(folder / "slot.sol");
+  kiln::system::files::tidyLeftovers(folder / "slot.sol");
   std::vector<std::string> left = kept;
   left.push_back("slot.sol.tmp-" + std::string(16, '0'));
   std::sort(left.begin(), left.end());

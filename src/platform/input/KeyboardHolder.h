@@ -9,18 +9,18 @@
 
 #include "input/InputEvent.h"
 
-namespace backend::sdl {
+namespace input {
 
 class KeyboardHolder {
 public:
   // Follows the focus through one translated event, and gives a key that names no window to the
   // window that held the keyboard last. Answers the FocusGained that window is to have before
   // the key when it was told it lost the focus.
-  std::optional<input::Event> follow(input::Event& event);
+  std::optional<Event> follow(Event& event);
 
 private:
   uint32_t window_ = 0;   // the window that gained the focus last; 0: none yet
   bool focused_ = false;  // and it has not been told it lost it since
 };
 
-} // namespace backend::sdl
+} // namespace input

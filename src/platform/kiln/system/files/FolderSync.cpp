@@ -1,9 +1,9 @@
-#include "kiln/system/FolderSync.h"
+#include "kiln/system/files/FolderSync.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace kiln::system {
+namespace kiln::system::files {
 
 void syncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -12,4 +12,4 @@ void syncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::files
