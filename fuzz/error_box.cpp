@@ -15,11 +15,11 @@
 #include "FuzzInput.h"
 #include "backend/wayland/TitleBarNotice.h"
 #include "backend/pango/TextLayout.h"
-#include "kiln/system/ErrorBoxPicture.h"
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
 
 namespace {
-using kiln::system::ErrorBoxPicture;
+using kiln::system::errorbox::ErrorBoxPicture;
 using Part = ErrorBoxPicture::Part;
 
 void check(bool holds) {
@@ -41,14 +41,14 @@ void checkTheText(const ErrorBoxPicture& picture) {
   // text between quotation marks): the margin takes it, the window's edge does not.
   for (const backend::pango::TextLayout::Line& line : lines) check(line.width <= textWidth + ErrorBoxPicture::kMargin);
   check(lines.back().end == text.text().size());
-  const int32_t textBottom = kiln::system::kTitleBarHeight + ErrorBoxPicture::kMargin + text.height();
+  const int32_t textBottom = kiln::system::errorbox::kTitleBarHeight + ErrorBoxPicture::kMargin + text.height();
   check(textBottom <= picture._button().top || lines.size() == 1);
 }
 
 void checkTheParts(const ErrorBoxPicture& picture) {
   const int32_t width = picture.frameWidth(), height = picture.frameHeight();
-  const kiln::system::TitleBarParts& bar = picture._titleBar();
-  check(bar.bar.left == 0 && bar.bar.top == 0 && bar.bar.right == width && bar.bar.bottom == kiln::system::kTitleBarHeight);
+  const kiln::system::errorbox::TitleBarParts& bar = picture._titleBar();
+  check(bar.bar.left == 0 && bar.bar.top == 0 && bar.bar.right == width && bar.bar.bottom == kiln::system::errorbox::kTitleBarHeight);
   check(!bar.close.isEmpty() && bar.close.intersect(bar.bar) == bar.close);
   check(bar.titleX >= 0 && bar.titleX + picture._title().width() <= bar.close.left);
   check(bar.titleTop >= 0 && bar.titleTop + picture._title().height() <= bar.bar.bottom);

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "e2e/GameProcess.h"
-#include "kiln/system/ErrorBoxPicture.h"
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Utf16.h"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
-using kiln::system::ErrorBoxPicture;
+using kiln::system::errorbox::ErrorBoxPicture;
 
 namespace {
 const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
@@ -94,7 +94,7 @@ std::optional<BoxPlace> boxOn(const Picture& output) {
         ++count;
       }
   const int32_t area = (bar.right - bar.left) * (bar.bottom - bar.top);
-  if (count == 0 || count < area * 8 / 10 || bar.bottom - bar.top != kiln::system::kTitleBarHeight) return std::nullopt;
+  if (count == 0 || count < area * 8 / 10 || bar.bottom - bar.top != kiln::system::errorbox::kTitleBarHeight) return std::nullopt;
   // Down the face's margins on both sides: a pointer drawn over one of them leaves the other.
   int32_t bottom = bar.bottom;
   while (bottom < output.height &&

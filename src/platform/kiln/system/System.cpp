@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "backend/sdl/SdlSystem.h"
-#include "kiln/system/ErrorWindow.h"
-#include "kiln/system/ShownPath.h"
-#include "kiln/system/desktop/ErrorBoxCanShow.h"
+#include "kiln/system/errorbox/ErrorWindow.h"
+#include "kiln/system/files/ShownPath.h"
+#include "kiln/system/errorbox/ErrorBoxCanShow.h"
 #include "runtime/TopLevel.h"
 
 namespace kiln::system {
@@ -65,7 +65,7 @@ std::string asFolder(std::string directory) {
   const char separator = '/';
 #endif
   if (directory.empty() || directory.back() != separator) directory += separator;
-  return shownPath(std::move(directory));
+  return files::shownPath(std::move(directory));
 }
 } // namespace
 
@@ -116,7 +116,7 @@ void System::installFatalReporter() {
   runtime::setFatalReporter([](const std::string& title, const std::string& message) {
     // Standard error already has the text; the box is for a desktop user, where one can answer it.
     // Elsewhere, or where it cannot show after all, the process ends at once.
-    if (desktop::errorBoxCanShow(state().videoStartFailed)) showErrorWindow(title, message);
+    if (errorbox::errorBoxCanShow(state().videoStartFailed)) errorbox::showErrorWindow(title, message);
   });
 }
 

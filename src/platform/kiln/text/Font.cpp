@@ -1,7 +1,7 @@
 #include "kiln/text/Font.h"
 
 #include "backend/freetype/FontFace.h"
-#include "kiln/system/ShownPath.h"
+#include "kiln/system/files/ShownPath.h"
 #include "kiln/utils/AssetManifest.h"
 #include "runtime/Warning.h"
 
@@ -14,7 +14,7 @@ void Font::init(const std::string& name, const std::string& fontPath) {
   if (fontPath.empty()) return;
   auto bytes = std::make_shared<runtime::Bytes>();
   std::string reason;
-  const std::string shown = system::shownPath(fontPath);
+  const std::string shown = system::files::shownPath(fontPath);
   if (!utils::readWholeFile(fontPath, utils::AssetManifest::maxFileBytes("FONT"), *bytes, reason)) {
     adopt(nullptr, shown, "cannot open " + shown + " (" + reason + ")");
     return;

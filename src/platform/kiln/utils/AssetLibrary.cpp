@@ -7,7 +7,7 @@
 
 #include "backend/audio/Mixer.h"
 #include "backend/audio/VorbisDecoder.h"
-#include "kiln/system/ShownPath.h"
+#include "kiln/system/files/ShownPath.h"
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
@@ -75,7 +75,7 @@ std::vector<std::string> AssetLibrary::list(const std::string& type) const {
 
 std::string AssetLibrary::describe(const AssetEntry& entry) const {
   if (!entry.className.empty()) return "the asset \"" + entry.id + "\" (class " + entry.className + ")";
-  return "the asset \"" + entry.id + "\" (" + system::shownPath(manifest_->rootPath + entry.path) + ")";
+  return "the asset \"" + entry.id + "\" (" + system::files::shownPath(manifest_->rootPath + entry.path) + ")";
 }
 
 std::shared_ptr<runtime::Bytes> AssetLibrary::loadBytes(const AssetEntry& entry, std::string& reason) const {

@@ -8,7 +8,7 @@
 #include <set>
 #include <system_error>
 
-#include "kiln/system/ShownPath.h"
+#include "kiln/system/files/ShownPath.h"
 #include "runtime/Make.h"
 
 namespace kiln::utils {
@@ -164,7 +164,7 @@ bool readWholeFile(const std::string& path, uintmax_t maxBytes, runtime::Bytes& 
 std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, std::string& error) {
   std::string text, reason;
   if (!readWholeFile(path, maxFileBytes("TEXT"), text, reason)) {
-    error = "Cannot read the asset manifest \"" + system::shownPath(path) + "\": " + reason;
+    error = "Cannot read the asset manifest \"" + system::files::shownPath(path) + "\": " + reason;
     return nullptr;
   }
   return parse(text, path, error);
@@ -172,7 +172,7 @@ std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, 
 
 std::shared_ptr<AssetManifest> AssetManifest::parse(const std::string& text, const std::string& manifestPath,
                                                     std::string& error) {
-  const std::string prefix = "Invalid asset manifest \"" + system::shownPath(manifestPath) + "\": ";
+  const std::string prefix = "Invalid asset manifest \"" + system::files::shownPath(manifestPath) + "\": ";
   Json json;
   try {
     json = Json::parse(text);

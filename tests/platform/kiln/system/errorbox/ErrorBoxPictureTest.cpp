@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "backend/pango/TextLayout.h"
-#include "kiln/system/ErrorBoxPicture.h"
-#include "platform/kiln/system/MachineFonts.h"
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
+#include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
 
 namespace {
 
-using kiln::system::ErrorBoxPicture;
+using kiln::system::errorbox::ErrorBoxPicture;
 using Look = ErrorBoxPicture::ButtonLook;
 using Part = ErrorBoxPicture::Part;
 

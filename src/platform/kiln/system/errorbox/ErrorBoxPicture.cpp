@@ -1,4 +1,4 @@
-#include "kiln/system/ErrorBoxPicture.h"
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "runtime/Resource.h"
 #include "runtime/Utf16.h"
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 namespace {
 constexpr char kFont[] = "KILN_font___ASSET__corvexa_fonts_roundsans_ttf";
@@ -142,4 +142,4 @@ void ErrorBoxPicture::drawButton(ButtonLook look) {
                     button_.top + (kButtonHeight - label_->height()) / 2.0, kText);
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox

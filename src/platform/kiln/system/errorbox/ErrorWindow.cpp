@@ -1,4 +1,4 @@
-#include "kiln/system/ErrorWindow.h"
+#include "kiln/system/errorbox/ErrorWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +10,11 @@
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "input/KeyCodes.h"
-#include "kiln/system/ErrorBoxPicture.h"
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "kiln/system/desktop/VideoHold.h"
 #include "runtime/Warning.h"
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 namespace {
 constexpr int32_t kPollMs = 10;
@@ -49,7 +49,7 @@ public:
 
   bool open(const std::string& title, const std::string& message) {
     picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_ || !(videoHeld_ = desktop::holdVideo(nullptr))) return false;
+    if (!picture_ || !(videoHeld_ = system::desktop::holdVideo(nullptr))) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;
@@ -164,4 +164,4 @@ bool showErrorWindow(const std::string& title, const std::string& message) {
   return true;
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox

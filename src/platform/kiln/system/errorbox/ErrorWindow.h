@@ -8,10 +8,10 @@
 // title bar moves it when dragged.
 #include <string>
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 // Shows the box until it is answered (the fatal report around it ends the process on SIGTERM and
 // SIGINT meanwhile, its video's start included). False at once when no window could show it.
 bool showErrorWindow(const std::string& title, const std::string& message);
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox

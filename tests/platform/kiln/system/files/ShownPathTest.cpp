@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kiln/system/ShownPath.h"
+#include "kiln/system/files/ShownPath.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST(ShownPath, FolderDotsAfterAFolderGoAndWhatElseTellsWhereAPathLeadsStays) {
       {"/game/.", "/game/."},
       {"", ""},
   };
-  for (const Case& test : cases) EXPECT_EQ(kiln::system::shownPath(test.path), test.shown) << test.path;
+  for (const Case& test : cases) EXPECT_EQ(kiln::system::files::shownPath(test.path), test.shown) << test.path;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kiln/system/ErrorBoxTitleBar.h"
+#include "kiln/system/errorbox/ErrorBoxTitleBar.h"
 #include "render/FrameRows.h"
 #include "render/RenderTypes.h"
 
@@ -19,11 +19,11 @@ namespace backend::pango {
 class BoxFonts;
 }
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 class ErrorBoxPicture : public render::FrameRows {
 public:
-  using ButtonLook = kiln::system::ButtonLook;
+  using ButtonLook = errorbox::ButtonLook;
   enum class Part { None, TitleBar, Close, Button };
 
   // Null when the embedded font cannot be read or given to the text library.
@@ -74,4 +74,4 @@ private:
   TitleBarParts titleBar_;
 };
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox

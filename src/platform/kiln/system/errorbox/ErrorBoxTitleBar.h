@@ -11,7 +11,7 @@ class BoxCanvas;
 class TextLayout;
 }
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 enum class ButtonLook { Normal, Hovered, Pressed };
 
@@ -31,4 +31,4 @@ void drawTitleBar(backend::pango::BoxCanvas& canvas, const TitleBarParts& parts,
 
 constexpr int32_t kTitleBarHeight = 32;
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox

@@ -1,4 +1,4 @@
-#include "kiln/system/desktop/ErrorBoxCanShow.h"
+#include "kiln/system/errorbox/ErrorBoxCanShow.h"
 
 #include <optional>
 #include <string>
@@ -8,7 +8,7 @@
 #include "backend/x11/WindowManager.h"
 #endif
 
-namespace kiln::system::desktop {
+namespace kiln::system::errorbox {
 
 bool errorBoxCanShow(bool startFoundNoDisplay) {
 #ifdef __linux__
@@ -25,4 +25,4 @@ bool errorBoxCanShow(bool startFoundNoDisplay) {
 #endif
 }
 
-} // namespace kiln::system::desktop
+} // namespace kiln::system::errorbox

@@ -4,10 +4,10 @@
 // (backend/sdl/VideoStart.h's driversSeenNow), and on X only where a window manager runs (not on
 // a bare Xvfb). The box itself is a window of the game's own (kiln's ErrorWindow); the fatal
 // report that shows it (runtime::reportFatal) ends the game on SIGTERM and SIGINT meanwhile.
-namespace kiln::system::desktop {
+namespace kiln::system::errorbox {
 
 // startFoundNoDisplay: a start of the video failed and none started since, so no driver is tried
 // again for the box.
 bool errorBoxCanShow(bool startFoundNoDisplay);
 
-} // namespace kiln::system::desktop
+} // namespace kiln::system::errorbox

@@ -1,9 +1,9 @@
-#include "kiln/system/ErrorBoxTitleBar.h"
+#include "kiln/system/errorbox/ErrorBoxTitleBar.h"
 
 #include "backend/pango/BoxCanvas.h"
 #include "backend/pango/TextLayout.h"
 
-namespace kiln::system {
+namespace kiln::system::errorbox {
 
 namespace {
 constexpr int32_t kTitleInset = 12, kCrossHalf = 5;
@@ -32,4 +32,4 @@ void drawTitleBar(backend::pango::BoxCanvas& canvas, const TitleBarParts& parts,
   canvas.drawLine(x - kCrossHalf, y + kCrossHalf, x + kCrossHalf, y - kCrossHalf, kCrossThickness, kTitle);
 }
 
-} // namespace kiln::system
+} // namespace kiln::system::errorbox
