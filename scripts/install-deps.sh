@@ -24,8 +24,7 @@ packages=(
 test_packages=(
   clang libclang-rt-14-dev                       # the sanitizer build and the fuzz targets (libFuzzer)
   weston                                         # a Wayland compositor for the end-to-end test of a Wayland window
-  # mutter is left out (the error box's test on GNOME's compositor skips without it): it brings 65
-  # packages and 250 MB, a web engine among them through zenity.
+  mutter dbus-daemon                             # GNOME's compositor, nested with a bus of its own, for the error box's test there
   openbox                                        # a window manager for the end-to-end test of the error box on X11
   fonts-wqy-microhei                             # a Chinese font for the error box's tests (Greek, Cyrillic: fonts-dejavu-core)
   locales                                        # a German locale for the number-text tests
