@@ -152,12 +152,18 @@ void checkEachBoxOnTheOutput(const fs::path& storage, const std::vector<std::str
     const auto shows = [](const Picture& output) { return boxOn(output).has_value(); };
     std::optional<Picture> shown = look(game, shows);
     ASSERT_TRUE(shown && shows(*shown)) << game.errors();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a kiosk makes it full screen first
-    shown = look(game, shows);
-    ASSERT_TRUE(shown && shows(*shown)) << game.errors();
-    const BoxPlace place = *boxOn(*shown);
-    EXPECT_EQ(boxDiffers(box, *shown, place, outputWidth, outputHeight, game.errors(), display), "");
-    answer(*shown, place);
+    // A kiosk makes it full screen first, and a compositor may show an older frame (or its own
+    // mapping effect) for a moment on a busy machine: looked at until it is the box drawn, or 10 s.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string wrong;
+    do {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      shown = look(game, shows);
+      ASSERT_TRUE(shown && shows(*shown)) << game.errors();
+      wrong = boxDiffers(box, *shown, *boxOn(*shown), outputWidth, outputHeight, game.errors(), display);
+    } while (!wrong.empty() && std::chrono::steady_clock::now() < end);
+    EXPECT_EQ(wrong, "");
+    answer(*shown, *boxOn(*shown));
     EXPECT_EQ(game.waitForExit(std::chrono::seconds(10)), 255) << game.errors();
   }
 }
