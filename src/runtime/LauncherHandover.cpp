@@ -38,10 +38,11 @@ Noted& noted() {
   return state;
 }
 
-// As libdbus looks for one: the variable, else a socket of this user's at $XDG_RUNTIME_DIR/bus
-// (a link to one is not taken).
+// As libdbus looks for one: the variable (an empty one counts as unset), else a socket of this
+// user's at $XDG_RUNTIME_DIR/bus (a link to one is not taken).
 bool sessionBusKnown() {
-  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
   const char* runtimeFolder = std::getenv("XDG_RUNTIME_DIR");
   if (!runtimeFolder) return false;
   const std::string bus = std::string(runtimeFolder) + "/bus";

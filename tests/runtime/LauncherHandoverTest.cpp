@@ -133,7 +133,8 @@ TEST(LauncherHandoverDeathTest, ASessionBusIsRefusedOnlyWhereLibdbusWouldStartOn
       {"a link to a socket", std::nullopt, Bus::kLinkToSocket, true},
       {"a bus socket", std::nullopt, Bus::kSocket, false},
       {"an address given", "unix:path=/nowhere", Bus::kNone, false},
-      {"an empty address", "", Bus::kNone, false},
+      {"an empty address", "", Bus::kNone, true},
+      {"an empty address and a bus socket", "", Bus::kSocket, false},
   };
   const auto folder = std::filesystem::temp_directory_path() / ("ozmira-bus-" + std::to_string(::getpid()));
   for (const Case& test : cases) {
