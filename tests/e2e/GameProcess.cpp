@@ -64,6 +64,12 @@ std::filesystem::path copyOfTheGame(const std::filesystem::path& folder) {
   return folder / "ozmira";
 }
 
+const char* builtGame() {
+  static const std::string path =
+      (std::filesystem::read_symlink("/proc/self/exe").parent_path() / OZMIRA_GAME_FROM_TESTS).lexically_normal().string();
+  return path.c_str();
+}
+
 int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
   const int pid = spawn(command, environment, "");
   int status = 0;

@@ -12,6 +12,10 @@
 
 namespace e2e {
 
+// The built game program, found from this test program's own place in the build, so that no
+// compile command holds the build's folder and a clone elsewhere compiles from the cache.
+const char* builtGame();
+#define OZMIRA_GAME (e2e::builtGame())
 // Runs a command to its end with its standard output dropped and the environment changed as
 // below: its exit status, -1 when it could not start or a signal ended it.
 int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
