@@ -28,15 +28,15 @@ void PlayState::create() {
   CvxState::create();
   auto self = sharedAs<PlayState>();
 
-  ozmi = runtime::make<Ozmi>(818, 29);
+  ozmi = runtime::make<Ozmi>(OZMI_X, OZMI_Y);
   ozmi->set_blend(lumo::display::BlendMode::NORMAL);
   add(ozmi);
 
   blockGroup = runtime::make<corvexa::group::CvxTypedGroup<Block>>();
   add(blockGroup);
 
-  collider = runtime::make<corvexa::CvxSprite>(941, 410);
-  collider->makeGraphic(48, 128, 0x00000000);
+  collider = runtime::make<corvexa::CvxSprite>(HIT_BOX_X, HIT_BOX_Y);
+  collider->makeGraphic(HIT_BOX_WIDTH, HIT_BOX_HEIGHT, 0x00000000);
   add(collider);
 
   bar = runtime::make<Bar>(742, 646);

@@ -30,6 +30,14 @@ public:
   static constexpr double LEVEL_TIME = 10.0;
   static constexpr int32_t LEVELS = 30;
   static constexpr double SPEED_INCREMENT = (MAX_SPEED - START_SPEED) / LEVELS;  // not a cap: speed keeps rising
+  // Where she stands, and the invisible hit box over her legs that a block must overlap, in scene
+  // pixels; her sheet is drawn to reach the box's front edge.
+  static constexpr double OZMI_X = 818;
+  static constexpr double OZMI_Y = 29;
+  static constexpr double HIT_BOX_X = 941;
+  static constexpr double HIT_BOX_Y = 410;
+  static constexpr int32_t HIT_BOX_WIDTH = 48;
+  static constexpr int32_t HIT_BOX_HEIGHT = 128;
 
   std::shared_ptr<Ozmi> ozmi;
   std::shared_ptr<corvexa::group::CvxTypedGroup<Block>> blockGroup;

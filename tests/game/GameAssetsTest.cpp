@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "backend/audio/VorbisDecoder.h"
+#include "game/Block.h"
 #include "game/Ozmi.h"
+#include "game/PlayState.h"
 #include "game/support/GameFiles.h"
 #include "lumo/text/Font.h"
 
@@ -86,20 +88,25 @@ TEST_F(GameAssetsTest, NoFrameOfTheCharacterReachesItsEdge) {
   }
 }
 
-// Where the play state puts her and its invisible hit box, in scene pixels.
-constexpr int kOzmiX = 818, kOzmiY = 29;
-constexpr int kHitBoxX = 941, kHitBoxY = 410, kHitBoxWidth = 48, kHitBoxHeight = 128;
-
-// Blocks come from the right, and one that overlaps the hit box while she can be hit counts as a
-// hit. So in every such frame her figure reaches the box's right edge somewhere in the box's rows,
-// or a player sees a hit with a clear gap between her and the block.
+// Blocks come from the right, and one that overlaps the play state's hit box while she can be hit
+// counts as a hit. So in every such frame her figure reaches the box's front edge somewhere in the
+// rows where a block and the box meet, or a player sees a hit with a clear gap between her and the
+// block; the box is taller than a block, so reaching its edge above the block does not do.
 TEST_F(GameAssetsTest, WhereSheCanBeHitHerFigureReachesTheHitBoxsFrontEdge) {
-  auto sheet = library->getImage("assets/images/ozmi.png");
-  ASSERT_TRUE(sheet);
-  const int front = kHitBoxX + kHitBoxWidth - kOzmiX; // the first column past the box, in her frame
+  using game::PlayState;
+  auto sheet = library->getImage(game::Ozmi::IMAGE);
+  auto block = library->getImage(game::Block::IMAGE);
+  ASSERT_TRUE(sheet && block);
+  // In her frame: the first column past the box, and the rows the box and a block share.
+  const int left = static_cast<int>(PlayState::OZMI_X), top = static_cast<int>(PlayState::OZMI_Y);
+  const int front = static_cast<int>(PlayState::HIT_BOX_X) + PlayState::HIT_BOX_WIDTH - left;
+  const int hitTop = static_cast<int>(PlayState::HIT_BOX_Y), blockTop = static_cast<int>(game::Block::Y);
+  const int firstRow = std::max(hitTop, blockTop) - top;
+  const int endRow = std::min(hitTop + PlayState::HIT_BOX_HEIGHT, blockTop + block->height) - top;
+  ASSERT_LT(firstRow, endRow);
   for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) {
     int reach = 0; // the first column past her figure
-    for (int y = kHitBoxY - kOzmiY; y < kHitBoxY + kHitBoxHeight - kOzmiY; ++y)
+    for (int y = firstRow; y < endRow; ++y)
       for (int x = reach; x < kFrameWidth; ++x)
         if (frameAlpha(*sheet, frame, x, y) > kClearlyVisible) reach = x + 1;
     EXPECT_LE(front - reach, 4) << "frame " << frame << ": a gap of " << front - reach << " px before the hit box's front edge";

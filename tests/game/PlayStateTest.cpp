@@ -148,6 +148,17 @@ TEST_F(PlayStateTest, ABlockPassingThroughHoldsLevelZeroAndSheFlickersUntilASeco
   EXPECT_GE(lastHit, 0);
 }
 
+// Her sheet is drawn and checked against these numbers, so the state must place her and its hit
+// box by them.
+TEST_F(PlayStateTest, SheAndTheHitBoxStandWhereHerSheetIsDrawnFor) {
+  EXPECT_EQ(state->ozmi->get_x(), PlayState::OZMI_X);
+  EXPECT_EQ(state->ozmi->get_y(), PlayState::OZMI_Y);
+  EXPECT_EQ(state->collider->get_x(), PlayState::HIT_BOX_X);
+  EXPECT_EQ(state->collider->get_y(), PlayState::HIT_BOX_Y);
+  EXPECT_EQ(state->collider->get_width(), PlayState::HIT_BOX_WIDTH);
+  EXPECT_EQ(state->collider->get_height(), PlayState::HIT_BOX_HEIGHT);
+}
+
 TEST_F(PlayStateTest, ShesSafeInTheAir) {
   frames(150);
   state->timer->cancel();

@@ -243,8 +243,9 @@ media::Canvas drawPose(const Pose& pose) {
 }
 
 // One leg's stride, keyed through a step. A short stance sweeps the planted foot back from in
-// front of her; the swing kicks the heel up, then drives the knee high and forward and reaches
-// for the next step, so at every moment a knee or a foot leads her front.
+// front of her; the swing kicks the heel up, then drives the knee high and forward with the shin
+// already swinging through under it and reaches for the next step, so at every moment a shin or
+// a foot leads her front as low as a block stands.
 struct StrideKey {
   double at; // of the step, 0 at contact
   Leg leg;
@@ -255,7 +256,7 @@ const StrideKey kStride[] = {
     {0.15, {0.10, 0.50, -0.35}}, // under the hip, the foot flat
     {0.32, {-0.30, 0.45, 0.15}}, // pushing off from the toe
     {0.45, {0.15, 1.95, 0.20}},  // the heel kicked up
-    {0.60, {1.05, 1.90, 0.35}},  // the knee driven high
+    {0.60, {1.15, 1.45, 0.30}},  // the knee driven high, the shin coming through
     {0.80, {1.00, 1.10, 0.10}},  // the leg reaching out
 };
 
