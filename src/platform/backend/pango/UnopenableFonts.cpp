@@ -27,6 +27,12 @@ bool claims(FcPattern* font, char32_t c, FontKey& key) {
   return true;
 }
 
+// Whether a font draws the character as nothing: a blank, a control or format character, or one
+// of the letters that are blank by design (Hangul's fillers, Braille's empty cell).
+bool blankByDesign(char32_t c) {
+  return !g_unichar_isgraph(gunichar(c)) || c == 0x115F || c == 0x1160 || c == 0x2800 || c == 0x3164 || c == 0xFFA0;
+}
+
 // Whether the glyph has something to draw: an outline with points, or a bitmap with pixels.
 bool hasInk(const FT_GlyphSlot glyph) {
   if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) return glyph->outline.n_points > 0;
@@ -53,7 +59,7 @@ public:
     const FT_UInt glyph = face ? FT_Get_Char_Index(face, FT_ULong(c)) : 0;
     if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_IS_SCALABLE(face) ? FT_LOAD_NO_SCALE : FT_LOAD_COLOR) != 0)
       return false;
-    return !g_unichar_isgraph(gunichar(c)) || hasInk(face->glyph);
+    return blankByDesign(c) || hasInk(face->glyph);
   }
 
 private:
