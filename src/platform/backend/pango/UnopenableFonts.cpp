@@ -77,22 +77,23 @@ private:
   std::map<FontKey, FT_Face> faces_;  // null where the face does not open
 };
 
-// For each character, the fonts that claim it in order, up to the first that draws it; a font
-// that fails one character is left out for all, so the characters it drew are tried again on.
-std::set<FontKey> brokenFonts(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
+// For each character, the fonts that claim it in order, up to the first that draws it. A file
+// with a face that fails one character is left out for all (a configuration leaves out files), so
+// the characters its faces drew are tried again on.
+std::set<std::string> brokenFiles(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
   FaceTrial faces;
-  std::map<std::pair<FontKey, char32_t>, bool> tried;  // whether the font draws the character
-  std::set<FontKey> broken;
+  std::map<std::pair<FontKey, char32_t>, bool> tried;  // whether the face draws the character
+  std::set<std::string> broken;
   for (bool more = true; more;) {
     more = false;
     for (const char32_t c : wanted)
       for (int i = 0; i < sorted.nfont; ++i) {
         FontKey key;
-        if (!claims(sorted.fonts[i], c, key) || broken.count(key)) continue;
+        if (!claims(sorted.fonts[i], c, key) || broken.count(key.first)) continue;
         const auto [found, fresh] = tried.try_emplace({key, c});
         if (fresh) found->second = faces.draws(key, c);
         if (found->second) break;
-        broken.insert(key);
+        broken.insert(key.first);
         more = true;
       }
   }
@@ -108,8 +109,7 @@ std::vector<std::string> unopenableFonts(FcConfig* config, FcPattern* request, c
   FcResult result = FcResultNoMatch;
   FcFontSet* sorted = wanted.empty() ? nullptr : FcFontSort(config, request, FcFalse, nullptr, &result);
   if (!sorted) return {};
-  std::set<std::string> files;
-  for (const FontKey& key : brokenFonts(wanted, *sorted)) files.insert(key.first);
+  const std::set<std::string> files = brokenFiles(wanted, *sorted);
   FcFontSetDestroy(sorted);
   return {files.begin(), files.end()};
 }
