@@ -1,9 +1,10 @@
 // The text the fatal error's box of the game's own shows (a message naming the player's files, in
 // any bytes) at any window size the box allows, from its smallest up, and the lines libdecor
-// writes at a start: the box draws within its pixels, all of them opaque; no shown line reaches
-// the window's edge, and the message's last line always shows; the title bar spans the top with
-// its title left of its close button; the button lies inside the window below the text; and
-// each part answers where it is drawn. The title-bar notice stays one line.
+// writes at a start: the box lays out well-formed text of a capped length and draws within its
+// pixels, all of them opaque; no shown line reaches the window's edge, and the message's last
+// line always shows; the title bar spans the top with its title left of its close button; the
+// button lies inside the window below the text; and each part answers where it is drawn. The
+// title-bar notice stays one line.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/Utf16.h"
 
 namespace {
 using kiln::system::errorbox::ErrorBoxPicture;
@@ -30,10 +32,12 @@ bool centreIs(const ErrorBoxPicture& picture, const render::PixelClip& area, Par
   return picture.partAt((area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0) == part;
 }
 
-// Every line within the margins, the last one ending the message, all of them above the button
-// (one line shows even where none fits).
+// What is laid out is well-formed and capped; every line within the margins, the last one ending
+// the message, all of them above the button (one line shows even where none fits).
 void checkTheText(const ErrorBoxPicture& picture) {
   const backend::pango::TextLayout& text = picture._message();
+  for (const backend::pango::TextLayout* laidOut : {&text, &picture._title()})
+    check(runtime::utf16::isWellFormedUtf8(laidOut->text()) && laidOut->text().size() <= ErrorBoxPicture::kMostLaidOut + 3);
   const std::vector<backend::pango::TextLayout::Line> lines = text.lines();
   check(!lines.empty());
   const int32_t textWidth = picture.frameWidth() - 2 * ErrorBoxPicture::kMargin;

@@ -176,6 +176,9 @@ put("error_box", "named-in-greek-and-chinese", "Cannot load the asset \"assets/i
 put("error_box", "no-break-between-quotes", b'Cannot load the asset "assets/images/block.\x89png"\xe0\xd7\xd0\x97\x90\x92\x9a\xc9\xce\xa0s/block.png"\xe0\xd7\xd0\x97\x90\x92\x9a\xc9\xce\xa0\xce\xb1\xce\xb9\xcf\x87\xce\xbd\xce\xaf\xce\xb4\xce\xb9/\xe6\xb8\xb8\xe6\x88\x8f\xce\xb1\xce\xb9\xcf\x87\xce\xbd\xce\xaf\xce\xb4\xce\xb9/\xe6\xb8\xb8\xe6\x88\x8f/assets/i\x8d\x9eges/block.png): fi\xece not found\x00\x00\x00\x00\x00\x00\x02')
 put("error_box", "named-in-hebrew-and-arabic", "Cannot load the asset \"assets/images/block.png\" (/home/שלום/"
     "ألعاب/assets/images/block.png): file not found\n\n\n\n".encode() + b"\0\0\0\0\0\1\0")
+put("error_box", "half-a-pair-in-a-folder", b"Cannot load the asset (/home/\xed\xa0\xbd/assets/images/block.png): "
+    b"file not found\0\0\0\0\0\0\0")
+put("error_box", "long-without-breaks", b"Cannot open /home/" + "游戏é".encode() * 3000 + b": file not found\0\0\0\0\0\0\0")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")

@@ -2,6 +2,7 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,21 +12,41 @@
 #include "backend/pango/PangoHandles.h"
 #include "backend/pango/OwnFontFile.h"
 #include "backend/pango/UnopenableFonts.h"
+#include "runtime/Utf16.h"
 
 namespace backend::pango {
 
 namespace {
 constexpr double kDotsPerInch = 96;
 
-std::string escapedForXml(const std::string& text) {
-  std::string escaped;
-  for (const char c : text) {
-    if (c == '&') escaped += "&amp;";
-    else if (c == '<') escaped += "&lt;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped += c;
+// Whether XML can carry the character in a text: not a control character nor U+FFFE, U+FFFF.
+bool xmlCarries(char32_t c) { return c >= 0x20 && c != 0xFFFE && c != 0xFFFF; }
+
+// The XML that leaves the font file out of a configuration, whatever bytes its name holds. XML
+// carries no control character and no byte outside UTF-8: a name holding one is written as a
+// glob whose '?' stands for each such byte (and for the glob's own '*' and '?').
+std::string rejectFor(const std::string& file) {
+  std::string exact, glob;
+  bool carried = true;
+  for (size_t at = 0; at < file.size();) {
+    const size_t length = runtime::utf16::wellFormedLength(file, at);
+    const std::string_view character = std::string_view(file).substr(at, std::max<size_t>(length, 1));
+    at += character.size();
+    if (length == 0 || !xmlCarries(runtime::utf16::codePoints(character).front())) {
+      carried = false;
+      glob.append(character.size(), '?');
+      continue;
+    }
+    const std::string escaped = character == "&"   ? "&amp;"
+                                : character == "<" ? "&lt;"
+                                : character == ">" ? "&gt;"
+                                : character == "\"" ? "&quot;"
+                                                    : std::string(character);
+    exact += escaped;
+    glob += character == "*" ? std::string("?") : escaped;
   }
-  return escaped;
+  if (!carried) return "<glob>" + glob + "</glob>";
+  return "<pattern><patelt name=\"file\"><string>" + exact + "</string></patelt></pattern>";
 }
 
 // The system's configuration and fonts, less the files named; null when there is none.
@@ -34,7 +55,7 @@ FcConfig* loadedConfig(const std::vector<std::string>& leftOut) {
   if (!config) return nullptr;
   std::string rejects = "<fontconfig><selectfont><rejectfont>";
   for (const std::string& file : leftOut)
-    rejects += "<pattern><patelt name=\"file\"><string>" + escapedForXml(file) + "</string></patelt></pattern>";
+    rejects += rejectFor(file);
   rejects += "</rejectfont></selectfont></fontconfig>";
   if ((leftOut.empty() || FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rejects.c_str()), FcFalse)) &&
       FcConfigBuildFonts(config))

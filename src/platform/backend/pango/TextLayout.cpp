@@ -25,7 +25,7 @@ void forEachRun(PangoLayout* layout, const Each& each) {
 } // namespace
 
 TextLayout::TextLayout(const BoxFonts& fonts, std::string text)
-    : native_(std::make_unique<Native>()), text_(std::move(text)) {
+    : native_(std::make_unique<Native>()), text_(runtime::utf16::toWellFormedUtf8(text)) {
   native_->layout = pango_layout_new(fonts._native().context);
   pango_layout_set_font_description(native_->layout, fonts._native().font);
   pango_layout_set_wrap(native_->layout, PANGO_WRAP_WORD_CHAR);

@@ -15,7 +15,8 @@ class BoxFonts;
 
 class TextLayout {
 public:
-  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
+  // `text` is UTF-8 without NUL, laid out well-formed (a lone half of a surrogate pair, or a
+  // byte that starts no character, as U+FFFD); its line ends start new paragraphs.
   TextLayout(const BoxFonts& fonts, std::string text);
   ~TextLayout();
   TextLayout(const TextLayout&) = delete;

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <glib.h>
 
 #include <map>
 #include <set>
@@ -13,15 +14,6 @@ namespace backend::pango {
 
 namespace {
 using FontKey = std::pair<std::string, int>;  // file, face
-
-// Whether FreeType opens the face and maps the character to a glyph of its own.
-bool drawsFrom(FT_Library library, const FontKey& font, char32_t c) {
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, font.first.c_str(), font.second, &face) != 0) return false;
-  const bool maps = FT_Get_Char_Index(face, FT_ULong(c)) != 0;
-  FT_Done_Face(face);
-  return maps;
-}
 
 bool claims(FcPattern* font, char32_t c, FontKey& key) {
   FcCharSet* characters = nullptr;
@@ -35,15 +27,77 @@ bool claims(FcPattern* font, char32_t c, FontKey& key) {
   return true;
 }
 
-// Tries the fonts that claim a character in order until one draws it; true for each font tried.
-void tryFor(char32_t c, const FcFontSet& sorted, FT_Library library, std::map<FontKey, bool>& tried) {
-  for (int i = 0; i < sorted.nfont; ++i) {
-    FontKey key;
-    if (!claims(sorted.fonts[i], c, key)) continue;
-    auto found = tried.find(key);
-    if (found == tried.end()) found = tried.emplace(key, drawsFrom(library, key, c)).first;
-    if (found->second) return;
+// Whether a font draws the character as nothing: a blank, a control or format character, or one
+// of the letters that are blank by design (Hangul's fillers, Braille's empty cell).
+bool blankByDesign(char32_t c) {
+  return !g_unichar_isgraph(gunichar(c)) || c == 0x115F || c == 0x1160 || c == 0x2800 || c == 0x3164 || c == 0xFFA0;
+}
+
+// Whether the glyph has something to draw: an outline with points, or a bitmap with pixels.
+bool hasInk(const FT_GlyphSlot glyph) {
+  if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) return glyph->outline.n_points > 0;
+  if (glyph->format == FT_GLYPH_FORMAT_BITMAP) return glyph->bitmap.rows > 0 && glyph->bitmap.width > 0;
+  return true;
+}
+
+// The faces opened with FreeType while fonts are tried, each once.
+class FaceTrial {
+public:
+  FaceTrial() { FT_Init_FreeType(&library_); }
+  ~FaceTrial() {
+    for (const auto& [key, face] : faces_)
+      if (face) FT_Done_Face(face);
+    if (library_) FT_Done_FreeType(library_);
   }
+  FaceTrial(const FaceTrial&) = delete;
+  FaceTrial& operator=(const FaceTrial&) = delete;
+
+  // Whether the face opens, maps the character and loads its glyph, with ink where the character
+  // has some: a cmap may claim letters whose glyph data is broken or gone.
+  bool draws(const FontKey& font, char32_t c) {
+    FT_Face face = opened(font);
+    const FT_UInt glyph = face ? FT_Get_Char_Index(face, FT_ULong(c)) : 0;
+    if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_IS_SCALABLE(face) ? FT_LOAD_NO_SCALE : FT_LOAD_COLOR) != 0)
+      return false;
+    return blankByDesign(c) || hasInk(face->glyph);
+  }
+
+private:
+  FT_Face opened(const FontKey& font) {
+    const auto found = faces_.find(font);
+    if (found != faces_.end()) return found->second;
+    FT_Face face = nullptr;
+    if (!library_ || FT_New_Face(library_, font.first.c_str(), font.second, &face) != 0) face = nullptr;
+    // A face of bitmaps alone (colour emoji) loads its glyphs at one of its sizes.
+    if (face && !FT_IS_SCALABLE(face) && face->num_fixed_sizes > 0) FT_Select_Size(face, 0);
+    return faces_[font] = face;
+  }
+
+  FT_Library library_ = nullptr;
+  std::map<FontKey, FT_Face> faces_;  // null where the face does not open
+};
+
+// For each character, the fonts that claim it in order, up to the first that draws it. A file
+// with a face that fails one character is left out for all (a configuration leaves out files), so
+// the characters its faces drew are tried again on.
+std::set<std::string> brokenFiles(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
+  FaceTrial faces;
+  std::map<std::pair<FontKey, char32_t>, bool> tried;  // whether the face draws the character
+  std::set<std::string> broken;
+  for (bool more = true; more;) {
+    more = false;
+    for (const char32_t c : wanted)
+      for (int i = 0; i < sorted.nfont; ++i) {
+        FontKey key;
+        if (!claims(sorted.fonts[i], c, key) || broken.count(key.first)) continue;
+        const auto [found, fresh] = tried.try_emplace({key, c});
+        if (fresh) found->second = faces.draws(key, c);
+        if (found->second) break;
+        broken.insert(key.first);
+        more = true;
+      }
+  }
+  return broken;
 }
 } // namespace
 
@@ -54,16 +108,9 @@ std::vector<std::string> unopenableFonts(FcConfig* config, FcPattern* request, c
     if (!own || !FcCharSetHasChar(own, FcChar32(c))) wanted.insert(c);
   FcResult result = FcResultNoMatch;
   FcFontSet* sorted = wanted.empty() ? nullptr : FcFontSort(config, request, FcFalse, nullptr, &result);
-  FT_Library library = nullptr;
-  std::map<FontKey, bool> tried;  // whether it draws the character it was tried for
-  if (sorted && FT_Init_FreeType(&library) == 0) {
-    for (const char32_t c : wanted) tryFor(c, *sorted, library, tried);
-    FT_Done_FreeType(library);
-  }
-  if (sorted) FcFontSetDestroy(sorted);
-  std::set<std::string> files;
-  for (const auto& [key, draws] : tried)
-    if (!draws) files.insert(key.first);
+  if (!sorted) return {};
+  const std::set<std::string> files = brokenFiles(wanted, *sorted);
+  FcFontSetDestroy(sorted);
   return {files.begin(), files.end()};
 }
 

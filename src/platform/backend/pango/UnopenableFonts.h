@@ -1,8 +1,9 @@
 #pragma once
 // The fonts fontconfig offers for a text that cannot be drawn from: for each character the own
 // font lacks, the fonts that claim it, in fontconfig's order for the request, are opened with
-// FreeType up to the first that opens and maps it; those before it that do not (a stale cache's,
-// an unreadable or broken file) are named, for a configuration that leaves them out.
+// FreeType up to the first that opens, maps it and loads its glyph, with ink unless the character
+// is a blank; those before it that do not (a stale cache's, an unreadable or broken file, glyph
+// data that is broken or gone) are named, for a configuration that leaves them out.
 #include <fontconfig/fontconfig.h>
 
 #include <string>

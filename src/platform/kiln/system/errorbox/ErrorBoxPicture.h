@@ -6,6 +6,7 @@
 // gives way in its middle, so that its end (the reason) always shows. At every size from
 // minimumSize() up, lines are broken to the margins (a line Pango finds no break in may reach a
 // few pixels into them) and every part lies inside the window, in its own place.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
 
   // State below is read by tests and friends; not part of the interface.
   static constexpr int32_t kPreferredWidth = 460, kMargin = 20;
+  // The most bytes of a title or message laid out; a longer one loses its middle to "…".
+  static constexpr size_t kMostLaidOut = 8192;
   // As laid out at the last draw: tabs as blanks, its line ends inside, none at its end.
   const backend::pango::TextLayout& _message() const { return *message_; }
   const backend::pango::TextLayout& _title() const { return *title_; }

@@ -12,6 +12,7 @@
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/Utf16.h"
 
 namespace {
 
@@ -248,21 +249,36 @@ TEST_F(ErrorBoxPictureTest, LineEndsAtTheEndChangeNothing) {
     }
 }
 
-// When fontconfig's first choice for a letter cannot be opened (its cache is stale), the next
-// font that has the letter draws it.
-TEST_F(ErrorBoxPictureTest, ALetterComesFromTheNextFontWhenTheFirstCannotBeOpened) {
+// When fontconfig's first choice for a letter cannot be opened (its cache is stale), whatever
+// bytes its file's name holds, or its glyphs are broken where its cmap claims them, the next font
+// that has the letter draws it.
+TEST_F(ErrorBoxPictureTest, ALetterComesFromTheNextFontWhenTheFirstCannotDrawIt) {
   const std::optional<std::string> regular = test_support::machineFontFile("DejaVu Sans:style=Book:charset=3b1");
   const std::optional<std::string> bold = test_support::machineFontFile("DejaVu Sans:style=Bold:charset=3b1");
   if (!regular || !bold) GTEST_SKIP() << "DejaVu Sans and DejaVu Sans Bold are not installed (fonts-dejavu-core has them)";
+  using Broken = test_support::BrokenFirstFont::Broken;
+  const struct {
+    const char* file;
+    Broken broken;
+  } cases[] = {{"a-first.ttf", Broken::Zeroed},
+               {"a-first\x01\x1B.ttf", Broken::Zeroed},
+               {"a-first\xFF\xED\xA0\xBD.ttf", Broken::Zeroed},
+               {"a-first&\"<'>*?.ttf", Broken::Zeroed},
+               {"a-first.ttf", Broken::GlyphData}};
   const std::string name = "Παιχνίδι", r = "\xEF\xBF\xBD";
-  const test_support::StaleFirstFont fonts(*regular, *bold);
-  const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + name));
-  ASSERT_TRUE(named);
-  EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});
-  const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + r + r + r + r + r + r + r + r),
-                                                      named->frameWidth(), named->frameHeight());
-  ASSERT_TRUE(tofu);
-  EXPECT_NE(rowsOf(*named), rowsOf(*tofu));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const test_support::BrokenFirstFont fonts(*regular, *bold, c.file, c.broken);
+    const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + name));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});
+    const backend::pango::TextLayout& text = named->_message();
+    EXPECT_EQ(text._faceAt(text.text().find(name)).weight, 700);  // the second font's
+    const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + r + r + r + r + r + r + r + r),
+                                                        named->frameWidth(), named->frameHeight());
+    ASSERT_TRUE(tofu);
+    EXPECT_NE(rowsOf(*named), rowsOf(*tofu));
+  }
 }
 
 // Letters the embedded font lacks come in its weight and style where the machine has a font of
@@ -294,6 +310,43 @@ TEST_F(ErrorBoxPictureTest, ACharacterNoFontHasIsTheReplacementGlyph) {
   ASSERT_TRUE(nul);
   EXPECT_EQ(nul->missingCharacters(), std::vector<char32_t>{0});
   EXPECT_EQ(rowsOf(*nul), rowsOf(*replaced));
+}
+
+// A lone half of a surrogate pair in a name (a folder named in "modified UTF-8") is laid out as
+// one replacement character, which the embedded font has: the text is well-formed and nothing
+// is said to be missing.
+TEST_F(ErrorBoxPictureTest, ALoneHalfOfAPairIsOneReplacementCharacter) {
+  const std::string half = "\xED\xA0\xBD", replacement = "\xEF\xBF\xBD";
+  const std::unique_ptr<ErrorBoxPicture> halved = drawn(missing("/home/" + half));
+  ASSERT_TRUE(halved);
+  EXPECT_EQ(halved->missingCharacters(), std::vector<char32_t>{});
+  const std::unique_ptr<ErrorBoxPicture> replaced = drawn(missing("/home/" + replacement), halved->frameWidth(),
+                                                          halved->frameHeight());
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(halved->_message().text(), replaced->_message().text());
+  EXPECT_EQ(rowsOf(*halved), rowsOf(*replaced));
+  const std::unique_ptr<ErrorBoxPicture> titled = ErrorBoxPicture::make("Error " + half, message);
+  ASSERT_TRUE(titled);
+  EXPECT_EQ(titled->_title().text(), "Error " + replacement);
+}
+
+// However long a message without a break, what is laid out is capped, so the box shows at once:
+// its start and its end (the reason) around the marker, cut between characters.
+TEST_F(ErrorBoxPictureTest, AVeryLongMessageIsLaidOutCappedKeepingItsStartAndItsEnd) {
+  for (const std::string letter : {"a", "\xC3\xA9", "\xE6\xB8\xB8", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(letter);
+    std::string folder = "/home/x";
+    while (folder.size() < 3 * ErrorBoxPicture::kMostLaidOut) folder += letter;
+    const std::string text = missing(folder);
+    const std::unique_ptr<ErrorBoxPicture> picture = drawn(text);
+    ASSERT_TRUE(picture);
+    const std::string& laidOut = picture->_message().text();
+    EXPECT_LE(laidOut.size(), ErrorBoxPicture::kMostLaidOut + 3);
+    EXPECT_TRUE(runtime::utf16::isWellFormedUtf8(laidOut));
+    EXPECT_EQ(laidOut.substr(0, 40), text.substr(0, 40));
+    EXPECT_NE(laidOut.find("\u2026"), std::string::npos);
+    EXPECT_TRUE(endsWith(picture->_linesShown(), U"file not found"));
+  }
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+// The program the leak check of the sanitizer build runs under the suppressions: it shows an
+// error box's text, as a box does (Pango matches fonts in threads of its own, whose leaks are
+// suppressed), and with "leak" it also loses a fontconfig pattern and a Pango layout of its own,
+// which must be reported.
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cstring>
+#include <memory>
+
+#include "kiln/system/errorbox/ErrorBoxPicture.h"
+#include "resources/EmbeddedResources.h"
+
+namespace {
+void* volatile lost = nullptr;
+
+// Made in a call of its own, so that no pointer to them is left in main's frame.
+[[gnu::noinline]] void loseAPatternAndALayout() {
+  lost = FcPatternCreate();
+  PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  lost = pango_layout_new(context);
+  g_object_unref(context);
+  lost = nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  resources::registerEmbeddedResources();
+  using kiln::system::errorbox::ErrorBoxPicture;
+  const std::unique_ptr<ErrorBoxPicture> picture =
+      ErrorBoxPicture::make("Error", "Cannot open \"/home/Παιχνίδι/游戏/Игры/שלום\": file not found");
+  if (!picture) return 2;
+  picture->draw(ErrorBoxPicture::kPreferredWidth, 300, ErrorBoxPicture::ButtonLook::Normal,
+                ErrorBoxPicture::ButtonLook::Normal);
+  if (argc > 1 && std::strcmp(argv[1], "leak") == 0) loseAPatternAndALayout();
+  return 0;
+}
