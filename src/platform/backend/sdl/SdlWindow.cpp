@@ -106,7 +106,7 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
 bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
 
 // A compositor answers within milliseconds, a loaded one within a second; one that does not
-// maximize (a kiosk) never does.
+// maximize and left the window its size never does.
 constexpr Uint64 kMaximizeWaitMs = 2000;
 
 // Pumps SDL's events until `done` holds or timeoutMs have passed; the events stay queued for the
@@ -121,16 +121,18 @@ template <typename Done> bool waitUntil(Done done, Uint64 timeoutMs) {
   return true;
 }
 
-// Asks for the maximized state; an OpenGL window then waits for the compositor's size (SDL sets
-// the flag at once, and asks the compositor only for a resizable window). Mesa's software EGL
-// keeps the buffer size a context is first made current at until a frame is swapped, so a context
-// made before that answer shows its first frame at the unmaximized size, which mutter and kwin
-// take for the window's own choice and keep.
-void maximizeOnceShown(SDL_Window* window, bool opengl) {
+// Asks for the maximized state. An OpenGL window that still has the size it asked for then waits
+// for the compositor's size: Mesa's software EGL keeps the buffer size a context is first made
+// current at until a frame is swapped, so a context made before that answer shows its first frame
+// at the asked size, which mutter and kwin take for the window's own choice and keep. SDL sets
+// the maximized flag at once and asks the compositor only for a resizable window; a window given
+// another size already (a kiosk's, a tiling compositor's) keeps it.
+void maximizeOnceShown(SDL_Window* window, const WindowRequest& request) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   SDL_MaximizeWindow(window);
-  if (!opengl || (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) == 0) return;
+  const bool resizable = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+  if (!request.opengl || !resizable || width != request.width || height != request.height) return;
   waitUntil([&] {
     int nowWidth = 0, nowHeight = 0;
     SDL_GetWindowSize(window, &nowWidth, &nowHeight);
@@ -182,7 +184,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     return nullptr;
   }
   noteDisplayOf(out->window_);
-  if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_, request.opengl);  // before the context
+  if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_, request);  // before the context
   if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
     if (!out->context_) {
