@@ -52,9 +52,8 @@ protected:
             "XDG_RUNTIME_DIR=" + runtimeFolder.string()};
   }
 
-  std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check,
-                                       std::chrono::milliseconds timeout = 60s) const {  // generous for a loaded machine
-    const auto end = std::chrono::steady_clock::now() + timeout;
+  std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check) const {
+    const auto end = std::chrono::steady_clock::now() + 60s;  // generous for a loaded machine
     std::optional<Picture> last;
     while (std::chrono::steady_clock::now() < end && game.running()) {
       last = mutter->grab();
@@ -99,7 +98,8 @@ TEST_F(MutterEndToEndTest, AMaximizedStartFillsTheOutputInBothWindowKinds) {
     const std::string picture = std::string("mutter-maximized-hardware-") + hardware + ".png";
     if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
     EXPECT_TRUE(shown && sceneFillsTheOutput(*shown)) << game.errors();
-    // mutter takes a frame of another size than it configured for the window's own choice of size.
+    // mutter takes a frame of another size than it configured for the window's own choice and
+    // configures it again at that size, after the first frames that may still fill the output.
     std::this_thread::sleep_for(2s);
     const std::optional<Picture> later = mutter->grab();
     EXPECT_TRUE(later && sceneFillsTheOutput(*later));
