@@ -1,7 +1,8 @@
-// The fatal error's box on GNOME's mutter, nested in the test's X display: it shows as the game
-// draws it, mutter says nothing of its surface (a commit before the box's first buffer, with a
-// window geometry set, made it warn that it will end such a client), and Enter answers it with
-// 255. Skips, saying why, where mutter or a session bus daemon is not installed.
+// The game on GNOME's mutter, nested in the test's X display. A maximized start fills the output
+// in either window kind. The fatal error's box shows as the game draws it, mutter says nothing of
+// its surface (a commit before the box's first buffer, with a window geometry set, made it warn
+// that it will end such a client), and Enter answers it with 255. Skips, saying why, where mutter
+// or a session bus daemon is not installed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,12 @@ protected:
     if (!mutter->running()) GTEST_SKIP() << "no mutter: " << mutter->failure();
   }
 
+  // The game on mutter alone, with no X display and no video driver named.
+  std::vector<std::string> gameEnvironment() const {
+    return {"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "WAYLAND_DISPLAY", "LIBDECOR_PLUGIN_DIR",
+            "XDG_RUNTIME_DIR=" + runtimeFolder.string()};
+  }
+
   std::optional<Picture> waitForOutput(GameProcess& game, const std::function<bool(const Picture&)>& check) const {
     const auto end = std::chrono::steady_clock::now() + 60s;  // generous for a loaded machine
     std::optional<Picture> last;
@@ -68,6 +75,37 @@ protected:
   const std::filesystem::path runtimeFolder = storage.folder() / "runtime";
   std::optional<NestedMutter> mutter;
 };
+
+// The game's scene fills mutter's output below the title bar: its two speeds reach the output's
+// sides and its black the bottom, where mutter's blue desktop would show below a window that kept
+// its own height.
+bool sceneFillsTheOutput(const Picture& p) {
+  return p.countBright(0, 30, p.width / 8, 40) > 50 &&                    // CURRENT_SPEED
+         p.countBright(p.width * 7 / 8, 30, p.width / 8, 40) > 50 &&      // BEST_SPEED
+         p.countLit(0, p.height - 4, p.width, 4) == 0;
+}
+
+// A maximized start of a 640 x 360 window takes the whole output and keeps it while it plays, in
+// either window kind.
+TEST_F(MutterEndToEndTest, AMaximizedStartFillsTheOutputInBothWindowKinds) {
+  for (const char* hardware : {"true", "false"}) {
+    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
+    GameProcess game(OZMIRA_GAME, storage.folder(),
+                     {"--window-width=640", "--window-height=360", "--window-maximized=true",
+                      std::string("--window-hardware=") + hardware},
+                     gameEnvironment());
+    const std::optional<Picture> shown = waitForOutput(game, sceneFillsTheOutput);
+    const std::string picture = std::string("mutter-maximized-hardware-") + hardware + ".png";
+    if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
+    EXPECT_TRUE(shown && sceneFillsTheOutput(*shown)) << game.errors();
+    // mutter takes a frame of another size than it configured for the window's own choice and
+    // configures it again at that size, after the first frames that may still fill the output.
+    std::this_thread::sleep_for(2s);
+    const std::optional<Picture> later = mutter->grab();
+    EXPECT_TRUE(later && sceneFillsTheOutput(*later));
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+}
 
 TEST_F(MutterEndToEndTest, TheErrorBoxShowsWithoutAWarningOfMuttersAndAnswersEnter) {
   const std::vector<std::string> environment{"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION",

@@ -105,6 +105,41 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
 // the configured size.
 bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
 
+// A compositor answers within milliseconds, a loaded one within a second; one that does not
+// maximize and left the window its size never does.
+constexpr Uint64 kMaximizeWaitMs = 2000;
+
+// Pumps SDL's events until `done` holds or timeoutMs have passed; the events stay queued for the
+// loop.
+template <typename Done> bool waitUntil(Done done, Uint64 timeoutMs) {
+  const Uint64 end = SDL_GetTicks64() + timeoutMs;
+  while (!done()) {
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(2);
+    SDL_PumpEvents();
+  }
+  return true;
+}
+
+// Asks for the maximized state. An OpenGL window that still has the size it asked for then waits
+// for the compositor's size: Mesa's software EGL keeps the buffer size a context is first made
+// current at until a frame is swapped, so a context made before that answer shows its first frame
+// at the asked size, which mutter and kwin take for the window's own choice and keep. SDL sets
+// the maximized flag at once and asks the compositor only for a resizable window; a window given
+// another size already (a kiosk's, a tiling compositor's) keeps it.
+void maximizeOnceShown(SDL_Window* window, const WindowRequest& request) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_MaximizeWindow(window);
+  const bool resizable = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+  if (!request.opengl || !resizable || width != request.width || height != request.height) return;
+  waitUntil([&] {
+    int nowWidth = 0, nowHeight = 0;
+    SDL_GetWindowSize(window, &nowWidth, &nowHeight);
+    return nowWidth != width || nowHeight != height;
+  }, kMaximizeWaitMs);
+}
+
 Uint32 flagsFor(const WindowRequest& request) {
   Uint32 flags = 0;
   if (request.opengl) flags |= SDL_WINDOW_OPENGL;
@@ -149,6 +184,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     return nullptr;
   }
   noteDisplayOf(out->window_);
+  if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_, request);  // before the context
   if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
     if (!out->context_) {
@@ -165,7 +201,6 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     // A window nothing drawn can reach ends the start rather than running unseen.
     if (!out->ownPresent_ && !hasSurface(out->window_, reason)) return nullptr;
   }
-  if (maximizesOnceShown(request) && !request.hidden) SDL_MaximizeWindow(out->window_);
   return out;
 }
 
@@ -208,15 +243,8 @@ bool NativeWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & 
 
 bool NativeWindow::minimize(uint32_t timeoutMs) {
   SDL_MinimizeWindow(window_);
-  // The window manager answers with a state change, which SDL reads from the event stream; the
-  // events stay queued for the loop.
-  const Uint64 end = SDL_GetTicks64() + timeoutMs;
-  while ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0) {
-    if (SDL_GetTicks64() >= end) return false;
-    SDL_Delay(2);
-    SDL_PumpEvents();
-  }
-  return true;
+  // The window manager answers with a state change, which SDL reads from the event stream.
+  return waitUntil([this] { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }, timeoutMs);
 }
 
 void NativeWindow::makeCurrent() {
