@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backend/sdl/DialogWindow.h"
@@ -49,7 +50,7 @@ public:
     drag_.reset();
     window_.reset();
     if (videoHeld_) backend::sdl::releaseVideo();
-    backend::sdl::setDisplayGoneEnding(std::move(endingBefore_));
+    if (endingBefore_) backend::sdl::setDisplayGoneEnding(std::move(*endingBefore_));
   }
 
   bool open(const std::string& title, const std::string& message) {
@@ -160,7 +161,7 @@ private:
   std::unique_ptr<backend::sdl::NativeWindow> window_;
   std::unique_ptr<backend::sdl::DragArea> drag_;
   bool videoHeld_ = false;
-  std::function<void(bool)> endingBefore_;
+  std::optional<std::function<void(bool)>> endingBefore_;  // set while the box's own is in
   std::vector<int32_t> heldBefore_;  // answer keys held down since before the box showed
   Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
