@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +24,9 @@
 #include "e2e/PrivateXServer.h"
 #include "e2e/X11Window.h"
 #include "platform/support/TemporaryStorage.h"
+
+// Last: Xlib's macros (None, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -87,6 +91,92 @@ bool holdsASocket(int pid) {
     if (!error && target.string().rfind("socket:", 0) == 0) return true;
   }
   return false;
+}
+
+// A client of the test's own that takes a window manager's part at its simplest: it hears of every
+// top-level window made (SubstructureNotify on the root) and is asked to show each one
+// (SubstructureRedirect), and shows none.
+class WindowMeeting {
+public:
+  explicit WindowMeeting(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    if (!display_) return;
+    before_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window the game took with it
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask | SubstructureRedirectMask);
+    XSync(display_, False);
+  }
+  ~WindowMeeting() {
+    if (!display_) return;
+    XCloseDisplay(display_);
+    XSetErrorHandler(before_);
+  }
+  WindowMeeting(const WindowMeeting&) = delete;
+  WindowMeeting& operator=(const WindowMeeting&) = delete;
+  bool connected() const { return display_ != nullptr; }
+
+  // The first window the game makes, at once as it is made or as it asks to be shown; nothing when
+  // none came while it ran. What came before is dropped.
+  std::optional<Window> meet(bool askedToShow, GameProcess& game) {
+    for (const auto end = Clock::now() + 30s; game.running() && Clock::now() < end;) {  // a loaded machine
+      if (XPending(display_) == 0) {
+        pollfd readable{ConnectionNumber(display_), POLLIN, 0};
+        ::poll(&readable, 1, 50);
+        continue;
+      }
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (!askedToShow && event.type == CreateNotify) return event.xcreatewindow.window;
+      if (askedToShow && event.type == MapRequest) return event.xmaprequest.window;
+    }
+    return std::nullopt;
+  }
+  void destroy(Window window) { XDestroyWindow(display_, window); }
+  void killItsClient(Window window) { XKillClient(display_, window); }
+  void forgetWhatCame() { XSync(display_, True); }
+
+private:
+  Display* display_;
+  XErrorHandler before_ = nullptr;
+};
+
+// Another program meets the game's first window while the start still makes it: as it comes (its
+// CreateNotify), or as SDL asks for it to be shown and waits for the map (its MapRequest, taken as a
+// window manager takes it), and destroys it or kills the game's connection. The start ends each time
+// with the fatal status and the game's one line, never waiting for ever, never with Xlib's report.
+TEST(DisplayStartEndToEndTest, AWindowDestroyedOrTheGameKilledOffTheDisplayWhileTheStartMakesItEndsWithTheGamesLine) {
+  struct Case {
+    const char* what;
+    bool askedToShow;  // else as it is made
+    bool killed;       // the game's connection, else the window
+    bool hardware;
+  };
+  const Case cases[] = {
+      {"destroyed as it is made, CPU-drawn", false, false, false},
+      {"destroyed as it is made, OpenGL", false, false, true},
+      {"destroyed as it asks to be shown, CPU-drawn", true, false, false},
+      {"destroyed as it asks to be shown, OpenGL", true, false, true},
+      {"the game killed off the display as its window is made", false, true, false},
+      {"the game killed off the display as its window asks to be shown", true, true, true},
+  };
+  e2e::PrivateXServer server;
+  if (!server.running()) GTEST_SKIP() << "no X server of our own: " << server.failure();
+  WindowMeeting meeting(server.name());
+  ASSERT_TRUE(meeting.connected());
+  const std::string display = "x11 \"" + server.name() + "\"";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::TemporaryStorage storage;
+    meeting.forgetWhatCame();
+    GameProcess game(OZMIRA_GAME, storage.folder(), {c.hardware ? "--window-hardware=true" : "--window-hardware=false"},
+                     onlyThese({"DISPLAY=" + server.name()}));
+    const std::optional<Window> window = meeting.meet(c.askedToShow, game);
+    ASSERT_TRUE(window) << game.errors();
+    if (c.killed) meeting.killItsClient(*window);
+    else meeting.destroy(*window);
+    meeting.forgetWhatCame();  // sent now
+    EXPECT_EQ(game.waitForExit(20s), 255) << game.errors();  // generous for a loaded machine
+    EXPECT_EQ(game.errors(), c.killed ? "Error: Lost the connection to the display (" + display + ")\n"
+                                      : "Error: Lost the game's window (" + display + ": destroyed by another program)\n");
+  }
 }
 
 // An X server that asks for a cookie the game is not given answers with its refusal; the line

@@ -151,4 +151,18 @@ TEST_F(ErrorBoxX11EndToEndTest, SpaceAnswersTheBoxAndAKeyHeldFromBeforeItShowsDo
   }
 }
 
+// Closed by another program (`xdotool windowclose`, a task manager), the box ends the game as
+// answering it does: the fatal status, and nothing written after the start's own line.
+TEST_F(ErrorBoxX11EndToEndTest, TheBoxClosedByAnotherProgramEndsTheGameWithTheStartsLineOnly) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+  const std::optional<unsigned long> window = boxOf(game);
+  ASSERT_TRUE(window) << game.errors();
+  const std::string written = game.errors();
+  ASSERT_NE(written, "");
+  xdotool({"windowclose", std::to_string(*window)});
+  EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  EXPECT_EQ(game.errors(), written);
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 
 #ifdef __linux__
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // the connection's own range of ids, and how Xlib reads an event off the wire
 #endif
 
 #include "runtime/HeldStandardError.h"
@@ -34,12 +35,13 @@ struct Connection {
   std::function<void(bool)> gone;
   Uint32 window = 0;            // SDL's id of the window noted
   bool windowDestroyed = false;  // by another program
+  std::atomic<int> windowsBeingMade{0};
 #ifdef __linux__
   XIOErrorHandler xlibBefore = nullptr;
   XErrorHandler xlibErrorsBefore = nullptr;
   int glxErrors = 0;  // GLX's first error code on the display; 0 where the window has no GLX
-  Uint8 windowSystemEventsBefore = SDL_DISABLE;
   bool xlibHandled = false;
+  Display* destroyEventsRead = nullptr;  // the display whose DestroyNotify events are looked at as read
 #endif
 };
 
@@ -95,8 +97,16 @@ void endForTheDestroyedWindow() {
 constexpr int kGlxBadDrawable = 2;
 constexpr int kGlxBadWindow = 12;
 
+// "x11 \":1\"", for a line about a display lost before any window of it was noted.
+void nameTheDisplay(Display* display) {
+  Connection& state = connection();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.name.empty()) state.name = std::string("x11 \"") + DisplayString(display) + "\"";
+}
+
 // Xlib ends the process once this returns.
-int onXlibConnectionLost(Display*) {
+int onXlibConnectionLost(Display* display) {
+  nameTheDisplay(display);
   endForTheLoss();
   _exit(runtime::fatalExitCode & 0xFF);
 }
@@ -117,6 +127,16 @@ unsigned long xWindowOfTheGame() {
   return info.info.x11.window;
 }
 
+// A resource the connection made: one a window being made may be, before SDL gives its X window.
+bool ofTheConnectionsMaking(Display* display, XID resource) {
+  return (resource & ~display->resource_mask) == display->resource_base;
+}
+
+bool aboutTheGamesWindow(Display* display, XID resource) {
+  return resource != 0 && (resource == xWindowOfTheGame() ||
+                           (connection().windowsBeingMade > 0 && ofTheConnectionsMaking(display, resource)));
+}
+
 // Such an error names a window or drawable that no longer exists: ours only once another program
 // destroyed it. Xlib's own handler would write six lines and end with 1, nothing saved.
 int onXlibError(Display* display, XErrorEvent* error) {
@@ -124,7 +144,8 @@ int onXlibError(Display* display, XErrorEvent* error) {
   const int glx = connection().glxErrors;
   const bool gone = code == BadWindow || code == BadDrawable ||
                     (glx > 0 && (code == glx + kGlxBadDrawable || code == glx + kGlxBadWindow));
-  if (gone && error->resourceid != 0 && error->resourceid == xWindowOfTheGame()) {
+  if (gone && aboutTheGamesWindow(display, error->resourceid)) {
+    nameTheDisplay(display);
     endForTheDestroyedWindow();
     return 0;  // one more while the ending runs on this thread
   }
@@ -132,14 +153,27 @@ int onXlibError(Display* display, XErrorEvent* error) {
   return before ? before(display, error) : 0;
 }
 
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent xlibReadsDestroyNotify = nullptr;
+
 // The window's DestroyNotify, which may come before any request fails on it (a paused game draws
-// nothing).
-int watchForTheDestroyedWindow(void*, SDL_Event* event) {
-  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
-  const XEvent& happened = event->syswm.msg->msg.x11.event;
-  if (happened.type == DestroyNotify && happened.xdestroywindow.window == xWindowOfTheGame())
-    endForTheDestroyedWindow();
-  return 0;
+// nothing, SDL waits for the window's map), looked at as Xlib reads it. Xlib's lock is held here:
+// the connection's reading is ended, and whatever waits on it wakes to its I/O error handler.
+Bool onDestroyNotifyRead(Display* display, XEvent* event, xEvent* wire) {
+  const Bool queued = xlibReadsDestroyNotify(display, event, wire);
+  if (event->type != DestroyNotify || event->xdestroywindow.window != xWindowOfTheGame()) return queued;
+  Connection& state = connection();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  state.windowDestroyed = true;
+  if (state.socket >= 0) shutdown(state.socket, SHUT_RD);
+  return queued;
+}
+
+void readDestroyEventsOf(Connection& state, Display* display) {
+  if (state.destroyEventsRead == display) return;
+  const WireToEvent before = XESetWireToEvent(display, DestroyNotify, onDestroyNotifyRead);
+  if (before != onDestroyNotifyRead) xlibReadsDestroyNotify = before;
+  state.destroyEventsRead = display;
 }
 
 int glxFirstError(Display* display, SDL_Window* window) {
@@ -151,26 +185,53 @@ int glxFirstError(Display* display, SDL_Window* window) {
 }
 
 // Otherwise Xlib's own handlers (behind SDL's for errors) write lines of their own and exit with 1.
+// Taken again where another handler was put in since.
 void handleXlibLosses(Connection& state) {
-  state.xlibBefore = XSetIOErrorHandler(onXlibConnectionLost);
-  state.xlibErrorsBefore = XSetErrorHandler(onXlibError);
-  state.windowSystemEventsBefore = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_AddEventWatch(watchForTheDestroyedWindow, nullptr);
+  const XIOErrorHandler ioBefore = XSetIOErrorHandler(onXlibConnectionLost);
+  const XErrorHandler before = XSetErrorHandler(onXlibError);
+  if (!state.xlibHandled || ioBefore != onXlibConnectionLost) state.xlibBefore = ioBefore;
+  if (!state.xlibHandled || before != onXlibError) state.xlibErrorsBefore = before;
   state.xlibHandled = true;
 }
 
+// The handlers before are given back only where ours are still in: SDL's video, once ended, has put
+// back the one it found as it started, and the next start saves what it finds as the one to call.
 void leaveXlibLosses(Connection& state) {
   if (!state.xlibHandled) return;
-  XSetIOErrorHandler(state.xlibBefore);
-  XSetErrorHandler(state.xlibErrorsBefore);
-  SDL_DelEventWatch(watchForTheDestroyedWindow, nullptr);
-  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_EventState(SDL_SYSWMEVENT, state.windowSystemEventsBefore);
+  const XIOErrorHandler ioNow = XSetIOErrorHandler(state.xlibBefore);
+  if (ioNow != onXlibConnectionLost) XSetIOErrorHandler(ioNow);
+  const XErrorHandler now = XSetErrorHandler(state.xlibErrorsBefore);
+  if (now != onXlibError) XSetErrorHandler(now);
   state.xlibHandled = false;
+  state.destroyEventsRead = nullptr;  // SDL closed its display
 }
 #endif
 } // namespace
 
-void setDisplayGoneEnding(std::function<void(bool abandoned)> ending) { connection().gone = std::move(ending); }
+std::function<void(bool abandoned)> setDisplayGoneEnding(std::function<void(bool abandoned)> ending) {
+  std::swap(connection().gone, ending);
+  return ending;
+}
+
+void watchTheDisplay() {
+#ifdef __linux__
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Connection& state = connection();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    handleXlibLosses(state);
+  }
+#endif
+}
+
+MakingAWindow::MakingAWindow() { ++connection().windowsBeingMade; }
+MakingAWindow::~MakingAWindow() { --connection().windowsBeingMade; }
+
+void windowGoes(SDL_Window* window) {
+  Connection& state = connection();
+  const std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.window == SDL_GetWindowID(window)) state.window = 0;
+}
 
 void noteDisplayOf(SDL_Window* window) {
   Connection& state = connection();
@@ -179,7 +240,10 @@ void noteDisplayOf(SDL_Window* window) {
   if (state.noted || !SDL_GetWindowWMInfo(window, &info)) return;
 #ifdef __linux__
   const bool onX = info.subsystem == SDL_SYSWM_X11 && info.info.x11.display;
-  if (onX) state.glxErrors = glxFirstError(info.info.x11.display, window);  // asks the server
+  if (onX) {
+    state.glxErrors = glxFirstError(info.info.x11.display, window);  // asks the server
+    readDestroyEventsOf(state, info.info.x11.display);  // takes Xlib's lock, which its reading holds while taking ours
+  }
 #endif
   const std::lock_guard<std::mutex> lock(state.mutex);
   state.noted = true;

@@ -15,11 +15,27 @@ namespace backend::sdl {
 // about it: BadWindow, BadDrawable, GLXBadDrawable, GLXBadWindow); it must not return (if it does,
 // or none is set, the process ends with the fatal status and the line of lostDisplayLine()).
 // Called once: a second finding waits for the first's end. `abandoned`: abandonDisplay() came first.
-void setDisplayGoneEnding(std::function<void(bool abandoned)> ending);
+// Answers the ending it replaces.
+std::function<void(bool abandoned)> setDisplayGoneEnding(std::function<void(bool abandoned)> ending);
+// From the start of SDL's video on X: its connection lost ends the process as above, before any
+// window is noted. Other X errors go to the handler before.
+void watchTheDisplay();
 // The display a window was made on, and the window, noted by NativeWindow::create for the first
-// one; forgetDisplay() once SDL's video has ended. Other X errors go to the handler before.
+// one; forgetDisplay() once SDL's video has ended, which gives the handlers before back.
 void noteDisplayOf(SDL_Window* window);
 void forgetDisplay();
+// Before SDL destroys a window: its end is then its own, whatever Xlib reads of it meanwhile.
+void windowGoes(SDL_Window* window);
+
+// While SDL makes a window, before its X window is known: an error about a window or drawable of
+// the connection's own making is taken as about the game's window.
+class MakingAWindow {
+public:
+  MakingAWindow();
+  ~MakingAWindow();
+  MakingAWindow(const MakingAWindow&) = delete;
+  MakingAWindow& operator=(const MakingAWindow&) = delete;
+};
 
 // Whether the noted connection was found lost and not given up on: SDL's Wayland driver then only
 // asks the program to quit, as a player would.

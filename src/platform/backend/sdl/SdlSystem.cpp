@@ -43,6 +43,7 @@ std::optional<std::string> prefPath(const std::string& company, const std::strin
 bool acquireVideo(render::WaylandPresenterMaker presentOnWayland, std::string* reason,
                   std::vector<std::string>* talk) {
   if (!startVideo(reason, talk)) return false;
+  watchTheDisplay();
   ++videoUsers();
   presenterMaker() = presentOnWayland;
   applyCursor();

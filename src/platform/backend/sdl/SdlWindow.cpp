@@ -155,6 +155,7 @@ Uint32 flagsFor(const WindowRequest& request) {
 } // namespace
 
 std::optional<std::string> openGlRendererName(const WindowRequest& request) {
+  const MakingAWindow making;  // never noted: for the whole of its short life
   setGlAttributes(request);
   SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) return std::nullopt;
@@ -178,12 +179,19 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
   // size; with no window manager nothing answers. Made at the display's bounds it covers the
   // display either way.
   if (request.fullscreen) out->fullAtStart_ = displayBounds(place, place);
-  out->window_ = SDL_CreateWindow(runtime::utf16::toWellFormedUtf8(request.title).c_str(), place.x, place.y, place.w, place.h, flagsFor(request));
-  if (!out->window_) {
-    if (reason) *reason = SDL_GetError();
-    return nullptr;
+  {
+    // Made hidden and shown once noted: SDL then waits for the window's map, which never comes
+    // where another program destroys the window first, unless the window is known by then.
+    const MakingAWindow making;
+    out->window_ = SDL_CreateWindow(runtime::utf16::toWellFormedUtf8(request.title).c_str(), place.x, place.y,
+                                    place.w, place.h, flagsFor(request) | SDL_WINDOW_HIDDEN);
+    if (!out->window_) {
+      if (reason) *reason = SDL_GetError();
+      return nullptr;
+    }
+    noteDisplayOf(out->window_);
   }
-  noteDisplayOf(out->window_);
+  if (!request.hidden) SDL_ShowWindow(out->window_);
   if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_, request);  // before the context
   if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
@@ -210,7 +218,9 @@ NativeWindow::~NativeWindow() {
   if (!context_ && window_) SDL_DelEventWatch(&NativeWindow::watchEvents, this);
   ownPresent_.reset();  // its buffers go before the surface
   if (context_) SDL_GL_DeleteContext(context_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (!window_) return;
+  windowGoes(window_);
+  SDL_DestroyWindow(window_);
 }
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }

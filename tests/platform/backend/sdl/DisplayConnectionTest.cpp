@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "backend/sdl/SdlEvents.h"
@@ -129,6 +130,43 @@ TEST_F(DisplayConnectionDeathTest, TheWindowDestroyedByAnotherProgramEndsTheProc
     EXPECT_EXIT(destroyTheWindowElsewhere(finding, false), testing::ExitedWithCode(255), line);
   }
   EXPECT_EXIT(destroyTheWindowElsewhere(Finding::ErrorAboutAnother, true), testing::ExitedWithCode(5), "");
+}
+
+// SDL's video start saves the X error handler it finds and its end puts that one back; the game's
+// handler is given back as the video ends. An error about a window not the game's ends as Xlib's
+// own handler ends it, with its report and status 1, after any number of starts in the process
+// (the error box's is the second), never in handlers that hand it on to each other for ever.
+[[noreturn]] void anErrorAboutAnotherWindowAfterVideoStarts(int starts) {
+  alarm(30);  // handlers calling each other would hold the case for ever
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the run's hold: each start below is SDL's own
+  backend::sdl::WindowRequest request;
+  request.hidden = true;
+  request.opengl = false;
+  std::unique_ptr<support::NativeTestWindow> opened;
+  for (int start = 0; start < starts; ++start) {
+    opened.reset();
+    opened = support::NativeTestWindow::open(request);
+    if (!opened) _exit(3);
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(opened->window().handle()), &info)) _exit(3);
+  Display* elsewhere = XOpenDisplay(nullptr);
+  if (!elsewhere) _exit(3);
+  const Window another = XCreateSimpleWindow(elsewhere, DefaultRootWindow(elsewhere), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(elsewhere, another);
+  XSync(elsewhere, False);
+  XMapWindow(info.info.x11.display, another);
+  XSync(info.info.x11.display, False);
+  _exit(2);  // nothing noticed
+}
+
+TEST_F(DisplayConnectionDeathTest, AnErrorAboutAnotherWindowEndsAsXlibEndsItAfterAnyNumberOfVideoStarts) {
+  for (const int starts : {1, 2, 3}) {
+    SCOPED_TRACE(std::to_string(starts) + " video starts");
+    EXPECT_EXIT(anErrorAboutAnotherWindowAfterVideoStarts(starts), testing::ExitedWithCode(1),
+                "X Error of failed request: +BadWindow.*X_MapWindow");
+  }
 }
 
 } // namespace

@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backend/sdl/DialogWindow.h"
+#include "backend/sdl/DisplayConnection.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "kiln/system/desktop/VideoHold.h"
+#include "runtime/TopLevel.h"
 #include "runtime/Warning.h"
 
 namespace kiln::system::errorbox {
@@ -45,11 +50,16 @@ public:
     drag_.reset();
     window_.reset();
     if (videoHeld_) backend::sdl::releaseVideo();
+    if (endingBefore_) backend::sdl::setDisplayGoneEnding(std::move(*endingBefore_));
   }
 
   bool open(const std::string& title, const std::string& message) {
     picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_ || !(videoHeld_ = system::desktop::holdVideo(nullptr))) return false;
+    if (!picture_) return false;
+    // The box closed by another program, or its display lost, ends the game as an answer does: the
+    // start's line has said what there is to say.
+    endingBefore_ = backend::sdl::setDisplayGoneEnding([](bool) { std::_Exit(runtime::fatalExitCode & 0xFF); });
+    if (!(videoHeld_ = system::desktop::holdVideo(nullptr))) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;
@@ -151,6 +161,7 @@ private:
   std::unique_ptr<backend::sdl::NativeWindow> window_;
   std::unique_ptr<backend::sdl::DragArea> drag_;
   bool videoHeld_ = false;
+  std::optional<std::function<void(bool)>> endingBefore_;  // set while the box's own is in
   std::vector<int32_t> heldBefore_;  // answer keys held down since before the box showed
   Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
