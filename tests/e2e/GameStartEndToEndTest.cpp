@@ -108,6 +108,9 @@ TEST(GameStartWithoutADisplayTest, EndsAtOnceWithOneLineNamingWhatItLookedFor) {
 // by itself, at once.
 TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
   if (screen.windowManagerRuns()) GTEST_SKIP() << "a window manager runs: the box would show";
+  const fs::path runtime = storage.folder() / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
   struct Case {
     const char* what;
     std::function<void(const fs::path& picture)> change;
@@ -119,6 +122,9 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
        "file not found"},
       {"a missing picture, the dummy video driver", [](const fs::path& picture) { fs::remove(picture); },
        {"SDL_VIDEODRIVER=dummy"}, "file not found"},
+      // A login session's runtime folder names no display in use: the game's window is an X one.
+      {"a missing picture, no window manager, a runtime folder",
+       [](const fs::path& picture) { fs::remove(picture); }, {"XDG_RUNTIME_DIR=" + runtime.string()}, "file not found"},
       {"a picture linked to /dev/zero, no window manager",
        [](const fs::path& picture) {
          fs::remove(picture);

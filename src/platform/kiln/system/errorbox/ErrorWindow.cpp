@@ -17,7 +17,6 @@
 namespace kiln::system::errorbox {
 
 namespace {
-constexpr int32_t kPollMs = 10;
 constexpr size_t kMissingNamed = 8;  // characters named in the line about glyphs no font has
 
 using Part = ErrorBoxPicture::Part;
@@ -69,6 +68,7 @@ public:
     int32_t width = 0, height = 0;
     window_->size(width, height);
     redraw(width, height);
+    backend::sdl::keepSizeFromTheFirstFrame(window_->handle());
     // The first frame before the smallest size: on Wayland SDL commits the surface for that at
     // once, and a commit before its first buffer applies the window geometry libdecor set as the
     // decorations went, a geometry outside an empty surface, which mutter warns of as a fault.
@@ -84,11 +84,13 @@ public:
     return true;
   }
 
-  // Until it is answered, or can show no more.
+  // Until it is answered, or can show no more. It sleeps until the window system has something
+  // for it: SIGTERM and SIGINT end the process from their handlers meanwhile.
   void run() {
     while (!answered_) {
-      backend::sdl::pumpEvents();
       input::Event event;
+      if (!backend::sdl::waitEvent(event)) return;
+      take(event);
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
       std::erase_if(heldBefore_, [this](int32_t key) { return !backend::sdl::dialogKeyHeld(window_->handle(), key); });
@@ -96,7 +98,6 @@ public:
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
       }
-      backend::sdl::sleepMs(kPollMs);
     }
   }
 
