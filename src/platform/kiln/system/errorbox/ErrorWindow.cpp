@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backend/sdl/DialogWindow.h"
+#include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
@@ -87,6 +88,9 @@ public:
   // Until it is answered, or can show no more. It sleeps until the window system has something
   // for it: SIGTERM and SIGINT end the process from their handlers meanwhile.
   void run() {
+    // An open gamepad has SDL's wait wake every millisecond to read it; the box takes none, and
+    // the process ends after it.
+    backend::sdl::releaseControllers();
     while (!answered_) {
       input::Event event;
       if (!backend::sdl::waitEvent(event)) return;
