@@ -114,6 +114,7 @@ TEST_F(ErrorBoxX11EndToEndTest, TheBoxFitsTheScreenShowsEveryLetterAndTheReasonA
     for (const auto end = Clock::now() + 5s; movedX == x && Clock::now() < end; std::this_thread::sleep_for(50ms))
       screen->position(*window, movedX, movedY);
     EXPECT_NE(movedX, x) << "the drag did not move the box";
+    ASSERT_TRUE(e2e::X11WindowWatch(server.name(), *window).waitForTheKeyboard(20s)) << "the move never ended";
     xdotool({"key", "Return"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }

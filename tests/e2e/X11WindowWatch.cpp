@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <functional>
+#include <thread>
 
 namespace e2e {
 
@@ -64,6 +65,21 @@ bool X11WindowWatch::answersPing(std::chrono::milliseconds timeout) {
   XSendEvent(display, window_, False, NoEventMask, &ping);
   XFlush(display);
   return readUntil([this] { return pingAnswered_ == pingSent_; }, timeout);
+}
+
+bool X11WindowWatch::waitForTheKeyboard(std::chrono::milliseconds timeout) {
+  if (!display_) return false;
+  Display* display = asDisplay(display_);
+  for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;
+       std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+    if (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+        GrabSuccess)
+      continue;
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return true;
+  }
+  return false;
 }
 
 } // namespace e2e

@@ -19,6 +19,9 @@ public:
   bool waitForPresses(const std::string& key, int count, std::chrono::milliseconds timeout);
   // Pings the window and waits for its answer.
   bool answersPing(std::chrono::milliseconds timeout);
+  // Waits until no client holds the keyboard grabbed (a window manager does while it moves a
+  // window, and would take a key pressed meanwhile for the end of the move).
+  bool waitForTheKeyboard(std::chrono::milliseconds timeout);
 
 private:
   // Takes what comes for up to `timeout`, until `done` holds.

@@ -146,7 +146,10 @@ private:
     case Kind::MouseMove: hovered_ = under; break;
     case Kind::Leave: hovered_ = Part::None; break;
     case Kind::SizeChanged: redraw(event.width, event.height); return;
-    case Kind::KeyUp: return;
+    case Kind::KeyUp:
+      // Let go, it answers when pressed again, even where the press comes with the release.
+      std::erase(heldBefore_, event.keyCode);
+      return;
     default: changed_ = true; return;  // exposed, focused, moved: the window system's frame may have changed
     }
     if (before[0] != hovered_ || before[1] != pressed_) redraw(picture_->frameWidth(), picture_->frameHeight());
