@@ -26,6 +26,7 @@ test_packages=(
   weston                                         # a Wayland compositor for the end-to-end test of a Wayland window
   mutter dbus-daemon                             # GNOME's compositor, nested with a bus of its own, for the error box's test there
   openbox                                        # a window manager for the end-to-end test of the error box on X11
+  sway                                           # a tiling compositor, headless, for the error box's test there (a few MB)
   fonts-wqy-microhei                             # a Chinese font for the error box's tests (Greek, Cyrillic: fonts-dejavu-core)
   locales                                        # a German locale for the number-text tests
 )

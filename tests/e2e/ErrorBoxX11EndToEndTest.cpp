@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "e2e/ErrorBoxOnScreen.h"
 #include "e2e/GameProcess.h"
 #include "e2e/PrivateXServer.h"
+#include "e2e/X11WindowWatch.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -25,6 +29,20 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
+
+// The CPU time the process has spent, in clock ticks (user and system, every thread).
+long cpuTicks(int pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t name = stat.rfind(')');  // the program's name may hold spaces
+  if (name == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(name + 2));
+  std::string field;
+  for (int i = 3; i < 14; ++i) fields >> field;  // state to cmajflt
+  long user = -1, system = -1;
+  fields >> user >> system;
+  return user < 0 || system < 0 ? -1 : user + system;
+}
 
 class ErrorBoxX11EndToEndTest : public testing::Test {
 protected:
@@ -96,6 +114,7 @@ TEST_F(ErrorBoxX11EndToEndTest, TheBoxFitsTheScreenShowsEveryLetterAndTheReasonA
     for (const auto end = Clock::now() + 5s; movedX == x && Clock::now() < end; std::this_thread::sleep_for(50ms))
       screen->position(*window, movedX, movedY);
     EXPECT_NE(movedX, x) << "the drag did not move the box";
+    ASSERT_TRUE(e2e::X11WindowWatch(server.name(), *window).waitForTheKeyboard(20s)) << "the move never ended";
     xdotool({"key", "Return"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
@@ -124,6 +143,22 @@ TEST_F(ErrorBoxX11EndToEndTest, AClickOnOkOrOnTheCloseButtonAnswersTheBox) {
   }
 }
 
+// Waiting for its answer, the box sleeps until the window system has something for it: over ten
+// seconds of waiting it spends next to no CPU (a clock tick or two, where waking every few
+// milliseconds spends more than five).
+TEST_F(ErrorBoxX11EndToEndTest, TheBoxSpendsNoCpuWhileItWaits) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+  ASSERT_TRUE(boxOf(game)) << game.errors();
+  const long before = cpuTicks(game.pid());
+  std::this_thread::sleep_for(10s);  // the time measured, not a wait for something to happen
+  const long after = cpuTicks(game.pid());
+  ASSERT_TRUE(before >= 0 && after >= 0) << "no /proc/<pid>/stat to read";
+  EXPECT_LE(after - before, 2) << "clock ticks spent waiting";
+  xdotool({"key", "Return"});
+  EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+}
+
 TEST_F(ErrorBoxX11EndToEndTest, SpaceAnswersTheBoxAndAKeyHeldFromBeforeItShowsDoesNot) {
   const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
   {
@@ -134,18 +169,24 @@ TEST_F(ErrorBoxX11EndToEndTest, SpaceAnswersTheBoxAndAKeyHeldFromBeforeItShowsDo
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
   // Held from the start on, the X server repeats each key into the box once it has the focus; let
-  // go, and pressed again, it answers.
+  // go, and pressed again, it answers. The box has taken every repeat and the release once it
+  // answers a second ping after them: the first is answered as it reads them, the second only
+  // after it went through what it read, and one that answered goes away unread.
   for (const char* key : {"Return", "space", "Escape"}) {
     SCOPED_TRACE(std::string(key) + " held from before the box shows");
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
     ASSERT_FALSE(screen->find("Error", game.pid())) << "the box showed before the key went down";
     xdotool({"keydown", key});
-    const bool shown = boxOf(game).has_value();
-    std::this_thread::sleep_for(1s);  // past the server's delay before a held key repeats
+    const std::optional<unsigned long> shown = boxOf(game);
+    std::optional<e2e::X11WindowWatch> watch;
+    if (shown) watch.emplace(server.name(), *shown);
+    const bool repeated = watch && watch->waitForPresses(key, 2, 20s);
     xdotool({"keyup", key});
     ASSERT_TRUE(shown) << game.errors();
-    std::this_thread::sleep_for(300ms);  // for the box to take what came
-    EXPECT_TRUE(game.running()) << "the held key answered the box unseen: " << game.errors();
+    ASSERT_TRUE(repeated) << "the server repeated no held key into the box";
+    EXPECT_TRUE(watch->answersPing(20s) && watch->answersPing(20s))
+        << "the held key answered the box unseen: " << game.errors();
+    EXPECT_TRUE(game.running()) << game.errors();
     xdotool({"key", key});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
+#include "e2e/PrivateXServer.h"
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -136,6 +137,30 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
     EXPECT_NE(game.errors().find(c.error), std::string::npos) << game.errors();
     EXPECT_EQ(lines(game.errors().substr(game.errors().find(error))), 1u) << game.errors();
+  }
+}
+
+// A bare X server resets as its last client, the game, leaves, and for a moment refuses a look
+// for a window manager. The display the game used decides (X, and nobody there to answer the
+// box), not a Wayland the runtime folder of a login session would have it try. The reset and the
+// look race, so a few starts are made.
+TEST(GameStartOnABareXServerTest, AFatalErrorEndsAtOnceWhileTheServerResets) {
+  e2e::PrivateXServer server({}, e2e::PrivateXServer::LastClientLeaving::Resets);
+  if (!server.running()) GTEST_SKIP() << "no X server of the test's own: " << server.failure();
+  test_support::TemporaryStorage storage;
+  const fs::path runtime = storage.folder() / "runtime";  // with no socket in it
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const fs::path program = e2e::copyOfTheGame(storage.folder() / "game");
+  fs::remove(program.parent_path() / kPicture);
+  for (int start = 1; start <= 4; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    GameProcess game(program, storage.folder(), {},
+                     {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER",
+                      "XDG_RUNTIME_DIR=" + runtime.string()});
+    // Generous for a loaded machine: a box would wait for ever.
+    EXPECT_EQ(game.waitForExit(30s), 255) << "the box showed where nobody can answer it\n" << game.errors();
+    EXPECT_NE(game.errors().find("Error: Cannot load the asset"), std::string::npos) << game.errors();
   }
 }
 

@@ -17,6 +17,11 @@ void OnNestedWeston::SetUp() {
   std::filesystem::permissions(runtimeFolder, std::filesystem::perms::owner_all);
   weston.emplace(display, runtimeFolder, shell_);
   if (!weston->running()) GTEST_SKIP() << "no Wayland compositor: " << weston->failure();
+  focusTheOutput();
+}
+
+void OnNestedWeston::focusTheOutput() const {
+  runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
 }
 
 std::optional<Picture> OnNestedWeston::waitForOutput(GameProcess& game,
@@ -58,8 +63,8 @@ void OnNestedWeston::dragFrom(int32_t x, int32_t y, int32_t toX, int32_t toY) co
 }
 
 void OnNestedWeston::press(const std::string& key, int32_t x, int32_t y) const {
+  focusTheOutput();
   pointAt(x, y);
-  runToEnd({"xdotool", "windowfocus", "--sync", std::to_string(weston->outputWindow())});
   runToEnd({"xdotool", "key", key});
 }
 

@@ -39,6 +39,10 @@ protected:
   // The key goes to weston's window, which an X client of an earlier test may have taken the X
   // server's focus from.
   void press(const std::string& key, int32_t x, int32_t y) const;
+  // Gives weston's window the X server's focus, before the pointer moves: while the focus follows
+  // the pointer (an X server's first state), the pointer leaving weston's window takes the
+  // keyboard from its clients, and on a busy machine weston at times never hands it back.
+  void focusTheOutput() const;
 
   test_support::TemporaryStorage storage;
   const std::filesystem::path runtimeFolder = storage.folder() / "runtime";

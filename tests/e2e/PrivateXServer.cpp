@@ -27,7 +27,7 @@ std::string readDisplayNumber(int fd) {
 }
 } // namespace
 
-PrivateXServer::PrivateXServer(const std::vector<std::string>& added) {
+PrivateXServer::PrivateXServer(const std::vector<std::string>& added, LastClientLeaving lastClient) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     failure_ = std::string("no pipe: ") + std::strerror(errno);
@@ -35,7 +35,8 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& added) {
   }
   const std::string fd = std::to_string(pipeEnds[1]);
   std::vector<std::string> command{"Xvfb", "-displayfd", fd, "-fp", "built-ins", "-screen", "0", "1280x720x24",
-                                   "-noreset", "-nolisten", "tcp"};
+                                   "-nolisten", "tcp"};
+  if (lastClient == LastClientLeaving::Keeps) command.push_back("-noreset");
   command.insert(command.end(), added.begin(), added.end());
   std::vector<char*> argv;
   for (auto& a : command) argv.push_back(a.data());

@@ -8,8 +8,13 @@ namespace e2e {
 
 class PrivateXServer {
 public:
+  // What it does as its last client leaves: keep going (-noreset), or reset as an X server does
+  // by itself, refusing new clients for a moment.
+  enum class LastClientLeaving { Keeps, Resets };
+
   // Starts it, with the arguments added (such as "-auth" and a file), and waits until it takes clients.
-  explicit PrivateXServer(const std::vector<std::string>& added = {});
+  explicit PrivateXServer(const std::vector<std::string>& added = {},
+                          LastClientLeaving lastClient = LastClientLeaving::Keeps);
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;

@@ -6,7 +6,11 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/keysym.h>
 #endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
+#include <string_view>
 #include <vector>
 
 #include "input/KeyCodes.h"
@@ -21,6 +25,28 @@ render::PixelClip usableScreenArea() {
 
 void setMinimumSize(void* window, int32_t width, int32_t height) {
   SDL_SetWindowMinimumSize(static_cast<SDL_Window*>(window), width, height);
+}
+
+void keepSizeFromTheFirstFrame(void* window) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+  if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_WAYLAND || !info.info.wl.xdg_toplevel)
+    return;
+  auto* toplevel = reinterpret_cast<wl_proxy*>(info.info.wl.xdg_toplevel);
+  if (std::string_view(wl_proxy_get_class(toplevel)) != "xdg_toplevel") return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(sdlWindow, &width, &height);
+  // The stable xdg_toplevel's requests set_max_size and set_min_size, by their numbers: SDL's
+  // proxy carries the protocol's signatures, and they wait for the surface's next commit.
+  constexpr uint32_t kSetMaxSize = 7, kSetMinSize = 8;
+  const uint32_t version = wl_proxy_get_version(toplevel);
+  wl_proxy_marshal_flags(toplevel, kSetMaxSize, nullptr, version, 0, width, height);
+  wl_proxy_marshal_flags(toplevel, kSetMinSize, nullptr, version, 0, width, height);
+#else
+  (void)window;
+#endif
 }
 
 namespace {

@@ -19,6 +19,13 @@ render::PixelClip usableScreenArea();
 // window manager.
 void setMinimumSize(void* window, int32_t width, int32_t height);
 
+// The window's size as its smallest and largest, sent on Wayland to go with the next frame (call
+// it before the first). A tiling compositor (sway) floats a window whose limits match only if
+// they come with its first buffer; SDL sends them only with a commit of their own, which before
+// the first buffer would apply the window geometry libdecor set to an empty surface (mutter warns
+// of that). Nothing elsewhere: on X11 SDL's hints already say so as the window maps.
+void keepSizeFromTheFirstFrame(void* window);
+
 // Whether the window system has the key (input::KeyCodes' ENTER, SPACE or ESCAPE, the keys that
 // answer a dialog) held down now. SDL knows only of presses it saw: on X11 a key held while the
 // focus moves to a new window comes to it as a fresh press once the server repeats it. False on

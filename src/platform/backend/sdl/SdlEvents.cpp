@@ -116,7 +116,9 @@ void pumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
 }
 
-bool pollEvent(input::Event& event) {
+namespace {
+// The next event, waited for when `wait` (SDL_WaitEvent pumps as it needs), else only if queued.
+bool nextEvent(input::Event& event, bool wait) {
   static input::KeyboardHolder keyboard;
   static std::optional<input::Event> keyAfterFocus;
   if (keyAfterFocus) {
@@ -127,7 +129,8 @@ bool pollEvent(input::Event& event) {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event raw;
   // SDL_PollEvent would pump the window system once per event.
-  if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+  if (wait ? SDL_WaitEvent(&raw) != 1 : SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
+    return false;
   event = translate(raw);
   if (event.kind == input::Event::Kind::ControllerAdded && !openController(event)) event = input::Event();
   if (std::optional<input::Event> focus = keyboard.follow(event)) {
@@ -136,6 +139,11 @@ bool pollEvent(input::Event& event) {
   }
   return true;
 }
+} // namespace
+
+bool pollEvent(input::Event& event) { return nextEvent(event, false); }
+
+bool waitEvent(input::Event& event) { return nextEvent(event, true); }
 
 void askToQuit() {
   SDL_Event quit{};

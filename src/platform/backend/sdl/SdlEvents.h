@@ -16,6 +16,9 @@ void pumpEvents();
 // window goes to the window that held the keyboard last, after a FocusGained where that window
 // had lost the focus (KeyboardHolder).
 bool pollEvent(input::Event& event);
+// The next event as pollEvent gives it, waiting without a timeout (no CPU spent) until one comes;
+// false when SDL fails to wait.
+bool waitEvent(input::Event& event);
 // Asks the program to quit (a Quit event), as SDL does on SIGTERM; from any thread.
 void askToQuit();
 // Sleeps the time through. Events wait in the window system's queue for the next pump, at the

@@ -91,6 +91,13 @@ std::string answerOf(const std::string& drivers, const std::string& error, const
   return said;
 }
 
+// The driver the video last started on ("" before the first start): the display in use, while
+// the video is ended between the game's window and the box's.
+std::string& driverLastStarted() {
+  static std::string driver;
+  return driver;
+}
+
 // Starts the video on the drivers, a list as SDL_VIDEODRIVER holds one (over the player's, when
 // overriding), holding what their display libraries write meanwhile: the drivers' talk once it
 // started, else the display's answer.
@@ -108,6 +115,7 @@ bool startOn(const std::string& drivers, bool overriding, std::string* said, std
     return false;
   }
   if (talk) *talk = lines;
+  if (const char* driver = SDL_GetCurrentVideoDriver()) driverLastStarted() = driver;
   return true;
 }
 
@@ -163,11 +171,13 @@ std::vector<std::string> driversTried(const std::vector<std::string>& compiled, 
 }
 
 std::vector<std::string> driversSeenNow(bool startFoundNoDisplay) {
-  const char* running = SDL_GetCurrentVideoDriver();  // null until video starts
+  const char* running = SDL_GetCurrentVideoDriver();  // null until video starts, and once it ends
   if (!running && startFoundNoDisplay) return {};
+  const std::string& ran = driverLastStarted();
   std::vector<std::string> seen;
-  for (const std::string& driver :
-       running ? std::vector<std::string>{running} : driversTried(compiledDrivers(), DisplayEnvironment::current()))
+  for (const std::string& driver : running      ? std::vector<std::string>{running}
+                                   : !ran.empty() ? std::vector<std::string>{ran}
+                                                  : driversTried(compiledDrivers(), DisplayEnvironment::current()))
     if (showsAWindow(driver)) seen.push_back(driver);
   return seen;
 }

@@ -44,8 +44,10 @@ std::vector<std::string> driversTried(const std::vector<std::string>& compiled, 
 // Whether a window on the driver could be seen at all (not offscreen, dummy or evdev).
 bool showsAWindow(const std::string& driver);
 // The drivers on which a box shown now could be seen, in the order SDL takes them: the video's
-// own while it runs; none when a start found no display (and none started since); else those a
-// start would try.
+// own while it runs; none when a start found no display (and none started since); the one it
+// last ran on once it ended (the display in use: a bare X server that resets as the game's
+// connection closes refuses a look for a moment, and Wayland is not to be counted then); else
+// those a start would try.
 std::vector<std::string> driversSeenNow(bool startFoundNoDisplay);
 // Why no window could open, naming what was looked at and what the displays that answered said.
 std::string noDisplayReason(const DisplayEnvironment& environment, const std::vector<DriverAnswer>& answers);

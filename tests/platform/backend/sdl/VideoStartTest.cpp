@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,27 @@ TEST(VideoStartReason, NamesWhatWasLookedAtAndWhatAnswered) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(noDisplayReason(c.environment, c.answers), c.reason);
   }
+}
+
+// Once the video has ended (between the game's window and the box's), the box would be seen on
+// the display the video ran on, not on every one a new start would try: a runtime folder set
+// does not make Wayland count on an X display.
+TEST(VideoStartDriversDeathTest, OnceTheVideoEndedTheDriverItRanOnIsTheOneSeen) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the run's, so SDL starts as in the game
+        for (const char* name : {"WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER"}) unsetenv(name);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        setenv("XDG_RUNTIME_DIR", "/tmp", 1);  // a full path: a start would try Wayland after X
+        if (!backend::sdl::startVideo(nullptr)) _exit(2);
+        const std::string ran = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _exit(backend::sdl::driversSeenNow(false) == std::vector<std::string>{ran} ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // SDL puts in its own SIGTERM handler (a quit event) only where none is; the start's own ending

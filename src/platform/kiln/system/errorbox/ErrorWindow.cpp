@@ -10,6 +10,7 @@
 
 #include "backend/sdl/DialogWindow.h"
 #include "backend/sdl/DisplayConnection.h"
+#include "backend/sdl/SdlControllers.h"
 #include "backend/sdl/SdlEvents.h"
 #include "backend/sdl/SdlSystem.h"
 #include "backend/sdl/SdlWindow.h"
@@ -22,7 +23,6 @@
 namespace kiln::system::errorbox {
 
 namespace {
-constexpr int32_t kPollMs = 10;
 constexpr size_t kMissingNamed = 8;  // characters named in the line about glyphs no font has
 
 using Part = ErrorBoxPicture::Part;
@@ -79,6 +79,7 @@ public:
     int32_t width = 0, height = 0;
     window_->size(width, height);
     redraw(width, height);
+    backend::sdl::keepSizeFromTheFirstFrame(window_->handle());
     // The first frame before the smallest size: on Wayland SDL commits the surface for that at
     // once, and a commit before its first buffer applies the window geometry libdecor set as the
     // decorations went, a geometry outside an empty surface, which mutter warns of as a fault.
@@ -94,11 +95,16 @@ public:
     return true;
   }
 
-  // Until it is answered, or can show no more.
+  // Until it is answered, or can show no more. It sleeps until the window system has something
+  // for it: SIGTERM and SIGINT end the process from their handlers meanwhile.
   void run() {
+    // An open gamepad has SDL's wait wake every millisecond to read it; the box takes none, and
+    // the process ends after it.
+    backend::sdl::releaseControllers();
     while (!answered_) {
-      backend::sdl::pumpEvents();
       input::Event event;
+      if (!backend::sdl::waitEvent(event)) return;
+      take(event);
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
       std::erase_if(heldBefore_, [this](int32_t key) { return !backend::sdl::dialogKeyHeld(window_->handle(), key); });
@@ -106,7 +112,6 @@ public:
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
       }
-      backend::sdl::sleepMs(kPollMs);
     }
   }
 
@@ -151,7 +156,10 @@ private:
     case Kind::MouseMove: hovered_ = under; break;
     case Kind::Leave: hovered_ = Part::None; break;
     case Kind::SizeChanged: redraw(event.width, event.height); return;
-    case Kind::KeyUp: return;
+    case Kind::KeyUp:
+      // Let go, it answers when pressed again, even where the press comes with the release.
+      std::erase(heldBefore_, event.keyCode);
+      return;
     default: changed_ = true; return;  // exposed, focused, moved: the window system's frame may have changed
     }
     if (before[0] != hovered_ || before[1] != pressed_) redraw(picture_->frameWidth(), picture_->frameHeight());
