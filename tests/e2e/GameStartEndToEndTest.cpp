@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -161,6 +162,38 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
   EXPECT_LT(Clock::now() - sent, 1s);
   EXPECT_EQ(status, 255) << game.errors();
   EXPECT_FALSE(screen.find("Error", 0)) << "the box still shows";
+}
+
+// The box's text library is a module beside the program: where it is missing or is no library
+// of this build, the box cannot show, which one line says after the error's, and the start ends
+// at once as where no one can answer.
+TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndTheStartEnds) {
+  struct Claim {  // on a bare X server; a real window manager stays as it is
+    explicit Claim(const e2e::X11Window& screen)
+        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
+    ~Claim() { screen.withdrawWindowManager(window); }
+    const e2e::X11Window& screen;
+    unsigned long window;
+  } claim(screen);
+  ASSERT_TRUE(screen.windowManagerRuns());
+  const std::pair<const char*, const char*> cases[] = {{"missing", nullptr}, {"not a library", "not a library\n"}};
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove_all(storage.folder() / "game");
+    const fs::path program = gameWithoutThePicture();
+    const fs::path module = program.parent_path() / "ozmira-boxtext.so";
+    fs::remove(module);
+    if (bytes) std::ofstream(module) << bytes;
+    GameProcess game(program, storage.folder(), {}, {});
+    EXPECT_EQ(game.waitForExit(60s), 255) << game.errors();
+    const std::string errors = game.errors();
+    const size_t error = errors.find("Error: Cannot load the asset"), why = errors.find("kiln: the error box cannot show");
+    ASSERT_NE(error, std::string::npos) << errors;
+    ASSERT_NE(why, std::string::npos) << errors;
+    EXPECT_LT(error, why) << errors;
+    EXPECT_EQ(lines(errors.substr(error)), 2u) << errors;
+    EXPECT_FALSE(screen.find("Error", 0)) << "a box shows";
+  }
 }
 
 // A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/pango/PangoBoxText.h"
 #include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
@@ -76,7 +77,7 @@ protected:
   // Drawn at the given size, or at the size it asks for on the screen.
   std::unique_ptr<ErrorBoxPicture> drawn(const std::string& text, int32_t width = 0, int32_t height = 0,
                                          Look ok = Look::Normal, Look close = Look::Normal) {
-    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text);
+    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, backend::pango::boxText());
     if (!picture) return nullptr;
     int32_t preferredWidth = 0, preferredHeight = 0;
     picture->preferredSize(kScreenWidth, kScreenHeight, preferredWidth, preferredHeight);
@@ -273,7 +274,7 @@ TEST_F(ErrorBoxPictureTest, SystemLettersHaveTheWeightAndStyleOfTheBoxsFont) {
   const std::string path = "/home/Παιχνίδι";
   const std::unique_ptr<ErrorBoxPicture> named = drawn(missing(path));
   ASSERT_TRUE(named);
-  const backend::pango::TextLayout& text = named->_message();
+  const auto& text = dynamic_cast<const backend::pango::TextLayout&>(named->_message());
   const size_t greek = text.text().find(path) + 6, latin = text.text().find("Cannot");
   const backend::pango::TextLayout::Face own = text._faceAt(latin), system = text._faceAt(greek);
   EXPECT_EQ(own.family, "Roundsans");
