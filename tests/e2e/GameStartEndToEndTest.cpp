@@ -25,10 +25,29 @@ using e2e::GameProcess;
 
 const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
 
+// The file of a shared library this process maps, by the start of its name.
+fs::path libraryOfThisProcess(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (const size_t at = line.find('/'); at != std::string::npos && fs::path(line.substr(at)).filename().string().rfind(name, 0) == 0)
+      return line.substr(at);
+  return {};
+}
+
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 class GameStartEndToEndTest : public testing::Test {
 protected:
+  // A window manager, so that the box shows: on a bare X server this claims the part; a real
+  // window manager stays as it is.
+  struct WindowManagerClaim {
+    explicit WindowManagerClaim(const e2e::X11Window& screen)
+        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
+    ~WindowManagerClaim() { screen.withdrawWindowManager(window); }
+    const e2e::X11Window& screen;
+    unsigned long window;
+  };
+
   void SetUp() override {
     if (!screen.connected()) GTEST_SKIP() << "no X display";
   }
@@ -143,13 +162,7 @@ TEST_F(GameStartEndToEndTest, AFatalErrorNobodyCanAnswerEndsTheProcessAtOnce) {
 // With a window manager the box, a window of the game's own, shows and waits; a SIGTERM ends the
 // process at once all the same, and the box goes with it.
 TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
-  struct Claim {  // on a bare X server; a real window manager stays as it is
-    explicit Claim(const e2e::X11Window& screen)
-        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
-    ~Claim() { screen.withdrawWindowManager(window); }
-    const e2e::X11Window& screen;
-    unsigned long window;
-  } claim(screen);
+  const WindowManagerClaim claim(screen);
   ASSERT_TRUE(screen.windowManagerRuns());
   GameProcess game(gameWithoutThePicture(), storage.folder(), {}, {});
   const auto end = Clock::now() + 60s;  // generous for a loaded machine
@@ -168,22 +181,24 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
 // of this build, the box cannot show, which one line says after the error's, and the start ends
 // at once as where no one can answer.
 TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndTheStartEnds) {
-  struct Claim {  // on a bare X server; a real window manager stays as it is
-    explicit Claim(const e2e::X11Window& screen)
-        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
-    ~Claim() { screen.withdrawWindowManager(window); }
-    const e2e::X11Window& screen;
-    unsigned long window;
-  } claim(screen);
+  const WindowManagerClaim claim(screen);
   ASSERT_TRUE(screen.windowManagerRuns());
-  const std::pair<const char*, const char*> cases[] = {{"missing", nullptr}, {"not a library", "not a library\n"}};
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& module)> make;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}},
+      {"not a library", [](const fs::path& module) { std::ofstream(module) << "not a library\n"; }},
+      {"a library without its entry", [](const fs::path& module) { fs::copy_file(libraryOfThisProcess("libX11.so"), module); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove_all(storage.folder() / "game");
     const fs::path program = gameWithoutThePicture();
     const fs::path module = program.parent_path() / "ozmira-boxtext.so";
     fs::remove(module);
-    if (bytes) std::ofstream(module) << bytes;
+    c.make(module);
     GameProcess game(program, storage.folder(), {}, {});
     EXPECT_EQ(game.waitForExit(60s), 255) << game.errors();
     const std::string errors = game.errors();
