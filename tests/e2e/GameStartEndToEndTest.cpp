@@ -190,7 +190,7 @@ TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndT
   const Case cases[] = {
       {"missing", [](const fs::path&) {}},
       {"not a library", [](const fs::path& module) { std::ofstream(module) << "not a library\n"; }},
-      {"a library without its entry", [](const fs::path& module) { fs::copy_file(libraryOfThisProcess("libX11.so"), module); }},
+      {"a library without its entry", [](const fs::path& module) { fs::copy_file(libraryOfThisProcess("libz.so"), module); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

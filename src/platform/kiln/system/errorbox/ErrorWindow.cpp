@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -48,8 +49,12 @@ public:
   }
 
   bool open(const std::string& title, const std::string& message) {
-    picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_ || !(videoHeld_ = system::desktop::holdVideo(nullptr))) return false;
+    // The text library and its fonts load while the video starts: each is a good part of the wait.
+    std::future<std::unique_ptr<ErrorBoxPicture>> made =
+        std::async(std::launch::async, [&] { return ErrorBoxPicture::make(title, message); });
+    videoHeld_ = system::desktop::holdVideo(nullptr);
+    picture_ = made.get();
+    if (!picture_ || !videoHeld_) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;
