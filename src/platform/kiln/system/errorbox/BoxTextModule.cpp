@@ -22,7 +22,10 @@ const render::BoxText* load() {
   const std::string path = (program.parent_path() / render::kBoxTextModule).string();
   // Never closed: what it makes lives as long as the box.
   void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return cannotLoad(std::string("its text library does not load (") + dlerror() + ")");
+  if (!module) {
+    const char* why = dlerror();
+    return cannotLoad("its text library does not load (" + (why ? std::string(why) : path) + ")");
+  }
   const auto entry = reinterpret_cast<render::BoxTextEntry>(dlsym(module, render::kBoxTextEntry));
   const render::BoxText* text = entry ? entry(render::kBoxTextVersion) : nullptr;
   if (!text) {
