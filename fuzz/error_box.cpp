@@ -15,7 +15,7 @@
 
 #include "FuzzInput.h"
 #include "backend/wayland/TitleBarNotice.h"
-#include "backend/pango/TextLayout.h"
+#include "backend/pango/PangoBoxText.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Utf16.h"
@@ -35,15 +35,15 @@ bool centreIs(const ErrorBoxPicture& picture, const render::PixelClip& area, Par
 // What is laid out is well-formed and capped; every line within the margins, the last one ending
 // the message, all of them above the button (one line shows even where none fits).
 void checkTheText(const ErrorBoxPicture& picture) {
-  const backend::pango::TextLayout& text = picture._message();
-  for (const backend::pango::TextLayout* laidOut : {&text, &picture._title()})
+  const render::BoxTextLayout& text = picture._message();
+  for (const render::BoxTextLayout* laidOut : {&text, &picture._title()})
     check(runtime::utf16::isWellFormedUtf8(laidOut->text()) && laidOut->text().size() <= ErrorBoxPicture::kMostLaidOut + 3);
-  const std::vector<backend::pango::TextLayout::Line> lines = text.lines();
+  const std::vector<render::BoxTextLayout::Line> lines = text.lines();
   check(!lines.empty());
   const int32_t textWidth = picture.frameWidth() - 2 * ErrorBoxPicture::kMargin;
   // Pango's line breaking may find no break in a line a few pixels too wide (bytes that are no
   // text between quotation marks): the margin takes it, the window's edge does not.
-  for (const backend::pango::TextLayout::Line& line : lines) check(line.width <= textWidth + ErrorBoxPicture::kMargin);
+  for (const render::BoxTextLayout::Line& line : lines) check(line.width <= textWidth + ErrorBoxPicture::kMargin);
   check(lines.back().end == text.text().size());
   const int32_t textBottom = kiln::system::errorbox::kTitleBarHeight + ErrorBoxPicture::kMargin + text.height();
   check(textBottom <= picture._button().top || lines.size() == 1);
@@ -65,7 +65,7 @@ void checkTheParts(const ErrorBoxPicture& picture) {
 
 void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const std::string title = "Error";
-  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message);
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, backend::pango::boxText());
   check(picture != nullptr);  // the font is the program's own
   int32_t minimumWidth = 0, minimumHeight = 0;
   picture->minimumSize(minimumWidth, minimumHeight);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/pango/PangoBoxText.h"
 #include "e2e/GameProcess.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
@@ -49,7 +50,7 @@ std::string fatalMessage(const std::string& errors) {
 
 std::unique_ptr<ErrorBoxPicture> drawn(const std::string& message, int32_t width, int32_t height) {
   resources::registerEmbeddedResources();
-  std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", message);
+  std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", message, backend::pango::boxText());
   if (picture) picture->draw(width, height, ErrorBoxPicture::ButtonLook::Normal, ErrorBoxPicture::ButtonLook::Normal);
   return picture;
 }

@@ -298,6 +298,23 @@ TEST_F(GameEndToEndTest, ASoftwareWindowPlaysInBlitMode) {
   EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
+// The error box's text libraries are loaded only when a box shows: a start that plays maps none.
+TEST_F(GameEndToEndTest, AStartThatShowsNoBoxMapsNoneOfTheBoxsTextLibraries) {
+  for (const char* kind : {"--window-hardware=false", "--window-hardware=true"}) {
+    SCOPED_TRACE(kind);
+    GameProcess game(storage.folder(), {kind});
+    ASSERT_TRUE(started(game, "no-box")) << game.errors();
+    const auto block = game.waitForPicture(blockOnTheRight, 20s);
+    ASSERT_TRUE(block && blockOnTheRight(*block)) << "not playing yet";
+    std::ifstream maps("/proc/" + std::to_string(game.pid()) + "/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << mapped;
+    for (const char* library : {"libpango", "libcairo", "libharfbuzz", "libfribidi", "libfontconfig", "libglib-2.0"})
+      EXPECT_EQ(mapped.find(library), std::string::npos) << library << " is mapped";
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+}
+
 // Under Xvfb OpenGL is always a software rasterizer: without the option the game draws on the CPU.
 TEST_F(GameEndToEndTest, WithoutTheOptionASoftwareRasterizerMakesASoftwareWindowAndSaysSo) {
   GameProcess game(storage.folder());

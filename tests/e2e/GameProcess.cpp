@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "render/BoxText.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -59,6 +61,7 @@ std::filesystem::path copyOfTheGame(const std::filesystem::path& folder) {
   const std::filesystem::path built = std::filesystem::path(OZMIRA_GAME).parent_path();
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(OZMIRA_GAME, folder / "ozmira");
+  std::filesystem::copy_file(built / render::kBoxTextModule, folder / render::kBoxTextModule);
   std::filesystem::copy(built / "assets", folder / "assets", std::filesystem::copy_options::recursive);
   std::filesystem::copy(built / "manifest", folder / "manifest", std::filesystem::copy_options::recursive);
   return folder / "ozmira";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -25,10 +26,29 @@ using e2e::GameProcess;
 
 const char* const kPicture = "assets/images/block.png";  // preloaded: the start cannot go on without it
 
+// The file of a shared library this process maps, by the start of its name.
+fs::path libraryOfThisProcess(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (const size_t at = line.find('/'); at != std::string::npos && fs::path(line.substr(at)).filename().string().rfind(name, 0) == 0)
+      return line.substr(at);
+  return {};
+}
+
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 class GameStartEndToEndTest : public testing::Test {
 protected:
+  // A window manager, so that the box shows: on a bare X server this claims the part; a real
+  // window manager stays as it is.
+  struct WindowManagerClaim {
+    explicit WindowManagerClaim(const e2e::X11Window& screen)
+        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
+    ~WindowManagerClaim() { screen.withdrawWindowManager(window); }
+    const e2e::X11Window& screen;
+    unsigned long window;
+  };
+
   void SetUp() override {
     if (!screen.connected()) GTEST_SKIP() << "no X display";
   }
@@ -167,13 +187,7 @@ TEST(GameStartOnABareXServerTest, AFatalErrorEndsAtOnceWhileTheServerResets) {
 // With a window manager the box, a window of the game's own, shows and waits; a SIGTERM ends the
 // process at once all the same, and the box goes with it.
 TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
-  struct Claim {  // on a bare X server; a real window manager stays as it is
-    explicit Claim(const e2e::X11Window& screen)
-        : screen(screen), window(screen.windowManagerRuns() ? 0 : screen.claimWindowManager()) {}
-    ~Claim() { screen.withdrawWindowManager(window); }
-    const e2e::X11Window& screen;
-    unsigned long window;
-  } claim(screen);
+  const WindowManagerClaim claim(screen);
   ASSERT_TRUE(screen.windowManagerRuns());
   GameProcess game(gameWithoutThePicture(), storage.folder(), {}, {});
   const auto end = Clock::now() + 60s;  // generous for a loaded machine
@@ -186,6 +200,40 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
   EXPECT_LT(Clock::now() - sent, 1s);
   EXPECT_EQ(status, 255) << game.errors();
   EXPECT_FALSE(screen.find("Error", 0)) << "the box still shows";
+}
+
+// The box's text library is a module beside the program: where it is missing or is no library
+// of this build, the box cannot show, which one line says after the error's, and the start ends
+// at once as where no one can answer.
+TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndTheStartEnds) {
+  const WindowManagerClaim claim(screen);
+  ASSERT_TRUE(screen.windowManagerRuns());
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& module)> make;
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path&) {}},
+      {"not a library", [](const fs::path& module) { std::ofstream(module) << "not a library\n"; }},
+      {"a library without its entry", [](const fs::path& module) { fs::copy_file(libraryOfThisProcess("libz.so"), module); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(storage.folder() / "game");
+    const fs::path program = gameWithoutThePicture();
+    const fs::path module = program.parent_path() / "ozmira-boxtext.so";
+    fs::remove(module);
+    c.make(module);
+    GameProcess game(program, storage.folder(), {}, {});
+    EXPECT_EQ(game.waitForExit(60s), 255) << game.errors();
+    const std::string errors = game.errors();
+    const size_t error = errors.find("Error: Cannot load the asset"), why = errors.find("kiln: the error box cannot show");
+    ASSERT_NE(error, std::string::npos) << errors;
+    ASSERT_NE(why, std::string::npos) << errors;
+    EXPECT_LT(error, why) << errors;
+    EXPECT_EQ(lines(errors.substr(error)), 2u) << errors;
+    EXPECT_FALSE(screen.find("Error", 0)) << "a box shows";
+  }
 }
 
 // A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the

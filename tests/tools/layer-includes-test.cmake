@@ -35,7 +35,8 @@ set(cases
   ozmira_backend_sdl "backend/x11/WindowManager.h" fails
   ozmira_kiln "backend/x11/WindowManager.h" compiles
   ozmira_kiln "backend/sdl/SdlWindow.h" compiles
-  ozmira_kiln "backend/pango/TextLayout.h" compiles
+  ozmira_kiln "backend/pango/TextLayout.h" fails
+  ozmira_kiln "render/BoxText.h" compiles
   ozmira_kiln "<pango/pangocairo.h>" fails
   ozmira_kiln "backend/wayland/WaylandPresent.h" compiles
   ozmira_kiln "lumo/display/Sprite.h" fails

@@ -45,10 +45,10 @@ void BoxCanvas::drawLine(double x0, double y0, double x1, double y1, double thic
   cairo_stroke(cairo_);
 }
 
-void BoxCanvas::drawText(const TextLayout& text, double x, double y, uint32_t colour) {
+void BoxCanvas::drawText(const render::BoxTextLayout& text, double x, double y, uint32_t colour) {
   setColour(cairo_, colour);
   cairo_move_to(cairo_, x, y);
-  pango_cairo_show_layout(cairo_, text._native().layout);
+  pango_cairo_show_layout(cairo_, dynamic_cast<const TextLayout&>(text)._native().layout);
 }
 
 void BoxCanvas::writeRow(int32_t x, int32_t y, int32_t count, uint32_t* out) const {

@@ -3,17 +3,14 @@
 // cairo: filled rectangles, lines and laid-out text, every pixel clipped to the canvas and opaque.
 #include <cstdint>
 
-#include "render/FrameRows.h"
-#include "render/RenderTypes.h"
+#include "render/BoxText.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace backend::pango {
 
-class TextLayout;
-
-class BoxCanvas : public render::FrameRows {
+class BoxCanvas final : public render::BoxTextCanvas {
 public:
   BoxCanvas() = default;
   ~BoxCanvas() override;
@@ -21,12 +18,12 @@ public:
   BoxCanvas& operator=(const BoxCanvas&) = delete;
 
   // A new canvas of the size (at least 1 x 1), all of it the colour (0xAARRGGBB, opaque).
-  void reset(int32_t width, int32_t height, uint32_t colour);
-  void fill(const render::PixelClip& area, uint32_t colour);
+  void reset(int32_t width, int32_t height, uint32_t colour) override;
+  void fill(const render::PixelClip& area, uint32_t colour) override;
   // An anti-aliased line of the thickness from one point to another (pixel coordinates).
-  void drawLine(double x0, double y0, double x1, double y1, double thickness, uint32_t colour);
-  // The text with its logical rectangle's top left corner at (x, y).
-  void drawText(const TextLayout& text, double x, double y, uint32_t colour);
+  void drawLine(double x0, double y0, double x1, double y1, double thickness, uint32_t colour) override;
+  // The text, a TextLayout, with its logical rectangle's top left corner at (x, y).
+  void drawText(const render::BoxTextLayout& text, double x, double y, uint32_t colour) override;
 
   int32_t frameWidth() const override { return width_; }
   int32_t frameHeight() const override { return height_; }

@@ -11,16 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "render/BoxText.h"
+
 namespace backend::pango {
 
-class BoxFonts {
+class BoxFonts final : public render::BoxTextFonts {
 public:
   // The own font (TrueType bytes) under `family`, at an em size of sizePx pixels; `text` is what
   // will be drawn (the characters whose fonts are tried). Null when the own font cannot be given
   // to fontconfig or fontconfig has no configuration.
   static std::shared_ptr<const BoxFonts> make(const std::vector<uint8_t>& ownFont, const std::string& family,
                                               double sizePx, std::string_view text);
-  ~BoxFonts();
+  ~BoxFonts() override;
   BoxFonts(const BoxFonts&) = delete;
   BoxFonts& operator=(const BoxFonts&) = delete;
 

@@ -9,39 +9,37 @@
 #include <string>
 #include <vector>
 
+#include "render/BoxText.h"
+
 namespace backend::pango {
 
 class BoxFonts;
 
-class TextLayout {
+class TextLayout final : public render::BoxTextLayout {
 public:
   // `text` is UTF-8 without NUL, laid out well-formed (a lone half of a surrogate pair, or a
   // byte that starts no character, as U+FFFD); its line ends start new paragraphs.
   TextLayout(const BoxFonts& fonts, std::string text);
-  ~TextLayout();
+  ~TextLayout() override;
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;
 
   // Lines broken between words (inside one where it alone is too wide) to fit width pixels.
-  void wrapTo(int32_t width);
+  void wrapTo(int32_t width) override;
   // As many lines as fit height pixels (one at least), the last ending the text with the rest's
   // middle given way; 0 lifts the limit.
-  void keepWithin(int32_t height);
+  void keepWithin(int32_t height) override;
   // One line whose end gives way where it is wider than width pixels.
-  void endWithin(int32_t width);
+  void endWithin(int32_t width) override;
 
   // The logical size in pixels, rounded up.
-  int32_t width() const;
-  int32_t height() const;
-  struct Line {
-    size_t start = 0, end = 0;  // bytes of the text; an ellipsized line spans what it leaves out
-    int32_t width = 0;          // pixels, rounded up
-  };
-  std::vector<Line> lines() const;
-  bool givesWay() const;
+  int32_t width() const override;
+  int32_t height() const override;
+  std::vector<Line> lines() const override;
+  bool givesWay() const override;
   // The characters drawn as U+FFFD since no font has them, each once, in the text's order.
-  const std::vector<char32_t>& missing() const { return missing_; }
-  const std::string& text() const { return text_; }
+  const std::vector<char32_t>& missing() const override { return missing_; }
+  const std::string& text() const override { return text_; }
 
   // State below is read by tests and friends; not part of the interface.
   struct Face {

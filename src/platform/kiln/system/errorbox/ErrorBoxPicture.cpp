@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "backend/pango/BoxCanvas.h"
-#include "backend/pango/BoxFonts.h"
-#include "backend/pango/TextLayout.h"
+#include "kiln/system/errorbox/BoxTextModule.h"
 #include "runtime/Resource.h"
 #include "runtime/Utf16.h"
 
@@ -72,28 +70,33 @@ ErrorBoxPicture::ErrorBoxPicture() = default;
 ErrorBoxPicture::~ErrorBoxPicture() = default;
 
 std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message) {
+  const render::BoxText* text = loadedBoxText();
+  return text ? make(title, message, *text) : nullptr;
+}
+
+std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message,
+                                                       const render::BoxText& text) {
   const std::shared_ptr<const runtime::Bytes> bytes = runtime::Resource::getBytes(kFont);
   if (!bytes) return nullptr;
   std::unique_ptr<ErrorBoxPicture> picture(new ErrorBoxPicture());
   const std::string titleShown = shownText(title, picture->missing_), messageShown = shownText(message, picture->missing_);
   const std::string label = "OK";
   // The marker where the middle gives way, and the glyph that stands for a missing one, are drawn too.
-  picture->fonts_ =
-      backend::pango::BoxFonts::make(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
+  picture->fonts_ = text.fonts(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
   if (!picture->fonts_) return nullptr;
-  picture->canvas_ = std::make_unique<backend::pango::BoxCanvas>();
-  picture->title_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, titleShown);
-  picture->message_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, messageShown);
-  picture->label_ = std::make_unique<backend::pango::TextLayout>(*picture->fonts_, label);
-  for (const backend::pango::TextLayout* text : {picture->title_.get(), picture->message_.get()})
-    for (const char32_t c : text->missing()) addOnce(picture->missing_, c);
+  picture->canvas_ = text.canvas();
+  picture->title_ = text.layout(*picture->fonts_, titleShown);
+  picture->message_ = text.layout(*picture->fonts_, messageShown);
+  picture->label_ = text.layout(*picture->fonts_, label);
+  for (const render::BoxTextLayout* laidOut : {picture->title_.get(), picture->message_.get()})
+    for (const char32_t c : laidOut->missing()) addOnce(picture->missing_, c);
   picture->lineHeight_ = std::max(1, picture->label_->height());
   return picture;
 }
 
 std::vector<std::u32string> ErrorBoxPicture::_linesShown() const {
   std::vector<std::u32string> lines;
-  for (const backend::pango::TextLayout::Line& line : message_->lines())
+  for (const render::BoxTextLayout::Line& line : message_->lines())
     lines.push_back(runtime::utf16::codePoints(std::string_view(message_->text()).substr(line.start, line.end - line.start)));
   return lines;
 }

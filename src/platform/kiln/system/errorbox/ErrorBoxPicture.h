@@ -13,12 +13,7 @@
 #include <vector>
 
 #include "kiln/system/errorbox/ErrorBoxTitleBar.h"
-#include "render/FrameRows.h"
-#include "render/RenderTypes.h"
-
-namespace backend::pango {
-class BoxFonts;
-}
+#include "render/BoxText.h"
 
 namespace kiln::system::errorbox {
 
@@ -27,8 +22,11 @@ public:
   using ButtonLook = errorbox::ButtonLook;
   enum class Part { None, TitleBar, Close, Button };
 
-  // Null when the embedded font cannot be read or given to the text library.
+  // Null when the embedded font cannot be read or given to the text library. The first drawn by
+  // the text module beside the program (loadedBoxText), the second by the text given.
   static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message);
+  static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message,
+                                               const render::BoxText& text);
   ~ErrorBoxPicture() override;
 
   // The size the message asks for on a screen whose usable area is screenWidth x screenHeight: a
@@ -54,8 +52,8 @@ public:
   // The most bytes of a title or message laid out; a longer one loses its middle to "…".
   static constexpr size_t kMostLaidOut = 8192;
   // As laid out at the last draw: tabs as blanks, its line ends inside, none at its end.
-  const backend::pango::TextLayout& _message() const { return *message_; }
-  const backend::pango::TextLayout& _title() const { return *title_; }
+  const render::BoxTextLayout& _message() const { return *message_; }
+  const render::BoxTextLayout& _title() const { return *title_; }
   // The characters of each line shown; a line whose middle gives way has all it stands for.
   std::vector<std::u32string> _linesShown() const;
   int32_t _lineHeight() const { return lineHeight_; }
@@ -68,9 +66,9 @@ private:
   int32_t heightFor(int32_t textHeight) const;
   void drawButton(ButtonLook look);
 
-  std::shared_ptr<const backend::pango::BoxFonts> fonts_;
-  std::unique_ptr<backend::pango::BoxCanvas> canvas_;
-  std::unique_ptr<backend::pango::TextLayout> title_, message_, label_;
+  std::shared_ptr<const render::BoxTextFonts> fonts_;
+  std::unique_ptr<render::BoxTextCanvas> canvas_;
+  std::unique_ptr<render::BoxTextLayout> title_, message_, label_;
   std::vector<char32_t> missing_;
   int32_t lineHeight_ = 1;
   render::PixelClip button_;

@@ -1,8 +1,5 @@
 #include "kiln/system/errorbox/ErrorBoxTitleBar.h"
 
-#include "backend/pango/BoxCanvas.h"
-#include "backend/pango/TextLayout.h"
-
 namespace kiln::system::errorbox {
 
 namespace {
@@ -22,7 +19,7 @@ TitleBarParts titleBarAt(int32_t width, int32_t titleHeight) {
 
 int32_t titleRoom(const TitleBarParts& parts) { return parts.close.left - parts.titleX - kTitleInset; }
 
-void drawTitleBar(backend::pango::BoxCanvas& canvas, const TitleBarParts& parts, const backend::pango::TextLayout& title,
+void drawTitleBar(render::BoxTextCanvas& canvas, const TitleBarParts& parts, const render::BoxTextLayout& title,
                   ButtonLook close) {
   canvas.fill(parts.bar, kBar);
   if (close != ButtonLook::Normal) canvas.fill(parts.close, close == ButtonLook::Pressed ? kClosePressed : kCloseHovered);

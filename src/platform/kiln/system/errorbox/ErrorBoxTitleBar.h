@@ -4,12 +4,7 @@
 // at the right; the rest of the bar moves the window when dragged.
 #include <cstdint>
 
-#include "render/RenderTypes.h"
-
-namespace backend::pango {
-class BoxCanvas;
-class TextLayout;
-}
+#include "render/BoxText.h"
 
 namespace kiln::system::errorbox {
 
@@ -26,7 +21,7 @@ struct TitleBarParts {
 TitleBarParts titleBarAt(int32_t width, int32_t titleHeight);
 // The room the title has, left of the close button.
 int32_t titleRoom(const TitleBarParts& parts);
-void drawTitleBar(backend::pango::BoxCanvas& canvas, const TitleBarParts& parts, const backend::pango::TextLayout& title,
+void drawTitleBar(render::BoxTextCanvas& canvas, const TitleBarParts& parts, const render::BoxTextLayout& title,
                   ButtonLook close);
 
 constexpr int32_t kTitleBarHeight = 32;

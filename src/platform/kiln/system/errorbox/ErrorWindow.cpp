@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,12 +55,15 @@ public:
   }
 
   bool open(const std::string& title, const std::string& message) {
-    picture_ = ErrorBoxPicture::make(title, message);
-    if (!picture_) return false;
     // The box closed by another program, or its display lost, ends the game as an answer does: the
     // start's line has said what there is to say.
     endingBefore_ = backend::sdl::setDisplayGoneEnding([](bool) { std::_Exit(runtime::fatalExitCode & 0xFF); });
-    if (!(videoHeld_ = system::desktop::holdVideo(nullptr))) return false;
+    // The text library and its fonts load while the video starts: each is a good part of the wait.
+    std::future<std::unique_ptr<ErrorBoxPicture>> made =
+        std::async(std::launch::async, [&] { return ErrorBoxPicture::make(title, message); });
+    videoHeld_ = system::desktop::holdVideo(nullptr);
+    picture_ = made.get();
+    if (!picture_ || !videoHeld_) return false;
     sayMissing(picture_->missingCharacters());
     backend::sdl::WindowRequest request;
     request.title = title;

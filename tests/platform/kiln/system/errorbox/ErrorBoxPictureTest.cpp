@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/pango/PangoBoxText.h"
 #include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
@@ -77,7 +78,7 @@ protected:
   // Drawn at the given size, or at the size it asks for on the screen.
   std::unique_ptr<ErrorBoxPicture> drawn(const std::string& text, int32_t width = 0, int32_t height = 0,
                                          Look ok = Look::Normal, Look close = Look::Normal) {
-    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text);
+    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, backend::pango::boxText());
     if (!picture) return nullptr;
     int32_t preferredWidth = 0, preferredHeight = 0;
     picture->preferredSize(kScreenWidth, kScreenHeight, preferredWidth, preferredHeight);
@@ -272,7 +273,7 @@ TEST_F(ErrorBoxPictureTest, ALetterComesFromTheNextFontWhenTheFirstCannotDrawIt)
     const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + name));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});
-    const backend::pango::TextLayout& text = named->_message();
+    const auto& text = dynamic_cast<const backend::pango::TextLayout&>(named->_message());
     EXPECT_EQ(text._faceAt(text.text().find(name)).weight, 700);  // the second font's
     const std::unique_ptr<ErrorBoxPicture> tofu = drawn(missing("/home/" + r + r + r + r + r + r + r + r),
                                                         named->frameWidth(), named->frameHeight());
@@ -289,7 +290,7 @@ TEST_F(ErrorBoxPictureTest, SystemLettersHaveTheWeightAndStyleOfTheBoxsFont) {
   const std::string path = "/home/Παιχνίδι";
   const std::unique_ptr<ErrorBoxPicture> named = drawn(missing(path));
   ASSERT_TRUE(named);
-  const backend::pango::TextLayout& text = named->_message();
+  const auto& text = dynamic_cast<const backend::pango::TextLayout&>(named->_message());
   const size_t greek = text.text().find(path) + 6, latin = text.text().find("Cannot");
   const backend::pango::TextLayout::Face own = text._faceAt(latin), system = text._faceAt(greek);
   EXPECT_EQ(own.family, "Roundsans");

@@ -1,0 +1,32 @@
+#include "backend/pango/PangoBoxText.h"
+
+#include "backend/pango/BoxCanvas.h"
+#include "backend/pango/BoxFonts.h"
+#include "backend/pango/TextLayout.h"
+
+namespace backend::pango {
+
+namespace {
+class PangoBoxText final : public render::BoxText {
+public:
+  std::shared_ptr<const render::BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
+                                                    double sizePx, std::string_view text) const override {
+    return BoxFonts::make(ownFont, family, sizePx, text);
+  }
+  std::unique_ptr<render::BoxTextLayout> layout(const render::BoxTextFonts& fonts, std::string text) const override {
+    return std::make_unique<TextLayout>(dynamic_cast<const BoxFonts&>(fonts), std::move(text));
+  }
+  std::unique_ptr<render::BoxTextCanvas> canvas() const override { return std::make_unique<BoxCanvas>(); }
+};
+} // namespace
+
+const render::BoxText& boxText() {
+  static const PangoBoxText text;
+  return text;
+}
+
+} // namespace backend::pango
+
+const render::BoxText* ozmira_box_text(int32_t version) {
+  return version == render::kBoxTextVersion ? &backend::pango::boxText() : nullptr;
+}

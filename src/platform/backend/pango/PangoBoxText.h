@@ -1,0 +1,13 @@
+#pragma once
+// The box's text and pixels by Pango and cairo, as the seam's BoxText: what the module
+// ozmira-boxtext.so hands the program through its entry, and what tests take straight from here.
+#include "render/BoxText.h"
+
+namespace backend::pango {
+
+const render::BoxText& boxText();
+
+} // namespace backend::pango
+
+// The module's entry (render::kBoxTextEntry).
+extern "C" __attribute__((visibility("default"))) const render::BoxText* ozmira_box_text(int32_t version);
