@@ -326,7 +326,7 @@ TEST_F(ErrorBoxPictureTest, ALoneHalfOfAPairIsOneReplacementCharacter) {
   ASSERT_TRUE(replaced);
   EXPECT_EQ(halved->_message().text(), replaced->_message().text());
   EXPECT_EQ(rowsOf(*halved), rowsOf(*replaced));
-  const std::unique_ptr<ErrorBoxPicture> titled = ErrorBoxPicture::make("Error " + half, message);
+  const std::unique_ptr<ErrorBoxPicture> titled = ErrorBoxPicture::make("Error " + half, message, backend::pango::boxText());
   ASSERT_TRUE(titled);
   EXPECT_EQ(titled->_title().text(), "Error " + replacement);
 }
