@@ -32,12 +32,14 @@ bool centreIs(const ErrorBoxPicture& picture, const render::PixelClip& area, Par
   return picture.partAt((area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0) == part;
 }
 
-// What is laid out is well-formed and capped; every line within the margins, the last one ending
-// the message, all of them above the button (one line shows even where none fits).
+// What is laid out is well-formed and capped (in characters: one no font has is laid out again as
+// the replacement glyph, which may take more bytes); every line within the margins, the last one
+// ending the message, all of them above the button (one line shows even where none fits).
 void checkTheText(const ErrorBoxPicture& picture) {
   const render::BoxTextLayout& text = picture._message();
   for (const render::BoxTextLayout* laidOut : {&text, &picture._title()})
-    check(runtime::utf16::isWellFormedUtf8(laidOut->text()) && laidOut->text().size() <= ErrorBoxPicture::kMostLaidOut + 3);
+    check(runtime::utf16::isWellFormedUtf8(laidOut->text()) &&
+          runtime::utf16::codePoints(laidOut->text()).size() <= ErrorBoxPicture::kMostLaidOut + 1);
   const std::vector<render::BoxTextLayout::Line> lines = text.lines();
   check(!lines.empty());
   const int32_t textWidth = picture.frameWidth() - 2 * ErrorBoxPicture::kMargin;
