@@ -97,11 +97,14 @@ void endForTheDestroyedWindow() {
 constexpr int kGlxBadDrawable = 2;
 constexpr int kGlxBadWindow = 12;
 
-// "x11 \":1\"", for a line about a display lost before any window of it was noted.
+// "x11 \":1\"", as the lines about a lost display name it.
+std::string x11DisplayName(Display* display) { return std::string("x11 \"") + DisplayString(display) + "\""; }
+
+// For a line about a display lost before any window of it was noted.
 void nameTheDisplay(Display* display) {
   Connection& state = connection();
   const std::lock_guard<std::mutex> lock(state.mutex);
-  if (state.name.empty()) state.name = std::string("x11 \"") + DisplayString(display) + "\"";
+  if (state.name.empty()) state.name = x11DisplayName(display);
 }
 
 // Xlib ends the process once this returns.
@@ -258,7 +261,7 @@ void noteDisplayOf(SDL_Window* window) {
 #ifdef __linux__
   if (onX) {
     state.socket = fcntl(ConnectionNumber(info.info.x11.display), F_DUPFD_CLOEXEC, 3);
-    state.name = std::string("x11 \"") + DisplayString(info.info.x11.display) + "\"";
+    state.name = x11DisplayName(info.info.x11.display);
     handleXlibLosses(state);
   }
 #endif
