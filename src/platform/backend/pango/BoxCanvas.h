@@ -17,12 +17,10 @@ public:
   BoxCanvas(const BoxCanvas&) = delete;
   BoxCanvas& operator=(const BoxCanvas&) = delete;
 
-  // A new canvas of the size (at least 1 x 1), all of it the colour (0xAARRGGBB, opaque).
+  // What render::BoxTextCanvas says of each; the text drawn is a TextLayout.
   void reset(int32_t width, int32_t height, uint32_t colour) override;
   void fill(const render::PixelClip& area, uint32_t colour) override;
-  // An anti-aliased line of the thickness from one point to another (pixel coordinates).
   void drawLine(double x0, double y0, double x1, double y1, double thickness, uint32_t colour) override;
-  // The text, a TextLayout, with its logical rectangle's top left corner at (x, y).
   void drawText(const render::BoxTextLayout& text, double x, double y, uint32_t colour) override;
 
   int32_t frameWidth() const override { return width_; }

@@ -24,20 +24,14 @@ public:
   TextLayout(const TextLayout&) = delete;
   TextLayout& operator=(const TextLayout&) = delete;
 
-  // Lines broken between words (inside one where it alone is too wide) to fit width pixels.
+  // What render::BoxTextLayout says of each.
   void wrapTo(int32_t width) override;
-  // As many lines as fit height pixels (one at least), the last ending the text with the rest's
-  // middle given way; 0 lifts the limit.
   void keepWithin(int32_t height) override;
-  // One line whose end gives way where it is wider than width pixels.
   void endWithin(int32_t width) override;
-
-  // The logical size in pixels, rounded up.
   int32_t width() const override;
   int32_t height() const override;
   std::vector<Line> lines() const override;
   bool givesWay() const override;
-  // The characters drawn as U+FFFD since no font has them, each once, in the text's order.
   const std::vector<char32_t>& missing() const override { return missing_; }
   const std::string& text() const override { return text_; }
 
