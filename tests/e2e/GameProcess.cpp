@@ -73,6 +73,13 @@ const char* builtGame() {
   return path.c_str();
 }
 
+bool childEnded(int& pid) {
+  if (pid <= 0) return true;
+  if (::waitpid(pid, nullptr, WNOHANG) != pid) return false;
+  pid = -pid;
+  return true;
+}
+
 int runToEnd(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
   const int pid = spawn(command, environment, "");
   int status = 0;

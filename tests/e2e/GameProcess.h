@@ -27,6 +27,9 @@ std::filesystem::path copyOfTheGame(const std::filesystem::path& folder);
 // not start.
 int startWithErrorsIn(const std::vector<std::string>& command, const std::vector<std::string>& environment,
                       const std::string& errorFile);
+// Whether the child `pid` (as startWithErrorsIn gave it) has ended, reaped at the first answer
+// that it has: its id is then made negative, so that a later call answers without asking.
+bool childEnded(int& pid);
 
 class GameProcess {
 public:

@@ -73,11 +73,6 @@ std::string NestedMutter::log() const {
   return text.str();
 }
 
-bool NestedMutter::ended() {
-  if (pid_ <= 0) return true;
-  if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-  pid_ = -pid_;
-  return true;
-}
+bool NestedMutter::ended() { return childEnded(pid_); }
 
 } // namespace e2e

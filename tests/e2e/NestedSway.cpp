@@ -106,11 +106,6 @@ std::optional<SwayWindow> NestedSway::window(const std::string& title) const {
   return SwayWindow{floating, node->value("border", ""), rect.value("width", 0), rect.value("height", 0)};
 }
 
-bool NestedSway::ended() {
-  if (pid_ <= 0) return true;
-  if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-  pid_ = -pid_;
-  return true;
-}
+bool NestedSway::ended() { return childEnded(pid_); }
 
 } // namespace e2e

@@ -77,12 +77,7 @@ std::optional<Picture> NestedWeston::grab() const {
   return screen_.grab(*output_);
 }
 
-bool NestedWeston::ended() {
-  if (pid_ <= 0) return true;
-  if (::waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-  pid_ = -pid_;
-  return true;
-}
+bool NestedWeston::ended() { return childEnded(pid_); }
 
 std::string NestedWeston::lastLogLine() const {
   std::ifstream log(folder_ / "weston.log");
