@@ -133,6 +133,29 @@ TEST_F(ErrorBoxPictureTest, ALongPathFitsTheScreenAndTheReasonAtItsEndShows) {
   }
 }
 
+// A folder name too long for a line breaks inside it with nothing added: each line is as wide as
+// its characters laid out alone, not wider by a hyphen at its end, so the path shown is the one
+// on disk.
+TEST_F(ErrorBoxPictureTest, APathBrokenInsideANameShowsNoHyphenThatIsNotInIt) {
+  for (const std::string& name : {std::string(300, 'n'), std::string("Spiele") + std::string(120, 'x') + "Ordner"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<ErrorBoxPicture> picture = drawn(missing("/home/" + name + "/games"));
+    ASSERT_TRUE(picture);
+    const render::BoxTextLayout& text = picture->_message();
+    ASSERT_FALSE(text.givesWay());
+    ASSERT_GE(text.lines().size(), 3u);
+    for (const render::BoxTextLayout::Line& line : text.lines()) {
+      const std::string characters = text.text().substr(line.start, line.end - line.start);
+      SCOPED_TRACE(characters);
+      if (characters.back() == ' ') continue;  // a break between words drops the blank
+      const std::unique_ptr<ErrorBoxPicture> alone = drawn(characters);
+      ASSERT_TRUE(alone);
+      ASSERT_EQ(alone->_message().lines().size(), 1u);
+      EXPECT_EQ(line.width, alone->_message().lines().front().width);
+    }
+  }
+}
+
 // Each part answers where it is drawn, and a button's looks change nothing around it.
 TEST_F(ErrorBoxPictureTest, ThePartsAreWhereTheyAreDrawnAndOnlyAButtonChangesWithItsLook) {
   const std::unique_ptr<ErrorBoxPicture> normal = drawn(message);
