@@ -2,66 +2,46 @@
 
 #include <pango/pangofc-fontmap.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <tuple>
 
 #include "backend/pango/PangoHandles.h"
 #include "backend/pango/OwnFontFile.h"
 #include "backend/pango/UnopenableFonts.h"
-#include "runtime/Utf16.h"
 
 namespace backend::pango {
 
 namespace {
 constexpr double kDotsPerInch = 96;
 
-// Whether XML can carry the character in a text: not a control character nor U+FFFE, U+FFFF.
-bool xmlCarries(char32_t c) { return c >= 0x20 && c != 0xFFFE && c != 0xFFFF; }
-
-// The XML that leaves the font file out of a configuration, whatever bytes its name holds. XML
-// carries no control character and no byte outside UTF-8: a name holding one is written as a
-// glob whose '?' stands for each such byte (and for the glob's own '*' and '?').
-std::string rejectFor(const std::string& file) {
-  std::string exact, glob;
-  bool carried = true;
-  for (size_t at = 0; at < file.size();) {
-    const size_t length = runtime::utf16::wellFormedLength(file, at);
-    const std::string_view character = std::string_view(file).substr(at, std::max<size_t>(length, 1));
-    at += character.size();
-    if (length == 0 || !xmlCarries(runtime::utf16::codePoints(character).front())) {
-      carried = false;
-      glob.append(character.size(), '?');
-      continue;
-    }
-    const std::string escaped = character == "&"   ? "&amp;"
-                                : character == "<" ? "&lt;"
-                                : character == ">" ? "&gt;"
-                                : character == "\"" ? "&quot;"
-                                                    : std::string(character);
-    exact += escaped;
-    glob += character == "*" ? std::string("?") : escaped;
-  }
-  if (!carried) return "<glob>" + glob + "</glob>";
-  return "<pattern><patelt name=\"file\"><string>" + exact + "</string></patelt></pattern>";
+// Drops the faces from the set. A face is matched by its file's name byte for byte: fontconfig's
+// own rules (<rejectfont>) compare names ignoring case and blanks, and need them in XML, which
+// carries no control character nor byte outside UTF-8.
+void leaveOut(FcFontSet& fonts, const std::set<FontFace>& faces) {
+  int kept = 0;
+  for (int i = 0; i < fonts.nfont; ++i)
+    if (faces.count(faceOf(*fonts.fonts[i])))
+      FcPatternDestroy(fonts.fonts[i]);
+    else
+      fonts.fonts[kept++] = fonts.fonts[i];
+  fonts.nfont = kept;
 }
 
-// The system's configuration and fonts, less the files named; null when there is none.
-FcConfig* loadedConfig(const std::vector<std::string>& leftOut) {
+// The system's configuration and fonts, less the faces named; null when there is none.
+FcConfig* loadedConfig(const std::set<FontFace>& leftOut) {
   FcConfig* config = FcInitLoadConfig();
   if (!config) return nullptr;
-  std::string rejects = "<fontconfig><selectfont><rejectfont>";
-  for (const std::string& file : leftOut)
-    rejects += rejectFor(file);
-  rejects += "</rejectfont></selectfont></fontconfig>";
-  if ((leftOut.empty() || FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(rejects.c_str()), FcFalse)) &&
-      FcConfigBuildFonts(config))
-    return config;
-  FcConfigDestroy(config);
-  return nullptr;
+  if (!FcConfigBuildFonts(config)) {
+    FcConfigDestroy(config);
+    return nullptr;
+  }
+  if (FcFontSet* system = FcConfigGetFonts(config, FcSetSystem); system && !leftOut.empty()) leaveOut(*system, leftOut);
+  return config;
 }
 
 // The own font's face, found under its family alone (a system font of the same name does not
@@ -128,7 +108,7 @@ BoxFonts::BoxFonts() : native_(std::make_unique<Native>()) {}
 BoxFonts::~BoxFonts() = default;
 
 std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, const std::string& family,
-                                                 double sizePx, const std::vector<std::string>& leftOut) {
+                                                 double sizePx, const std::set<FontFace>& leftOut) {
   std::shared_ptr<BoxFonts> fonts(new BoxFonts());
   Native& native = *fonts->native_;
   native.config = loadedConfig(leftOut);
@@ -144,24 +124,21 @@ std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, co
   return fonts;
 }
 
-// Kept for the process, one for each configuration file, font and set of files left out: Pango's
+// Kept for the process, one for each configuration file, font and set of faces left out: Pango's
 // font map matches fonts in threads of its own and loses what they found when it goes before
 // them, and every box after the first takes the same fonts without reading the system's again.
 std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                double sizePx, std::string_view text) {
+  using Key = std::tuple<std::string, std::string, std::string, double, std::set<FontFace>>;
   static std::mutex guard;
   // Never destroyed: at the process's end Pango's threads may still hold the fonts.
-  static auto& made = *new std::map<std::string, std::shared_ptr<const BoxFonts>>();
+  static auto& made = *new std::map<Key, std::shared_ptr<const BoxFonts>>();
   const std::lock_guard<std::mutex> lock(guard);
   const std::optional<std::string> ownFile = ownFontFile(ownFont);
   if (!ownFile) return nullptr;
   const char* configFile = std::getenv("FONTCONFIG_FILE");
-  const std::string key = std::string(configFile ? configFile : "") + "\n" + *ownFile + "\n" + family + "\n" +
-                          std::to_string(sizePx);
-  const auto kept = [&](const std::vector<std::string>& leftOut) {
-    std::string name = key;
-    for (const std::string& file : leftOut) name += "\n" + file;
-    std::shared_ptr<const BoxFonts>& fonts = made[name];
+  const auto kept = [&](const std::set<FontFace>& leftOut) {
+    std::shared_ptr<const BoxFonts>& fonts = made[Key(configFile ? configFile : "", *ownFile, family, sizePx, leftOut)];
     if (!fonts) fonts = madeFor(*ownFile, family, sizePx, leftOut);
     return fonts;
   };
@@ -169,7 +146,7 @@ std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFo
   if (!every) return nullptr;
   const Native& native = *every->native_;
   FcPattern* request = requestFor(native.config, *native.font, sizePx);
-  const std::vector<std::string> leftOut = unopenableFonts(native.config, request, native.ownCharacters, text);
+  const std::set<FontFace> leftOut = unopenableFonts(native.config, request, native.ownCharacters, text);
   FcPatternDestroy(request);
   return leftOut.empty() ? every : kept(leftOut);
 }

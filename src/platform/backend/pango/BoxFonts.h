@@ -7,10 +7,12 @@
 // process and shared by every box.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backend/pango/UnopenableFonts.h"
 #include "render/BoxText.h"
 
 namespace backend::pango {
@@ -33,7 +35,7 @@ public:
 private:
   BoxFonts();
   static std::shared_ptr<const BoxFonts> madeFor(const std::string& ownFile, const std::string& family, double sizePx,
-                                                 const std::vector<std::string>& leftOut);
+                                                 const std::set<FontFace>& leftOut);
   std::unique_ptr<Native> native_;
 };
 

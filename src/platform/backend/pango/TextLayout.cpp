@@ -29,6 +29,11 @@ TextLayout::TextLayout(const BoxFonts& fonts, std::string text)
   native_->layout = pango_layout_new(fonts._native().context);
   pango_layout_set_font_description(native_->layout, fonts._native().font);
   pango_layout_set_wrap(native_->layout, PANGO_WRAP_WORD_CHAR);
+  // Pango draws a hyphen where it breaks inside a word: a path broken so would not be the one on disk.
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+  pango_layout_set_attributes(native_->layout, attributes);
+  pango_attr_list_unref(attributes);
   pango_layout_set_text(native_->layout, text_.data(), int(text_.size()));
   replaceMissing();
 }

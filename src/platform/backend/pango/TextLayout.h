@@ -1,8 +1,9 @@
 #pragma once
 // A text laid out by Pango in a BoxFonts' fonts: in bidirectional order and shaped (a name in
 // Hebrew reads right to left within a Latin line, Arabic letters join), broken into lines at a
-// width, and where it must fit a height its middle gives way to "…" so both its ends show.
-// A character no font has is drawn as U+FFFD rather than the font's box of hex digits.
+// width (inside a word with no hyphen added), and where it must fit a height its middle gives
+// way to "…" so both its ends show. A character no font has is drawn as U+FFFD rather than the
+// font's box of hex digits.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -5,26 +5,27 @@
 #include <glib.h>
 
 #include <map>
-#include <set>
-#include <utility>
 
 #include "runtime/Utf16.h"
 
 namespace backend::pango {
 
-namespace {
-using FontKey = std::pair<std::string, int>;  // file, face
-
-bool claims(FcPattern* font, char32_t c, FontKey& key) {
-  FcCharSet* characters = nullptr;
+FontFace faceOf(const FcPattern& font) {
   FcChar8* file = nullptr;
   int index = 0;
+  if (FcPatternGetString(&font, FC_FILE, 0, &file) != FcResultMatch) return {};
+  if (FcPatternGetInteger(&font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+  return {reinterpret_cast<const char*>(file), index};
+}
+
+namespace {
+bool claims(FcPattern* font, char32_t c, FontFace& face) {
+  FcCharSet* characters = nullptr;
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) != FcResultMatch ||
-      !FcCharSetHasChar(characters, FcChar32(c)) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+      !FcCharSetHasChar(characters, FcChar32(c)))
     return false;
-  if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-  key = {reinterpret_cast<const char*>(file), index};
-  return true;
+  face = faceOf(*font);
+  return !face.first.empty();
 }
 
 // Whether a font draws the character as nothing: a blank, a control or format character, or one
@@ -54,7 +55,7 @@ public:
 
   // Whether the face opens, maps the character and loads its glyph, with ink where the character
   // has some: a cmap may claim letters whose glyph data is broken or gone.
-  bool draws(const FontKey& font, char32_t c) {
+  bool draws(const FontFace& font, char32_t c) {
     FT_Face face = opened(font);
     const FT_UInt glyph = face ? FT_Get_Char_Index(face, FT_ULong(c)) : 0;
     if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_IS_SCALABLE(face) ? FT_LOAD_NO_SCALE : FT_LOAD_COLOR) != 0)
@@ -63,7 +64,7 @@ public:
   }
 
 private:
-  FT_Face opened(const FontKey& font) {
+  FT_Face opened(const FontFace& font) {
     const auto found = faces_.find(font);
     if (found != faces_.end()) return found->second;
     FT_Face face = nullptr;
@@ -74,26 +75,25 @@ private:
   }
 
   FT_Library library_ = nullptr;
-  std::map<FontKey, FT_Face> faces_;  // null where the face does not open
+  std::map<FontFace, FT_Face> faces_;  // null where the face does not open
 };
 
-// For each character, the fonts that claim it in order, up to the first that draws it. A file
-// with a face that fails one character is left out for all (a configuration leaves out files), so
-// the characters its faces drew are tried again on.
-std::set<std::string> brokenFiles(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
+// For each character, the faces that claim it in order, up to the first that draws it. A face
+// that fails one character is left out for all, so the characters it drew are tried again on.
+std::set<FontFace> brokenFaces(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
   FaceTrial faces;
-  std::map<std::pair<FontKey, char32_t>, bool> tried;  // whether the face draws the character
-  std::set<std::string> broken;
+  std::map<std::pair<FontFace, char32_t>, bool> tried;  // whether the face draws the character
+  std::set<FontFace> broken;
   for (bool more = true; more;) {
     more = false;
     for (const char32_t c : wanted)
       for (int i = 0; i < sorted.nfont; ++i) {
-        FontKey key;
-        if (!claims(sorted.fonts[i], c, key) || broken.count(key.first)) continue;
-        const auto [found, fresh] = tried.try_emplace({key, c});
-        if (fresh) found->second = faces.draws(key, c);
+        FontFace face;
+        if (!claims(sorted.fonts[i], c, face) || broken.count(face)) continue;
+        const auto [found, fresh] = tried.try_emplace({face, c});
+        if (fresh) found->second = faces.draws(face, c);
         if (found->second) break;
-        broken.insert(key.first);
+        broken.insert(face);
         more = true;
       }
   }
@@ -101,17 +101,16 @@ std::set<std::string> brokenFiles(const std::set<char32_t>& wanted, const FcFont
 }
 } // namespace
 
-std::vector<std::string> unopenableFonts(FcConfig* config, FcPattern* request, const FcCharSet* own,
-                                         std::string_view text) {
+std::set<FontFace> unopenableFonts(FcConfig* config, FcPattern* request, const FcCharSet* own, std::string_view text) {
   std::set<char32_t> wanted;
   for (const char32_t c : runtime::utf16::codePoints(text))
     if (!own || !FcCharSetHasChar(own, FcChar32(c))) wanted.insert(c);
   FcResult result = FcResultNoMatch;
   FcFontSet* sorted = wanted.empty() ? nullptr : FcFontSort(config, request, FcFalse, nullptr, &result);
   if (!sorted) return {};
-  const std::set<std::string> files = brokenFiles(wanted, *sorted);
+  std::set<FontFace> broken = brokenFaces(wanted, *sorted);
   FcFontSetDestroy(sorted);
-  return {files.begin(), files.end()};
+  return broken;
 }
 
 } // namespace backend::pango

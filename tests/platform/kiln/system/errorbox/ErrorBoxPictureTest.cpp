@@ -133,6 +133,29 @@ TEST_F(ErrorBoxPictureTest, ALongPathFitsTheScreenAndTheReasonAtItsEndShows) {
   }
 }
 
+// A folder name too long for a line breaks inside it with nothing added: each line is as wide as
+// its characters laid out alone, not wider by a hyphen at its end, so the path shown is the one
+// on disk.
+TEST_F(ErrorBoxPictureTest, APathBrokenInsideANameShowsNoHyphenThatIsNotInIt) {
+  for (const std::string& name : {std::string(300, 'n'), std::string("Spiele") + std::string(120, 'x') + "Ordner"}) {
+    SCOPED_TRACE(name);
+    const std::unique_ptr<ErrorBoxPicture> picture = drawn(missing("/home/" + name + "/games"));
+    ASSERT_TRUE(picture);
+    const render::BoxTextLayout& text = picture->_message();
+    ASSERT_FALSE(text.givesWay());
+    ASSERT_GE(text.lines().size(), 3u);
+    for (const render::BoxTextLayout::Line& line : text.lines()) {
+      const std::string characters = text.text().substr(line.start, line.end - line.start);
+      SCOPED_TRACE(characters);
+      if (characters.back() == ' ') continue;  // a break between words drops the blank
+      const std::unique_ptr<ErrorBoxPicture> alone = drawn(characters);
+      ASSERT_TRUE(alone);
+      ASSERT_EQ(alone->_message().lines().size(), 1u);
+      EXPECT_EQ(line.width, alone->_message().lines().front().width);
+    }
+  }
+}
+
 // Each part answers where it is drawn, and a button's looks change nothing around it.
 TEST_F(ErrorBoxPictureTest, ThePartsAreWhereTheyAreDrawnAndOnlyAButtonChangesWithItsLook) {
   const std::unique_ptr<ErrorBoxPicture> normal = drawn(message);
@@ -252,24 +275,30 @@ TEST_F(ErrorBoxPictureTest, LineEndsAtTheEndChangeNothing) {
 
 // When fontconfig's first choice for a letter cannot be opened (its cache is stale), whatever
 // bytes its file's name holds, or its glyphs are broken where its cmap claims them, the next font
-// that has the letter draws it.
+// that has the letter draws it: left out is the broken file alone, not a neighbour whose name
+// differs only in a byte XML cannot carry, a '*', a letter's case or a blank.
 TEST_F(ErrorBoxPictureTest, ALetterComesFromTheNextFontWhenTheFirstCannotDrawIt) {
   const std::optional<std::string> regular = test_support::machineFontFile("DejaVu Sans:style=Book:charset=3b1");
   const std::optional<std::string> bold = test_support::machineFontFile("DejaVu Sans:style=Bold:charset=3b1");
   if (!regular || !bold) GTEST_SKIP() << "DejaVu Sans and DejaVu Sans Bold are not installed (fonts-dejavu-core has them)";
   using Broken = test_support::BrokenFirstFont::Broken;
   const struct {
-    const char* file;
+    const char *file, *second;
     Broken broken;
-  } cases[] = {{"a-first.ttf", Broken::Zeroed},
-               {"a-first\x01\x1B.ttf", Broken::Zeroed},
-               {"a-first\xFF\xED\xA0\xBD.ttf", Broken::Zeroed},
-               {"a-first&\"<'>*?.ttf", Broken::Zeroed},
-               {"a-first.ttf", Broken::GlyphData}};
+  } cases[] = {{"a-first.ttf", "b-second.ttf", Broken::Zeroed},
+               {"a-first\x01\x1B.ttf", "b-second.ttf", Broken::Zeroed},
+               {"a-first\xFF\xED\xA0\xBD.ttf", "b-second.ttf", Broken::Zeroed},
+               {"a-first&\"<'>*?.ttf", "b-second.ttf", Broken::Zeroed},
+               {"a-first.ttf", "b-second.ttf", Broken::GlyphData},
+               {"a-first\x01.ttf", "a-firstx.ttf", Broken::Zeroed},
+               {"a-first\xFF*.ttf", "a-first\xFFx.ttf", Broken::Zeroed},
+               {"Case.ttf", "case.ttf", Broken::Zeroed},
+               {"Case.ttf", "ca se.ttf", Broken::Zeroed},
+               {"Case.ttf", "case.ttf", Broken::GlyphData}};
   const std::string name = "Παιχνίδι", r = "\xEF\xBF\xBD";
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.file);
-    const test_support::BrokenFirstFont fonts(*regular, *bold, c.file, c.broken);
+    SCOPED_TRACE(std::string(c.file) + " beside " + c.second);
+    const test_support::BrokenFirstFont fonts(*regular, *bold, c.file, c.second, c.broken);
     const std::unique_ptr<ErrorBoxPicture> named = drawn(missing("/home/" + name));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->missingCharacters(), std::vector<char32_t>{});

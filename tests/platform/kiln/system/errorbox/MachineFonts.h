@@ -56,22 +56,23 @@ inline std::pair<size_t, size_t> tableIn(const std::string& font, const std::str
   return {0, 0};
 }
 
-// A configuration with two fonts in a folder of its own: `first`, which fontconfig prefers, under
-// the file name given, and `second`. The cache fontconfig wrote for them still says the first
+// A configuration with two fonts in a folder of its own: `first`, which fontconfig prefers, and
+// `second`, under the file names given. The cache fontconfig wrote for them still says the first
 // holds its letters after its bytes are broken: all of them zeros, as a stale cache's file, or its
 // glyph data alone, so that its cmap claims letters it leaves blank. FONTCONFIG_FILE names it
 // while the object lives.
 class BrokenFirstFont {
 public:
   enum class Broken { Zeroed, GlyphData };
-  BrokenFirstFont(const std::string& first, const std::string& second, const std::string& firstName, Broken broken) {
+  BrokenFirstFont(const std::string& first, const std::string& second, const std::string& firstName,
+                  const std::string& secondName, Broken broken) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ozmira-fonts-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
     folder_ = pattern;
     std::filesystem::create_directories(folder_ / "fonts");
     const std::filesystem::path brokenFile = folder_ / "fonts" / firstName;
     std::filesystem::copy_file(first, brokenFile);
-    std::filesystem::copy_file(second, folder_ / "fonts" / "b-second.ttf");
+    std::filesystem::copy_file(second, folder_ / "fonts" / secondName);
     std::ofstream(folder_ / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (folder_ / "fonts").string()
                                           << "</dir><cachedir>" << (folder_ / "cache").string()
                                           << "</cachedir></fontconfig>\n";
