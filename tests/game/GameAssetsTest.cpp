@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "backend/audio/VorbisDecoder.h"
+#include "corvexa/animation/CvxAnimationController.h"
+#include "corvexa/input/InputGame.h"
 #include "game/Block.h"
 #include "game/Ozmi.h"
 #include "game/PlayState.h"
@@ -48,14 +51,40 @@ int lowestRow(const kiln::graphics::Image& sheet, int frame) {
   return -1;
 }
 
-TEST_F(GameAssetsTest, TheCharacterRunsOnTheGroundAndJumpsClearOfIt) {
-  auto sheet = library->getImage("assets/images/ozmi.png");
+// The sheet frames she shows through a second of running and one jump, split by whether a block
+// that meets the hit box then counts, as the game's own character answers.
+struct ShownFrames {
+  std::set<int> hittable, airborne;
+};
+
+ShownFrames framesTheGameShows() {
+  corvexa::test::InputGame game;
+  auto ozmi = runtime::make<game::Ozmi>(game::PlayState::OZMI_X, game::PlayState::OZMI_Y);
+  game.harness.game->_state->add(ozmi);
+  ShownFrames shown;
+  auto note = [&] { (ozmi->canHit() ? shown.hittable : shown.airborne).insert(ozmi->animation->get_frameIndex()); };
+  for (int step = 0; step < 100; ++step, ozmi->update(0.01)) note();
+  ozmi->onJump(nullptr);
+  for (int step = 0; step < 1000 && ozmi->animation->get_name() == "jump"; ++step, ozmi->update(0.01)) note();
+  return shown;
+}
+
+// Where a block hits she stands on the ground. In the air she clears a block's top row, which the
+// play state tests no hit against: a shoe drawn over the block there is a hit the game ignores.
+TEST_F(GameAssetsTest, TheCharacterRunsOnTheGroundAndJumpsClearOfTheBlock) {
+  auto sheet = library->getImage(game::Ozmi::IMAGE);
   ASSERT_TRUE(sheet);
-  ASSERT_EQ(sheet->width % 208, 0);
-  ASSERT_EQ(sheet->height % 512, 0);
-  ASSERT_GE((sheet->width / 208) * (sheet->height / 512), 23);
-  for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) EXPECT_GE(lowestRow(*sheet, frame), 500) << frame;
-  for (int frame = 13; frame <= 21; ++frame) EXPECT_LT(lowestRow(*sheet, frame), 480) << frame;
+  ASSERT_EQ(sheet->width % kFrameWidth, 0);
+  ASSERT_EQ(sheet->height % kFrameHeight, 0);
+  ASSERT_GE((sheet->width / kFrameWidth) * (sheet->height / kFrameHeight), 23);
+  const ShownFrames shown = framesTheGameShows();
+  ASSERT_FALSE(shown.hittable.empty() || shown.airborne.empty());
+  for (int frame : shown.hittable) EXPECT_GE(lowestRow(*sheet, frame), 500) << "frame " << frame;
+  const int blockRow = static_cast<int>(game::Block::Y - game::PlayState::OZMI_Y); // in her frame
+  for (int frame : shown.airborne) {
+    const int into = lowestRow(*sheet, frame) + 1 - blockRow;
+    EXPECT_LE(into, 4) << "frame " << frame << ": her figure comes " << into << " px into the rows a block covers";
+  }
 }
 
 // The smallest rectangle that holds every pixel of a frame that is not wholly transparent.
@@ -104,7 +133,7 @@ TEST_F(GameAssetsTest, WhereSheCanBeHitHerFigureReachesTheHitBoxsFrontEdge) {
   const int firstRow = std::max(hitTop, blockTop) - top;
   const int endRow = std::min(hitTop + PlayState::HIT_BOX_HEIGHT, blockTop + block->height) - top;
   ASSERT_LT(firstRow, endRow);
-  for (int frame : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 22}) {
+  for (int frame : framesTheGameShows().hittable) {
     int reach = 0; // the first column past her figure
     for (int y = firstRow; y < endRow; ++y)
       for (int x = reach; x < kFrameWidth; ++x)

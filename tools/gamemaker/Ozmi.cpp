@@ -306,7 +306,9 @@ Pose standPose(bool waving) {
   return pose;
 }
 
-// Jump frames 0–11: a crouch, the push, nine frames in the air on a parabola, the landing.
+// Jump frames 0–11: a crouch, the push, nine frames in the air on a parabola, the landing. No
+// block hits her in the air, so there her shoes stay above a block's top: the knees are drawn up
+// from take-off to landing, and the arc's ends lie half a frame outside the flight.
 Pose jumpPose(int k) {
   Pose pose;
   pose.singing = true;
@@ -339,11 +341,11 @@ Pose jumpPose(int k) {
   }
   const double t = (k - 2) / 8.0;
   const double tuck = std::sin(kPi * t);
-  const double rise = (k - 6) / 5.0;
+  const double rise = (k - 6) / 5.5;
   pose.planted = false;
   pose.lift = kJumpHeight * (1 - rise * rise);
-  pose.nearLeg = {0.25 + 1.15 * tuck, 0.45 + 1.7 * tuck, 0.3};
-  pose.farLeg = {-0.12 * (1 - t) + 0.2 * t + 0.85 * tuck, 0.7 + 1.5 * tuck, 0.4};
+  pose.nearLeg = {1.3 + 0.1 * tuck, 1.45 + 0.7 * tuck, 0.3};
+  pose.farLeg = {0.1 * (1 - t) + 0.4 * t + 0.45 * tuck, 1.8 + 0.4 * tuck, 0.4};
   pose.nearArm = {0.5 + 0.2 * tuck, 1.6}; // the fist held at the chest, clear of the face and the frame
   pose.farArm = {-1.3 - 0.25 * tuck, 0.5};
   pose.hipX = 96;
