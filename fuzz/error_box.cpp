@@ -4,7 +4,7 @@
 // pixels, all of them opaque; no shown line reaches the window's edge, and the message's last
 // line always shows; the title bar spans the top with its title left of its close button; the
 // button lies inside the window below the text; and each part answers where it is drawn. The
-// title-bar notice stays one line.
+// fatal line of the message stays one line of a bounded length, the title-bar notice one line.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +18,7 @@
 #include "backend/pango/PangoBoxText.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/TopLevel.h"
 #include "runtime/Utf16.h"
 
 namespace {
@@ -86,6 +87,12 @@ void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   checkTheParts(*picture);
 }
 
+// Cut before it is escaped, each byte kept taking at most four.
+void writeTheLine(const std::string& message) {
+  const std::string line = runtime::fatalLine(message);
+  check(line.find('\n') == std::string::npos && line.size() <= 7 + 3 + 4 * runtime::mostFatalBytes);
+}
+
 void sayTheNotice(const std::string& written) {
   std::vector<std::string> lines;
   std::istringstream stream(written);
@@ -100,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const std::string message = input.text();
   drawTheBox(input, message);
+  writeTheLine(message);
   sayTheNotice(input.rest());
   return 0;
 }
