@@ -5,6 +5,8 @@
 // line always shows; the title bar spans the top with its title left of its close button; the
 // button lies inside the window below the text; and each part answers where it is drawn. The
 // fatal line of the message stays one line of a bounded length, the title-bar notice one line.
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -102,8 +104,20 @@ void sayTheNotice(const std::string& written) {
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The fonts fontconfig and Pango make once for the process are made before the inputs, out of the
+// leak check's sight: the patterns they keep look lost (fontconfig links them by offsets) and
+// would crowd the report of what an input loses.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   resources::registerEmbeddedResources();
+  const __lsan::ScopedDisabler unseen;
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", "Error", backend::pango::boxText());
+  check(picture != nullptr);
+  picture->draw(ErrorBoxPicture::kPreferredWidth, 200, ErrorBoxPicture::ButtonLook::Normal,
+                ErrorBoxPicture::ButtonLook::Normal);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const std::string message = input.text();
   drawTheBox(input, message);

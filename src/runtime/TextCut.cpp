@@ -26,6 +26,17 @@ const pcre2_code* graphemeCluster() {
   return code;
 }
 
+// Whether a cluster starts at `at` whatever came before: an ASCII control does (but a line feed
+// after a carriage return), and so does a printable ASCII character after another ASCII one
+// (nothing joins it to what it follows but a prepended mark, which is not ASCII).
+bool certainlyStartsACluster(std::string_view text, size_t at) {
+  if (at == 0) return true;
+  const auto byte = static_cast<unsigned char>(text[at]), before = static_cast<unsigned char>(text[at - 1]);
+  if (byte >= 0x80) return false;
+  if (byte == '\n') return before != '\r';
+  return byte < 0x20 || byte == 0x7F || before < 0x80;
+}
+
 // The clusters of a text one after another, from a place where one starts. The library reads
 // each well-formed stretch checked once (its own check would read to the text's end at every
 // call); a byte that starts no character is a cluster of its own.
@@ -41,6 +52,10 @@ public:
 
   // Steps over the cluster the walk stands at and answers where it ends.
   size_t next() {
+    // An ASCII character before another, or at the end, is a cluster alone: no call to the library.
+    if (static_cast<unsigned char>(text_[at_]) < 0x80 &&
+        (at_ + 1 == text_.size() || certainlyStartsACluster(text_, at_ + 1)))
+      return ++at_;
     if (at_ >= stretchEnd_) {
       stretchStart_ = stretchEnd_ = at_;
       while (stretchEnd_ < text_.size()) {
@@ -63,17 +78,6 @@ private:
   pcre2_match_data* match_;
 };
 
-// Whether a cluster starts at `at` whatever came before: an ASCII control does (but a line feed
-// after a carriage return), and so does a printable ASCII character after another ASCII one
-// (nothing joins it to what it follows but a prepended mark, which is not ASCII).
-bool certainlyStartsACluster(std::string_view text, size_t at) {
-  if (at == 0) return true;
-  const auto byte = static_cast<unsigned char>(text[at]), before = static_cast<unsigned char>(text[at - 1]);
-  if (byte >= 0x80) return false;
-  if (byte == '\n') return before != '\r';
-  return byte < 0x20 || byte == 0x7F || before < 0x80;
-}
-
 // What a character does to the bidirectional algorithm's stack of explicit directions.
 enum class Mark { None, Embeds, Isolates, EndsEmbedding, EndsIsolate };
 struct MarkBytes {
@@ -88,6 +92,7 @@ constexpr MarkBytes kMarks[] = {
 constexpr std::string_view kEndEmbedding = "\u202C", kEndIsolate = "\u2069";
 
 Mark markAt(std::string_view text, size_t at) {
+  if (text[at] != '\xE2') return Mark::None;  // the first byte of every one
   for (const MarkBytes& mark : kMarks)
     if (text.substr(at, mark.bytes.size()) == mark.bytes) return mark.mark;
   return Mark::None;
@@ -136,23 +141,25 @@ private:
   size_t isolates_ = 0;
 };
 
-struct KeptStart {
-  size_t end = 0;
-  std::string endings;
-};
-
-// The longest start of whole clusters that, with what ends the directions it leaves open, fits in
-// `room` bytes.
-KeptStart keptStart(std::string_view text, size_t room) {
-  KeptStart kept;
+// The end of the longest start of whole clusters that, with what ends the directions it leaves
+// open, fits in `room` bytes.
+size_t keptStartEnd(std::string_view text, size_t room) {
+  size_t kept = 0;
   ClusterWalk walk(text, 0);
   OpenDirections open;
   for (size_t at = 0; at < text.size() && at <= room;) {
     open.follow(markAt(text, at));
     at = walk.next();
-    if (at + open.endingBytes() <= room) kept = {at, open.endings()};
+    if (at + open.endingBytes() <= room) kept = at;
   }
   return kept;
+}
+
+// What ends the directions a start leaves open.
+std::string endingsOf(std::string_view start) {
+  OpenDirections open;
+  for (size_t at = 0; at < start.size(); ++at) open.follow(markAt(start, at));
+  return open.endings();
 }
 
 // Where the kept end starts: the first cluster's start from `from` on, found by walking from a
@@ -182,9 +189,9 @@ std::string withoutStrayEndings(std::string_view end) {
 
 std::string cutInTheMiddle(std::string_view text, size_t mostBytes) {
   if (text.size() <= mostBytes) return std::string(text);
-  const KeptStart start = keptStart(text, mostBytes / 2);
-  const size_t endStart = keptEndStart(text, text.size() - mostBytes / 2, start.end);
-  return std::string(text.substr(0, start.end)) + start.endings + "\u2026" + withoutStrayEndings(text.substr(endStart));
+  const std::string_view start = text.substr(0, keptStartEnd(text, mostBytes / 2));
+  const size_t endStart = keptEndStart(text, text.size() - mostBytes / 2, start.size());
+  return std::string(start) + endingsOf(start) + "\u2026" + withoutStrayEndings(text.substr(endStart));
 }
 
 } // namespace runtime
