@@ -80,11 +80,14 @@ void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const auto close = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
   picture->draw(width, height, ok, close);
   check(picture->frameWidth() == width && picture->frameHeight() == height);
+  // Every pixel opaque, their alpha bytes together: a comparison for each would be traced.
   std::vector<uint32_t> row(static_cast<size_t>(width));
+  uint32_t alpha = 0xFF000000;
   for (int32_t y = 0; y < height; ++y) {
     picture->writeRow(0, y, width, row.data());
-    for (uint32_t pixel : row) check(pixel >> 24 == 0xFF);
+    for (uint32_t pixel : row) alpha &= pixel;
   }
+  check(alpha == 0xFF000000);
   checkTheText(*picture);
   checkTheParts(*picture);
 }

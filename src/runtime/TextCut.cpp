@@ -101,7 +101,7 @@ Mark markAt(std::string_view text, size_t at) {
 // The embeddings, overrides and isolates open at a point of a text, as the algorithm matches
 // them: a PDF ends the innermost one if that is no isolate, a PDI the innermost isolate and all
 // opened inside it. A paragraph's end would end them all, but neither text the cut serves has one
-// inside: the box lays out line ends as line separators, and the start's line escapes them; an
+// inside: the box lays out line ends as line separators, and the fatal line escapes them; an
 // ending too many where one has is passed over.
 class OpenDirections {
 public:

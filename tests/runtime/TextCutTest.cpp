@@ -83,7 +83,7 @@ TEST(TextCut, ATextThatFitsIsKeptAsItIsEndingsAndAll) {
   EXPECT_EQ(cutInTheMiddle(kPdf + "x", kMost), kPdf + "x");
 }
 
-// Bytes that start no character (the start's line cuts the message before it escapes them) are
+// Bytes that start no character (the fatal line cuts the message before it escapes them) are
 // characters of their own.
 TEST(TextCut, BytesThatStartNoCharacterAreKeptAsTheyAre) {
   const std::string broken = letters(4094) + "\xFF\xC3" + "e\u0301" + letters(9000) + "\xED\xA0\x80" + kReason;

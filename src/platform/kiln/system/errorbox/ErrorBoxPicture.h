@@ -51,7 +51,7 @@ public:
   // State below is read by tests and friends; not part of the interface.
   static constexpr int32_t kPreferredWidth = 460, kMargin = 20;
   // The most bytes of a title or message laid out; a longer one loses its middle to "…", as the
-  // start's line does.
+  // fatal line on standard error does.
   static constexpr size_t kMostLaidOut = runtime::mostFatalBytes;
   // As laid out at the last draw: tabs as blanks, its line ends inside, none at its end.
   const render::BoxTextLayout& _message() const { return *message_; }
