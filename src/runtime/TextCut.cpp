@@ -162,13 +162,22 @@ std::string endingsOf(std::string_view start) {
   return open.endings();
 }
 
+constexpr std::string_view kMarker = "\u2026";
+
+// Whether the end's first cluster would join the marker: marks that followed a line end or
+// another control in the text, which would be drawn on the marker.
+bool joinsTheMarker(std::string_view end) {
+  const std::string joined = std::string(kMarker) + std::string(end.substr(0, 8));
+  return ClusterWalk(joined, 0).next() > kMarker.size();
+}
+
 // Where the kept end starts: the first cluster's start from `from` on, found by walking from a
 // place where one certainly starts, no further back than `notBefore` (where one starts too).
 size_t keptEndStart(std::string_view text, size_t from, size_t notBefore) {
   size_t start = from;
   while (start > notBefore && !certainlyStartsACluster(text, start)) --start;
   ClusterWalk walk(text, start);
-  while (start < from) start = walk.next();
+  while (start < from || (start < text.size() && joinsTheMarker(text.substr(start)))) start = walk.next();
   return start;
 }
 
@@ -191,7 +200,7 @@ std::string cutInTheMiddle(std::string_view text, size_t mostBytes) {
   if (text.size() <= mostBytes) return std::string(text);
   const std::string_view start = text.substr(0, keptStartEnd(text, mostBytes / 2));
   const size_t endStart = keptEndStart(text, text.size() - mostBytes / 2, start.size());
-  return std::string(start) + endingsOf(start) + "\u2026" + withoutStrayEndings(text.substr(endStart));
+  return std::string(start) + endingsOf(start) + std::string(kMarker) + withoutStrayEndings(text.substr(endStart));
 }
 
 } // namespace runtime

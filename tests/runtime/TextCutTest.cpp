@@ -66,6 +66,8 @@ TEST(TextCut, EachKeptPartReadsInItsOwnDirectionAndHoldsWholeCharacters) {
       // counted from the run's start, not from the cut.
       {"flags at the end's cut", letters(9000) + times(kFrance, 300) + letters(2484) + kReason, letters(4096),
        times(kFrance, 199) + letters(2484) + kReason},
+      {"marks after a line end at the end's cut", letters(9000) + "\n\u0301" + letters(4078) + kReason,
+       letters(4096), letters(4078) + kReason},
       {"CRLF at the start's cut", letters(4095) + "\r\n" + letters(9000) + kReason, letters(4095),
        letters(4080) + kReason},
       {"CRLF at the end's cut", letters(9000) + "\r\n" + letters(4079) + kReason, letters(4096),
