@@ -26,8 +26,11 @@ endif()
 
 # What every test process runs with, set on the tests themselves so that plain
 # ctest, test.sh and an IDE all give the same answer.
+# No session bus, as the game's start says where none is known: SDL's video start would have
+# libdbus start one, which outlives the tests, and the leak check sees what libdbus keeps of it.
 set(OZMIRA_TEST_ENVIRONMENT
-  "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}" "SDL_AUDIODRIVER=dummy")
+  "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}" "SDL_AUDIODRIVER=dummy"
+  "DBUS_SESSION_BUS_ADDRESS=disabled:")
 if(OZMIRA_SANITIZE)
   # intercept_tls_get_addr=0: this compiler-rt guesses where a library's thread-local block
   # starts from the 16 bytes before it, which under ASan's malloc are a chunk header; now and then

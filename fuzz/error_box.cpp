@@ -4,7 +4,9 @@
 // pixels, all of them opaque; no shown line reaches the window's edge, and the message's last
 // line always shows; the title bar spans the top with its title left of its close button; the
 // button lies inside the window below the text; and each part answers where it is drawn. The
-// title-bar notice stays one line.
+// fatal line of the message stays one line of a bounded length, the title-bar notice one line.
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "backend/pango/PangoBoxText.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/TopLevel.h"
 #include "runtime/Utf16.h"
 
 namespace {
@@ -77,13 +80,22 @@ void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const auto close = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
   picture->draw(width, height, ok, close);
   check(picture->frameWidth() == width && picture->frameHeight() == height);
+  // Every pixel opaque, their alpha bytes together: a comparison for each would be traced.
   std::vector<uint32_t> row(static_cast<size_t>(width));
+  uint32_t alpha = 0xFF000000;
   for (int32_t y = 0; y < height; ++y) {
     picture->writeRow(0, y, width, row.data());
-    for (uint32_t pixel : row) check(pixel >> 24 == 0xFF);
+    for (uint32_t pixel : row) alpha &= pixel;
   }
+  check(alpha == 0xFF000000);
   checkTheText(*picture);
   checkTheParts(*picture);
+}
+
+// Cut before it is escaped, each byte kept taking at most four.
+void writeTheLine(const std::string& message) {
+  const std::string line = runtime::fatalLine(message);
+  check(line.find('\n') == std::string::npos && line.size() <= 7 + 3 + 4 * runtime::mostFatalBytes);
 }
 
 void sayTheNotice(const std::string& written) {
@@ -95,11 +107,24 @@ void sayTheNotice(const std::string& written) {
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// The fonts fontconfig and Pango make once for the process are made before the inputs, out of the
+// leak check's sight: the patterns they keep look lost (fontconfig links them by offsets) and
+// would crowd the report of what an input loses.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   resources::registerEmbeddedResources();
+  const __lsan::ScopedDisabler unseen;
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", "Error", backend::pango::boxText());
+  check(picture != nullptr);
+  picture->draw(ErrorBoxPicture::kPreferredWidth, 200, ErrorBoxPicture::ButtonLook::Normal,
+                ErrorBoxPicture::ButtonLook::Normal);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
   const std::string message = input.text();
   drawTheBox(input, message);
+  writeTheLine(message);
   sayTheNotice(input.rest());
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "runtime/EndingOnSignals.h"
 #include "runtime/Exception.h"
+#include "runtime/TextCut.h"
 #include "runtime/Warning.h"
 
 namespace runtime {
@@ -27,7 +28,9 @@ void reportFatal(const std::string& message) {
   if (reporter()) reporter()("Error", message);
 }
 
-std::string fatalLine(const std::string& message) { return "Error: " + oneLine(message); }
+std::string fatalLine(const std::string& message) {
+  return "Error: " + oneLine(cutInTheMiddle(message, mostFatalBytes));
+}
 
 int runTopLevel(const std::function<int()>& body) {
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // The top of the main thread: an error that reaches it is shown in a box
 // titled "Error" with the value's text and ends the process with -1.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -8,6 +9,9 @@ namespace runtime {
 
 // What a process ended by a fatal error exits with (255 as a POSIX status).
 constexpr int fatalExitCode = -1;
+// The most bytes of a fatal message shown, on the line and in the box: a longer one keeps its
+// start and its end (the reason) around "…".
+constexpr size_t mostFatalBytes = 8192;
 
 using FatalReporter = std::function<void(const std::string& title, const std::string& message)>;
 
@@ -20,7 +24,7 @@ int runTopLevel(const std::function<int()>& body);
 // for a click, and SDL's own handlers would only queue a quit that nobody reads.
 void reportFatal(const std::string& message);
 // The line a fatal message puts on standard error, without its newline: "Error: " and the
-// message escaped onto one line.
+// message, cut as the box cuts it, escaped onto one line.
 std::string fatalLine(const std::string& message);
 
 } // namespace runtime

@@ -81,18 +81,44 @@ TEST(ObjectModel, TopLevelShowsErrorBoxWithTheValuesTextAndExitsMinusOne) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Error|null", "Error|1.5"}));
 }
 
+// What reportFatal writes on standard error, and the texts its box is given.
+struct Reported {
+  std::string line;
+  std::vector<std::string> shown;
+};
+
+Reported reportedFatal(const std::string& message) {
+  Reported reported;
+  runtime::setFatalReporter([&](const std::string&, const std::string& text) { reported.shown.push_back(text); });
+  testing::internal::CaptureStderr();
+  runtime::reportFatal(message);
+  reported.line = testing::internal::GetCapturedStderr();
+  runtime::setFatalReporter(nullptr);
+  return reported;
+}
+
 // A game unpacked into a folder whose name breaks a line or colours a terminal: standard error
 // still gets one plain line, written as warnings are; the box gets the text as it is.
 TEST(ObjectModel, TheFatalLineIsEscapedAsWarningsAreAndTheBoxGetsTheTextAsItIs) {
   const std::string message = "Cannot load \"/home/p/two\nlines \x1B[31mred/assets/a.png\": file not found";
-  std::vector<std::string> shown;
-  runtime::setFatalReporter([&](const std::string&, const std::string& text) { shown.push_back(text); });
-  testing::internal::CaptureStderr();
-  runtime::reportFatal(message);
-  const std::string line = testing::internal::GetCapturedStderr();
-  runtime::setFatalReporter(nullptr);
-  EXPECT_EQ(line, "Error: Cannot load \"/home/p/two\\nlines \\x1b[31mred/assets/a.png\": file not found\n");
-  EXPECT_EQ(shown, std::vector<std::string>{message});
+  const Reported reported = reportedFatal(message);
+  EXPECT_EQ(reported.line, "Error: Cannot load \"/home/p/two\\nlines \\x1b[31mred/assets/a.png\": file not found\n");
+  EXPECT_EQ(reported.shown, std::vector<std::string>{message});
+}
+
+// An asset id of a megabyte of NULs, each escaped in four bytes: the line keeps the message's
+// start and its end (the reason) as the box does, cut before escaping, so it stays bounded.
+TEST(ObjectModel, TheFatalLineOfAHugeMessageIsCutAsTheBoxCutsIt) {
+  const std::string start = "Cannot load \"", end = "\": file not found";
+  const std::string message = start + std::string(1 << 20, '\0') + end;
+  const Reported reported = reportedFatal(message);
+  const std::string& line = reported.line;
+  EXPECT_EQ(line, runtime::fatalLine(message) + "\n");
+  EXPECT_LE(line.size(), std::string("Error: \u2026\n").size() + 4 * runtime::mostFatalBytes);
+  EXPECT_EQ(line.substr(0, 24), "Error: " + start + "\\x00");
+  EXPECT_EQ(line.substr(line.size() - 30), "\\x00\\x00\\x00" + end + "\n");
+  EXPECT_NE(line.find("\\x00\u2026\\x00"), std::string::npos);
+  EXPECT_EQ(reported.shown, std::vector<std::string>{message});
 }
 
 // A SIGTERM that comes once the fatal line is out, before any box shows (its own ending is not in

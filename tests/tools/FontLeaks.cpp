@@ -1,7 +1,7 @@
 // The program the leak check of the sanitizer build runs under the suppressions: it shows an
 // error box's text, as a box does (Pango matches fonts in threads of its own, whose leaks are
-// suppressed), and with "leak" it also loses a fontconfig pattern and a Pango layout of its own,
-// which must be reported.
+// suppressed), and with "leak" it also loses a fontconfig pattern, a Pango layout and a font
+// Pango's fontconfig font map made, which must be reported.
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
@@ -15,12 +15,21 @@
 namespace {
 void* volatile lost = nullptr;
 
-// Made in a call of its own, so that no pointer to them is left in main's frame.
-[[gnu::noinline]] void loseAPatternAndALayout() {
+// Made in a call of its own, so that no pointer to them is left in main's frame. The font comes
+// from a font map of its own, which lets it go when the map goes (the default map keeps every
+// font it made within reach).
+[[gnu::noinline]] void loseAPatternALayoutAndAFont() {
   lost = FcPatternCreate();
   PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
   lost = pango_layout_new(context);
   g_object_unref(context);
+  PangoFontMap* map = pango_cairo_font_map_new();
+  context = pango_font_map_create_context(map);
+  PangoFontDescription* font = pango_font_description_from_string("Sans 15px");
+  lost = pango_font_map_load_font(map, context, font);
+  pango_font_description_free(font);
+  g_object_unref(context);
+  g_object_unref(map);
   lost = nullptr;
 }
 } // namespace
@@ -34,6 +43,6 @@ int main(int argc, char** argv) {
   if (!picture) return 2;
   picture->draw(ErrorBoxPicture::kPreferredWidth, 300, ErrorBoxPicture::ButtonLook::Normal,
                 ErrorBoxPicture::ButtonLook::Normal);
-  if (argc > 1 && std::strcmp(argv[1], "leak") == 0) loseAPatternAndALayout();
+  if (argc > 1 && std::strcmp(argv[1], "leak") == 0) loseAPatternALayoutAndAFont();
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "kiln/system/errorbox/BoxTextModule.h"
 #include "runtime/Resource.h"
+#include "runtime/TextCut.h"
 #include "runtime/Utf16.h"
 
 namespace kiln::system::errorbox {
@@ -24,18 +25,6 @@ struct ButtonColours {
 constexpr ButtonColours kNormal{0xFF0067C0, 0xFFE1E1E1}, kHovered{0xFF0067C0, 0xFFE5F1FB},
     kPressed{0xFF004E92, 0xFFCCE4F7};
 
-// Laid out whole, a message of many thousand characters without a break keeps Pango for seconds
-// before the box shows; a real one is a few lines. A longer one keeps its start and its end (the
-// reason) around the marker, cut between characters.
-std::string capped(std::string text) {
-  if (text.size() <= ErrorBoxPicture::kMostLaidOut) return text;
-  size_t headEnd = ErrorBoxPicture::kMostLaidOut / 2, tailStart = text.size() - ErrorBoxPicture::kMostLaidOut / 2;
-  const auto continues = [&](size_t at) { return (uint8_t(text[at]) & 0xC0) == 0x80; };
-  while (headEnd > 0 && continues(headEnd)) --headEnd;
-  while (tailStart < text.size() && continues(tailStart)) ++tailStart;
-  return text.substr(0, headEnd) + "\u2026" + text.substr(tailStart);
-}
-
 void addOnce(std::vector<char32_t>& characters, char32_t c) {
   if (std::find(characters.begin(), characters.end(), c) == characters.end()) characters.push_back(c);
 }
@@ -44,7 +33,8 @@ void addOnce(std::vector<char32_t>& characters, char32_t c) {
 // line (line ends there would each add a blank line and push the reason out), its other line ends
 // as line separators (Pango gives way in the middle of one paragraph, and shows every paragraph's
 // first line), NUL, which no font has, and a lone half of a surrogate pair as the replacement
-// character; well-formed, and capped.
+// character; well-formed, and capped: laid out whole, a message of many thousand characters
+// without a break keeps Pango for seconds before the box shows, where a real one is a few lines.
 std::string shownText(const std::string& text, std::vector<char32_t>& missing) {
   std::u16string shown;
   for (char16_t c : runtime::utf16::fromUtf8(text)) {
@@ -58,7 +48,7 @@ std::string shownText(const std::string& text, std::vector<char32_t>& missing) {
     shown += c;
   }
   while (!shown.empty() && (shown.back() == u'\u2028' || shown.back() == u' ')) shown.pop_back();
-  return capped(runtime::utf16::toWellFormedUtf8(runtime::utf16::toUtf8(shown)));
+  return runtime::cutInTheMiddle(runtime::utf16::toWellFormedUtf8(runtime::utf16::toUtf8(shown)), ErrorBoxPicture::kMostLaidOut);
 }
 
 bool inside(const render::PixelClip& area, double x, double y) {

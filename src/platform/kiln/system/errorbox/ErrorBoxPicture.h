@@ -14,6 +14,7 @@
 
 #include "kiln/system/errorbox/ErrorBoxTitleBar.h"
 #include "render/BoxText.h"
+#include "runtime/TopLevel.h"
 
 namespace kiln::system::errorbox {
 
@@ -49,8 +50,9 @@ public:
 
   // State below is read by tests and friends; not part of the interface.
   static constexpr int32_t kPreferredWidth = 460, kMargin = 20;
-  // The most bytes of a title or message laid out; a longer one loses its middle to "…".
-  static constexpr size_t kMostLaidOut = 8192;
+  // The most bytes of a title or message laid out; a longer one loses its middle to "…", as the
+  // fatal line on standard error does.
+  static constexpr size_t kMostLaidOut = runtime::mostFatalBytes;
   // As laid out at the last draw: tabs as blanks, its line ends inside, none at its end.
   const render::BoxTextLayout& _message() const { return *message_; }
   const render::BoxTextLayout& _title() const { return *title_; }

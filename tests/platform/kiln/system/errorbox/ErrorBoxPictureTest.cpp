@@ -379,4 +379,19 @@ TEST_F(ErrorBoxPictureTest, AVeryLongMessageIsLaidOutCappedKeepingItsStartAndIts
   }
 }
 
+// A folder named right to left by an override whose end lies in the middle the cut leaves out:
+// the override is ended before the marker, so the reason after it is not drawn backwards.
+TEST_F(ErrorBoxPictureTest, AnOverrideTheCutLeavesOpenIsEndedBeforeTheMarker) {
+  const std::string override = "\u202E", end = "\u202C";
+  const std::string folder(2 * ErrorBoxPicture::kMostLaidOut, 'x');
+  const std::string text = missing("/home/" + override + folder + end + "/" + folder);
+  const std::unique_ptr<ErrorBoxPicture> picture = drawn(text);
+  ASSERT_TRUE(picture);
+  const std::string& laidOut = picture->_message().text();
+  const size_t marker = laidOut.find("\u2026");
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_EQ(laidOut.substr(marker - 4, 4), "x" + end);
+  EXPECT_TRUE(endsWith(picture->_linesShown(), U"file not found"));
+}
+
 } // namespace
