@@ -73,11 +73,12 @@ protected:
   ~BoxText() = default;
 };
 
-// The module's file, beside the program, and its one entry (C linkage): its BoxText when it was
-// built for this version of the interface, else null.
+// The module's file, beside the program, and what it exports (C linkage): the stamp of the build
+// it is from (a string, the same in the program of that build) and its entry,
+// which the program calls only when that stamp is its own.
 constexpr char kBoxTextModule[] = "ozmira-boxtext.so";
+constexpr char kBoxTextBuildSymbol[] = "ozmira_box_text_build";
 constexpr char kBoxTextEntry[] = "ozmira_box_text";
-constexpr int32_t kBoxTextVersion = 1;
-using BoxTextEntry = const BoxText* (*)(int32_t version);
+using BoxTextEntry = const BoxText* (*)();
 
 } // namespace render

@@ -3,6 +3,7 @@
 #include "backend/pango/BoxCanvas.h"
 #include "backend/pango/BoxFonts.h"
 #include "backend/pango/TextLayout.h"
+#include "boxtext/BoxTextBuild.h"
 
 namespace backend::pango {
 
@@ -27,6 +28,6 @@ const render::BoxText& boxText() {
 
 } // namespace backend::pango
 
-const render::BoxText* ozmira_box_text(int32_t version) {
-  return version == render::kBoxTextVersion ? &backend::pango::boxText() : nullptr;
-}
+const char ozmira_box_text_build[] = OZMIRA_BOX_TEXT_BUILD;
+
+const render::BoxText* ozmira_box_text() { return &backend::pango::boxText(); }
