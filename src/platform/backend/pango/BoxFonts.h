@@ -33,7 +33,7 @@ public:
 private:
   BoxFonts();
   static std::shared_ptr<const BoxFonts> madeFor(const std::string& ownFile, const std::string& family, double sizePx,
-                                                 const std::vector<std::string>& leftOut);
+                                                 const std::string& language, const std::vector<std::string>& leftOut);
   std::unique_ptr<Native> native_;
 };
 
