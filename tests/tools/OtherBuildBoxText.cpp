@@ -10,7 +10,6 @@ class BoxTextWithOneMore {
 public:
   virtual int32_t linesPerParagraph() const { return 1; }
   virtual const Fonts* fonts() const { return &fonts_; }
-  virtual const void* layout() const { return nullptr; }
   virtual const void* canvas() const { return nullptr; }
 
 private:

@@ -15,10 +15,14 @@
 
 namespace render {
 
+class BoxTextLayout;
+
 // The fonts a box's texts are laid out in, made once for all of them.
 class BoxTextFonts {
 public:
   virtual ~BoxTextFonts() = default;
+  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
+  virtual std::unique_ptr<BoxTextLayout> layout(std::string text) const = 0;
 };
 
 // A text laid out in bidirectional order and shaped, broken into lines at a width; where it must
@@ -65,8 +69,6 @@ public:
   // system's; `text` is all that will be drawn. Null when the fonts cannot be set up.
   virtual std::shared_ptr<const BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                     double sizePx, std::string_view text) const = 0;
-  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
-  virtual std::unique_ptr<BoxTextLayout> layout(const BoxTextFonts& fonts, std::string text) const = 0;
   virtual std::unique_ptr<BoxTextCanvas> canvas() const = 0;
 
 protected:

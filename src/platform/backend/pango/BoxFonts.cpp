@@ -137,6 +137,10 @@ std::string languageOfThisThread() {
 BoxFonts::BoxFonts() : native_(std::make_unique<Native>()) {}
 BoxFonts::~BoxFonts() = default;
 
+std::unique_ptr<render::BoxTextLayout> BoxFonts::layout(std::string text) const {
+  return std::make_unique<TextLayout>(*this, std::move(text));
+}
+
 std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, const std::string& family,
                                                  double sizePx, const std::string& language,
                                                  const std::vector<std::string>& leftOut) {

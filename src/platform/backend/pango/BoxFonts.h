@@ -26,6 +26,8 @@ public:
   BoxFonts(const BoxFonts&) = delete;
   BoxFonts& operator=(const BoxFonts&) = delete;
 
+  std::unique_ptr<render::BoxTextLayout> layout(std::string text) const override;  // a TextLayout
+
   // State below is read by tests and friends; not part of the interface.
   struct Native;  // fontconfig's configuration, Pango's font map and context, the font asked for
   const Native& _native() const { return *native_; }

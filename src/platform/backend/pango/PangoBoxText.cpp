@@ -2,7 +2,6 @@
 
 #include "backend/pango/BoxCanvas.h"
 #include "backend/pango/BoxFonts.h"
-#include "backend/pango/TextLayout.h"
 #include "boxtext/BoxTextBuild.h"
 
 namespace backend::pango {
@@ -13,9 +12,6 @@ public:
   std::shared_ptr<const render::BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                     double sizePx, std::string_view text) const override {
     return BoxFonts::make(ownFont, family, sizePx, text);
-  }
-  std::unique_ptr<render::BoxTextLayout> layout(const render::BoxTextFonts& fonts, std::string text) const override {
-    return std::make_unique<TextLayout>(dynamic_cast<const BoxFonts&>(fonts), std::move(text));
   }
   std::unique_ptr<render::BoxTextCanvas> canvas() const override { return std::make_unique<BoxCanvas>(); }
 };
