@@ -76,8 +76,8 @@ protected:
 };
 
 // The module's file, beside the program, and what it exports (C linkage): the stamp of the build
-// it is from (a string, the same in the program of that build) and its entry,
-// which the program calls only when that stamp is its own.
+// it is from (a string, the same in the program of that build) and its entry, which the program
+// calls only when that stamp is its own.
 constexpr char kBoxTextModule[] = "ozmira-boxtext.so";
 constexpr char kBoxTextBuildSymbol[] = "ozmira_box_text_build";
 constexpr char kBoxTextEntry[] = "ozmira_box_text";

@@ -60,7 +60,7 @@ public:
     // start's line has said what there is to say.
     endingBefore_ = backend::sdl::setDisplayGoneEnding([](bool) { std::_Exit(runtime::fatalExitCode & 0xFF); });
     // The text library and its fonts load while the video starts: each is a good part of the wait.
-    // The thread reads the locale as it is now: the video's start switches the process's a while.
+    // The thread reads the locale as it is now: the video's start switches the process's meanwhile.
     const LocaleCopy locale;
     std::future<std::unique_ptr<ErrorBoxPicture>> made = std::async(std::launch::async, [&] {
       const LocaleCopy::Use own(locale);
