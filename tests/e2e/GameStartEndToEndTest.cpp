@@ -35,6 +35,11 @@ fs::path libraryOfThisProcess(const std::string& name) {
   return {};
 }
 
+// The text module of another build, whose seam has one function more.
+fs::path moduleOfAnotherBuild() {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / OZMIRA_OTHER_BUILD_MODULE).lexically_normal();
+}
+
 size_t lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 class GameStartEndToEndTest : public testing::Test {
@@ -203,8 +208,8 @@ TEST_F(GameStartEndToEndTest, TheErrorBoxEndsOnSigterm) {
 }
 
 // The box's text library is a module beside the program: where it is missing or is no library
-// of this build, the box cannot show, which one line says after the error's, and the start ends
-// at once as where no one can answer.
+// of this build (as after an update while the game ran), the box cannot show, which one line says
+// after the error's, and the start ends at once as where no one can answer.
 TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndTheStartEnds) {
   const WindowManagerClaim claim(screen);
   ASSERT_TRUE(screen.windowManagerRuns());
@@ -216,6 +221,7 @@ TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndT
       {"missing", [](const fs::path&) {}},
       {"not a library", [](const fs::path& module) { std::ofstream(module) << "not a library\n"; }},
       {"a library without its entry", [](const fs::path& module) { fs::copy_file(libraryOfThisProcess("libz.so"), module); }},
+      {"the text library of another build", [](const fs::path& module) { fs::copy_file(moduleOfAnotherBuild(), module); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -15,10 +15,14 @@
 
 namespace render {
 
+class BoxTextLayout;
+
 // The fonts a box's texts are laid out in, made once for all of them.
 class BoxTextFonts {
 public:
   virtual ~BoxTextFonts() = default;
+  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
+  virtual std::unique_ptr<BoxTextLayout> layout(std::string text) const = 0;
 };
 
 // A text laid out in bidirectional order and shaped, broken into lines at a width; where it must
@@ -65,19 +69,18 @@ public:
   // system's; `text` is all that will be drawn. Null when the fonts cannot be set up.
   virtual std::shared_ptr<const BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                     double sizePx, std::string_view text) const = 0;
-  // `text` is well-formed UTF-8 without NUL; its line ends start new paragraphs.
-  virtual std::unique_ptr<BoxTextLayout> layout(const BoxTextFonts& fonts, std::string text) const = 0;
   virtual std::unique_ptr<BoxTextCanvas> canvas() const = 0;
 
 protected:
   ~BoxText() = default;
 };
 
-// The module's file, beside the program, and its one entry (C linkage): its BoxText when it was
-// built for this version of the interface, else null.
+// The module's file, beside the program, and what it exports (C linkage): the stamp of the build
+// it is from (a string, the same in the program of that build) and its entry, which the program
+// calls only when that stamp is its own.
 constexpr char kBoxTextModule[] = "ozmira-boxtext.so";
+constexpr char kBoxTextBuildSymbol[] = "ozmira_box_text_build";
 constexpr char kBoxTextEntry[] = "ozmira_box_text";
-constexpr int32_t kBoxTextVersion = 1;
-using BoxTextEntry = const BoxText* (*)(int32_t version);
+using BoxTextEntry = const BoxText* (*)();
 
 } // namespace render

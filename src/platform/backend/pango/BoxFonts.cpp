@@ -2,6 +2,8 @@
 
 #include <pango/pangofc-fontmap.h>
 
+#include <langinfo.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -102,13 +104,26 @@ void setRendering(PangoContext* context) {
   cairo_font_options_destroy(options);
   pango_cairo_context_set_resolution(context, kDotsPerInch);
 }
+
+// Pango's language ("de-de" for "de_DE.UTF-8") from the locale of the thread the fonts are made on.
+// Pango would read the process's, which another thread may switch meanwhile: SDL's X11 video start
+// sets it from the environment and back while it opens the input method.
+std::string languageOfThisThread() {
+  const std::string locale = nl_langinfo(NL_LOCALE_NAME(LC_CTYPE));
+  return locale.substr(0, locale.find_first_of(".@"));
+}
 } // namespace
 
 BoxFonts::BoxFonts() : native_(std::make_unique<Native>()) {}
 BoxFonts::~BoxFonts() = default;
 
+std::unique_ptr<render::BoxTextLayout> BoxFonts::layout(std::string text) const {
+  return std::make_unique<TextLayout>(*this, std::move(text));
+}
+
 std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, const std::string& family,
-                                                 double sizePx, const std::set<FontFace>& leftOut) {
+                                                 double sizePx, const std::string& language,
+                                                 const std::set<FontFace>& leftOut) {
   std::shared_ptr<BoxFonts> fonts(new BoxFonts());
   Native& native = *fonts->native_;
   native.config = loadedConfig(leftOut);
@@ -120,16 +135,17 @@ std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, co
   if (!native.fontMap) return nullptr;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(native.fontMap), native.config);
   native.context = pango_font_map_create_context(native.fontMap);
+  pango_context_set_language(native.context, pango_language_from_string(language.c_str()));
   setRendering(native.context);
   return fonts;
 }
 
-// Kept for the process, one for each configuration file, font and set of faces left out: Pango's
-// font map matches fonts in threads of its own and loses what they found when it goes before
-// them, and every box after the first takes the same fonts without reading the system's again.
+// Kept for the process, one for each configuration file, font, language and set of faces left
+// out: Pango's font map matches fonts in threads of its own and loses what they found when it goes
+// before them, and every box after the first takes the same fonts without reading the system's again.
 std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                double sizePx, std::string_view text) {
-  using Key = std::tuple<std::string, std::string, std::string, double, std::set<FontFace>>;
+  using Key = std::tuple<std::string, std::string, std::string, double, std::string, std::set<FontFace>>;
   static std::mutex guard;
   // Never destroyed: at the process's end Pango's threads may still hold the fonts.
   static auto& made = *new std::map<Key, std::shared_ptr<const BoxFonts>>();
@@ -137,9 +153,11 @@ std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFo
   const std::optional<std::string> ownFile = ownFontFile(ownFont);
   if (!ownFile) return nullptr;
   const char* configFile = std::getenv("FONTCONFIG_FILE");
+  const std::string language = languageOfThisThread();
   const auto kept = [&](const std::set<FontFace>& leftOut) {
-    std::shared_ptr<const BoxFonts>& fonts = made[Key(configFile ? configFile : "", *ownFile, family, sizePx, leftOut)];
-    if (!fonts) fonts = madeFor(*ownFile, family, sizePx, leftOut);
+    std::shared_ptr<const BoxFonts>& fonts =
+        made[Key(configFile ? configFile : "", *ownFile, family, sizePx, language, leftOut)];
+    if (!fonts) fonts = madeFor(*ownFile, family, sizePx, language, leftOut);
     return fonts;
   };
   const std::shared_ptr<const BoxFonts> every = kept({});

@@ -28,6 +28,8 @@ public:
   BoxFonts(const BoxFonts&) = delete;
   BoxFonts& operator=(const BoxFonts&) = delete;
 
+  std::unique_ptr<render::BoxTextLayout> layout(std::string text) const override;  // a TextLayout
+
   // State below is read by tests and friends; not part of the interface.
   struct Native;  // fontconfig's configuration, Pango's font map and context, the font asked for
   const Native& _native() const { return *native_; }
@@ -35,7 +37,7 @@ public:
 private:
   BoxFonts();
   static std::shared_ptr<const BoxFonts> madeFor(const std::string& ownFile, const std::string& family, double sizePx,
-                                                 const std::set<FontFace>& leftOut);
+                                                 const std::string& language, const std::set<FontFace>& leftOut);
   std::unique_ptr<Native> native_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "backend/pango/BoxCanvas.h"
 #include "backend/pango/BoxFonts.h"
-#include "backend/pango/TextLayout.h"
+#include "boxtext/BoxTextBuild.h"
 
 namespace backend::pango {
 
@@ -12,9 +12,6 @@ public:
   std::shared_ptr<const render::BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
                                                     double sizePx, std::string_view text) const override {
     return BoxFonts::make(ownFont, family, sizePx, text);
-  }
-  std::unique_ptr<render::BoxTextLayout> layout(const render::BoxTextFonts& fonts, std::string text) const override {
-    return std::make_unique<TextLayout>(dynamic_cast<const BoxFonts&>(fonts), std::move(text));
   }
   std::unique_ptr<render::BoxTextCanvas> canvas() const override { return std::make_unique<BoxCanvas>(); }
 };
@@ -27,6 +24,6 @@ const render::BoxText& boxText() {
 
 } // namespace backend::pango
 
-const render::BoxText* ozmira_box_text(int32_t version) {
-  return version == render::kBoxTextVersion ? &backend::pango::boxText() : nullptr;
-}
+const char ozmira_box_text_build[] = OZMIRA_BOX_TEXT_BUILD;
+
+const render::BoxText* ozmira_box_text() { return &backend::pango::boxText(); }

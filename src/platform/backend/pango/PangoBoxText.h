@@ -9,5 +9,8 @@ const render::BoxText& boxText();
 
 } // namespace backend::pango
 
-// The module's entry (render::kBoxTextEntry).
-extern "C" __attribute__((visibility("default"))) const render::BoxText* ozmira_box_text(int32_t version);
+// What the module exports (render::kBoxTextBuildSymbol, render::kBoxTextEntry).
+extern "C" {
+__attribute__((visibility("default"))) extern const char ozmira_box_text_build[];
+__attribute__((visibility("default"))) const render::BoxText* ozmira_box_text();
+}

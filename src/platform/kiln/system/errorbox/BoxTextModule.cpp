@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "boxtext/BoxTextBuild.h"
 #include "runtime/Warning.h"
 
 namespace kiln::system::errorbox {
@@ -26,8 +28,13 @@ const render::BoxText* load() {
     const char* why = dlerror();
     return cannotLoad("its text library does not load (" + (why ? std::string(why) : path) + ")");
   }
-  const auto entry = reinterpret_cast<render::BoxTextEntry>(dlsym(module, render::kBoxTextEntry));
-  const render::BoxText* text = entry ? entry(render::kBoxTextVersion) : nullptr;
+  // Its stamp before anything of it is called: a module of another build may lay out the seam's
+  // classes otherwise, and a call through them would land anywhere.
+  constexpr char ownBuild[] = OZMIRA_BOX_TEXT_BUILD;
+  const auto* build = static_cast<const char*>(dlsym(module, render::kBoxTextBuildSymbol));
+  const bool ours = build && std::strncmp(build, ownBuild, sizeof ownBuild) == 0;
+  const auto entry = ours ? reinterpret_cast<render::BoxTextEntry>(dlsym(module, render::kBoxTextEntry)) : nullptr;
+  const render::BoxText* text = entry ? entry() : nullptr;
   if (!text) {
     dlclose(module);
     return cannotLoad(path + " is not the text library of this build of the game");

@@ -75,9 +75,9 @@ std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title,
   picture->fonts_ = text.fonts(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
   if (!picture->fonts_) return nullptr;
   picture->canvas_ = text.canvas();
-  picture->title_ = text.layout(*picture->fonts_, titleShown);
-  picture->message_ = text.layout(*picture->fonts_, messageShown);
-  picture->label_ = text.layout(*picture->fonts_, label);
+  picture->title_ = picture->fonts_->layout(titleShown);
+  picture->message_ = picture->fonts_->layout(messageShown);
+  picture->label_ = picture->fonts_->layout(label);
   for (const render::BoxTextLayout* laidOut : {picture->title_.get(), picture->message_.get()})
     for (const char32_t c : laidOut->missing()) addOnce(picture->missing_, c);
   picture->lineHeight_ = std::max(1, picture->label_->height());

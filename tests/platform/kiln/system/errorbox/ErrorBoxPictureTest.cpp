@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/pango/PangoBoxText.h"
+#include "backend/pango/PangoHandles.h"
 #include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
+#include "kiln/system/errorbox/LocaleCopy.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
 #include "runtime/Utf16.h"
@@ -18,6 +22,7 @@
 namespace {
 
 using kiln::system::errorbox::ErrorBoxPicture;
+using kiln::system::errorbox::LocaleCopy;
 using Look = ErrorBoxPicture::ButtonLook;
 using Part = ErrorBoxPicture::Part;
 
@@ -326,6 +331,30 @@ TEST_F(ErrorBoxPictureTest, SystemLettersHaveTheWeightAndStyleOfTheBoxsFont) {
   EXPECT_NE(system.family, own.family);
   EXPECT_EQ(system.weight, own.weight);
   EXPECT_EQ(system.upright, own.upright);
+}
+
+// SDL's X11 video start switches the process's locale while the box's text is made on a thread:
+// the text is laid out in the language of the locale copied for that thread before, not in the
+// process's of the moment.
+TEST_F(ErrorBoxPictureTest, ItsLanguageIsThatOfTheLocaleCopiedForItsThread) {
+  const std::string process = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (install-deps.sh makes it)";
+  const LocaleCopy german;
+  std::setlocale(LC_ALL, process.c_str());
+  const auto languageOf = [](const ErrorBoxPicture& picture) {
+    const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
+    const PangoLanguage* set = pango_context_get_language(pango_layout_get_context(text._native().layout));
+    return std::string(set ? pango_language_to_string(set) : "none set");
+  };
+  std::string onTheCopy;
+  std::thread([&] {
+    const LocaleCopy::Use own(german);
+    if (const std::unique_ptr<ErrorBoxPicture> picture = drawn(missing("/home/spiel"))) onTheCopy = languageOf(*picture);
+  }).join();
+  EXPECT_EQ(onTheCopy, "de-de");
+  const std::unique_ptr<ErrorBoxPicture> here = drawn(missing("/home/spiel"));
+  ASSERT_TRUE(here);
+  EXPECT_EQ(languageOf(*here), "c");
 }
 
 // A character no installed font has is drawn as the replacement glyph, and named as missing.
