@@ -1,0 +1,72 @@
+#include "e2e/FirstBuffer.h"
+
+#include <algorithm>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+// A trace line's stamp, "[ 246708.800] ...": milliseconds, wrapping at 10^7.
+std::optional<double> stampOf(const std::string& line) {
+  if (line.empty() || line[0] != '[') return std::nullopt;
+  try {
+    return std::stod(line.substr(1));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The object named after `marker` in a line ("wl_surface@28" -> "28").
+std::string objectAfter(const std::string& line, const std::string& marker) {
+  const size_t at = line.find(marker);
+  if (at == std::string::npos) return "";
+  const size_t from = at + marker.size();
+  return line.substr(from, line.find_first_not_of("0123456789", from) - from);
+}
+} // namespace
+
+std::optional<double> firstBufferMs(const std::string& trace) {
+  constexpr double kWrap = 1e7;
+  std::istringstream lines(trace);
+  std::optional<double> first;
+  std::string surface;
+  for (std::string line; std::getline(lines, line);) {
+    const std::optional<double> stamp = stampOf(line);
+    if (!stamp) continue;
+    if (!first) first = stamp;
+    if (surface.empty() && line.find(".get_xdg_surface(") != std::string::npos)
+      surface = objectAfter(line, ", wl_surface@");
+    if (!surface.empty() && line.find("-> wl_surface@" + surface + ".attach(wl_buffer@") != std::string::npos)
+      return *stamp >= *first ? *stamp - *first : *stamp + kWrap - *first;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    const bool running = game.running();  // before the look: what it wrote before it ended is read
+    if (const std::optional<double> shown = firstBufferMs(game.errors())) return shown;
+    if (!running) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return std::nullopt;
+}
+
+FirstBuffers plainAndMaximizedFirstBuffers(
+    const std::function<std::optional<double>(const std::vector<std::string>&)>& start,
+    const std::vector<std::string>& arguments) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  std::vector<std::string> maximized = arguments;
+  maximized.push_back("--window-maximized=true");
+  FirstBuffers least{kNever, kNever};
+  for (int round = 0; round < 3; ++round) {
+    least.plainMs = std::min(least.plainMs, start(arguments).value_or(kNever));
+    least.maximizedMs = std::min(least.maximizedMs, start(maximized).value_or(kNever));
+  }
+  return least;
+}
+
+} // namespace e2e
