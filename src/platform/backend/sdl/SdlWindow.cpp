@@ -226,11 +226,15 @@ NativeWindow::NativeWindow() = default;
 
 NativeWindow::~NativeWindow() {
   if (!context_ && window_) SDL_DelEventWatch(&NativeWindow::watchEvents, this);
-  ownPresent_.reset();  // its buffers go before the surface
   if (context_) SDL_GL_DeleteContext(context_);
-  if (!window_) return;
-  windowGoes(window_);
-  SDL_DestroyWindow(window_);
+  if (window_) {
+    windowGoes(window_);
+    SDL_DestroyWindow(window_);
+  }
+  // Its buffers go after the surface: SDL leaves full screen and commits the surface as it
+  // destroys the window, and a commit that damages a destroyed buffer still attached makes
+  // mutter log a CRITICAL.
+  ownPresent_.reset();
 }
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }
