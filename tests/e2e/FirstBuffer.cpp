@@ -1,5 +1,7 @@
 #include "e2e/FirstBuffer.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <limits>
 #include <sstream>
@@ -55,18 +57,32 @@ std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::millise
   return std::nullopt;
 }
 
-FirstBuffers plainAndMaximizedFirstBuffers(
-    const std::function<std::optional<double>(const std::vector<std::string>&)>& start,
-    const std::vector<std::string>& arguments) {
+void expectAMaximizedStartToShowAsSoonAsAPlainOne(const std::filesystem::path& storage,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::vector<std::string>& environment) {
   constexpr double kNever = std::numeric_limits<double>::infinity();
-  std::vector<std::string> maximized = arguments;
-  maximized.push_back("--window-maximized=true");
-  FirstBuffers least{kNever, kNever};
-  for (int round = 0; round < 3; ++round) {
-    least.plainMs = std::min(least.plainMs, start(arguments).value_or(kNever));
-    least.maximizedMs = std::min(least.maximizedMs, start(maximized).value_or(kNever));
+  std::vector<std::string> traced = environment;
+  traced.push_back("WAYLAND_DEBUG=1");
+  const auto firstBuffer = [&](const std::vector<std::string>& given) {
+    GameProcess game(builtGame(), storage, given, traced);
+    const std::optional<double> shown = waitForFirstBuffer(game, std::chrono::seconds(30));
+    if (!shown) ADD_FAILURE() << "no buffer on the window's surface\n" << game.errors().substr(0, 4000);
+    game.quit();
+    return shown.value_or(kNever);
+  };
+  for (const char* hardware : {"true", "false"}) {
+    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
+    std::vector<std::string> plain = arguments;
+    plain.push_back(std::string("--window-hardware=") + hardware);
+    std::vector<std::string> maximized = plain;
+    maximized.push_back("--window-maximized=true");
+    double plainMs = kNever, maximizedMs = kNever;
+    for (int round = 0; round < 3; ++round) {
+      plainMs = std::min(plainMs, firstBuffer(plain));
+      maximizedMs = std::min(maximizedMs, firstBuffer(maximized));
+    }
+    EXPECT_LT(maximizedMs, plainMs + 1000) << "plain " << plainMs << " ms";
   }
-  return least;
 }
 
 } // namespace e2e

@@ -3,7 +3,7 @@
 // under WAYLAND_DEBUG=1: the first buffer attached to the surface of its first xdg_surface, in
 // milliseconds after the trace's first message (the connection made), by the trace's own stamps.
 #include <chrono>
-#include <functional>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +19,14 @@ std::optional<double> firstBufferMs(const std::string& trace);
 // buffer shows in it; nothing when the game ends first or the timeout passes.
 std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::milliseconds timeout);
 
-struct FirstBuffers {
-  double plainMs = 0, maximizedMs = 0;
-};
-// The first buffers of starts with `arguments` and of the same starts with --window-maximized=true,
-// three of each in turns, so that the machine's load weighs on both alike: the least of each
-// (infinity where one never came). `start` runs a start and answers its first buffer.
-FirstBuffers plainAndMaximizedFirstBuffers(
-    const std::function<std::optional<double>(const std::vector<std::string>&)>& start,
-    const std::vector<std::string>& arguments);
+// Starts the game with `arguments` and `environment` (as GameProcess takes them; WAYLAND_DEBUG=1
+// added) and with --window-maximized=true as well, in either window kind, three of each in turns
+// so that the machine's load weighs on both alike, each game ended once its buffer shows; fails
+// the test where the least of the maximized starts' first buffers comes 1 s or more after the
+// least of the plain ones' (half the 2 s a start once waited for a resize that never came), or
+// a start shows no buffer within 30 s.
+void expectAMaximizedStartToShowAsSoonAsAPlainOne(const std::filesystem::path& storage,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::vector<std::string>& environment);
 
 } // namespace e2e

@@ -1,5 +1,6 @@
 // The game on GNOME's mutter, nested in the test's X display. A maximized start fills the output
-// in either window kind, and a full-screen window closes without a word of mutter's. The fatal error's box shows as the game draws it, mutter says nothing of
+// in either window kind, as soon as a plain start shows, and a full-screen window closes without
+// a word of mutter's. The fatal error's box shows as the game draws it, mutter says nothing of
 // its surface (a commit before the box's first buffer, with a window geometry set, made it warn
 // that it will end such a client), and Enter answers it with 255. Skips, saying why, where mutter
 // or a session bus daemon is not installed.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/FirstBuffer.h"
 #include "e2e/GameProcess.h"
 #include "e2e/NestedMutter.h"
 #include "e2e/OnNestedWeston.h"  // sceneFillsTheOutput, of a window without a title bar
@@ -106,6 +108,12 @@ TEST_F(MutterEndToEndTest, AMaximizedStartFillsTheOutputInBothWindowKinds) {
     EXPECT_TRUE(later && sceneFillsBelowTheTitleBar(*later));
     EXPECT_EQ(game.quit(), 0) << game.errors();
   }
+}
+
+// Maximized, the window's first frame still comes as soon as a plain start's, in either kind.
+TEST_F(MutterEndToEndTest, AMaximizedStartShowsAsSoonAsAPlainOne) {
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(storage.folder(), {"--window-width=640", "--window-height=360"},
+                                                    gameEnvironment());
 }
 
 // mutter's criticals and warnings in its log.

@@ -106,22 +106,9 @@ TEST_F(WaylandEndToEndTest, AnXOrYGivenSaysTheCompositorPlacesTheWindow) {
 // maximized: its first frame still comes as soon as a plain start's (the start once waited 2 s
 // for a resize that never came), in either window kind.
 TEST_F(WaylandEndToEndTest, AMaximizedStartAtTheOutputsSizeShowsAsSoonAsAPlainOne) {
-  const auto firstBuffer = [this](const std::vector<std::string>& arguments) {
-    GameProcess game(OZMIRA_GAME, storage.folder(), arguments,
-                     environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string(),
-                                     "WAYLAND_DEBUG=1"}));
-    const std::optional<double> shown = e2e::waitForFirstBuffer(game, 30s);
-    EXPECT_TRUE(shown) << "no buffer on the window's surface\n" << game.errors().substr(0, 4000);
-    game.quit();
-    return shown;
-  };
-  for (const char* hardware : {"true", "false"}) {
-    SCOPED_TRACE(std::string("--window-hardware=") + hardware);
-    const e2e::FirstBuffers first = e2e::plainAndMaximizedFirstBuffers(
-        firstBuffer, {"--window-width=960", "--window-height=540", std::string("--window-hardware=") + hardware});
-    // Half the old wait: a loaded machine's starts differ by less.
-    EXPECT_LT(first.maximizedMs, first.plainMs + 1000) << "plain " << first.plainMs << " ms";
-  }
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(
+      storage.folder(), {"--window-width=960", "--window-height=540"},
+      environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}));
 }
 
 // A player who keeps SDL from routing a surface through its renderer leaves the software window
