@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <thread>
+
+#include "e2e/GameProcess.h"
 
 namespace e2e {
 
@@ -27,8 +31,8 @@ std::string objectAfter(const std::string& line, const std::string& marker) {
   const size_t from = at + marker.size();
   return line.substr(from, line.find_first_not_of("0123456789", from) - from);
 }
-} // namespace
 
+// Nothing while the trace holds no such buffer.
 std::optional<double> firstBufferMs(const std::string& trace) {
   constexpr double kWrap = 1e7;
   std::istringstream lines(trace);
@@ -46,6 +50,8 @@ std::optional<double> firstBufferMs(const std::string& trace) {
   return std::nullopt;
 }
 
+// Polls the standard error of a game started with WAYLAND_DEBUG=1 until its window's first
+// buffer shows in it; nothing when the game ends first or the timeout passes.
 std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
@@ -56,6 +62,8 @@ std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::millise
   }
   return std::nullopt;
 }
+
+} // namespace
 
 void expectAMaximizedStartToShowAsSoonAsAPlainOne(const std::filesystem::path& storage,
                                                   const std::vector<std::string>& arguments,

@@ -2,22 +2,11 @@
 // When a game's window first shows, read from the trace libwayland writes to standard error
 // under WAYLAND_DEBUG=1: the first buffer attached to the surface of its first xdg_surface, in
 // milliseconds after the trace's first message (the connection made), by the trace's own stamps.
-#include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "e2e/GameProcess.h"
-
 namespace e2e {
-
-// Nothing while the trace holds no such buffer.
-std::optional<double> firstBufferMs(const std::string& trace);
-
-// Polls the standard error of a game started with WAYLAND_DEBUG=1 until its window's first
-// buffer shows in it; nothing when the game ends first or the timeout passes.
-std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::milliseconds timeout);
 
 // Starts the game with `arguments` and `environment` (as GameProcess takes them; WAYLAND_DEBUG=1
 // added) and with --window-maximized=true as well, in either window kind, three of each in turns
