@@ -116,12 +116,15 @@ TEST_F(MutterEndToEndTest, AMaximizedStartShowsAsSoonAsAPlainOne) {
                                                     gameEnvironment());
 }
 
-// mutter's criticals and warnings in its log.
+// mutter's criticals and warnings in its log, but for the desktop services its nested session
+// lacks (colord, locale1), which it tells of while it starts, at times after its first client.
 std::string complaints(const std::string& log) {
   std::istringstream lines(log);
   std::string out;
-  for (std::string line; std::getline(lines, line);)
-    if (line.find("CRITICAL") != std::string::npos || line.find("WARNING") != std::string::npos) out += line + "\n";
+  for (std::string line; std::getline(lines, line);) {
+    const bool complaint = line.find("CRITICAL") != std::string::npos || line.find("WARNING") != std::string::npos;
+    if (complaint && line.find("Could not connect: ") == std::string::npos) out += line + "\n";
+  }
   return out;
 }
 
