@@ -1,5 +1,6 @@
 // The game on GNOME's mutter, nested in the test's X display. A maximized start fills the output
-// in either window kind. The fatal error's box shows as the game draws it, mutter says nothing of
+// in either window kind, as soon as a plain start shows, and a full-screen window closes without
+// a word of mutter's. The fatal error's box shows as the game draws it, mutter says nothing of
 // its surface (a commit before the box's first buffer, with a window geometry set, made it warn
 // that it will end such a client), and Enter answers it with 255. Skips, saying why, where mutter
 // or a session bus daemon is not installed.
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/FirstBuffer.h"
 #include "e2e/GameProcess.h"
 #include "e2e/NestedMutter.h"
+#include "e2e/OnNestedWeston.h"  // sceneFillsTheOutput, of a window without a title bar
 #include "platform/support/TemporaryStorage.h"
 
 namespace {
@@ -79,7 +82,7 @@ protected:
 // The game's scene fills mutter's output below the title bar: its two speeds reach the output's
 // sides and its black the bottom, where mutter's blue desktop would show below a window that kept
 // its own height.
-bool sceneFillsTheOutput(const Picture& p) {
+bool sceneFillsBelowTheTitleBar(const Picture& p) {
   return p.countBright(0, 30, p.width / 8, 40) > 50 &&                    // CURRENT_SPEED
          p.countBright(p.width * 7 / 8, 30, p.width / 8, 40) > 50 &&      // BEST_SPEED
          p.countLit(0, p.height - 4, p.width, 4) == 0;
@@ -94,16 +97,54 @@ TEST_F(MutterEndToEndTest, AMaximizedStartFillsTheOutputInBothWindowKinds) {
                      {"--window-width=640", "--window-height=360", "--window-maximized=true",
                       std::string("--window-hardware=") + hardware},
                      gameEnvironment());
-    const std::optional<Picture> shown = waitForOutput(game, sceneFillsTheOutput);
+    const std::optional<Picture> shown = waitForOutput(game, sceneFillsBelowTheTitleBar);
     const std::string picture = std::string("mutter-maximized-hardware-") + hardware + ".png";
     if (shown) shown->save((GameProcess::pictureFolder() / picture).string());
-    EXPECT_TRUE(shown && sceneFillsTheOutput(*shown)) << game.errors();
+    EXPECT_TRUE(shown && sceneFillsBelowTheTitleBar(*shown)) << game.errors();
     // mutter takes a frame of another size than it configured for the window's own choice and
     // configures it again at that size, after the first frames that may still fill the output.
     std::this_thread::sleep_for(2s);
     const std::optional<Picture> later = mutter->grab();
-    EXPECT_TRUE(later && sceneFillsTheOutput(*later));
+    EXPECT_TRUE(later && sceneFillsBelowTheTitleBar(*later));
     EXPECT_EQ(game.quit(), 0) << game.errors();
+  }
+}
+
+// Maximized, the window's first frame still comes as soon as a plain start's, in either kind.
+TEST_F(MutterEndToEndTest, AMaximizedStartShowsAsSoonAsAPlainOne) {
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(storage.folder(), {"--window-width=640", "--window-height=360"},
+                                                    gameEnvironment());
+}
+
+// mutter's criticals and warnings in its log, but for the desktop services its nested session
+// lacks (colord, locale1), which it tells of while it starts, at times after its first client.
+std::string complaints(const std::string& log) {
+  std::istringstream lines(log);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    const bool complaint = line.find("CRITICAL") != std::string::npos || line.find("WARNING") != std::string::npos;
+    if (complaint && line.find("Could not connect: ") == std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
+// A full-screen window leaves full screen as it closes, libdecor drawing its title bar again:
+// mutter says nothing of it, in either window kind, however the close falls (the fault this
+// guards against showed in 1 to 4 closes of 5).
+TEST_F(MutterEndToEndTest, ClosingAFullScreenWindowLeavesMutterQuiet) {
+  for (const char* hardware : {"true", "false"}) {
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(std::string("--window-hardware=") + hardware + ", round " + std::to_string(round));
+      const size_t seen = mutter->log().size();
+      GameProcess game(OZMIRA_GAME, storage.folder(),
+                       {"--window-fullscreen=true", std::string("--window-hardware=") + hardware}, gameEnvironment());
+      const std::optional<Picture> shown = waitForOutput(game, e2e::sceneFillsTheOutput);
+      EXPECT_TRUE(shown && e2e::sceneFillsTheOutput(*shown)) << game.errors();
+      EXPECT_EQ(game.quit(), 0) << game.errors();
+      std::this_thread::sleep_for(500ms);  // for mutter to read the last requests
+      const std::string log = mutter->log();
+      EXPECT_EQ(complaints(log.substr(std::min(seen, log.size()))), "");
+    }
   }
 }
 

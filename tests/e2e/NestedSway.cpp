@@ -41,12 +41,13 @@ const nlohmann::json* find(const nlohmann::json& node, const std::string& title,
 }
 } // namespace
 
-NestedSway::NestedSway(const fs::path& runtimeFolder) : folder_(runtimeFolder) {
+NestedSway::NestedSway(const fs::path& runtimeFolder, Windows windows) : folder_(runtimeFolder) {
   if (!installed("sway") || !installed("swaymsg")) {
     failure_ = "sway is not installed (scripts/install-deps.sh --tests installs it)";
     return;
   }
-  std::ofstream(folder_ / "config") << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << "\n";
+  std::ofstream(folder_ / "config") << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight << "\n"
+                                    << (windows == Windows::Floating ? "for_window [app_id=\".*\"] floating enable\n" : "");
   std::vector<std::string> command{"sway", "-c", (folder_ / "config").string()};
   if (::geteuid() == 0) {
     std::error_code error;  // the test's own folder above, which nobody must pass through

@@ -20,8 +20,10 @@ class NestedSway {
 public:
   static constexpr int32_t kWidth = 1280, kHeight = 800;
 
-  // Starts sway and waits until it takes clients and answers swaymsg.
-  explicit NestedSway(const std::filesystem::path& runtimeFolder);
+  enum class Windows { Tiled, Floating };
+  // Starts sway and waits until it takes clients and answers swaymsg. It tiles windows as sway
+  // does by default (dialogs float), or floats every one.
+  explicit NestedSway(const std::filesystem::path& runtimeFolder, Windows windows = Windows::Tiled);
   ~NestedSway();
   NestedSway(const NestedSway&) = delete;
   NestedSway& operator=(const NestedSway&) = delete;

@@ -1,6 +1,7 @@
 // The fatal error's box on sway, a tiling compositor (headless, of the test's own): it floats at
 // its own size, as a dialog does, rather than being tiled over the screen, and sway, asked for
-// client-side decoration, draws no title bar over the box's own. Skips, saying why, where sway is
+// client-side decoration, draws no title bar over the box's own. A floating window, which sway
+// leaves its size when it is maximized, shows as soon as a plain one. Skips, saying why, where sway is
 // not installed.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "e2e/FirstBuffer.h"
 #include "e2e/GameProcess.h"
 #include "e2e/NestedSway.h"
 #include "platform/support/TemporaryStorage.h"
@@ -42,6 +44,21 @@ TEST(SwayEndToEndTest, TheErrorBoxFloatsAtItsOwnSizeUnderItsOwnTitleBarOnly) {
   EXPECT_LT(box->width, e2e::NestedSway::kWidth);
   EXPECT_LT(box->height, e2e::NestedSway::kHeight - 100);
   EXPECT_EQ(game.quit(), 255) << game.errors();
+}
+
+// sway leaves a floating window its size when it is maximized: the first frame still comes as
+// soon as a plain start's, in either window kind.
+TEST(SwayEndToEndTest, AFloatingMaximizedStartShowsAsSoonAsAPlainOne) {
+  test_support::TemporaryStorage storage;
+  const fs::path runtime = storage.folder() / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  e2e::NestedSway sway(runtime, e2e::NestedSway::Windows::Floating);
+  if (!sway.running()) GTEST_SKIP() << "no sway: " << sway.failure();
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(
+      storage.folder(), {"--window-width=640", "--window-height=360"},
+      {"DISPLAY", "SDL_VIDEODRIVER", "SDL_FRAMEBUFFER_ACCELERATION", "WAYLAND_DISPLAY=" + std::string(sway.socketName()),
+       "XDG_RUNTIME_DIR=" + runtime.string()});
 }
 
 } // namespace

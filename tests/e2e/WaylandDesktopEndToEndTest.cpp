@@ -1,7 +1,8 @@
 // The real program on weston's desktop shell, nested in the test's X display, where clients draw
 // their own title bars (SDL through libdecor and its plugin): the game's window has one, whose
 // close button ends the game and after a click or a drag on which the keys still reach the game;
-// without a plugin one line of ours says so. A maximized start fills the desktop. A start that
+// without a plugin one line of ours says so. A maximized start fills the desktop, and shows as
+// soon as a plain one. A start that
 // cannot go on shows the "Error" box, a window of the game's own with a title bar of its own,
 // until it is answered. Input goes to weston's own X window, which relays it to the window under
 // the pointer.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/FirstBuffer.h"
 #include "e2e/GameProcess.h"
 #include "e2e/OnNestedWeston.h"
 
@@ -166,6 +168,13 @@ TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartFillsTheDesktopInBothWindowKin
     EXPECT_TRUE(later && fillsTheDesktop(*later));
     EXPECT_EQ(game.quit(), 0) << game.errors();
   }
+}
+
+// The desktop maximizes a window to its own size: the first frame, at that size, still comes as
+// soon as a plain start's, in either window kind.
+TEST_F(WaylandDesktopEndToEndTest, AMaximizedStartShowsAsSoonAsAPlainOne) {
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(storage.folder(), {"--window-width=640", "--window-height=360"},
+                                                    environment());
 }
 
 // In the 640 x 360 window whose title bar is `bar`: the volume ball's centre column on the

@@ -1,7 +1,8 @@
 // The real program on a Wayland compositor of the test's own (weston, nested in the test's X
 // display) with no X display of its own to fall back on: it shows the scene in either window
-// kind, however the socket is named, says nothing but its own lines and ends on SIGTERM; a start
-// that cannot go on shows the error box full screen.
+// kind, however the socket is named, says nothing but its own lines and ends on SIGTERM; a
+// maximized start shows as soon as a plain one; a start that cannot go on shows the error box
+// full screen.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "e2e/ErrorBoxOnScreen.h"
+#include "e2e/FirstBuffer.h"
 #include "e2e/GameProcess.h"
 #include "e2e/OnNestedWeston.h"
 
@@ -98,6 +100,15 @@ TEST_F(WaylandEndToEndTest, AnXOrYGivenSaysTheCompositorPlacesTheWindow) {
     EXPECT_NE(errors.find(line), std::string::npos) << errors;
     EXPECT_EQ(errors.find(line), errors.rfind(line)) << errors;
   }
+}
+
+// The kiosk gives every window the output's size, so a window asked for that size keeps it when
+// maximized: its first frame still comes as soon as a plain start's (the start once waited 2 s
+// for a resize that never came), in either window kind.
+TEST_F(WaylandEndToEndTest, AMaximizedStartAtTheOutputsSizeShowsAsSoonAsAPlainOne) {
+  e2e::expectAMaximizedStartToShowAsSoonAsAPlainOne(
+      storage.folder(), {"--window-width=960", "--window-height=540"},
+      environmentFor({"WAYLAND_DISPLAY=wayland-0", "XDG_RUNTIME_DIR=" + runtimeFolder.string()}));
 }
 
 // A player who keeps SDL from routing a surface through its renderer leaves the software window

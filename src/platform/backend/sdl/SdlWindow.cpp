@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+#include <wayland-client.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -105,10 +108,6 @@ bool hasSurface(SDL_Window* window, std::string* reason) {
 // the configured size.
 bool maximizesOnceShown(const WindowRequest& request) { return request.maximized && onWayland(); }
 
-// A compositor answers within milliseconds, a loaded one within a second; one that does not
-// maximize and left the window its size never does.
-constexpr Uint64 kMaximizeWaitMs = 2000;
-
 // Pumps SDL's events until `done` holds or timeoutMs have passed; the events stay queued for the
 // loop.
 template <typename Done> bool waitUntil(Done done, Uint64 timeoutMs) {
@@ -121,23 +120,34 @@ template <typename Done> bool waitUntil(Done done, Uint64 timeoutMs) {
   return true;
 }
 
-// Asks for the maximized state. An OpenGL window that still has the size it asked for then waits
-// for the compositor's size: Mesa's software EGL keeps the buffer size a context is first made
-// current at until a frame is swapped, so a context made before that answer shows its first frame
-// at the asked size, which mutter and kwin take for the window's own choice and keep. SDL sets
-// the maximized flag at once and asks the compositor only for a resizable window; a window given
-// another size already (a kiosk's, a tiling compositor's) keeps it.
-void maximizeOnceShown(SDL_Window* window, const WindowRequest& request) {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
+// Waits until the compositor has answered every request sent so far, through a sync on a queue
+// of its own, and lets SDL dispatch what came for its objects. weston, mutter and wlroots send a
+// configure a request asks for when idle, after the sync's answer but in the same write: SDL's
+// pump reads it with the answer.
+void waitForTheCompositor(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+  wl_event_queue* queue = wl_display_create_queue(info.info.wl.display);
+  if (!queue) return;
+  wl_display_roundtrip_queue(info.info.wl.display, queue);  // a lost connection: SDL's pump ends the program
+  wl_event_queue_destroy(queue);
+  SDL_PumpEvents();
+#else
+  (void)window;
+#endif
+}
+
+// Asks for the maximized state and waits for the compositor's answer, the configure for it:
+// Mesa's software EGL keeps the buffer size an OpenGL context is first made current at until a
+// frame is swapped, so a context made before that answer shows its first frame at the asked
+// size, which mutter and kwin take for the window's own choice and keep; a CPU-drawn window's
+// first buffer has the answered size too. A compositor that leaves the window its size (a
+// kiosk's, a tiling one's) answers as soon.
+void maximizeOnceShown(SDL_Window* window) {
   SDL_MaximizeWindow(window);
-  const bool resizable = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
-  if (!request.opengl || !resizable || width != request.width || height != request.height) return;
-  waitUntil([&] {
-    int nowWidth = 0, nowHeight = 0;
-    SDL_GetWindowSize(window, &nowWidth, &nowHeight);
-    return nowWidth != width || nowHeight != height;
-  }, kMaximizeWaitMs);
+  waitForTheCompositor(window);
 }
 
 Uint32 flagsFor(const WindowRequest& request) {
@@ -192,7 +202,7 @@ std::unique_ptr<NativeWindow> NativeWindow::create(const WindowRequest& request,
     noteDisplayOf(out->window_);
   }
   if (!request.hidden) SDL_ShowWindow(out->window_);
-  if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_, request);  // before the context
+  if (maximizesOnceShown(request) && !request.hidden) maximizeOnceShown(out->window_);  // before the context
   if (request.opengl) {
     out->context_ = SDL_GL_CreateContext(out->window_);
     if (!out->context_) {
@@ -216,11 +226,15 @@ NativeWindow::NativeWindow() = default;
 
 NativeWindow::~NativeWindow() {
   if (!context_ && window_) SDL_DelEventWatch(&NativeWindow::watchEvents, this);
-  ownPresent_.reset();  // its buffers go before the surface
   if (context_) SDL_GL_DeleteContext(context_);
-  if (!window_) return;
-  windowGoes(window_);
-  SDL_DestroyWindow(window_);
+  if (window_) {
+    windowGoes(window_);
+    SDL_DestroyWindow(window_);
+  }
+  // Its buffers go after the surface: SDL leaves full screen and commits the surface as it
+  // destroys the window, and a commit that damages a destroyed buffer still attached makes
+  // mutter log a CRITICAL.
+  ownPresent_.reset();
 }
 
 uint32_t NativeWindow::id() const { return SDL_GetWindowID(window_); }

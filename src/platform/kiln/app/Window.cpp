@@ -49,7 +49,7 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   request.alwaysOnTop = flag(attributes, "alwaysOnTop", request.alwaysOnTop);
   request.hidden = flag(attributes, "hidden", request.hidden);
   request.minimized = flag(attributes, "minimized", request.minimized);
-  request.maximized = flag(attributes, "maximized", request.maximized);
+  request.maximized = WindowAttributes::maximizes(attributes);
   request.fullscreen = flag(attributes, "fullscreen", request.fullscreen);
   request.allowHighDPI = flag(attributes, "allowHighDPI", request.allowHighDPI);
   request.opengl = flag(context, "hardware", request.opengl);

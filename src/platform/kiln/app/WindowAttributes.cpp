@@ -285,6 +285,17 @@ void WindowAttributes::applyArguments(const Dyn& attributes, const std::vector<s
   if (stray) runtime::warn(runtime::WarningArea::Kiln, whatTheGameTakes(setByApplication));
 }
 
+bool WindowAttributes::maximizes(const Dyn& attributes) {
+  const auto holds = [&attributes](const char* field) {
+    const Dyn value = attributes.field(field);
+    return value.type() == Dyn::Type::Bool && value.asBool();
+  };
+  if (!holds("maximized")) return false;
+  if (holds("resizable")) return true;
+  runtime::warn(runtime::WarningArea::Kiln, "ignoring the window's maximized: a window that is not resizable keeps its size");
+  return false;
+}
+
 Dyn WindowAttributes::context(const Dyn& attributes) {
   Dyn context = attributes.field("context");
   return context.asRecord() ? context : Dyn::record();

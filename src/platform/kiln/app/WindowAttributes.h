@@ -39,6 +39,11 @@ public:
   static void applyArguments(const runtime::Dyn& attributes, const std::vector<std::string>& arguments,
                              const std::vector<SetByApplication>& setByApplication = {});
 
+  // Whether a window of these attributes is made maximized: asked for and resizable, as no
+  // desktop maximizes a window that keeps its size. Asked for a window that is not resizable
+  // (or does not say it is), that is said in one line on standard error.
+  static bool maximizes(const runtime::Dyn& attributes);
+
   // The context record of a set of attributes (a fresh empty one when missing).
   static runtime::Dyn context(const runtime::Dyn& attributes);
 };

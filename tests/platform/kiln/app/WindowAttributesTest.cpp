@@ -228,6 +228,35 @@ TEST(WindowAttributes, ArgumentLines) {
   }
 }
 
+// A window that keeps its size is maximized on no desktop: asking for both is said in one line,
+// as other fields that cannot apply are, and the window is made a plain one.
+TEST(WindowAttributes, AMaximizedWindowThatIsNotResizableIsSaidAndMadePlain) {
+  const std::string line = "kiln: ignoring the window's maximized: a window that is not resizable keeps its size\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    bool maximized;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {{"--window-resizable=false", "--window-maximized=true"}, false, line},
+      {{"--window-maximized=true", "--window-resizable=false"}, false, line},
+      {{"--window-maximized=true"}, true, ""},
+      {{"--window-resizable=false"}, false, ""},
+      {{"--window-resizable=false", "--window-maximized=false"}, false, ""},
+  };
+  for (const Case& test : cases) {
+    const Dyn attributes = WindowAttributes::defaults();
+    WindowAttributes::applyArguments(attributes, test.arguments);
+    bool maximized = false;
+    EXPECT_EQ(stderrOf([&] { maximized = WindowAttributes::maximizes(attributes); }), test.lines) << test.arguments[0];
+    EXPECT_EQ(maximized, test.maximized) << test.arguments[0];
+  }
+  // A record of the game's own that does not say it resizes keeps its size too.
+  Dyn record = Dyn::record();
+  record.setField("maximized", true);
+  EXPECT_EQ(stderrOf([&] { EXPECT_FALSE(WindowAttributes::maximizes(record)); }), line);
+}
+
 // However many arguments are stray, each is one short line and the fields follow once, last.
 TEST(WindowAttributes, TheFieldsAreListedOnceAfterEveryStrayArgument) {
   std::vector<std::string> arguments(20000, "--verbose");
