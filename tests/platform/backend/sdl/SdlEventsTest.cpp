@@ -230,9 +230,9 @@ TEST(SdlControllerTranslation, AxesAndButtonsBecomeTheTwentyOneControls) {
 
 } // namespace
 
-// The box sleeps in waitEvent and then empties the queue with pollEvent: the event it woke for
-// comes first and the others keep their order; one pushed from another thread wakes it.
-TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnotherThread) {
+// The box sleeps in waitForEvents and then empties the queue with pollEvent, in its order; with no
+// window on X an event pushed from another thread wakes it.
+TEST(SdlEventQueue, WaitForEventsLeavesTheQueueInItsOrderAndWakesForAnEventFromAnotherThread) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_Event left{};
@@ -241,10 +241,9 @@ TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnothe
   left.window.event = SDL_WINDOWEVENT_LEAVE;
   SDL_Event pressed = key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), released = key(SDL_KEYUP, SDL_SCANCODE_RETURN);
   for (SDL_Event* raw : {&left, &pressed, &released}) ASSERT_EQ(SDL_PushEvent(raw), 1);
+  ASSERT_TRUE(backend::sdl::waitForEvents(nullptr));
   Event event;
-  ASSERT_TRUE(backend::sdl::waitEvent(event));
-  EXPECT_EQ(event.kind, Kind::Leave);
-  for (const Kind next : {Kind::KeyDown, Kind::KeyUp}) {
+  for (const Kind next : {Kind::Leave, Kind::KeyDown, Kind::KeyUp}) {
     ASSERT_TRUE(backend::sdl::pollEvent(event));
     EXPECT_EQ(event.kind, next);
     EXPECT_EQ(event.windowId, 7u);
@@ -252,8 +251,9 @@ TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnothe
   EXPECT_FALSE(backend::sdl::pollEvent(event));
 
   std::thread pusher([&pressed] { SDL_PushEvent(&pressed); });
-  ASSERT_TRUE(backend::sdl::waitEvent(event));
+  ASSERT_TRUE(backend::sdl::waitForEvents(nullptr));
   pusher.join();
+  ASSERT_TRUE(backend::sdl::pollEvent(event));
   EXPECT_EQ(event.kind, Kind::KeyDown);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
