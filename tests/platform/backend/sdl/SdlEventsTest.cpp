@@ -230,8 +230,8 @@ TEST(SdlControllerTranslation, AxesAndButtonsBecomeTheTwentyOneControls) {
 
 } // namespace
 
-// The box sleeps in waitForEvents and then empties the queue with pollEvent, in its order; with no
-// window on X an event pushed from another thread wakes it.
+// The box sleeps in waitForEvents and then empties the queue with pollEvent, in its order. With no
+// window to wait on, the wait is SDL's, which an event pushed from another thread wakes.
 TEST(SdlEventQueue, WaitForEventsLeavesTheQueueInItsOrderAndWakesForAnEventFromAnotherThread) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
