@@ -1,11 +1,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 #include <string>
 
 #include "backend/sdl/SdlEvents.h"
+#include "platform/support/NativeTestWindow.h"
+
+// Last: Xlib's macros (None, DestroyNotify) would rename what the headers above declare.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -256,4 +262,43 @@ TEST(SdlEventQueue, WaitForEventsLeavesTheQueueInItsOrderAndWakesForAnEventFromA
   ASSERT_TRUE(backend::sdl::pollEvent(event));
   EXPECT_EQ(event.kind, Kind::KeyDown);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// On X11 the wait is on the window's own connection: what the server sends it (here a close asked
+// by another program, as a window manager asks it) wakes the wait, and its event is queued.
+TEST(SdlEventQueue, WaitForEventsOnAnXWindowWakesForWhatTheServerSendsIt) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
+  backend::sdl::WindowRequest request;
+  request.hidden = true;
+  request.opengl = false;
+  const auto opened = support::NativeTestWindow::open(request);
+  ASSERT_TRUE(opened);
+  void* window = opened->window().handle();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info));
+  Event event;
+  backend::sdl::pumpEvents();
+  while (backend::sdl::pollEvent(event)) {
+  }
+  const Window xWindow = info.info.x11.window;
+  std::thread closer([xWindow] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the wait under way
+    Display* other = XOpenDisplay(nullptr);
+    if (!other) return;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xWindow;
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, xWindow, False, NoEventMask, &close);
+    XCloseDisplay(other);
+  });
+  bool closed = false;
+  while (!closed && backend::sdl::waitForEvents(window))
+    while (backend::sdl::pollEvent(event)) closed = closed || event.kind == Kind::Close;
+  closer.join();
+  EXPECT_TRUE(closed);
 }
