@@ -140,6 +140,8 @@ put("store_flush", "killed-flush-then-full-disk", b"\1\1" + b"0123456789abcdef\0
     b"\1volume\0\1\3" + struct.pack("<d", 0.5))
 put("store_flush", "look-alike-beside", b"\1\0" + b"0123456789ABCDEF\0" + b"oy6:volumezg\0" +
     b"\1volume\0\1\3" + struct.pack("<d", 0.5))
+# A record the file holds already, flushed with no room to write: nothing is written, and it succeeds.
+put("store_flush", "already-saved-on-a-full-disk", b"\0\1oy6:volumezy4:mutefg\0\0")
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("png", "claims-past-its-end", png_claiming_past_its_end())
 put("png", "a-chunk-before-the-header", png_claiming_past_its_end()[:8] + chunk(b"bIHD", bytes(13)) +

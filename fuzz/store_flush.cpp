@@ -3,7 +3,8 @@
 // nothing holds (an earlier copy, a folder, a pipe), what holds the others stays, and a readable
 // one stays; a flush that reports success has written what the next start reads back alike; one
 // that reports failure has left the file as it was and no temporary file beside it, and says its
-// failure once; and a failure for values with no saved form does not fail the next flush.
+// failure once; a record the file holds already is not written again, so it cannot fail; and a
+// failure for values with no saved form does not fail the next flush.
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -56,6 +57,11 @@ std::string contentOf(const fs::path& file) {
 }
 
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+
+ino_t inodeOf(const fs::path& file) {
+  struct stat seen {};
+  return ::stat(file.c_str(), &seen) == 0 ? seen.st_ino : 0;
+}
 
 // A file found beside the save at start under "slot.sol.tmp-" and a text from the input: only one a
 // killed flush left ("tmp-" and 16 lowercase hex digits, locked by nobody) is removed.
@@ -188,9 +194,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = lumo::net::encodeTaggedText(*record);
     const bool writable = text && text->size() <= 64 * 1024;
     const bool empty = record->size() == 0;
+    const bool alreadyThere = writable && fs::is_regular_file(file) && contentOf(file) == *text;
+    const ino_t inode = inodeOf(file);
     const bool succeeded = flushOf(*object, blocked) == 0;
     if (temporaryLeft()) std::abort();
-    if (succeeded != (empty || (writable && !blocked))) std::abort();
+    if (succeeded != (empty || (writable && (!blocked || alreadyThere)))) std::abort();
+    if (alreadyThere && inodeOf(file) != inode) std::abort();  // written again
     if (saidTwice()) std::abort();  // a failure that repeats is said once
     if (!succeeded || empty) {
       if (contentOf(file) != before) std::abort();  // a failed flush, or nothing to write: untouched

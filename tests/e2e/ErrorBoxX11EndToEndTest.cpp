@@ -3,12 +3,15 @@
 // language drawn, the reason at the end of a long path shown, no frame of the window manager's
 // (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
 // Enter after it, by Space, and by a click on its "OK" or its close button; a key held from before
-// it shows does not answer it.
+// it shows does not answer it; every key answer ends with the start's line alone on a machine
+// whose cores are all busy.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -43,6 +46,31 @@ long cpuTicks(int pid) {
   fields >> user >> system;
   return user < 0 || system < 0 ? -1 : user + system;
 }
+
+// While it lives, a thread spins on each core the test may run on, as on a machine whose every
+// core is kept busy: the X server then takes its clients' requests in its own order.
+class BusyCores {
+public:
+  BusyCores() {
+    cpu_set_t cores;
+    const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 4;
+    for (int i = 0; i < count; ++i)
+      spinners_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (std::thread& spinner : spinners_) spinner.join();
+  }
+  BusyCores(const BusyCores&) = delete;
+  BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
 
 class ErrorBoxX11EndToEndTest : public testing::Test {
 protected:
@@ -204,6 +232,25 @@ TEST_F(ErrorBoxX11EndToEndTest, TheBoxClosedByAnotherProgramEndsTheGameWithTheSt
   xdotool({"windowclose", std::to_string(*window)});
   EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   EXPECT_EQ(game.errors(), written);
+}
+
+// Every key answer ends the game with the fatal status and the start's line alone, however the
+// server orders the box's requests against SDL's own on a loaded machine (its wait's wake-up,
+// sent to the window the answer destroys, came back as Xlib's report and status 1).
+TEST_F(ErrorBoxX11EndToEndTest, KeyAnswersOnAMachineWithEveryCoreBusyEndWithTheStartsLineOnly) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  const char* const keys[] = {"Return", "space", "Escape"};
+  const BusyCores busy;
+  for (int answer = 0; answer < 24; ++answer) {
+    const char* key = keys[answer % 3];
+    SCOPED_TRACE(std::string(key) + ", answer " + std::to_string(answer + 1));
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(boxOf(game)) << game.errors();
+    const std::string written = game.errors();
+    xdotool({"key", key});
+    ASSERT_EQ(game.waitForExit(30s), 255) << game.errors();
+    ASSERT_EQ(game.errors(), written);
+  }
 }
 
 } // namespace

@@ -185,6 +185,8 @@ void GameProcess::click(int32_t windowX, int32_t windowY) const {
 
 void GameProcess::destroyWindow() const { xdotool({"windowclose", std::to_string(window_)}); }
 
+void GameProcess::killItsClient() const { runToEnd({"xkill", "-id", std::to_string(window_)}, displayChange_); }
+
 int GameProcess::quit() {
   if (running()) {
     ::kill(pid_, SIGTERM);  // the window system's quit, as closing the window is

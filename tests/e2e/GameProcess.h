@@ -62,6 +62,7 @@ public:
   void click(int32_t windowX, int32_t windowY) const;       // the left button at a window position
   void moveTo(int32_t windowX, int32_t windowY) const;
   void destroyWindow() const;  // as another program (a task manager) does: XDestroyWindow
+  void killItsClient() const;  // off the X display, as xkill does: XKillClient on the window
   // The X input focus to its window, or away from it to the root window; each waits until it is there.
   void focus() const;
   void focusElsewhere() const;

@@ -8,6 +8,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,60 @@ TEST_F(PlayEndingOnX11Test, TheXServerOrTheWindowGoneEndsTheGameWithTheFatalStat
                                            : "Error: Lost the connection to the display (" + display + ")\n");
       EXPECT_EQ(savedIn(folder), kLowered);
     }
+}
+
+// While it lives, another program keeps the disk busy, writing and syncing a file in the folder.
+class BusyDisk {
+public:
+  explicit BusyDisk(const fs::path& folder)
+      : writer_([this, file = folder / "busy-disk"] {
+          const std::string block(1 << 20, 'x');
+          while (!stop_) {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            for (int i = 0; i < 512 && !stop_; ++i) out.write(block.data(), std::streamsize(block.size()));
+            out.close();
+            e2e::runToEnd({"sync", file.string()});
+          }
+          fs::remove(file);
+        }) {}
+  ~BusyDisk() {
+    stop_ = true;
+    writer_.join();
+  }
+  BusyDisk(const BusyDisk&) = delete;
+  BusyDisk& operator=(const BusyDisk&) = delete;
+
+private:
+  std::atomic<bool> stop_{false};
+  std::thread writer_;
+};
+
+// Killed off the display (xkill) once its change is saved, the game ends at once, a busy disk
+// notwithstanding: what it saves at the end is on disk already, and is not waited for again.
+TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithItsSaveMadeWhileTheDiskIsBusy) {
+  int round = 0;
+  for (const bool hardware : {false, true, false, true}) {
+    SCOPED_TRACE(hardwareOption(hardware));
+    e2e::PrivateXServer server;
+    const fs::path folder = storage.folder() / (hardwareOption(hardware) + std::to_string(++round));
+    const std::unique_ptr<GameProcess> game = playing(server, folder, hardware);
+    if (!game) continue;
+    // The sound tray saves the change as it hides.
+    for (const auto end = Clock::now() + 20s; savedIn(folder) != kLowered && Clock::now() < end;)
+      std::this_thread::sleep_for(50ms);
+    ASSERT_EQ(savedIn(folder), kLowered);
+    const BusyDisk busy(storage.folder());
+    std::this_thread::sleep_for(1s);  // the writes under way
+    game->killItsClient();
+    const auto killed = Clock::now();
+    EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed);
+    RecordProperty(std::string("x11_killed_") + (hardware ? "opengl" : "cpu") + "_ended_after_ms",
+                   std::to_string(took.count()));
+    EXPECT_LE(took, 200ms);
+    EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
+    EXPECT_EQ(savedIn(folder), kLowered);
+  }
 }
 
 TEST_F(PlayEndingOnX11Test, ASignalWithTheXServerStoppedClosesTheGameAsClosingItsWindowDoesAfterTheSave) {

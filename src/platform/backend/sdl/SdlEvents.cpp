@@ -1,7 +1,10 @@
 #include "backend/sdl/SdlEvents.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "backend/sdl/SdlControllers.h"
@@ -116,9 +119,7 @@ void pumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
 }
 
-namespace {
-// The next event, waited for when `wait` (SDL_WaitEvent pumps as it needs), else only if queued.
-bool nextEvent(input::Event& event, bool wait) {
+bool pollEvent(input::Event& event) {
   static input::KeyboardHolder keyboard;
   static std::optional<input::Event> keyAfterFocus;
   if (keyAfterFocus) {
@@ -129,8 +130,7 @@ bool nextEvent(input::Event& event, bool wait) {
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
   SDL_Event raw;
   // SDL_PollEvent would pump the window system once per event.
-  if (wait ? SDL_WaitEvent(&raw) != 1 : SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1)
-    return false;
+  if (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   event = translate(raw);
   if (event.kind == input::Event::Kind::ControllerAdded && !openController(event)) event = input::Event();
   if (std::optional<input::Event> focus = keyboard.follow(event)) {
@@ -139,11 +139,34 @@ bool nextEvent(input::Event& event, bool wait) {
   }
   return true;
 }
+
+namespace {
+// The descriptor of the X connection the window is on; -1 elsewhere.
+int xConnectionOf(void* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) && info.subsystem == SDL_SYSWM_X11)
+    return ConnectionNumber(info.info.x11.display);
+#else
+  (void)window;
+#endif
+  return -1;
+}
 } // namespace
 
-bool pollEvent(input::Event& event) { return nextEvent(event, false); }
-
-bool waitEvent(input::Event& event) { return nextEvent(event, true); }
+bool waitForEvents(void* window) {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  const int connection = xConnectionOf(window);
+  if (connection < 0) return SDL_WaitEvent(nullptr) == 1;
+  for (;;) {
+    // SDL's pump sends what was asked of the server and reads all it has sent, Xlib's queue too.
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    pollfd readable{connection, POLLIN, 0};
+    if (poll(&readable, 1, -1) < 0 && errno != EINTR) return false;
+  }
+}
 
 void askToQuit() {
   SDL_Event quit{};

@@ -16,9 +16,14 @@ void pumpEvents();
 // window goes to the window that held the keyboard last, after a FocusGained where that window
 // had lost the focus (KeyboardHolder).
 bool pollEvent(input::Event& event);
-// The next event as pollEvent gives it, waiting without a timeout (no CPU spent) until one comes;
-// false when SDL fails to wait.
-bool waitEvent(input::Event& event);
+// Waits without a timeout (no CPU spent) until an event is queued for pollEvent or the window
+// system sends something, which it reads into the queue; false when waiting fails. With `window`
+// (NativeWindow::handle()) on X11 the wait is on the window's own connection: SDL wakes its wait
+// by a message to the window sent on a second connection of its own, which fails when the window
+// goes as the event it woke for answers it (a dialog), and Xlib's report of that failure ends the
+// process as SDL closes that connection. An event pushed from another thread meanwhile then waits
+// for the window system's next.
+bool waitForEvents(void* window);
 // Asks the program to quit (a Quit event), as SDL does on SIGTERM; from any thread.
 void askToQuit();
 // Sleeps the time through. Events wait in the window system's queue for the next pump, at the

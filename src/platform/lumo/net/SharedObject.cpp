@@ -282,6 +282,8 @@ bool SharedObject::readOnce(bool last) {
     why = recordFrom(got.content, record);
     if (why.empty()) {
       data_ = std::move(record);
+      onDisk_ = got.content;
+      onDiskFile_ = got.identity;
       return true;
     }
   }
@@ -334,11 +336,14 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
     sayNotWritten("Saved data for " + file_.string() + " not written: larger than 64 KiB");
     return 1;
   }
+  if (*text == onDisk_ && onDiskFile_ && kiln::system::files::identityOf(file_) == onDiskFile_) return 0;
   std::string reason;
   if (!kiln::system::files::replaceFile(file_, *text, &reason)) {
     sayNotWritten("Saved data not written: " + reason);
     return 1;
   }
+  onDisk_ = *std::move(text);
+  onDiskFile_ = kiln::system::files::identityOf(file_);
   return 0;
 }
 

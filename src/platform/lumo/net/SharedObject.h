@@ -41,7 +41,8 @@ public:
   // could not be read nor moved aside); the old file then stays as it was. Each distinct
   // failure is said once for the run; every flush still tries. Fields with no saved
   // form (objects, functions) fail the flush once and are dropped from the record, so
-  // that the next flush writes the rest. The size is not used.
+  // that the next flush writes the rest. A record that the file it was last read from or
+  // written to still holds is not written again (0). The size is not used.
   int32_t flush(int32_t minDiskSpace = 0);
 
   // The file behind the record; empty when there is no storage folder.
@@ -59,6 +60,10 @@ private:
   std::shared_ptr<runtime::DynRecord> data_ = std::make_shared<runtime::DynRecord>();
   std::filesystem::path file_;
   bool kept_ = false;  // the file could not be read nor moved aside: never written over
+  // What this object last read from or wrote to the file, and which file that was: a flush of
+  // the same text has nothing to wait for the disk over (an exit as the display is lost).
+  std::string onDisk_;
+  std::optional<kiln::system::files::FileIdentity> onDiskFile_;
 
   void read();
   bool readOnce(bool last);  // false when the file changed before it could be moved aside: read again

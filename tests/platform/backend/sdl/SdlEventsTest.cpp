@@ -1,11 +1,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <thread>
 #include <string>
 
 #include "backend/sdl/SdlEvents.h"
+#include "platform/support/NativeTestWindow.h"
+
+// Last: Xlib's macros (None, DestroyNotify) would rename what the headers above declare.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -230,9 +236,9 @@ TEST(SdlControllerTranslation, AxesAndButtonsBecomeTheTwentyOneControls) {
 
 } // namespace
 
-// The box sleeps in waitEvent and then empties the queue with pollEvent: the event it woke for
-// comes first and the others keep their order; one pushed from another thread wakes it.
-TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnotherThread) {
+// The box sleeps in waitForEvents and then empties the queue with pollEvent, in its order. With no
+// window to wait on, the wait is SDL's, which an event pushed from another thread wakes.
+TEST(SdlEventQueue, WaitForEventsLeavesTheQueueInItsOrderAndWakesForAnEventFromAnotherThread) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_Event left{};
@@ -241,10 +247,9 @@ TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnothe
   left.window.event = SDL_WINDOWEVENT_LEAVE;
   SDL_Event pressed = key(SDL_KEYDOWN, SDL_SCANCODE_RETURN), released = key(SDL_KEYUP, SDL_SCANCODE_RETURN);
   for (SDL_Event* raw : {&left, &pressed, &released}) ASSERT_EQ(SDL_PushEvent(raw), 1);
+  ASSERT_TRUE(backend::sdl::waitForEvents(nullptr));
   Event event;
-  ASSERT_TRUE(backend::sdl::waitEvent(event));
-  EXPECT_EQ(event.kind, Kind::Leave);
-  for (const Kind next : {Kind::KeyDown, Kind::KeyUp}) {
+  for (const Kind next : {Kind::Leave, Kind::KeyDown, Kind::KeyUp}) {
     ASSERT_TRUE(backend::sdl::pollEvent(event));
     EXPECT_EQ(event.kind, next);
     EXPECT_EQ(event.windowId, 7u);
@@ -252,8 +257,48 @@ TEST(SdlEventQueue, WaitEventHandsTheQueueInItsOrderAndWakesForAnEventFromAnothe
   EXPECT_FALSE(backend::sdl::pollEvent(event));
 
   std::thread pusher([&pressed] { SDL_PushEvent(&pressed); });
-  ASSERT_TRUE(backend::sdl::waitEvent(event));
+  ASSERT_TRUE(backend::sdl::waitForEvents(nullptr));
   pusher.join();
+  ASSERT_TRUE(backend::sdl::pollEvent(event));
   EXPECT_EQ(event.kind, Kind::KeyDown);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// On X11 the wait is on the window's own connection: what the server sends it (here a close asked
+// by another program, as a window manager asks it) wakes the wait, and its event is queued.
+TEST(SdlEventQueue, WaitForEventsOnAnXWindowWakesForWhatTheServerSendsIt) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
+  backend::sdl::WindowRequest request;
+  request.hidden = true;
+  request.opengl = false;
+  const auto opened = support::NativeTestWindow::open(request);
+  ASSERT_TRUE(opened);
+  void* window = opened->window().handle();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info));
+  Event event;
+  backend::sdl::pumpEvents();
+  while (backend::sdl::pollEvent(event)) {
+  }
+  const Window xWindow = info.info.x11.window;
+  std::thread closer([xWindow] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the wait under way
+    Display* other = XOpenDisplay(nullptr);
+    if (!other) return;
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = xWindow;
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, xWindow, False, NoEventMask, &close);
+    XCloseDisplay(other);
+  });
+  bool closed = false;
+  while (!closed && backend::sdl::waitForEvents(window))
+    while (backend::sdl::pollEvent(event)) closed = closed || event.kind == Kind::Close;
+  closer.join();
+  EXPECT_TRUE(closed);
 }

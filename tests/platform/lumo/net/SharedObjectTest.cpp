@@ -445,6 +445,30 @@ TEST_F(SharedObjectTest, FlushReplacesTheFileAndMakesItsFolders) {
   EXPECT_EQ(std::distance(fs::directory_iterator(file("saves/#a")), fs::directory_iterator()), 1);
 }
 
+// A flush of the text the file still holds, as this object read or wrote it, writes nothing: an
+// exit as the display is lost waits for no disk then. A change is written, and so is the record
+// once the file it was written to is gone.
+TEST_F(SharedObjectTest, AFlushOfWhatTheFileHoldsWritesNothingAndAChangeOrAFileGoneIsWritten) {
+  write(file("slot.sol"), "oy6:volumed0.5y4:mutefg");
+  auto object = SharedObject::getLocal("slot");
+  const auto inode = [this] {
+    struct stat seen {};
+    return ::stat(file("slot.sol").c_str(), &seen) == 0 ? seen.st_ino : ino_t(0);
+  };
+  const ino_t first = inode();
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(inode(), first) << "the record read was written again";
+  object->get_data()->set("volume", 1.0);
+  EXPECT_EQ(object->flush(), 0);
+  const ino_t written = inode();
+  EXPECT_NE(written, first);
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(inode(), written) << "the record written was written again";
+  fs::remove(file("slot.sol"));
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumei1y4:mutefg");
+}
+
 TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {
   write(file("slot.sol"), "oy6:volumezg");
   auto object = SharedObject::getLocal("slot");

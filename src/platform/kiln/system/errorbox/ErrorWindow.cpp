@@ -111,9 +111,8 @@ public:
     // the process ends after it.
     backend::sdl::releaseControllers();
     while (!answered_) {
+      if (!backend::sdl::waitForEvents(window_->handle())) return;
       input::Event event;
-      if (!backend::sdl::waitEvent(event)) return;
-      take(event);
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
       std::erase_if(heldBefore_, [this](int32_t key) { return !backend::sdl::dialogKeyHeld(window_->handle(), key); });

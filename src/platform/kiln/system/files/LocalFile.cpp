@@ -24,13 +24,6 @@ FileIdentity identityFrom(const struct stat& seen) {
   return {static_cast<uint64_t>(seen.st_dev), static_cast<uint64_t>(seen.st_ino)};
 }
 
-// Where the name leads, else the link itself (to nothing, or round in a loop); errno when neither.
-std::optional<FileIdentity> identityOf(const fs::path& file) {
-  struct stat seen {};
-  if (::stat(file.c_str(), &seen) == 0 || ::lstat(file.c_str(), &seen) == 0) return identityFrom(seen);
-  return std::nullopt;
-}
-
 FileRead failed(FileRead out, const std::string& reason) {
   out.status = FileRead::Status::Failed;
   out.reason = reason;
@@ -55,6 +48,13 @@ FileRead readPieces(int fd, uintmax_t maxBytes, FileRead out) {
 }
 
 } // namespace
+
+// Where the name leads, else the link itself (to nothing, or round in a loop); errno when neither.
+std::optional<FileIdentity> identityOf(const fs::path& file) {
+  struct stat seen {};
+  if (::stat(file.c_str(), &seen) == 0 || ::lstat(file.c_str(), &seen) == 0) return identityFrom(seen);
+  return std::nullopt;
+}
 
 FileRead readFile(const fs::path& file, uintmax_t maxBytes) {
   FileRead out;

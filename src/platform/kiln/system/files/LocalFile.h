@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kiln::system::files {
@@ -25,6 +26,9 @@ struct FileRead {
 };
 
 FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
+
+// Which file the name leads to now (the link itself where it leads nowhere); none when no file has it.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
 
 // The longest name that a replacement or a move of the file gives a file of its own beside it.
 std::filesystem::path longestNameBeside(const std::filesystem::path& file);
