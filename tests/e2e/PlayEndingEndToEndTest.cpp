@@ -7,8 +7,8 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,35 +115,16 @@ TEST_F(PlayEndingOnX11Test, TheXServerOrTheWindowGoneEndsTheGameWithTheFatalStat
     }
 }
 
-// While it lives, another program keeps the disk busy, writing and syncing a file in the folder.
-class BusyDisk {
-public:
-  explicit BusyDisk(const fs::path& folder)
-      : writer_([this, file = folder / "busy-disk"] {
-          const std::string block(1 << 20, 'x');
-          while (!stop_) {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            for (int i = 0; i < 512 && !stop_; ++i) out.write(block.data(), std::streamsize(block.size()));
-            out.close();
-            e2e::runToEnd({"sync", file.string()});
-          }
-          fs::remove(file);
-        }) {}
-  ~BusyDisk() {
-    stop_ = true;
-    writer_.join();
-  }
-  BusyDisk(const BusyDisk&) = delete;
-  BusyDisk& operator=(const BusyDisk&) = delete;
+// The save file's identity: a save written again is a new file renamed over the old.
+ino_t inodeOf(const fs::path& file) {
+  struct stat seen {};
+  return ::stat(file.c_str(), &seen) == 0 ? seen.st_ino : 0;
+}
 
-private:
-  std::atomic<bool> stop_{false};
-  std::thread writer_;
-};
-
-// Killed off the display (xkill) once its change is saved, the game ends at once, a busy disk
-// notwithstanding: what it saves at the end is on disk already, and is not waited for again.
-TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithItsSaveMadeWhileTheDiskIsBusy) {
+// Killed off the display (xkill) once its change is saved, the game ends at once: what it would
+// save at the end is on disk already and is not written again, so a busy disk's syncs (80-190 ms
+// each, and the file and its folder both synced) are not waited for.
+TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithoutWritingItsSaveAgain) {
   int round = 0;
   for (const bool hardware : {false, true, false, true}) {
     SCOPED_TRACE(hardwareOption(hardware));
@@ -155,8 +136,7 @@ TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithItsSaveMadeW
     for (const auto end = Clock::now() + 20s; savedIn(folder) != kLowered && Clock::now() < end;)
       std::this_thread::sleep_for(50ms);
     ASSERT_EQ(savedIn(folder), kLowered);
-    const BusyDisk busy(storage.folder());
-    std::this_thread::sleep_for(1s);  // the writes under way
+    const ino_t saved = inodeOf(folder / "corvexa.sol");
     game->killItsClient();
     const auto killed = Clock::now();
     EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
@@ -166,6 +146,7 @@ TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithItsSaveMadeW
     EXPECT_LE(took, 200ms);
     EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
     EXPECT_EQ(savedIn(folder), kLowered);
+    EXPECT_EQ(inodeOf(folder / "corvexa.sol"), saved) << "the save was written again at the end";
   }
 }
 
