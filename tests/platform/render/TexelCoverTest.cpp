@@ -17,7 +17,18 @@ render::TexelCover figure() {
   return render::TexelCover(texels.data(), 40, 24);
 }
 
-TEST(TexelCover, ABoxIsCutToTheCellsWhereTexelsShow) {
+void expectBox(const Box& got, const Box& want) {
+  if (want.empty()) {
+    EXPECT_TRUE(got.empty());
+    return;
+  }
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+}
+
+TEST(TexelCover, ABoxIsCutToTheTexelsThatShow) {
   const render::TexelCover cover = figure();
   struct Case {
     const char* name;
@@ -25,11 +36,12 @@ TEST(TexelCover, ABoxIsCutToTheCellsWhereTexelsShow) {
     int32_t margin;
     Box trimmed;
   } cases[] = {
-      {"the whole bitmap", {0, 0, 40, 24}, 0, {8, 8, 24, 16}},
-      {"grown by a texel for smoothing", {0, 0, 40, 24}, 1, {7, 7, 26, 17}},
-      {"the margin stays inside the box", {8, 8, 24, 16}, 1, {8, 8, 24, 16}},
-      {"a box off the cell grid keeps its own edges", {11, 5, 20, 15}, 0, {11, 8, 20, 12}},
-      {"one marked cell", {0, 0, 20, 16}, 0, {8, 8, 8, 8}},
+      {"the whole bitmap", {0, 0, 40, 24}, 0, {13, 9, 13, 9}},
+      {"grown by a texel for smoothing", {0, 0, 40, 24}, 1, {12, 8, 15, 11}},
+      {"the margin stays inside the box", {13, 9, 13, 9}, 1, {13, 9, 13, 9}},
+      {"a cell the box cuts keeps the box's edge", {14, 0, 26, 24}, 0, {14, 9, 12, 9}},
+      {"what shows in a cell it cuts lies outside it", {14, 0, 2, 12}, 0, {0, 0, 0, 0}},
+      {"one texel", {0, 0, 20, 16}, 0, {13, 9, 1, 1}},
       {"nothing shows", {0, 0, 8, 24}, 0, {0, 0, 0, 0}},
       {"an empty box", {4, 4, 0, 3}, 0, {0, 0, 0, 0}},
       {"past the right edge stays whole", {30, 0, 12, 24}, 0, {30, 0, 12, 24}},
@@ -37,16 +49,21 @@ TEST(TexelCover, ABoxIsCutToTheCellsWhereTexelsShow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Box got = cover.trim(c.box, c.margin);
-    if (c.trimmed.empty()) {
-      EXPECT_TRUE(got.empty());
-      continue;
-    }
-    EXPECT_EQ(got.x, c.trimmed.x);
-    EXPECT_EQ(got.y, c.trimmed.y);
-    EXPECT_EQ(got.width, c.trimmed.width);
-    EXPECT_EQ(got.height, c.trimmed.height);
+    expectBox(cover.trim(c.box, c.margin), c.trimmed);
   }
+}
+
+// A round figure off the cell grid, as a 32 × 32 sprite's: its box reaches into every cell of the
+// rim, so a cut to whole cells kept all of the frame.
+TEST(TexelCover, ARoundFigureIsCutToItsOwnBox) {
+  std::vector<uint32_t> texels(32 * 32, 0);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x)
+      if ((2 * x - 31) * (2 * x - 31) + (2 * y - 31) * (2 * y - 31) < 460) texels[size_t(y * 32 + x)] = 0xFF2040FFu;
+  const render::TexelCover cover(texels.data(), 32, 32);
+  expectBox(cover.trim({0, 0, 32, 32}, 0), {5, 5, 22, 22});
+  expectBox(cover.trim({0, 0, 32, 32}, 1), {4, 4, 24, 24});
+  expectBox(cover.trim({0, 0, 16, 32}, 0), {5, 5, 11, 22});
 }
 
 TEST(TexelCover, WithoutTexelsTheBoxStaysWhole) {

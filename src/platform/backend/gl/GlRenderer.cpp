@@ -1,5 +1,6 @@
 #include "backend/gl/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -478,6 +479,21 @@ bool GlRenderer::trimToCover(const TextureStore::Placement& placed, Form form, b
   return true;
 }
 
+bool GlRenderer::squareAsPoint(Form form, const render::Quad& quad, const Affine& full, const PixelClip& clip,
+                               Affine& shown, double& u, double& v, double& width, double& height) const {
+  const double side = std::max(width, height);
+  const double left = std::min(u, quad.x + quad.width - side), top = std::min(v, quad.y + quad.height - side);
+  Affine square = full;
+  square.tx += full.a * (left - quad.x) + full.c * (top - quad.y);
+  square.ty += full.b * (left - quad.x) + full.d * (top - quad.y);
+  if (!asPoint(form, square, side, side, clip)) return false;
+  shown = square;
+  u = left;
+  v = top;
+  width = height = side;
+  return true;
+}
+
 bool GlRenderer::cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha, BlendMode blend) {
   return placed.cutout && !smooth && render::drawnBlendMode(blend) == BlendMode::NORMAL &&
          (form == Form::PLAIN || (form == Form::ALPHA && alpha == 1.0f));
@@ -560,14 +576,16 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
       const float alpha = form == Form::PLAIN ? 1.0f : ownerAlpha * quad->alpha;
       if (drewOneColour(*placed, form, batch.smooth, *full, quad->width, quad->height, alpha, state.blend, clip))
         continue;
-      const bool point = asPoint(form, *full, quad->width, quad->height, clip);
       double u = quad->x, v = quad->y, width = quad->width, height = quad->height;
-      if (!point && !trimToCover(*placed, form, batch.smooth, *full, u, v, width, height)) continue;
+      Affine shown = *full;
+      if (!trimToCover(*placed, form, batch.smooth, shown, u, v, width, height)) continue;
+      const bool point = asPoint(form, *full, quad->width, quad->height, clip) && quad->width == quad->height &&
+                         squareAsPoint(form, *quad, *full, clip, shown, u, v, width, height);
       // Points have one program, the alpha form: texels times 1 are the texels as they are.
       gather(*placed->texture, batch.smooth, point ? Form::ALPHA : form, point, state.blend, clip,
              cutsOut(*placed, batch.smooth, form, alpha, state.blend));
       for (int i = 0; i < 3; ++i) multiplier[i] = quad->multiplier[i];
-      appendQuad(*full, placed->x + u, placed->y + v, width, height, *placed->texture, alpha, multiplier,
+      appendQuad(shown, placed->x + u, placed->y + v, width, height, *placed->texture, alpha, multiplier,
                  quad->offset);
     }
   });

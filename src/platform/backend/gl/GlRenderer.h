@@ -126,6 +126,11 @@ private:
   // bottom edge (llvmpipe lets a point cut at the bottom cover one row too many).
   bool asPoint(Form form, const render::Affine& full, double width, double height,
                const render::PixelClip& clip) const;
+  // A square quad that can go out as a point, trimmed to the box (u, v, width, height) through
+  // `shown`: that box grown to the square of its longer side within the quad, `shown` moved with
+  // it, when the square can go out as a point too (else false, and the box stays as it is).
+  bool squareAsPoint(Form form, const render::Quad& quad, const render::Affine& full, const render::PixelClip& clip,
+                     render::Affine& shown, double& u, double& v, double& width, double& height) const;
   // A stretched 1 × 1 bitmap (a sub-state's dimming background) shows its one texel everywhere:
   // drawn as a solid colour it spares the driver a texture fetch for every pixel, most of such a
   // frame's cost on llvmpipe when it covers the window. Those smaller than a 64 × 64 block of the

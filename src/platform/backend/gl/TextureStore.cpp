@@ -33,6 +33,7 @@ struct TextureStore::Cached : render::Texture::RendererCache {
   bool textureCutout = false;     // of the texels in its own texture
   render::TexelCover textureCover;  // of the texels in its own texture
   bool slotCutout = false;        // of the texels in its slot
+  render::TexelCover slotCover;   // of the texels in its slot, in the bitmap's own coordinates
   std::optional<uint32_t> slotTexel;  // the one texel of a 1 × 1 bitmap in its slot
 
   ~Cached() override {
@@ -196,6 +197,7 @@ void TextureStore::uploadSlot(const render::Texture& bitmap, const Page& page, C
   const int32_t width = bitmap.textureWidth(), height = bitmap.textureHeight();
   const std::vector<uint32_t>& texels = bitmap.premultipliedTexels();
   cached.slotCutout = cutout(texels);
+  cached.slotCover = render::TexelCover(texels.data(), width, height);
   cached.slotTexel = width == 1 && height == 1 ? std::optional<uint32_t>(texels[0]) : std::nullopt;
   bordered_.resize(static_cast<size_t>(slot.width) * static_cast<size_t>(slot.height));
   for (int32_t y = 0; y < slot.height; ++y) {
@@ -262,8 +264,8 @@ std::optional<TextureStore::Placement> TextureStore::place(const render::Texture
   if (!drawable(bitmap)) return std::nullopt;
   Cached& cached = cacheOf(bitmap);
   if (!smooth && toAtlas(bitmap, cached))
-    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout, nullptr,
-                     cached.slotTexel};
+    return Placement{&pageOf(cached.page)->texture, cached.slot.x + 1, cached.slot.y + 1, cached.slotCutout,
+                     &cached.slotCover, cached.slotTexel};
   const Texture* texture = ownTexture(bitmap, cached);
   return Placement{texture, 0, 0, cached.textureCutout, &cached.textureCover, std::nullopt};
 }

@@ -47,8 +47,8 @@ public:
   };
   // Where a bitmap's texels are: the texture and the texel where the bitmap's (0, 0) is; and
   // whether every texel is opaque or transparent black (a cut-out), so that under nearest
-  // sampling source-over either replaces a pixel or leaves it; and, for a texture of its own,
-  // where its texels show (null in an atlas slot, where quads are small); and the texel of a
+  // sampling source-over either replaces a pixel or leaves it; and where its texels show (in the
+  // bitmap's own coordinates: a sprite's frame is mostly transparent, however small); and the texel of a
   // 1 × 1 bitmap in an atlas slot (premultiplied, as uploaded), which nearest sampling gives everywhere.
   struct Placement {
     const Texture* texture = nullptr;

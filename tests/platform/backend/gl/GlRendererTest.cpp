@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -177,6 +178,61 @@ TEST_F(GlRendererCalls, SquareQuadsDrawnAsPointSpritesMatchTheSoftwareRenderer) 
     EXPECT_GT(frame(*stage).pointDraws, 0);
     const std::string what = std::string(alpha ? "points with alpha" : "plain points") + (smooth ? ", smoothed" : "");
     EXPECT_EQ(support::countDifferences(what, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
+  }
+}
+
+// Fragments the frame's draws shaded (an occlusion query: with no depth test, every fragment that
+// is not discarded passes).
+int64_t fragmentsShaded(gltest::GlTestContext& context, Stage& stage, std::shared_ptr<BitmapData>& frame) {
+  auto begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(SDL_GL_GetProcAddress("glBeginQuery"));
+  auto end = reinterpret_cast<PFNGLENDQUERYPROC>(SDL_GL_GetProcAddress("glEndQuery"));
+  auto make = reinterpret_cast<PFNGLGENQUERIESPROC>(SDL_GL_GetProcAddress("glGenQueries"));
+  auto remove = reinterpret_cast<PFNGLDELETEQUERIESPROC>(SDL_GL_GetProcAddress("glDeleteQueries"));
+  auto result = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(SDL_GL_GetProcAddress("glGetQueryObjectuiv"));
+  if (!begin || !end || !make || !remove || !result) {
+    ADD_FAILURE() << "no occlusion queries";
+    return -1;
+  }
+  GLuint query = 0;
+  make(1, &query);
+  begin(GL_SAMPLES_PASSED, query);
+  frame = context.render(stage);
+  end(GL_SAMPLES_PASSED);
+  GLuint passed = 0;
+  result(query, GL_QUERY_RESULT, &passed);
+  remove(1, &query);
+  return passed;
+}
+
+// A figure off the cell grid in a sprite small enough for an atlas page (a disc, as a sprite's
+// figure amid its frame's transparent texels) is shaded only within its own box: as points, the
+// square of that box; as quads, the box. The pixels stay those of the whole frames.
+TEST_F(GlRendererCalls, SmallSpritesShadeOnlyTheBoxOfTheirFigure) {
+  std::vector<uint32_t> disc(32 * 32, 0);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x)
+      if ((2 * x - 31) * (2 * x - 31) + (2 * y - 35) * (2 * y - 35) < 300)
+        disc[size_t(y * 32 + x)] = 0xFF000000u | uint32_t(0x305070 + 0x030201 * (x + y));
+  // The disc's box: columns 7…24 and rows 9…26, 18 × 18.
+  struct Case {
+    const char* name;
+    double sx;
+    int64_t fragments;  // each sprite's
+  } cases[] = {{"points", 1, 18 * 18}, {"quads", 1.5, 27 * 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stage = make<Stage>(64, 64, 0x203040u);
+    auto canvas = make<Sprite>();
+    stage->addChild(canvas);
+    auto shader = make<support::QuadShader>();
+    // Alpha 0.6 keeps blending on: transparent texels are shaded, not discarded.
+    shader->prepare(support::bitmapOf(32, 32, disc), false, doubles(std::vector<double>(8, 0.6)), false);
+    canvas->get_graphics()->beginShaderFill(shader);
+    canvas->get_graphics()->drawQuads(doubles({0, 0, 32, 32, 0, 0, 32, 32}), nullptr,
+                                      doubles({c.sx, 0, 0, 1, 2.3, 3, c.sx, 0, 0, 1, 14.3, 28}));
+    frame(*stage);  // uploads
+    EXPECT_EQ(fragmentsShaded(*context, *stage, lastFrame), 2 * c.fragments);
+    EXPECT_EQ(support::countDifferences(c.name, *lastFrame, *support::renderWithSoftware(*stage), 2), 0);
   }
 }
 
@@ -629,7 +685,7 @@ TEST_F(GlRendererCalls, AStretchedOneTexelBitmapDrawsAsASolidColourAndLeavesTheS
     auto [oneTexel, oneTexelBinds] = drawn(1);
     auto [fourTexels, fourTexelBinds] = drawn(2);
     EXPECT_EQ(oneTexelBinds, c.solid ? 1 : 2);
-    EXPECT_EQ(fourTexelBinds, 2);
+    EXPECT_EQ(fourTexelBinds, c.argb == 0 ? 1 : 2);  // where nothing shows, no quad is drawn
     EXPECT_EQ(support::countDifferences(c.name, *oneTexel, *fourTexels, 0), 0);
   }
 }
