@@ -68,9 +68,9 @@ void checkTheParts(const ErrorBoxPicture& picture) {
   check(picture.partAt(bar.titleX, bar.bar.bottom / 2.0) == Part::TitleBar);
 }
 
-// The pixels are the box's, not the fuzzer's to steer by: a traced comparison at each of up to three
-// million would be most of an input's time.
-__attribute__((no_sanitize("coverage"))) bool everyPixelOpaque(const ErrorBoxPicture& picture) {
+// The pixels are the box's, not the fuzzer's to steer by, and the row is this loop's own: a traced
+// and shadow-checked load of each of up to three million was a fifth of an input's time.
+__attribute__((no_sanitize("coverage", "address"))) bool everyPixelOpaque(const ErrorBoxPicture& picture) {
   const int32_t width = picture.frameWidth();
   std::vector<uint32_t> row(static_cast<size_t>(width));
   uint32_t* const pixels = row.data();
