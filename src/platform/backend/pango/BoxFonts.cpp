@@ -78,17 +78,6 @@ FcPattern* requestFor(FcConfig* config, const PangoFontDescription& font, double
   return request;
 }
 
-// The system's faces in the order fontconfig offers them for the font: sorted once for the fonts,
-// as sorting reads every face's pattern.
-const FcFontSet* sortedFaces(BoxFonts::Native& native, double sizePx) {
-  if (native.sorted) return native.sorted;
-  FcPattern* request = requestFor(native.config, *native.font, sizePx);
-  FcResult result = FcResultNoMatch;
-  native.sorted = FcFontSort(native.config, request, FcFalse, nullptr, &result);
-  FcPatternDestroy(request);
-  return native.sorted;
-}
-
 // The own font's family, size, weight and style: the system's letters are asked for in the same.
 PangoFontDescription* describe(FcPattern* own, const std::string& family, double sizePx) {
   PangoFontDescription* font = pango_font_description_new();
@@ -173,10 +162,10 @@ std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFo
   };
   const std::shared_ptr<const BoxFonts> every = kept({});
   if (!every) return nullptr;
-  Native& native = *every->native_;
-  const std::set<char32_t> lacked = charactersLacked(native.ownCharacters, text);
-  const FcFontSet* sorted = lacked.empty() ? nullptr : sortedFaces(native, sizePx);
-  const std::set<FontFace> leftOut = sorted ? unopenableFonts(*sorted, lacked) : std::set<FontFace>{};
+  const Native& native = *every->native_;
+  FcPattern* request = requestFor(native.config, *native.font, sizePx);
+  const std::set<FontFace> leftOut = unopenableFonts(native.config, request, native.ownCharacters, text);
+  FcPatternDestroy(request);
   return leftOut.empty() ? every : kept(leftOut);
 }
 

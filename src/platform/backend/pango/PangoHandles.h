@@ -14,11 +14,7 @@ struct BoxFonts::Native {
   PangoContext* context = nullptr;
   PangoFontDescription* font = nullptr;
   FcCharSet* ownCharacters = nullptr;  // the own font's, held by the configuration
-  // The system's faces in fontconfig's order for the font asked for, sorted at the first text the
-  // own font cannot draw whole (under BoxFonts::make's lock).
-  FcFontSet* sorted = nullptr;
   ~Native() {
-    if (sorted) FcFontSetDestroy(sorted);
     if (font) pango_font_description_free(font);
     if (context) g_object_unref(context);
     if (fontMap) g_object_unref(fontMap);

@@ -5,7 +5,6 @@
 #include <glib.h>
 
 #include <map>
-#include <mutex>
 
 #include "runtime/Utf16.h"
 
@@ -42,10 +41,15 @@ bool hasInk(const FT_GlyphSlot glyph) {
   return true;
 }
 
-// The faces opened with FreeType while fonts are tried, each once a process and kept for it.
+// The faces opened with FreeType while fonts are tried, each once.
 class FaceTrial {
 public:
   FaceTrial() { FT_Init_FreeType(&library_); }
+  ~FaceTrial() {
+    for (const auto& [key, face] : faces_)
+      if (face) FT_Done_Face(face);
+    if (library_) FT_Done_FreeType(library_);
+  }
   FaceTrial(const FaceTrial&) = delete;
   FaceTrial& operator=(const FaceTrial&) = delete;
 
@@ -74,27 +78,15 @@ private:
   std::map<FontFace, FT_Face> faces_;  // null where the face does not open
 };
 
-} // namespace
-
-std::set<char32_t> charactersLacked(const FcCharSet* own, std::string_view text) {
-  std::set<char32_t> lacked;
-  for (const char32_t c : runtime::utf16::codePoints(text))
-    if (!own || !FcCharSetHasChar(own, FcChar32(c))) lacked.insert(c);
-  return lacked;
-}
-
 // For each character, the faces that claim it in order, up to the first that draws it. A face
 // that fails one character is left out for all, so the characters it drew are tried again on.
-std::set<FontFace> unopenableFonts(const FcFontSet& sorted, const std::set<char32_t>& lacked) {
-  // Kept open, as the fonts they are tried for are kept: a box after the first opens no face again.
-  static std::mutex guard;
-  static FaceTrial& faces = *new FaceTrial();
-  const std::lock_guard<std::mutex> lock(guard);
+std::set<FontFace> brokenFaces(const std::set<char32_t>& wanted, const FcFontSet& sorted) {
+  FaceTrial faces;
   std::map<std::pair<FontFace, char32_t>, bool> tried;  // whether the face draws the character
   std::set<FontFace> broken;
   for (bool more = true; more;) {
     more = false;
-    for (const char32_t c : lacked)
+    for (const char32_t c : wanted)
       for (int i = 0; i < sorted.nfont; ++i) {
         FontFace face;
         if (!claims(sorted.fonts[i], c, face) || broken.count(face)) continue;
@@ -105,6 +97,19 @@ std::set<FontFace> unopenableFonts(const FcFontSet& sorted, const std::set<char3
         more = true;
       }
   }
+  return broken;
+}
+} // namespace
+
+std::set<FontFace> unopenableFonts(FcConfig* config, FcPattern* request, const FcCharSet* own, std::string_view text) {
+  std::set<char32_t> wanted;
+  for (const char32_t c : runtime::utf16::codePoints(text))
+    if (!own || !FcCharSetHasChar(own, FcChar32(c))) wanted.insert(c);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = wanted.empty() ? nullptr : FcFontSort(config, request, FcFalse, nullptr, &result);
+  if (!sorted) return {};
+  std::set<FontFace> broken = brokenFaces(wanted, *sorted);
+  FcFontSetDestroy(sorted);
   return broken;
 }
 

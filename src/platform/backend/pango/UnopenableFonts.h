@@ -19,10 +19,7 @@ using FontFace = std::pair<std::string, int>;
 // The face a font pattern is of; an empty name where it has none.
 FontFace faceOf(const FcPattern& font);
 
-// The characters of the text that the own font (its character set) lacks.
-std::set<char32_t> charactersLacked(const FcCharSet* own, std::string_view text);
-
-// `sorted`: the faces in fontconfig's order for the text's font (FcFontSort, untrimmed).
-std::set<FontFace> unopenableFonts(const FcFontSet& sorted, const std::set<char32_t>& lacked);
+// `request` has been substituted; `own` is the own font's character set.
+std::set<FontFace> unopenableFonts(FcConfig* config, FcPattern* request, const FcCharSet* own, std::string_view text);
 
 } // namespace backend::pango
