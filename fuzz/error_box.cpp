@@ -68,6 +68,20 @@ void checkTheParts(const ErrorBoxPicture& picture) {
   check(picture.partAt(bar.titleX, bar.bar.bottom / 2.0) == Part::TitleBar);
 }
 
+// The pixels are the box's, not the fuzzer's to steer by, and the row is this loop's own: a traced
+// and shadow-checked load of each of up to three million was a fifth of an input's time.
+__attribute__((no_sanitize("coverage", "address"))) bool everyPixelOpaque(const ErrorBoxPicture& picture) {
+  const int32_t width = picture.frameWidth();
+  std::vector<uint32_t> row(static_cast<size_t>(width));
+  uint32_t* const pixels = row.data();
+  uint32_t alpha = 0xFF000000;
+  for (int32_t y = 0; y < picture.frameHeight(); ++y) {
+    picture.writeRow(0, y, width, pixels);
+    for (int32_t x = 0; x < width; ++x) alpha &= pixels[x];
+  }
+  return alpha == 0xFF000000;
+}
+
 void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const std::string title = "Error";
   const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, backend::pango::boxText());
@@ -80,14 +94,7 @@ void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const auto close = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
   picture->draw(width, height, ok, close);
   check(picture->frameWidth() == width && picture->frameHeight() == height);
-  // Every pixel opaque, their alpha bytes together: a comparison for each would be traced.
-  std::vector<uint32_t> row(static_cast<size_t>(width));
-  uint32_t alpha = 0xFF000000;
-  for (int32_t y = 0; y < height; ++y) {
-    picture->writeRow(0, y, width, row.data());
-    for (uint32_t pixel : row) alpha &= pixel;
-  }
-  check(alpha == 0xFF000000);
+  check(everyPixelOpaque(*picture));
   checkTheText(*picture);
   checkTheParts(*picture);
 }

@@ -180,7 +180,7 @@ put("error_box", "named-in-hebrew-and-arabic", "Cannot load the asset \"assets/i
     "ألعاب/assets/images/block.png): file not found\n\n\n\n".encode() + b"\0\0\0\0\0\1\0")
 put("error_box", "half-a-pair-in-a-folder", b"Cannot load the asset (/home/\xed\xa0\xbd/assets/images/block.png): "
     b"file not found\0\0\0\0\0\0\0")
-put("error_box", "long-without-breaks", b"Cannot open /home/" + "游戏é".encode() * 3000 + b": file not found\0\0\0\0\0\0\0")
+put("error_box", "long-without-breaks", b"Cannot open /home/" + "游戏é".encode() * 1200 + b": file not found\0\0\0\0\0\0\0")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")
 put("gl_renderer", "intel", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)")
