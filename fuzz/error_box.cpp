@@ -5,6 +5,7 @@
 // line always shows; the title bar spans the top with its title left of its close button; the
 // button lies inside the window below the text; and each part answers where it is drawn. The
 // fatal line of the message stays one line of a bounded length, the title-bar notice one line.
+#include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
@@ -116,10 +117,13 @@ void sayTheNotice(const std::string& written) {
 
 // The fonts fontconfig and Pango make once for the process are made before the inputs, out of the
 // leak check's sight: the patterns they keep look lost (fontconfig links them by offsets) and
-// would crowd the report of what an input loses.
+// would crowd the report of what an input loses. fontconfig's default configuration comes first,
+// on this thread: Pango's font map would make it on a thread of its own, still reading every
+// font's cache while the first inputs run, where the leak check would see it half made.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   resources::registerEmbeddedResources();
   const __lsan::ScopedDisabler unseen;
+  check(FcInit() == FcTrue);
   const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", "Error", backend::pango::boxText());
   check(picture != nullptr);
   picture->draw(ErrorBoxPicture::kPreferredWidth, 200, ErrorBoxPicture::ButtonLook::Normal,
