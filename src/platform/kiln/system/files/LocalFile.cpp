@@ -56,6 +56,12 @@ std::optional<FileIdentity> identityOf(const fs::path& file) {
   return std::nullopt;
 }
 
+std::optional<FileIdentity> identityOfOpen(int fd) {
+  struct stat seen {};
+  if (::fstat(fd, &seen) != 0) return std::nullopt;
+  return identityFrom(seen);
+}
+
 FileRead readFile(const fs::path& file, uintmax_t maxBytes) {
   FileRead out;
   struct stat seen {};
@@ -109,6 +115,7 @@ std::optional<FileIdentity> identityOfName(const fs::path& file) {
   return identityFrom(seen);
 }
 
+// A move whose folder cannot be synced loses nothing: after a crash the file is at one name or the other.
 Move moved(const fs::path& to) {
   const fs::path folder = to.parent_path();
   if (!folder.empty()) syncFolder(folder);
