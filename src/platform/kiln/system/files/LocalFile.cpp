@@ -47,14 +47,15 @@ FileRead readPieces(int fd, uintmax_t maxBytes, FileRead out) {
   return out;
 }
 
-} // namespace
-
-// Where the name leads, else the link itself (to nothing, or round in a loop); errno when neither.
+// Where the name leads, else the link itself (to nothing, or round in a loop); none, and errno,
+// when no file has it.
 std::optional<FileIdentity> identityOf(const fs::path& file) {
   struct stat seen {};
   if (::stat(file.c_str(), &seen) == 0 || ::lstat(file.c_str(), &seen) == 0) return identityFrom(seen);
   return std::nullopt;
 }
+
+} // namespace
 
 std::optional<FileIdentity> identityOfOpen(int fd) {
   struct stat seen {};
