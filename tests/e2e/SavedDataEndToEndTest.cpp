@@ -3,7 +3,8 @@
 // that ignores it, tidily and with every byte quoted) before the first volume change is saved, a storage folder that cannot be
 // written is said once however often the volume is saved, and saved values of the wrong kind are
 // named with their type and the value used instead. Two games on one folder clicking their volume
-// sliders at once (each click a save) leave one whole save of one of them after every save.
+// sliders at once (each click a save) leave one whole save of one of them after every save, and a
+// file another program changes while the game plays holds the game's record after its exit.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -221,6 +223,45 @@ TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndT
             std::string::npos)
       << errors;
   EXPECT_EQ(game.quit(), 0) << errors;
+}
+
+// The save read at start, then changed by another program while the game plays: the exit's flush
+// leaves the game's record in the file whatever was done to it.
+TEST_F(SavedDataEndToEndTest, TheExitLeavesTheRecordInAFileAnotherProgramChangedWhileTheGamePlayed) {
+  const fs::path file = storage.folder() / "corvexa.sol";
+  const fs::path kept = storage.folder() / "kept";
+  const std::string record = "oy6:volumed0.4y4:mutefg";
+  struct Writer {
+    const char* kind;
+    std::function<void()> change;
+  };
+  const Writer writers[] = {
+      {"rewritten in place", [&] { write(file, "oy6:volumezg"); }},
+      {"truncated to 0 bytes", [&] { fs::resize_file(file, 0); }},
+      // As ext4 hands a freed inode number to the next file: the file read is at the name again,
+      // with other bytes.
+      {"replaced twice, the inode given back",
+       [&] {
+         fs::create_hard_link(file, kept);
+         write(storage.folder() / "other", "oy6:volumezg");
+         fs::rename(storage.folder() / "other", file);
+         write(kept, "oy4:mutetg");
+         fs::rename(kept, file);
+       }},
+      {"deleted and made again", [&] {
+         fs::remove(file);
+         write(file, "oy6:volumezg");
+       }},
+  };
+  for (const Writer& writer : writers) {
+    SCOPED_TRACE(writer.kind);
+    write(file, record);
+    GameProcess game(storage.folder(), {"--window-hardware=true"});
+    ASSERT_TRUE(started(game, "changed-behind")) << game.errors();
+    writer.change();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    EXPECT_EQ(read(file), record);
+  }
 }
 
 // Whether the text is one whole save: it decodes to a record of a volume near one of these and a
