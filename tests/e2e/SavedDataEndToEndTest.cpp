@@ -18,7 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -32,6 +31,7 @@
 #include "kiln/system/files/LocalFile.h"
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
+#include "platform/support/ChangesBehind.h"
 #include "platform/support/TemporaryStorage.h"
 #include "support/ScrambledBytes.h"
 
@@ -229,31 +229,8 @@ TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndT
 // leaves the game's record in the file whatever was done to it.
 TEST_F(SavedDataEndToEndTest, TheExitLeavesTheRecordInAFileAnotherProgramChangedWhileTheGamePlayed) {
   const fs::path file = storage.folder() / "corvexa.sol";
-  const fs::path kept = storage.folder() / "kept";
   const std::string record = "oy6:volumed0.4y4:mutefg";
-  struct Writer {
-    const char* kind;
-    std::function<void()> change;
-  };
-  const Writer writers[] = {
-      {"rewritten in place", [&] { write(file, "oy6:volumezg"); }},
-      {"truncated to 0 bytes", [&] { fs::resize_file(file, 0); }},
-      // As ext4 hands a freed inode number to the next file: the file read is at the name again,
-      // with other bytes.
-      {"replaced twice, the inode given back",
-       [&] {
-         fs::create_hard_link(file, kept);
-         write(storage.folder() / "other", "oy6:volumezg");
-         fs::rename(storage.folder() / "other", file);
-         write(kept, "oy4:mutetg");
-         fs::rename(kept, file);
-       }},
-      {"deleted and made again", [&] {
-         fs::remove(file);
-         write(file, "oy6:volumezg");
-       }},
-  };
-  for (const Writer& writer : writers) {
+  for (const test_support::ChangeBehind& writer : test_support::changesBehind(file)) {
     SCOPED_TRACE(writer.kind);
     write(file, record);
     GameProcess game(storage.folder(), {"--window-hardware=true"});

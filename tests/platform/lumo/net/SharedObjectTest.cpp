@@ -19,6 +19,7 @@
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/SharedObject.h"
+#include "platform/support/ChangesBehind.h"
 #include "platform/support/FolderSyncs.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
@@ -477,33 +478,6 @@ TEST_F(SharedObjectTest, AFlushOfWhatTheFileHoldsWritesNothingAndAChangeOrAFileG
 // reports success, or the exit's, leaves the record's text in it.
 TEST_F(SharedObjectTest, AFlushLeavesTheRecordInTheFileWhateverAnotherProgramDidToItMeanwhile) {
   const fs::path slot = file("slot.sol");
-  const auto renameOver = [this, slot](const std::string& content) {
-    write(file("other"), content);
-    fs::rename(file("other"), slot);
-  };
-  struct Writer {
-    const char* kind;
-    std::function<void()> change;
-  };
-  const Writer writers[] = {
-      {"rewritten in place", [&] { write(slot, "oy6:volumezg"); }},
-      {"truncated to 0 bytes", [&] { fs::resize_file(slot, 0); }},
-      // As a file system hands the freed inode number to the next file: the name holds the inode
-      // noted again, with other bytes.
-      {"replaced twice, the inode given back",
-       [&] {
-         fs::create_hard_link(slot, file("kept"));
-         renameOver("oy6:volumezg");
-         write(file("kept"), "oy4:mutetg");
-         fs::rename(file("kept"), slot);
-       }},
-      {"deleted", [&] { fs::remove(slot); }},
-      {"deleted and made again", [&] {
-         fs::remove(slot);
-         write(slot, "oy6:volumezg");
-       }},
-      {"replaced by another game's save", [&] { renameOver("oy6:volumezg"); }},
-  };
   struct History {
     const char* kind;
     std::string text;  // the record's at the end
@@ -529,7 +503,7 @@ TEST_F(SharedObjectTest, AFlushLeavesTheRecordInTheFileWhateverAnotherProgramDid
   };
   for (const bool atExit : {false, true})
     for (const History& history : histories)
-      for (const Writer& writer : writers) {
+      for (const test_support::ChangeBehind& writer : test_support::changesBehind(slot)) {
         SCOPED_TRACE(std::string(history.kind) + ", then " + writer.kind + (atExit ? ", at exit" : ""));
         SharedObject::_resetStore();
         write(slot, "oy6:volumed0.5y4:mutefg");
