@@ -142,6 +142,12 @@ put("store_flush", "look-alike-beside", b"\1\0" + b"0123456789ABCDEF\0" + b"oy6:
     b"\1volume\0\1\3" + struct.pack("<d", 0.5))
 # A record the file holds already, flushed with no room to write: nothing is written, and it succeeds.
 put("store_flush", "already-saved-on-a-full-disk", b"\0\1oy6:volumezy4:mutefg\0\0")
+# The record read, and the file changed behind the store before the flush: rewritten in place (on a
+# full disk too, which then fails), truncated, and replaced twice with its inode given back.
+put("store_flush", "rewritten-in-place", b"\0\0oy6:volumezy4:mutefg\0\0\1oy6:volumei1g\0")
+put("store_flush", "rewritten-in-place-on-a-full-disk", b"\0\1oy6:volumezy4:mutefg\0\0\1oy6:volumei1g\0")
+put("store_flush", "truncated", b"\0\0oy6:volumezy4:mutefg\0\0\2\0")
+put("store_flush", "replaced-twice-inode-given-back", b"\0\0oy6:volumezy4:mutefg\0\0\6oy4:mutetg\0")
 put("png", "two-by-two", png(2, 2, [b"\xff\0\0\xff\0\xff\0\x80", b"\0\0\xff\xff\xff\xff\xff\0"]))
 put("png", "claims-past-its-end", png_claiming_past_its_end())
 put("png", "a-chunk-before-the-header", png_claiming_past_its_end()[:8] + chunk(b"bIHD", bytes(13)) +

@@ -117,6 +117,31 @@ bool stillHeld(const fs::path& name, Holder holder) {
   return fs::is_fifo(name);
 }
 
+void renameOver(const fs::path& from, const fs::path& file) {
+  std::error_code ignored;
+  fs::rename(from, file, ignored);
+}
+
+// What another program may do to the file between the store's read or write and its flush.
+void changeBehind(const fs::path& file, uint8_t kind, const std::string& content) {
+  std::error_code ignored;
+  const fs::path other = folder / "slot.other";
+  switch (kind % 7) {
+    case 0: return;
+    case 1: return write(file, content);  // in place
+    case 2: return fs::resize_file(file, 0, ignored);
+    case 3: fs::remove(file, ignored); return;
+    case 4: fs::remove(file, ignored); return write(file, content);
+    case 5: write(other, content); return renameOver(other, file);
+    default:  // replaced twice, the file's inode back at its name with other bytes, as a freed one is handed out again
+      fs::create_hard_link(file, folder / "slot.kept", ignored);
+      if (ignored) return write(file, content);
+      changeBehind(file, 5, "oy6:volumezg");
+      write(folder / "slot.kept", content);
+      renameOver(folder / "slot.kept", file);
+  }
+}
+
 // A value of any kind the program might store, nested up to one level deeper than a save holds.
 Dyn valueFrom(fuzz::FuzzInput& input, int depth) {
   switch (input.take<uint8_t>() % (depth < 8 ? 9 : 7)) {
@@ -189,12 +214,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     else record->set(name, valueFrom(input, 0));
   }
 
-  const std::string before = contentOf(file);
+  // What the store read or last wrote, and the file it was: a flush of that text skips its write
+  // only while that file is at the name holding exactly it.
+  struct Noted {
+    ino_t inode;
+    std::string text;
+  };
+  std::optional<Noted> noted;
+  if (readable && !found.empty()) noted = Noted{inodeOf(file), found};
   for (int flush = 0; flush < 2; ++flush) {
+    const uint8_t change = input.take<uint8_t>();
+    changeBehind(file, change, input.text());
+    const std::string before = contentOf(file);
     const auto text = lumo::net::encodeTaggedText(*record);
     const bool writable = text && text->size() <= 64 * 1024;
     const bool empty = record->size() == 0;
-    const bool alreadyThere = writable && fs::is_regular_file(file) && contentOf(file) == *text;
+    const bool alreadyThere = writable && noted && noted->text == *text && fs::is_regular_file(file) &&
+                              inodeOf(file) == noted->inode && before == *text;
     const ino_t inode = inodeOf(file);
     const bool succeeded = flushOf(*object, blocked) == 0;
     if (temporaryLeft()) std::abort();
@@ -206,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!lumo::net::encodeTaggedText(*record)) std::abort();  // nothing left to fail the next one
       continue;
     }
+    if (contentOf(file) != *text) std::abort();  // a success the file does not hold
     lumo::net::SharedObject::_resetStore();
     auto again = lumo::net::SharedObject::getLocal("slot");
     if (!fuzz::savedAlike(Dyn(record), Dyn(again->get_data()))) std::abort();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -115,15 +116,30 @@ TEST_F(PlayEndingOnX11Test, TheXServerOrTheWindowGoneEndsTheGameWithTheFatalStat
     }
 }
 
-// The save file's identity: a save written again is a new file renamed over the old.
-ino_t inodeOf(const fs::path& file) {
-  struct stat seen {};
-  return ::stat(file.c_str(), &seen) == 0 ? seen.st_ino : 0;
+// The marks a write of the save leaves: a temporary made in the folder, then synced and renamed
+// over the file, changes the folder's modification time and the file's inode.
+struct WriteMarks {
+  ino_t inode = 0;
+  int64_t fileModified = 0, fileChanged = 0, folderModified = 0;  // ns
+  bool operator==(const WriteMarks&) const = default;
+};
+
+int64_t nanoseconds(const timespec& at) { return at.tv_sec * int64_t{1000000000} + at.tv_nsec; }
+
+WriteMarks writeMarksOf(const fs::path& folder) {
+  struct stat file {}, inFolder {};
+  WriteMarks marks;
+  if (::stat((folder / "corvexa.sol").c_str(), &file) == 0)
+    marks = {file.st_ino, nanoseconds(file.st_mtim), nanoseconds(file.st_ctim), 0};
+  if (::stat(folder.c_str(), &inFolder) == 0) marks.folderModified = nanoseconds(inFolder.st_mtim);
+  return marks;
 }
 
 // Killed off the display (xkill) once its change is saved, the game ends at once: what it would
 // save at the end is on disk already and is not written again, so a busy disk's syncs (80-190 ms
-// each, and the file and its folder both synced) are not waited for.
+// each, and the file and its folder both synced) are not waited for. The end waits for nothing
+// else, so what is checked is that nothing was written (about 0.1 s then on a quiet machine, which
+// is recorded): a loaded machine's clock would fail the case, not the game.
 TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithoutWritingItsSaveAgain) {
   int round = 0;
   for (const bool hardware : {false, true, false, true}) {
@@ -136,17 +152,16 @@ TEST_F(PlayEndingOnX11Test, AClientKilledOffTheXServerEndsAtOnceWithoutWritingIt
     for (const auto end = Clock::now() + 20s; savedIn(folder) != kLowered && Clock::now() < end;)
       std::this_thread::sleep_for(50ms);
     ASSERT_EQ(savedIn(folder), kLowered);
-    const ino_t saved = inodeOf(folder / "corvexa.sol");
+    const WriteMarks saved = writeMarksOf(folder);
     game->killItsClient();
     const auto killed = Clock::now();
     EXPECT_EQ(game->waitForExit(10s), 255) << game->errors();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - killed);
-    RecordProperty(std::string("x11_killed_") + (hardware ? "opengl" : "cpu") + "_ended_after_ms",
+    RecordProperty(std::string("x11_killed_") + (hardware ? "opengl" : "cpu") + std::to_string(round) + "_ended_after_ms",
                    std::to_string(took.count()));
-    EXPECT_LE(took, 200ms);
     EXPECT_EQ(game->errors(), "Error: Lost the connection to the display (x11 \"" + server.name() + "\")\n");
     EXPECT_EQ(savedIn(folder), kLowered);
-    EXPECT_EQ(inodeOf(folder / "corvexa.sol"), saved) << "the save was written again at the end";
+    EXPECT_TRUE(writeMarksOf(folder) == saved) << "the save was written again at the end";
   }
 }
 

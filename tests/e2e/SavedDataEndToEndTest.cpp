@@ -3,7 +3,8 @@
 // that ignores it, tidily and with every byte quoted) before the first volume change is saved, a storage folder that cannot be
 // written is said once however often the volume is saved, and saved values of the wrong kind are
 // named with their type and the value used instead. Two games on one folder clicking their volume
-// sliders at once (each click a save) leave one whole save of one of them after every save.
+// sliders at once (each click a save) leave one whole save of one of them after every save, and a
+// file another program changes while the game plays holds the game's record after its exit.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -30,6 +31,7 @@
 #include "kiln/system/files/LocalFile.h"
 #include "lumo/net/TaggedTextDecoder.h"
 #include "lumo/net/TaggedTextEncoder.h"
+#include "platform/support/ChangesBehind.h"
 #include "platform/support/TemporaryStorage.h"
 #include "support/ScrambledBytes.h"
 
@@ -221,6 +223,22 @@ TEST_F(SavedDataEndToEndTest, SavedValuesOfTheWrongKindAreNamedWithTheirTypeAndT
             std::string::npos)
       << errors;
   EXPECT_EQ(game.quit(), 0) << errors;
+}
+
+// The save read at start, then changed by another program while the game plays: the exit's flush
+// leaves the game's record in the file whatever was done to it.
+TEST_F(SavedDataEndToEndTest, TheExitLeavesTheRecordInAFileAnotherProgramChangedWhileTheGamePlayed) {
+  const fs::path file = storage.folder() / "corvexa.sol";
+  const std::string record = "oy6:volumed0.4y4:mutefg";
+  for (const test_support::ChangeBehind& writer : test_support::changesBehind(file)) {
+    SCOPED_TRACE(writer.kind);
+    write(file, record);
+    GameProcess game(storage.folder(), {"--window-hardware=true"});
+    ASSERT_TRUE(started(game, "changed-behind")) << game.errors();
+    writer.change();
+    EXPECT_EQ(game.quit(), 0) << game.errors();
+    EXPECT_EQ(read(file), record);
+  }
 }
 
 // Whether the text is one whole save: it decodes to a record of a volume near one of these and a

@@ -336,15 +336,30 @@ int32_t SharedObject::flush(int32_t /*minDiskSpace*/) {
     sayNotWritten("Saved data for " + file_.string() + " not written: larger than 64 KiB");
     return 1;
   }
-  if (*text == onDisk_ && onDiskFile_ && kiln::system::files::identityOf(file_) == onDiskFile_) return 0;
-  std::string reason;
-  if (!kiln::system::files::replaceFile(file_, *text, &reason)) {
-    sayNotWritten("Saved data not written: " + reason);
+  if (holdsAlready(*text)) return 0;
+  using Status = kiln::system::files::Replacement::Status;
+  const kiln::system::files::Replacement written = kiln::system::files::replaceFile(file_, *text);
+  if (written.status == Status::Failed) {
+    sayNotWritten("Saved data not written: " + written.reason);
+    return 1;
+  }
+  if (written.status == Status::NotSynced) {  // not on disk for sure: the next flush writes it again
+    sayNotWritten("Saved data may not be on disk: " + written.reason);
+    onDiskFile_.reset();
     return 1;
   }
   onDisk_ = *std::move(text);
-  onDiskFile_ = kiln::system::files::identityOf(file_);
+  onDiskFile_ = written.written;
   return 0;
+}
+
+// Read back, since another program may rewrite the file in place, or a file system hand the
+// file's inode number to another file that takes its name.
+bool SharedObject::holdsAlready(const std::string& text) const {
+  if (!onDiskFile_ || text != onDisk_) return false;
+  const kiln::system::files::FileRead back = kiln::system::files::readFile(file_, maxFileBytes);
+  return back.status == kiln::system::files::FileRead::Status::Read && back.identity == *onDiskFile_ &&
+         back.content == text;
 }
 
 void SharedObject::flushAll(int32_t /*exitCode*/) {

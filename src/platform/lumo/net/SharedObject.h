@@ -41,8 +41,10 @@ public:
   // could not be read nor moved aside); the old file then stays as it was. Each distinct
   // failure is said once for the run; every flush still tries. Fields with no saved
   // form (objects, functions) fail the flush once and are dropped from the record, so
-  // that the next flush writes the rest. A record that the file it was last read from or
-  // written to still holds is not written again (0). The size is not used.
+  // that the next flush writes the rest. A record is not written again (0) only where the
+  // file it was last read from or written to is still at the name and, read back, holds exactly
+  // its text. A folder that cannot be synced after the write is said as a failure (1), and the
+  // next flush writes again. The size is not used.
   int32_t flush(int32_t minDiskSpace = 0);
 
   // The file behind the record; empty when there is no storage folder.
@@ -60,11 +62,13 @@ private:
   std::shared_ptr<runtime::DynRecord> data_ = std::make_shared<runtime::DynRecord>();
   std::filesystem::path file_;
   bool kept_ = false;  // the file could not be read nor moved aside: never written over
-  // What this object last read from or wrote to the file, and which file that was: a flush of
-  // the same text has nothing to wait for the disk over (an exit as the display is lost).
+  // What this object last read from or wrote to the file (and synced), and which file that was:
+  // a flush of the same text that the file still holds has nothing to wait for the disk over
+  // (an exit as the display is lost).
   std::string onDisk_;
   std::optional<kiln::system::files::FileIdentity> onDiskFile_;
 
+  bool holdsAlready(const std::string& text) const;
   void read();
   bool readOnce(bool last);  // false when the file changed before it could be moved aside: read again
   bool setAside(const std::string& why, const kiln::system::files::FileIdentity& seen, bool last);

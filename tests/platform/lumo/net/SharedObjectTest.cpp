@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "kiln/system/System.h"
 #include "lumo/errors/Error.h"
 #include "lumo/net/SharedObject.h"
+#include "platform/support/ChangesBehind.h"
+#include "platform/support/FolderSyncs.h"
 #include "platform/support/TemporaryStorage.h"
 #include "runtime/Make.h"
 #include "support/NoRoomToWrite.h"
@@ -46,6 +50,11 @@ protected:
   void write(const fs::path& path, const std::string& content) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
+  }
+
+  static ino_t inodeOf(const fs::path& path) {
+    struct stat seen {};
+    return ::stat(path.c_str(), &seen) == 0 ? seen.st_ino : ino_t(0);
   }
 
   static std::string read(const fs::path& path) {
@@ -451,22 +460,102 @@ TEST_F(SharedObjectTest, FlushReplacesTheFileAndMakesItsFolders) {
 TEST_F(SharedObjectTest, AFlushOfWhatTheFileHoldsWritesNothingAndAChangeOrAFileGoneIsWritten) {
   write(file("slot.sol"), "oy6:volumed0.5y4:mutefg");
   auto object = SharedObject::getLocal("slot");
-  const auto inode = [this] {
-    struct stat seen {};
-    return ::stat(file("slot.sol").c_str(), &seen) == 0 ? seen.st_ino : ino_t(0);
-  };
-  const ino_t first = inode();
+  const ino_t first = inodeOf(file("slot.sol"));
   EXPECT_EQ(object->flush(), 0);
-  EXPECT_EQ(inode(), first) << "the record read was written again";
+  EXPECT_EQ(inodeOf(file("slot.sol")), first) << "the record read was written again";
   object->get_data()->set("volume", 1.0);
   EXPECT_EQ(object->flush(), 0);
-  const ino_t written = inode();
+  const ino_t written = inodeOf(file("slot.sol"));
   EXPECT_NE(written, first);
   EXPECT_EQ(object->flush(), 0);
-  EXPECT_EQ(inode(), written) << "the record written was written again";
+  EXPECT_EQ(inodeOf(file("slot.sol")), written) << "the record written was written again";
   fs::remove(file("slot.sol"));
   EXPECT_EQ(object->flush(), 0);
   EXPECT_EQ(read(file("slot.sol")), "oy6:volumei1y4:mutefg");
+}
+
+// Whatever another program did to the file since this object last read or wrote it, a flush that
+// reports success, or the exit's, leaves the record's text in it.
+TEST_F(SharedObjectTest, AFlushLeavesTheRecordInTheFileWhateverAnotherProgramDidToItMeanwhile) {
+  const fs::path slot = file("slot.sol");
+  struct History {
+    const char* kind;
+    std::string text;  // the record's at the end
+    std::function<void(SharedObject&, const std::function<void()>& change)> run;
+  };
+  const History histories[] = {
+      {"as read at start", "oy6:volumed0.5y4:mutefg", [](SharedObject&, const std::function<void()>& change) { change(); }},
+      {"as written by a flush", "oy6:volumed0.25y4:mutefg",
+       [](SharedObject& object, const std::function<void()>& change) {
+         object.get_data()->set("volume", 0.25);
+         ASSERT_EQ(object.flush(), 0);
+         change();
+       }},
+      {"cleared and set back", "oy6:volumed0.5y4:mutefg",
+       [](SharedObject& object, const std::function<void()>& change) {
+         object.get_data()->remove("volume");
+         object.get_data()->remove("mute");
+         ASSERT_EQ(object.flush(), 0);
+         change();
+         object.get_data()->set("volume", 0.5);
+         object.get_data()->set("mute", false);
+       }},
+  };
+  for (const bool atExit : {false, true})
+    for (const History& history : histories)
+      for (const test_support::ChangeBehind& writer : test_support::changesBehind(slot)) {
+        SCOPED_TRACE(std::string(history.kind) + ", then " + writer.kind + (atExit ? ", at exit" : ""));
+        SharedObject::_resetStore();
+        write(slot, "oy6:volumed0.5y4:mutefg");
+        auto object = SharedObject::getLocal("slot");
+        history.run(*object, writer.change);
+        if (atExit) SharedObject::flushAll(0);
+        else EXPECT_EQ(object->flush(), 0);
+        EXPECT_EQ(read(slot), history.text);
+        EXPECT_EQ(namesInStorage(), std::vector<std::string>{"slot.sol"});
+      }
+}
+
+// A folder that cannot be synced may lose the save's new name in a crash: the flush says so once
+// as a failure, and every flush writes again until one is synced.
+TEST_F(SharedObjectTest, AFolderThatCannotBeSyncedIsSaidOnceAndEveryFlushWritesAgainUntilItIs) {
+  auto object = SharedObject::getLocal("slot");
+  object->get_data()->set("volume", 0.5);
+  testsupport::WarningRecorder warnings;
+  {
+    test_support::FolderSyncs failing(EIO);
+    EXPECT_EQ(object->flush(), 1);
+    const ino_t first = inodeOf(file("slot.sol"));
+    EXPECT_EQ(object->flush(), 1);
+    EXPECT_NE(inodeOf(file("slot.sol")), first) << "not tried again";
+  }
+  EXPECT_EQ(warnings.text(), "lumo.net: Saved data may not be on disk: cannot sync the folder of " +
+                                 file("slot.sol").string() + ": " + std::strerror(EIO) + "\n");
+  const ino_t unsynced = inodeOf(file("slot.sol"));
+  EXPECT_EQ(object->flush(), 0);
+  const ino_t synced = inodeOf(file("slot.sol"));
+  EXPECT_NE(synced, unsynced) << "not tried again";
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_EQ(inodeOf(file("slot.sol")), synced);
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5g");
+}
+
+// What is noted as written is the file this flush wrote, not another game's save renamed over it
+// before the folder was synced, though that one holds the same text: the next flush writes again.
+TEST_F(SharedObjectTest, ASaveRenamedOverThisOnesBeforeItsFolderIsSyncedIsNotTakenForIt) {
+  auto object = SharedObject::getLocal("slot");
+  object->get_data()->set("volume", 0.5);
+  {
+    test_support::FolderSyncs another(0, [this] {
+      write(file("other"), "oy6:volumed0.5g");
+      fs::rename(file("other"), file("slot.sol"));
+    });
+    EXPECT_EQ(object->flush(), 0);
+  }
+  const ino_t others = inodeOf(file("slot.sol"));
+  EXPECT_EQ(object->flush(), 0);
+  EXPECT_NE(inodeOf(file("slot.sol")), others) << "another game's save taken for this one's";
+  EXPECT_EQ(read(file("slot.sol")), "oy6:volumed0.5g");
 }
 
 TEST_F(SharedObjectTest, AFailedWriteReportsPendingAndKeepsTheOldFile) {

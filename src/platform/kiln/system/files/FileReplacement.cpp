@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -33,10 +34,7 @@ std::function<void()>& holdBeforeRename() {
   return hold;
 }
 
-bool fail(std::string* reason, const std::string& what) {
-  if (reason) *reason = what;
-  return false;
-}
+Replacement failed(const std::string& why) { return {Replacement::Status::Failed, why, {}}; }
 
 bool writeAll(int fd, const std::string& content) {
   size_t done = 0;
@@ -71,32 +69,35 @@ Temporary makeTemporary(const fs::path& file) {
   return {};
 }
 
-bool writeAndSync(const Temporary& temporary, const std::string& content, int* error) {
-  const bool written = writeAll(temporary.fd, content);
+// The temporary's own identity once its content is on disk; none, and why, when it is not.
+std::optional<FileIdentity> writeAndSync(const Temporary& temporary, const std::string& content, int* error) {
+  if (!writeAll(temporary.fd, content) || ::fsync(temporary.fd) != 0) {
+    *error = errno;
+    return std::nullopt;
+  }
+  const std::optional<FileIdentity> written = identityOfOpen(temporary.fd);
   *error = errno;
-  if (!written) return false;
-  const bool synced = ::fsync(temporary.fd) == 0;
-  *error = errno;
-  return synced;
+  return written;
 }
 
 } // namespace
 
-bool replaceFile(const fs::path& file, const std::string& content, std::string* reason) {
+Replacement replaceFile(const fs::path& file, const std::string& content) {
   std::error_code error;
   const fs::path folder = file.parent_path();
   if (!folder.empty()) fs::create_directories(folder, error);
-  if (error) return fail(reason, "cannot make " + folder.string() + ": " + error.message());
+  if (error) return failed("cannot make " + folder.string() + ": " + error.message());
 
   tidyLeftovers(file);
   const std::string cannotWrite = "cannot write a temporary file for " + file.string() + ": ";
   const Temporary temporary = makeTemporary(file);
-  if (temporary.fd < 0) return fail(reason, cannotWrite + std::strerror(errno));
+  if (temporary.fd < 0) return failed(cannotWrite + std::strerror(errno));
   int why = 0;
-  if (!writeAndSync(temporary, content, &why)) {
+  const std::optional<FileIdentity> written = writeAndSync(temporary, content, &why);
+  if (!written) {
     ::unlink(temporary.name.c_str());
     ::close(temporary.fd);
-    return fail(reason, cannotWrite + std::strerror(why));
+    return failed(cannotWrite + std::strerror(why));
   }
   if (holdBeforeRename()) holdBeforeRename()();
   // Renamed while still locked, so that no tidy takes it for a killed game's meanwhile.
@@ -104,9 +105,10 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string* 
   why = errno;
   if (!renamed) ::unlink(temporary.name.c_str());
   ::close(temporary.fd);
-  if (!renamed) return fail(reason, "cannot replace " + file.string() + ": " + std::strerror(why));
-  if (!folder.empty()) syncFolder(folder);
-  return true;
+  if (!renamed) return failed("cannot replace " + file.string() + ": " + std::strerror(why));
+  const std::string notSynced = folder.empty() ? "" : syncFolder(folder);
+  if (notSynced.empty()) return {Replacement::Status::Written, "", *written};
+  return {Replacement::Status::NotSynced, "cannot sync the folder of " + file.string() + ": " + notSynced, *written};
 }
 
 void _holdBeforeRename(std::function<void()> hold) { holdBeforeRename() = std::move(hold); }

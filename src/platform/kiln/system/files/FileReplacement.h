@@ -6,13 +6,24 @@
 #include <functional>
 #include <string>
 
+#include "kiln/system/files/LocalFile.h"
+
 namespace kiln::system::files {
+
+// How a replacement ended. Written: the file holds the content, on disk under its name.
+// NotSynced: the file holds it, but its folder could not be synced, so a crash may bring the old
+// file back. Failed: the old file as it was, the temporary removed.
+struct Replacement {
+  enum class Status { Written, NotSynced, Failed };
+  Status status = Status::Failed;
+  std::string reason;    // why, unless Written
+  FileIdentity written;  // the file written, unless Failed: its own, whatever is at the name by now
+};
 
 // Makes the missing folders, tidies what killed games left beside the file (tidyLeftovers), then
 // replaces the file's content through a temporary file ("<file>.tmp-" and 16 random hex digits,
-// made with O_EXCL and locked while it is written); false and why on any failure, with the old
-// file untouched and the temporary removed.
-bool replaceFile(const std::filesystem::path& file, const std::string& content, std::string* reason);
+// made with O_EXCL and locked while it is written), synced, renamed over it, and the folder synced.
+Replacement replaceFile(const std::filesystem::path& file, const std::string& content);
 
 // State below is read by tests and friends; not part of the interface.
 // Called in every replacement between the synced temporary and its rename (nothing: none).

@@ -1,9 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace kiln::system::files {
 
-// Puts the folder's names on disk (a rename is there only then); a failure here loses nothing.
-void syncFolder(const std::filesystem::path& folder);
+// Puts the folder's names on disk (a rename is there only then); why it could not, or "".
+std::string syncFolder(const std::filesystem::path& folder);
 
 } // namespace kiln::system::files

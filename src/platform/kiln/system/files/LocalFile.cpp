@@ -47,13 +47,20 @@ FileRead readPieces(int fd, uintmax_t maxBytes, FileRead out) {
   return out;
 }
 
-} // namespace
-
-// Where the name leads, else the link itself (to nothing, or round in a loop); errno when neither.
+// Where the name leads, else the link itself (to nothing, or round in a loop); none, and errno,
+// when no file has it.
 std::optional<FileIdentity> identityOf(const fs::path& file) {
   struct stat seen {};
   if (::stat(file.c_str(), &seen) == 0 || ::lstat(file.c_str(), &seen) == 0) return identityFrom(seen);
   return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityOfOpen(int fd) {
+  struct stat seen {};
+  if (::fstat(fd, &seen) != 0) return std::nullopt;
+  return identityFrom(seen);
 }
 
 FileRead readFile(const fs::path& file, uintmax_t maxBytes) {
@@ -109,6 +116,7 @@ std::optional<FileIdentity> identityOfName(const fs::path& file) {
   return identityFrom(seen);
 }
 
+// A move whose folder cannot be synced loses nothing: after a crash the file is at one name or the other.
 Move moved(const fs::path& to) {
   const fs::path folder = to.parent_path();
   if (!folder.empty()) syncFolder(folder);

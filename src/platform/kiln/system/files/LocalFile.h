@@ -27,8 +27,8 @@ struct FileRead {
 
 FileRead readFile(const std::filesystem::path& file, uintmax_t maxBytes);
 
-// Which file the name leads to now (the link itself where it leads nowhere); none when no file has it.
-std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
+// Which file the descriptor has open; none when fstat fails (errno).
+std::optional<FileIdentity> identityOfOpen(int fd);
 
 // The longest name that a replacement or a move of the file gives a file of its own beside it.
 std::filesystem::path longestNameBeside(const std::filesystem::path& file);

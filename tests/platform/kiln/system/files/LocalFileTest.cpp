@@ -31,6 +31,9 @@ std::string read(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 void write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
+bool written(const kiln::system::files::Replacement& replacement) {
+  return replacement.status == kiln::system::files::Replacement::Status::Written;
+}
 
 class LocalFileMove : public testing::Test {
 protected:
@@ -162,7 +165,7 @@ pid_t replacingProcess(const fs::path& file, const std::string& content, int tim
   const pid_t child = ::fork();
   if (child != 0) return child;
   int failed = 0;
-  for (int n = 0; n < times; ++n) failed += !kiln::system::files::replaceFile(file, content, nullptr);
+  for (int n = 0; n < times; ++n) failed += !written(kiln::system::files::replaceFile(file, content));
   ::_exit(std::min(failed, 255));
 }
 
@@ -182,7 +185,7 @@ TEST(LocalFileReplace, TwoProcessesReplacingOneFileAtOnceEachLeaveItWholeAndNeit
   test_support::TemporaryStorage storage;
   const fs::path file = storage.folder() / "slot.sol";
   const std::string longer(200, 'a'), shorter(100, 'b');  // a mix of the two shows as neither
-  ASSERT_TRUE(kiln::system::files::replaceFile(file, longer, nullptr));
+  ASSERT_TRUE(written(kiln::system::files::replaceFile(file, longer)));
   const pid_t first = replacingProcess(file, longer, 300);
   const pid_t second = replacingProcess(file, shorter, 300);
   ASSERT_GT(first, 0);
@@ -246,14 +249,14 @@ pid_t processStoppedIn(const std::function<void(const std::function<void()>& sto
 pid_t processStoppedBeforeTheRename(const fs::path& file) {
   return processStoppedIn([&](const std::function<void()>& stop) {
     kiln::system::files::_holdBeforeRename(stop);
-    kiln::system::files::replaceFile(file, "oy6:volumei1g", nullptr);
+    kiln::system::files::replaceFile(file, "oy6:volumei1g");
   });
 }
 
 TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTheProcessIsKilled) {
   test_support::TemporaryStorage storage;
   const fs::path file = storage.folder() / "slot.sol";
-  ASSERT_TRUE(kiln::system::files::replaceFile(file, "oy6:volumezg", nullptr));
+  ASSERT_TRUE(written(kiln::system::files::replaceFile(file, "oy6:volumezg")));
   KilledChild writer(processStoppedBeforeTheRename(file));
   ASSERT_GT(writer.pid(), 0);
   const std::vector<std::string> writing = namesIn(storage.folder());
@@ -261,7 +264,7 @@ TEST(LocalFileReplace, ATidyLeavesTheTemporaryOfALivingProcessAndRemovesItOnceTh
   ASSERT_TRUE(writing[1].starts_with("slot.sol.tmp-")) << writing[1];
   kiln::system::files::tidyLeftovers(file);  // a game starting meanwhile
   EXPECT_EQ(namesIn(storage.folder()), writing);
-  EXPECT_TRUE(kiln::system::files::replaceFile(file, "oy6:volumed0.5g", nullptr));  // and saving
+  EXPECT_TRUE(written(kiln::system::files::replaceFile(file, "oy6:volumed0.5g")));  // and saving
   EXPECT_EQ(namesIn(storage.folder()), writing);
   writer.kill();
   kiln::system::files::tidyLeftovers(file);
