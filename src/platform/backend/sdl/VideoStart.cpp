@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 
+#include "runtime/AsciiCase.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
@@ -149,9 +149,7 @@ DisplayEnvironment DisplayEnvironment::current() {
 }
 
 bool isDriverAmong(std::string_view driver, std::initializer_list<std::string_view> names) {
-  const auto sameLetters = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
+  const auto sameLetters = [](char a, char b) { return runtime::asciiLower(a) == runtime::asciiLower(b); };
   return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
     return !driver.empty() && std::equal(driver.begin(), driver.end(), name.begin(), name.end(), sameLetters);
   });
