@@ -30,14 +30,14 @@ TEST(WatchedThread, AWaitOnASocketIsToldFromWorkOfItsOwn) {
     std::function<void(const Ends& ends, const std::atomic<bool>& done)> hold;
     bool onASocket;
   };
-  const auto polled = [](int fd, const std::atomic<bool>& done) {
+  const auto polled = [](int fd) {
     pollfd waited[2] = {{-1, POLLIN, 0}, {fd, POLLIN, 0}};
-    while (!done) ::poll(waited, 2, 20);
+    ::poll(waited, 2, -1);  // until the looker writes or hangs up
   };
   char byte = 0;
   const Case cases[] = {
-      {"polling a socket", [&](const Ends& ends, const std::atomic<bool>& done) { polled(ends.socket, done); }, true},
-      {"polling a pipe", [&](const Ends& ends, const std::atomic<bool>& done) { polled(ends.pipe, done); }, false},
+      {"polling a socket", [&](const Ends& ends, const std::atomic<bool>&) { polled(ends.socket); }, true},
+      {"polling a pipe", [&](const Ends& ends, const std::atomic<bool>&) { polled(ends.pipe); }, false},
       {"reading a socket", [&](const Ends& ends, const std::atomic<bool>&) { (void)::read(ends.socket, &byte, 1); }, true},
       {"receiving on a socket", [&](const Ends& ends, const std::atomic<bool>&) { (void)::recv(ends.socket, &byte, 1, 0); }, true},
       {"writing to a socket that is full",
@@ -80,7 +80,8 @@ TEST(WatchedThread, AWaitOnASocketIsToldFromWorkOfItsOwn) {
 // SIGTERM and SIGINT come to another thread than the watched one while the watch lives, and to it
 // again afterwards.
 TEST(WatchedThread, ItsSignalsAreTakenByAnotherThread) {
-  static std::atomic<long> takenOn{0};
+  static std::atomic<long> takenOn;
+  takenOn = 0;
   struct sigaction noted {}, before {};
   noted.sa_handler = [](int) { takenOn = ::syscall(SYS_gettid); };
   sigemptyset(&noted.sa_mask);
