@@ -28,9 +28,11 @@ endif()
 # ctest, test.sh and an IDE all give the same answer.
 # No session bus, as the game's start says where none is known: SDL's video start would have
 # libdbus start one, which outlives the tests, and the leak check sees what libdbus keeps of it.
+# The "C" locale's language whatever the developer's: the game takes the player's locale, and the
+# reasons the system gives in its lines would come in the developer's language.
 set(OZMIRA_TEST_ENVIRONMENT
   "OZMIRA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "OZMIRA_BINARY_DIR=${PROJECT_BINARY_DIR}" "SDL_AUDIODRIVER=dummy"
-  "DBUS_SESSION_BUS_ADDRESS=disabled:")
+  "DBUS_SESSION_BUS_ADDRESS=disabled:" "LC_ALL=C.UTF-8")
 if(OZMIRA_SANITIZE)
   # intercept_tls_get_addr=0: this compiler-rt guesses where a library's thread-local block
   # starts from the 16 bytes before it, which under ASan's malloc are a chunk header; now and then

@@ -85,7 +85,7 @@ __attribute__((no_sanitize("coverage", "address"))) bool everyPixelOpaque(const 
 
 void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
   const std::string title = "Error";
-  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, backend::pango::boxText());
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, "", backend::pango::boxText());
   check(picture != nullptr);  // the font is the program's own
   int32_t minimumWidth = 0, minimumHeight = 0;
   picture->minimumSize(minimumWidth, minimumHeight);
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   resources::registerEmbeddedResources();
   const __lsan::ScopedDisabler unseen;
   check(FcInit() == FcTrue);
-  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", "Error", backend::pango::boxText());
+  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", "Error", "", backend::pango::boxText());
   check(picture != nullptr);
   picture->draw(ErrorBoxPicture::kPreferredWidth, 200, ErrorBoxPicture::ButtonLook::Normal,
                 ErrorBoxPicture::ButtonLook::Normal);

@@ -10,12 +10,14 @@
 #include "runtime/FreedHeap.h"
 #include "runtime/LauncherHandover.h"
 #include "runtime/TopLevel.h"
+#include "runtime/UsersLocale.h"
 
 int main(int argc, char** argv) {
   runtime::openClosedStandardStreams();
   runtime::restoreDefaultChildSignal();
   runtime::unblockHandledSignals();
   runtime::refuseSessionBusAutolaunch();
+  runtime::takeTheUsersLocale();
   // llvmpipe's per-texture-switch state would otherwise be faulted in anew every frame.
   runtime::keepFreedHeap();
   kiln::system::System::setArguments(argc, argv);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@ namespace {
 struct Endings {
   std::atomic<const EndingOnSignals::Published*> current{nullptr};
   std::atomic<int> handlersRunning{0};
+  std::atomic<int> passedOver{0};
   std::mutex changing;
   std::vector<const EndingOnSignals::Published*> live;  // in the order made; the last is current
   struct sigaction before[2];
@@ -50,6 +52,16 @@ void endOnSignal(int signal) {
     return;
   }
   const SignalEnding& ending = published->endings[signal == SIGTERM ? 0 : 1];
+  if (ending.holds) {
+    const int saved = errno;
+    const bool holds = ending.holds();
+    errno = saved;
+    if (!holds) {
+      shared.passedOver.fetch_add(1);
+      shared.handlersRunning.fetch_sub(1);
+      return;
+    }
+  }
   if (!ending.line.empty())
     [[maybe_unused]] const ssize_t written = write(published->errorOutput, ending.line.data(), ending.line.size());
   _exit(ending.status);
@@ -107,5 +119,7 @@ EndingOnSignals::~EndingOnSignals() {
 }
 
 int EndingOnSignals::statusOfSignal(int signal) { return 128 + signal; }
+
+int EndingOnSignals::passedOver() { return endings().passedOver.load(); }
 
 } // namespace runtime

@@ -8,10 +8,13 @@
 namespace runtime {
 
 // How the process ends on one signal: the line written to standard error first ("" for none) and
-// the exit status.
+// the exit status. Where `holds` is set, the ending holds only while it answers true (it runs in
+// the signal's handler); a signal that comes while it answers false is counted (passedOver) and
+// changes nothing else.
 struct SignalEnding {
   std::string line;
   int status;
+  bool (*holds)() = nullptr;
 };
 
 class EndingOnSignals {
@@ -23,6 +26,8 @@ public:
 
   // What a shell reports for a process the signal ended.
   static int statusOfSignal(int signal);
+  // How many signals an ending that did not hold let pass, in the process so far.
+  static int passedOver();
 
   struct Published;  // what the handler reads: made whole before it is published, never changed
 

@@ -61,6 +61,17 @@ void writeCookie(const fs::path& file) {
   field(out, "0123456789abcdef");
 }
 
+// A writer of the FIFO, opened once the game reads it (a writer opens only then); -1 where the game
+// did not within 20 s or ended.
+int writerOnceRead(const fs::path& fifo, GameProcess& game) {
+  int writer = -1;
+  const auto end = Clock::now() + 20s;
+  while ((writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && game.running() &&
+         Clock::now() < end)
+    std::this_thread::sleep_for(10ms);
+  return writer;
+}
+
 // A Wayland socket in the folder that takes connections and never answers, as a hung compositor.
 class SilentSocket {
 public:
@@ -278,12 +289,8 @@ TEST(DisplayStartEndToEndTest, AnOpenGlDriverThatNeverComesBackIsNamedWhenSigter
   GameProcess game(OZMIRA_GAME, storage.folder(), {"--window-hardware=true"},
                    {"SDL_OPENGL_LIBRARY=" + driver.string(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
                     "SDL_VIDEODRIVER"});
-  // A writer opens only once the game reads; then the game waits for bytes that never come.
-  int writer = -1;
-  const auto end = Clock::now() + 20s;
-  while ((writer = ::open(driver.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && game.running() &&
-         Clock::now() < end)
-    std::this_thread::sleep_for(10ms);
+  // Then the game waits for bytes that never come.
+  const int writer = writerOnceRead(driver, game);
   ASSERT_GE(writer, 0) << "the game never opened the OpenGL library: " << game.errors();
   std::this_thread::sleep_for(100ms);
   ASSERT_TRUE(game.running()) << game.errors();
@@ -293,6 +300,31 @@ TEST(DisplayStartEndToEndTest, AnOpenGlDriverThatNeverComesBackIsNamedWhenSigter
   EXPECT_EQ(game.errors(),
             "Error: Cannot open the window: ended by SIGTERM while waiting for the OpenGL driver (the x11 display "
             "answered)\n");
+}
+
+// A display that has answered every request leaves the start at work of its own; here Xlib reads
+// its locale files while SDL's X11 video starts, one of them a FIFO nobody writes yet, as a slow
+// disk would hold it. SIGTERM then says nothing of waiting for the display: the start goes on
+// once the file is read, and the game closes as closing its window does.
+TEST(DisplayStartEndToEndTest, ASigtermWhileTheStartIsAtWorkOfItsOwnClosesTheGameOnceItShows) {
+  if (!e2e::X11Window().connected()) GTEST_SKIP() << "no X display";
+  test_support::TemporaryStorage storage;
+  const fs::path locales = storage.folder() / "locales", alias = locales / "locale.alias";
+  fs::create_directories(locales);
+  ASSERT_EQ(::mkfifo(alias.c_str(), 0600), 0);
+  GameProcess game(OZMIRA_GAME, storage.folder(), {},
+                   {"XLOCALEDIR=" + locales.string(), "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR",
+                    "SDL_VIDEODRIVER"});
+  // Then the game waits for bytes that do not come yet.
+  const int writer = writerOnceRead(alias, game);
+  ASSERT_GE(writer, 0) << "the game never read its locale files: " << game.errors();
+  std::this_thread::sleep_for(100ms);
+  ::kill(game.pid(), SIGTERM);
+  EXPECT_EQ(game.waitForExit(500ms), -1) << game.errors();  // still reading
+  fs::remove(alias);  // looked for again, it is not there
+  ::close(writer);
+  EXPECT_EQ(game.waitForExit(20s), 0) << game.errors();
+  EXPECT_EQ(game.errors().find("Error:"), std::string::npos) << game.errors();
 }
 
 } // namespace

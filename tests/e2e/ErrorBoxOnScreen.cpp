@@ -11,6 +11,7 @@
 #include "e2e/GameProcess.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/UsersLocale.h"
 #include "runtime/Utf16.h"
 
 namespace e2e {
@@ -50,7 +51,7 @@ std::string fatalMessage(const std::string& errors) {
 
 std::unique_ptr<ErrorBoxPicture> drawn(const std::string& message, int32_t width, int32_t height) {
   resources::registerEmbeddedResources();
-  std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", message, backend::pango::boxText());
+  std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", message, runtime::languageOfTheEnvironment(), backend::pango::boxText());
   if (picture) picture->draw(width, height, ErrorBoxPicture::ButtonLook::Normal, ErrorBoxPicture::ButtonLook::Normal);
   return picture;
 }

@@ -73,6 +73,20 @@ TEST(EndingOnSignalsDeathTest, TheInnermostEndingHoldsAndTheOuterComesBack) {
          std::raise(SIGTERM);
        },
        9, "^ending\n$"},
+      {"nothing while it does not hold, the signal counted",
+       [] {
+         const EndingOnSignals ending({"ending\n", 9, [] { return false; }}, {"", 10});
+         const int before = EndingOnSignals::passedOver();
+         std::raise(SIGTERM);
+         if (EndingOnSignals::passedOver() != before + 1) _exit(3);
+       },
+       0, "^$"},
+      {"the ending while it holds",
+       [] {
+         const EndingOnSignals ending({"ending\n", 9, [] { return true; }}, {"", 10});
+         std::raise(SIGTERM);
+       },
+       9, "^ending\n$"},
       {"nothing, once the last has ended, on SIGTERM that the launcher ignored",
        [] {
          std::signal(SIGTERM, SIG_IGN);

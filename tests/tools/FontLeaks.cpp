@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   resources::registerEmbeddedResources();
   using kiln::system::errorbox::ErrorBoxPicture;
   const std::unique_ptr<ErrorBoxPicture> picture =
-      ErrorBoxPicture::make("Error", "Cannot open \"/home/Παιχνίδι/游戏/Игры/שלום\": file not found",
+      ErrorBoxPicture::make("Error", "Cannot open \"/home/Παιχνίδι/游戏/Игры/שלום\": file not found", "",
                             backend::pango::boxText());
   if (!picture) return 2;
   picture->draw(ErrorBoxPicture::kPreferredWidth, 300, ErrorBoxPicture::ButtonLook::Normal,

@@ -1,10 +1,10 @@
 #include "lumo/Lib.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "kiln/Clock.h"
 #include "kiln/system/desktop/DesktopOpener.h"
+#include "runtime/AsciiCase.h"
 #include "runtime/Number.h"
 #include "runtime/Warning.h"
 
@@ -21,7 +21,7 @@ bool Lib::isSafeUrl(const std::string& url) {
   auto startsWith = [&](const char* scheme) {
     size_t i = 0;
     for (; scheme[i]; ++i)
-      if (i >= url.size() || std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+      if (i >= url.size() || runtime::asciiLower(url[i]) != scheme[i]) return false;
     return url.size() > i && url[i] != '/';  // a host must follow
   };
   return startsWith("http://") || startsWith("https://");

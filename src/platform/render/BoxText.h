@@ -66,9 +66,12 @@ public:
 class BoxText {
 public:
   // The own font (TrueType bytes) under `family`, at an em size of sizePx pixels, then the
-  // system's; `text` is all that will be drawn. Null when the fonts cannot be set up.
+  // system's; `text` is all that will be drawn, in the player's `language` as the locale names it
+  // ("ja_JP": a character Chinese and Japanese share takes its Japanese form), or the text
+  // library's default where it is empty. Null when the fonts cannot be set up.
   virtual std::shared_ptr<const BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                                    double sizePx, std::string_view text) const = 0;
+                                                    double sizePx, const std::string& language,
+                                                    std::string_view text) const = 0;
   virtual std::unique_ptr<BoxTextCanvas> canvas() const = 0;
 
 protected:

@@ -1,7 +1,6 @@
 #include "corvexa/input/actions/CvxActionManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "corvexa/CvxG.h"
 #include "corvexa/input/actions/CvxAction.h"
@@ -11,6 +10,7 @@
 #include "corvexa/input/gamepad/CvxGamepadManager.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
 #include "corvexa/util/CvxDestroyUtil.h"
+#include "runtime/AsciiCase.h"
 #include "runtime/Make.h"
 
 namespace corvexa::input::actions {
@@ -18,11 +18,6 @@ namespace corvexa::input::actions {
 namespace {
 using ID = CvxInputDeviceID;
 using GamepadListener = gamepad::CvxGamepadManager::DeviceSignal::Listener;
-
-std::string lowerCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
 
 int32_t entryAt(const ActionSetRegister::Entries& entries, int32_t id) {
   return entries && id >= 0 && id < entries->length() ? (*entries)[id] : -1;
@@ -166,14 +161,14 @@ void CvxActionManager::onStateSwitched() {
 
 void CvxActionManager::onDeviceConnected(const std::shared_ptr<gamepad::CvxGamepad>& gamepad) {
   if (!gamepad) return;
-  deviceConnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad::toString(gamepad->get_model())));
+  deviceConnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, runtime::asciiLowerCase(gamepad::toString(gamepad->get_model())));
 }
 
 void CvxActionManager::onDeviceDisconnected(const std::shared_ptr<gamepad::CvxGamepad>& gamepad) {
   if (!gamepad) return;
   std::shared_ptr<CvxActionSet> set = getSetActivatedForDevice(CvxInputDevice::GAMEPAD, gamepad->id);
   if (set && set->active)
-    deviceDisconnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, lowerCase(gamepad::toString(gamepad->get_model())));
+    deviceDisconnected->dispatch(CvxInputDevice::GAMEPAD, gamepad->id, runtime::asciiLowerCase(gamepad::toString(gamepad->get_model())));
 }
 
 } // namespace corvexa::input::actions

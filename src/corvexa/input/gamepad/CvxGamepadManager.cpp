@@ -1,11 +1,11 @@
 #include "corvexa/input/gamepad/CvxGamepadManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "lumo/ui/GameInput.h"
 #include "lumo/ui/GameInputDevice.h"
 #include "lumo/ui/GameInputEvent.h"
+#include "runtime/AsciiCase.h"
 #include "runtime/Make.h"
 
 namespace corvexa::input::gamepad {
@@ -20,9 +20,7 @@ bool contains(const std::string& text, const char* part) { return text.find(part
 
 // Bytes of any value pass; only ASCII letters change case.
 std::string normalised(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  });
+  name = runtime::asciiLowerCase(name);
   std::erase(name, '-');
   std::erase(name, '_');
   return name;

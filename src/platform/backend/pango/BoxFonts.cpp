@@ -2,8 +2,6 @@
 
 #include <pango/pangofc-fontmap.h>
 
-#include <langinfo.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -105,13 +103,6 @@ void setRendering(PangoContext* context) {
   pango_cairo_context_set_resolution(context, kDotsPerInch);
 }
 
-// Pango's language ("de-de" for "de_DE.UTF-8") from the locale of the thread the fonts are made on.
-// Pango would read the process's, which another thread may switch meanwhile: SDL's X11 video start
-// sets it from the environment and back while it opens the input method.
-std::string languageOfThisThread() {
-  const std::string locale = nl_langinfo(NL_LOCALE_NAME(LC_CTYPE));
-  return locale.substr(0, locale.find_first_of(".@"));
-}
 } // namespace
 
 BoxFonts::BoxFonts() : native_(std::make_unique<Native>()) {}
@@ -135,7 +126,8 @@ std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, co
   if (!native.fontMap) return nullptr;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(native.fontMap), native.config);
   native.context = pango_font_map_create_context(native.fontMap);
-  pango_context_set_language(native.context, pango_language_from_string(language.c_str()));
+  // Pango's own is the process's locale's, "c" where the system lacks the player's.
+  if (!language.empty()) pango_context_set_language(native.context, pango_language_from_string(language.c_str()));
   setRendering(native.context);
   return fonts;
 }
@@ -144,7 +136,7 @@ std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, co
 // out: Pango's font map matches fonts in threads of its own and loses what they found when it goes
 // before them, and every box after the first takes the same fonts without reading the system's again.
 std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                               double sizePx, std::string_view text) {
+                                               double sizePx, const std::string& language, std::string_view text) {
   using Key = std::tuple<std::string, std::string, std::string, double, std::string, std::set<FontFace>>;
   static std::mutex guard;
   // Never destroyed: at the process's end Pango's threads may still hold the fonts.
@@ -153,7 +145,6 @@ std::shared_ptr<const BoxFonts> BoxFonts::make(const std::vector<uint8_t>& ownFo
   const std::optional<std::string> ownFile = ownFontFile(ownFont);
   if (!ownFile) return nullptr;
   const char* configFile = std::getenv("FONTCONFIG_FILE");
-  const std::string language = languageOfThisThread();
   const auto kept = [&](const std::set<FontFace>& leftOut) {
     std::shared_ptr<const BoxFonts>& fonts =
         made[Key(configFile ? configFile : "", *ownFile, family, sizePx, language, leftOut)];

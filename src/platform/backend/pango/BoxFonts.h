@@ -20,10 +20,11 @@ namespace backend::pango {
 class BoxFonts final : public render::BoxTextFonts {
 public:
   // The own font (TrueType bytes) under `family`, at an em size of sizePx pixels; `text` is what
-  // will be drawn (the characters whose fonts are tried). Null when the own font cannot be given
-  // to fontconfig or fontconfig has no configuration.
+  // will be drawn (the characters whose fonts are tried), in `language` ("ja_JP"; empty: Pango's
+  // default). Null when the own font cannot be given to fontconfig or fontconfig has no
+  // configuration.
   static std::shared_ptr<const BoxFonts> make(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                              double sizePx, std::string_view text);
+                                              double sizePx, const std::string& language, std::string_view text);
   ~BoxFonts() override;
   BoxFonts(const BoxFonts&) = delete;
   BoxFonts& operator=(const BoxFonts&) = delete;

@@ -10,8 +10,9 @@ namespace {
 class PangoBoxText final : public render::BoxText {
 public:
   std::shared_ptr<const render::BoxTextFonts> fonts(const std::vector<uint8_t>& ownFont, const std::string& family,
-                                                    double sizePx, std::string_view text) const override {
-    return BoxFonts::make(ownFont, family, sizePx, text);
+                                                    double sizePx, const std::string& language,
+                                                    std::string_view text) const override {
+    return BoxFonts::make(ownFont, family, sizePx, language, text);
   }
   std::unique_ptr<render::BoxTextCanvas> canvas() const override { return std::make_unique<BoxCanvas>(); }
 };

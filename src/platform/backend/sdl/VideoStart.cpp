@@ -3,13 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstdlib>
 
+#include "runtime/AsciiCase.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
+#include "runtime/WatchedThread.h"
 
 namespace backend::sdl {
 
@@ -128,15 +129,16 @@ int endOnceAWindowShows(void* ending, SDL_Event* event) {
 }
 
 // The start's ending: one line saying what was waited for, and the status a shell gives a process
-// the signal ended.
+// the signal ended; for the display, only while the start waits on a connection.
 std::unique_ptr<runtime::EndingOnSignals> endingWhileWaitingFor(StartWait what) {
   const char* running = SDL_GetCurrentVideoDriver();
   const std::string waited = what == StartWait::Display
                                  ? "the display (" + lookedAt(DisplayEnvironment::current()) + ")"
                                  : std::string("the OpenGL driver (the ") + (running ? running : "") + " display answered)";
-  const auto ending = [&waited](int signal, const char* name) {
+  const auto ending = [&waited, what](int signal, const char* name) {
     const std::string line = "Cannot open the window: ended by " + std::string(name) + " while waiting for " + waited;
-    return runtime::SignalEnding{runtime::fatalLine(line) + "\n", runtime::EndingOnSignals::statusOfSignal(signal)};
+    return runtime::SignalEnding{runtime::fatalLine(line) + "\n", runtime::EndingOnSignals::statusOfSignal(signal),
+                                 what == StartWait::Display ? &runtime::WatchedThread::waitsOnASocket : nullptr};
   };
   return std::make_unique<runtime::EndingOnSignals>(ending(SIGTERM, "SIGTERM"), ending(SIGINT, "SIGINT"));
 }
@@ -149,9 +151,7 @@ DisplayEnvironment DisplayEnvironment::current() {
 }
 
 bool isDriverAmong(std::string_view driver, std::initializer_list<std::string_view> names) {
-  const auto sameLetters = [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  };
+  const auto sameLetters = [](char a, char b) { return runtime::asciiLower(a) == runtime::asciiLower(b); };
   return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
     return !driver.empty() && std::equal(driver.begin(), driver.end(), name.begin(), name.end(), sameLetters);
   });
@@ -206,7 +206,8 @@ bool startVideo(std::string* reason, std::vector<std::string>* talk) {
   return false;
 }
 
-EndingTheStartOnSignals::EndingTheStartOnSignals() {
+EndingTheStartOnSignals::EndingTheStartOnSignals()
+    : watch_(std::make_unique<runtime::WatchedThread>()), passedBefore_(runtime::EndingOnSignals::passedOver()) {
   // SDL puts in its handlers only where none is: its events start first, and ours go over them.
   eventsHeld_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   ending_ = endingWhileWaitingFor(StartWait::Display);
@@ -221,6 +222,12 @@ void EndingTheStartOnSignals::waitingFor(StartWait what) {
 EndingTheStartOnSignals::~EndingTheStartOnSignals() {
   if (eventsHeld_) SDL_DelEventWatch(endOnceAWindowShows, &ending_);
   ending_.reset();
+  watch_.reset();
+  if (eventsHeld_ && runtime::EndingOnSignals::passedOver() != passedBefore_) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
   if (eventsHeld_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -12,6 +12,7 @@
 
 namespace runtime {
 class EndingOnSignals;
+class WatchedThread;
 } // namespace runtime
 
 namespace backend::sdl {
@@ -64,7 +65,11 @@ enum class StartWait { Display, OpenGlDriver };
 // From its making until a window shows (or its end, for a hidden one), SIGTERM and SIGINT end the
 // process at once with 128 + the signal's number and one line naming what was waited for: a
 // display that takes the connection and never answers holds SDL's start for ever, and so does an
-// OpenGL driver that never comes back. SDL's own handlers (a quit event) are back afterwards.
+// OpenGL driver that never comes back. While the display is what is waited for, they end it so
+// only while the thread that made this waits on a connection (one that answered every request
+// leaves the start at work of its own: libraries loaded, a title bar drawn); a signal meanwhile
+// is the quit it is once the window shows, asked of SDL as this ends. SDL's own handlers (a quit
+// event) are back afterwards.
 class EndingTheStartOnSignals {
 public:
   EndingTheStartOnSignals();  // waiting for the display
@@ -76,6 +81,8 @@ public:
   void waitingFor(StartWait what);
 
 private:
+  std::unique_ptr<runtime::WatchedThread> watch_;
+  int passedBefore_ = 0;  // signals let pass before this was made
   bool eventsHeld_ = false;
   std::unique_ptr<runtime::EndingOnSignals> ending_;
 };

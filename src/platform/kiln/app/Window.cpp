@@ -61,11 +61,14 @@ backend::sdl::WindowRequest requestFrom(const Dyn& attributes, const Dyn& contex
   return request;
 }
 
-// A hidden window asks the OpenGL driver, which may hold the start as long as a display can.
+// A hidden window asks the OpenGL driver, which may hold the start as long as a display can;
+// the line names the driver only while it is asked.
 std::optional<std::string> openGlRendererName(const backend::sdl::WindowRequest& request,
                                               backend::sdl::EndingTheStartOnSignals& ending) {
   ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
-  return backend::sdl::openGlRendererName(request);
+  std::optional<std::string> name = backend::sdl::openGlRendererName(request);
+  ending.waitingFor(backend::sdl::StartWait::Display);
+  return name;
 }
 
 // An x or y the window cannot take is said rather than dropped without a word.

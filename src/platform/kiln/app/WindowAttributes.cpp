@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "render/WindowDefaults.h"
+#include "runtime/AsciiCase.h"
 #include "runtime/Number.h"
 #include "runtime/Utf16.h"
 #include "runtime/Warning.h"
@@ -143,7 +144,7 @@ std::shared_ptr<runtime::DynRecord> holderOf(const Dyn& attributes, const std::s
 
 // Edits (insert, delete, change, swap two neighbours) between two words, letter case aside.
 size_t editsBetween(const std::string& a, const std::string& b) {
-  const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+  constexpr auto lower = runtime::asciiLower;
   std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
   for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
   for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;

@@ -1,15 +1,15 @@
 #include "kiln/app/WindowKind.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
+
+#include "runtime/AsciiCase.h"
 
 namespace kiln::app {
 
 bool isSoftwareRasterizer(const std::string& renderer) {
-  std::string lower = renderer;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  const std::string lower = runtime::asciiLowerCase(renderer);
   for (const char* name : {"llvmpipe", "softpipe", "swrast"})
     if (lower.find(name) != std::string::npos) return true;
   return false;

@@ -17,6 +17,7 @@
 #include "corvexa/system/frontEnds/InputFrontEnd.h"
 #include "corvexa/system/frontEnds/SignalFrontEnd.h"
 #include "runtime/Make.h"
+#include "support/TurkishLetters.h"
 
 namespace {
 
@@ -187,6 +188,19 @@ TEST_F(ActionManagerTest, GamepadAnnouncementsAreRelayed) {
   CvxG::gamepads->deviceDisconnected->dispatch(pad);
   CvxG::gamepads->deviceDisconnected->dispatch(nullptr);
   EXPECT_EQ(relayed, (std::vector<std::string>{"connected GAMEPAD 1 xinput", "disconnected GAMEPAD 1 xinput"}));
+}
+
+// A model's name is lowered by ASCII's letters, not by the C library's, which follow the player's
+// locale: a Turkish one leaves the 'I' of "XINPUT" as it is.
+TEST_F(ActionManagerTest, AModelsNameIsLoweredAlikeInATurkishLocale) {
+  const testsupport::TurkishLetters turkish;
+  if (!turkish.active()) GTEST_SKIP() << "no Turkish locale can be made (the package locales has its sources)";
+  std::vector<std::string> models;
+  manager->deviceConnected->add(CvxActionManager::DeviceSignal::Listener(
+      [&models](CvxInputDevice, int32_t, std::string model) { models.push_back(model); }));
+  CvxG::gamepads->deviceConnected->dispatch(
+      runtime::make<corvexa::input::gamepad::CvxGamepad>(1, nullptr, corvexa::input::gamepad::CvxGamepadModel::XINPUT));
+  EXPECT_EQ(models, std::vector<std::string>{"xinput"});
 }
 
 TEST_F(ActionManagerTest, ADestroyedManagerNoLongerListens) {

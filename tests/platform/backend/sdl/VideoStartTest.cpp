@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backend/sdl/VideoStart.h"
+#include "runtime/WatchedThread.h"
 
 namespace {
 
@@ -16,6 +23,7 @@ using backend::sdl::DisplayEnvironment;
 using backend::sdl::driversTried;
 using backend::sdl::noDisplayReason;
 using Value = std::optional<std::string>;
+using namespace std::chrono_literals;
 
 // The drivers of Debian's SDL 2, in its order.
 const std::vector<std::string> kCompiled{"x11", "wayland", "KMSDRM", "offscreen", "dummy", "evdev"};
@@ -151,7 +159,39 @@ TEST(VideoStartSignalsDeathTest, SdlsOwnQuitIsInPlaceOnceTheStartHasEnded) {
       testing::ExitedWithCode(0), "");
 }
 
-TEST(VideoStartSignalsDeathTest, ASignalDuringTheStartEndsItWithOneLine) {
+// How the start is held when a signal comes: on a display's connection that does not answer, at
+// work of its own, or reading a file (a library from a slow disk).
+enum class Held { OnTheDisplay, AtWork, ReadingAFile };
+
+// Holds this thread so while another thread sends the process the signal, as a launcher would,
+// and goes on once the signal has been taken (where it did not end the process).
+void heldWhenSignalled(Held held, int signal) {
+  int sockets[2], pipe[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, sockets) != 0 || ::pipe(pipe) != 0) _exit(4);
+  std::atomic<bool> taken{false};
+  std::thread sender([&] {
+    if (held == Held::OnTheDisplay)
+      while (!runtime::WatchedThread::waitsOnASocket()) std::this_thread::sleep_for(1ms);
+    else
+      std::this_thread::sleep_for(30ms);
+    ::kill(::getpid(), signal);
+    std::this_thread::sleep_for(100ms);  // the handler has run by then
+    taken = true;
+    (void)::write(sockets[1], "", 1);
+    (void)::write(pipe[1], "", 1);
+  });
+  char byte = 0;
+  pollfd connection{sockets[0], POLLIN, 0};
+  switch (held) {
+  case Held::OnTheDisplay: ::poll(&connection, 1, 10000); break;
+  case Held::AtWork: while (!taken) {} break;
+  case Held::ReadingAFile: (void)::read(pipe[0], &byte, 1); break;
+  }
+  sender.join();
+  for (int fd : {sockets[0], sockets[1], pipe[0], pipe[1]}) ::close(fd);
+}
+
+TEST(VideoStartSignalsDeathTest, ASignalWhileTheStartWaitsOnTheDisplayEndsItWithOneLine) {
   struct Case {
     int signal;
     std::string line;
@@ -172,33 +212,39 @@ TEST(VideoStartSignalsDeathTest, ASignalDuringTheStartEndsItWithOneLine) {
           unsetenv("XDG_RUNTIME_DIR");
           unsetenv("SDL_VIDEODRIVER");
           const backend::sdl::EndingTheStartOnSignals ending;
-          std::raise(c.signal);
+          heldWhenSignalled(Held::OnTheDisplay, c.signal);
           _exit(0);
         },
         testing::ExitedWithCode(128 + c.signal), c.line);
   }
 }
 
-// The handover at the window's showing: a SIGTERM before it shows ends the start with the line of
-// what it waited for; once it shows, SIGTERM is SDL's quit event, a player closing the game, and
-// what the start waits for next changes nothing.
-TEST(VideoStartSignalsDeathTest, TheWindowShowingHandsSigtermToSdlsQuit) {
+// Until a window shows, a signal ends the start with the line of what it waited for while it waits
+// on the display or asks the OpenGL driver (whatever the driver does meanwhile). A display that
+// answered every request leaves the start at work of its own (libraries loaded, a title bar
+// drawn): a signal then says nothing of the display and is the quit it is once the window shows,
+// asked of SDL as the start's ending ends. Once a window shows, SIGTERM is SDL's quit event, a
+// player closing the game, and what the start waits for next changes nothing.
+TEST(VideoStartSignalsDeathTest, UntilAWindowShowsASignalEndsTheStartOnlyWhileItWaits) {
   struct Case {
     const char* what;
-    bool shown;
-    bool openGlNext;
-    int status;
+    bool shown, openGlNext;
+    Held held;
+    int signal, status;
     const char* said;
   };
+  const char* const display = "^Error: Cannot open the window: ended by SIGTERM while waiting for the display "
+                              "\\(SDL_VIDEODRIVER is \"offscreen\"; DISPLAY ";
+  const char* const driver = "^Error: Cannot open the window: ended by SIGTERM while waiting for the OpenGL driver "
+                             "\\(the offscreen display answered\\)\n$";
   const Case cases[] = {
-      {"made hidden", false, false, 143,
-       "^Error: Cannot open the window: ended by SIGTERM while waiting for the display \\(SDL_VIDEODRIVER is "
-       "\"offscreen\"; DISPLAY "},
-      {"made hidden, the OpenGL driver asked next", false, true, 143,
-       "^Error: Cannot open the window: ended by SIGTERM while waiting for the OpenGL driver \\(the offscreen display "
-       "answered\\)\n$"},
-      {"shown", true, false, 0, "^$"},
-      {"shown, the OpenGL driver asked next", true, true, 0, "^$"},
+      {"made hidden, waiting on the display", false, false, Held::OnTheDisplay, SIGTERM, 143, display},
+      {"made hidden, at work", false, false, Held::AtWork, SIGTERM, 0, "^$"},
+      {"made hidden, reading a file", false, false, Held::ReadingAFile, SIGTERM, 0, "^$"},
+      {"made hidden, reading a file, Ctrl-C", false, false, Held::ReadingAFile, SIGINT, 0, "^$"},
+      {"made hidden, the OpenGL driver asked", false, true, Held::AtWork, SIGTERM, 143, driver},
+      {"shown", true, false, Held::OnTheDisplay, SIGTERM, 0, "^$"},
+      {"shown, the OpenGL driver asked next", true, true, Held::OnTheDisplay, SIGTERM, 0, "^$"},
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const Case& c : cases) {
@@ -207,13 +253,15 @@ TEST(VideoStartSignalsDeathTest, TheWindowShowingHandsSigtermToSdlsQuit) {
         {
           SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);  // the run's, so SDL starts as in the game
           SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-          backend::sdl::EndingTheStartOnSignals ending;
-          if (!backend::sdl::startVideo(nullptr)) _exit(2);
-          SDL_Window* window = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
-          if (!window) _exit(3);
-          if (c.shown) SDL_ShowWindow(window);
-          if (c.openGlNext) ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
-          std::raise(SIGTERM);
+          {
+            backend::sdl::EndingTheStartOnSignals ending;
+            if (!backend::sdl::startVideo(nullptr)) _exit(2);
+            SDL_Window* window = SDL_CreateWindow("", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+            if (!window) _exit(3);
+            if (c.shown) SDL_ShowWindow(window);
+            if (c.openGlNext) ending.waitingFor(backend::sdl::StartWait::OpenGlDriver);
+            heldWhenSignalled(c.held, c.signal);
+          }
           SDL_PumpEvents();
           _exit(SDL_HasEvent(SDL_QUIT) ? 0 : 1);
         },

@@ -59,20 +59,21 @@ bool inside(const render::PixelClip& area, double x, double y) {
 ErrorBoxPicture::ErrorBoxPicture() = default;
 ErrorBoxPicture::~ErrorBoxPicture() = default;
 
-std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message) {
+std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message,
+                                                       const std::string& language) {
   const render::BoxText* text = loadedBoxText();
-  return text ? make(title, message, *text) : nullptr;
+  return text ? make(title, message, language, *text) : nullptr;
 }
 
 std::unique_ptr<ErrorBoxPicture> ErrorBoxPicture::make(const std::string& title, const std::string& message,
-                                                       const render::BoxText& text) {
+                                                       const std::string& language, const render::BoxText& text) {
   const std::shared_ptr<const runtime::Bytes> bytes = runtime::Resource::getBytes(kFont);
   if (!bytes) return nullptr;
   std::unique_ptr<ErrorBoxPicture> picture(new ErrorBoxPicture());
   const std::string titleShown = shownText(title, picture->missing_), messageShown = shownText(message, picture->missing_);
   const std::string label = "OK";
   // The marker where the middle gives way, and the glyph that stands for a missing one, are drawn too.
-  picture->fonts_ = text.fonts(*bytes, kFamily, kFontPx, titleShown + messageShown + "\u2026\uFFFD" + label);
+  picture->fonts_ = text.fonts(*bytes, kFamily, kFontPx, language, titleShown + messageShown + "\u2026\uFFFD" + label);
   if (!picture->fonts_) return nullptr;
   picture->canvas_ = text.canvas();
   picture->title_ = picture->fonts_->layout(titleShown);

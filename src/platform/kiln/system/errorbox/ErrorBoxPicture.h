@@ -23,11 +23,13 @@ public:
   using ButtonLook = errorbox::ButtonLook;
   enum class Part { None, TitleBar, Close, Button };
 
-  // Null when the embedded font cannot be read or given to the text library. The first drawn by
-  // the text module beside the program (loadedBoxText), the second by the text given.
-  static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message);
+  // Null when the embedded font cannot be read or given to the text library. The text is in the
+  // player's language as the locale names it ("ja_JP"; empty for the text library's default). The
+  // first drawn by the text module beside the program (loadedBoxText), the second by the text given.
   static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message,
-                                               const render::BoxText& text);
+                                               const std::string& language);
+  static std::unique_ptr<ErrorBoxPicture> make(const std::string& title, const std::string& message,
+                                               const std::string& language, const render::BoxText& text);
   ~ErrorBoxPicture() override;
 
   // The size the message asks for on a screen whose usable area is screenWidth x screenHeight: a

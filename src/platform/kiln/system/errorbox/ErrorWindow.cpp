@@ -17,9 +17,9 @@
 #include "backend/sdl/SdlWindow.h"
 #include "input/KeyCodes.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
-#include "kiln/system/errorbox/LocaleCopy.h"
 #include "kiln/system/desktop/VideoHold.h"
 #include "runtime/TopLevel.h"
+#include "runtime/UsersLocale.h"
 #include "runtime/Warning.h"
 
 namespace kiln::system::errorbox {
@@ -60,11 +60,8 @@ public:
     // start's line has said what there is to say.
     endingBefore_ = backend::sdl::setDisplayGoneEnding([](bool) { std::_Exit(runtime::fatalExitCode & 0xFF); });
     // The text library and its fonts load while the video starts: each is a good part of the wait.
-    // The thread reads the locale as it is now: the video's start switches the process's meanwhile.
-    const LocaleCopy locale;
     std::future<std::unique_ptr<ErrorBoxPicture>> made = std::async(std::launch::async, [&] {
-      const LocaleCopy::Use own(locale);
-      return ErrorBoxPicture::make(title, message);
+      return ErrorBoxPicture::make(title, message, runtime::usersLanguage());
     });
     videoHeld_ = system::desktop::holdVideo(nullptr);
     picture_ = made.get();

@@ -1,28 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdint>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backend/pango/PangoBoxText.h"
 #include "backend/pango/PangoHandles.h"
 #include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
-#include "kiln/system/errorbox/LocaleCopy.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/UsersLocale.h"
 #include "runtime/Utf16.h"
+#include "support/LocaleVariables.h"
 
 namespace {
 
 using kiln::system::errorbox::ErrorBoxPicture;
-using kiln::system::errorbox::LocaleCopy;
 using Look = ErrorBoxPicture::ButtonLook;
 using Part = ErrorBoxPicture::Part;
 
@@ -83,7 +81,7 @@ protected:
   // Drawn at the given size, or at the size it asks for on the screen.
   std::unique_ptr<ErrorBoxPicture> drawn(const std::string& text, int32_t width = 0, int32_t height = 0,
                                          Look ok = Look::Normal, Look close = Look::Normal) {
-    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, backend::pango::boxText());
+    std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, "", backend::pango::boxText());
     if (!picture) return nullptr;
     int32_t preferredWidth = 0, preferredHeight = 0;
     picture->preferredSize(kScreenWidth, kScreenHeight, preferredWidth, preferredHeight);
@@ -333,28 +331,48 @@ TEST_F(ErrorBoxPictureTest, SystemLettersHaveTheWeightAndStyleOfTheBoxsFont) {
   EXPECT_EQ(system.upright, own.upright);
 }
 
-// SDL's X11 video start switches the process's locale while the box's text is made on a thread:
-// the text is laid out in the language of the locale copied for that thread before, not in the
-// process's of the moment.
-TEST_F(ErrorBoxPictureTest, ItsLanguageIsThatOfTheLocaleCopiedForItsThread) {
-  const std::string process = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale (install-deps.sh makes it)";
-  const LocaleCopy german;
-  std::setlocale(LC_ALL, process.c_str());
-  const auto languageOf = [](const ErrorBoxPicture& picture) {
-    const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
-    const PangoLanguage* set = pango_context_get_language(pango_layout_get_context(text._native().layout));
-    return std::string(set ? pango_language_to_string(set) : "none set");
+// The text is in the player's language, as the environment names it, whether or not the system has
+// that locale: a character Chinese and Japanese share (直, U+76F4, in a Japanese folder name) is
+// laid out as Japanese for a Japanese player, which takes its Japanese form from a font that has
+// one, and as Chinese for a Chinese player. No font installed here draws the two forms apart, so
+// the language each is laid out in is what is compared. With no language named, Pango's own holds.
+TEST_F(ErrorBoxPictureTest, ItsLanguageIsThePlayers) {
+  struct Case {
+    const char *lcAll, *lang;
+    std::string context, shared;  // the layout's language, and the shared character's ("" unchecked)
   };
-  std::string onTheCopy;
-  std::thread([&] {
-    const LocaleCopy::Use own(german);
-    if (const std::unique_ptr<ErrorBoxPicture> picture = drawn(missing("/home/spiel"))) onTheCopy = languageOf(*picture);
-  }).join();
-  EXPECT_EQ(onTheCopy, "de-de");
-  const std::unique_ptr<ErrorBoxPicture> here = drawn(missing("/home/spiel"));
-  ASSERT_TRUE(here);
-  EXPECT_EQ(languageOf(*here), "c");
+  const Case cases[] = {
+      {nullptr, "ja_JP.UTF-8", "ja-jp", "ja-jp"},
+      {nullptr, "zh_CN.UTF-8", "zh-cn", "zh-cn"},
+      {"zh_TW.UTF-8", "ja_JP.UTF-8", "zh-tw", "zh-tw"},
+      {"", "ja_JP", "ja-jp", "ja-jp"},
+      {"C", "ja_JP.UTF-8", "none", ""},  // Pango takes the process locale's as it lays out
+  };
+  const std::string path = "/home/\u76F4\u5B50";  // 直子
+  const auto named = [](const PangoLanguage* language) {
+    return std::string(language ? pango_language_to_string(language) : "none");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "(unset)") + " " + c.lang);
+    const testsupport::LocaleVariables variables(c.lcAll, nullptr, c.lang);
+    const std::unique_ptr<ErrorBoxPicture> picture =
+        ErrorBoxPicture::make("Error", missing(path), runtime::languageOfTheEnvironment(), backend::pango::boxText());
+    ASSERT_TRUE(picture);
+    const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture->_message());
+    PangoLayout* layout = text._native().layout;
+    EXPECT_EQ(named(pango_context_get_language(pango_layout_get_context(layout))), c.context);
+    if (c.shared.empty()) continue;
+    const int shared = int(text.text().find("\u76F4"));
+    std::string laidOut = "not laid out";
+    PangoLayoutIter* runs = pango_layout_get_iter(layout);
+    do {
+      const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+      if (run && run->item->offset <= shared && shared < run->item->offset + run->item->length)
+        laidOut = named(run->item->analysis.language);
+    } while (pango_layout_iter_next_run(runs));
+    pango_layout_iter_free(runs);
+    EXPECT_EQ(laidOut, c.shared);
+  }
 }
 
 // A character no installed font has is drawn as the replacement glyph, and named as missing.
@@ -384,7 +402,7 @@ TEST_F(ErrorBoxPictureTest, ALoneHalfOfAPairIsOneReplacementCharacter) {
   ASSERT_TRUE(replaced);
   EXPECT_EQ(halved->_message().text(), replaced->_message().text());
   EXPECT_EQ(rowsOf(*halved), rowsOf(*replaced));
-  const std::unique_ptr<ErrorBoxPicture> titled = ErrorBoxPicture::make("Error " + half, message, backend::pango::boxText());
+  const std::unique_ptr<ErrorBoxPicture> titled = ErrorBoxPicture::make("Error " + half, message, "", backend::pango::boxText());
   ASSERT_TRUE(titled);
   EXPECT_EQ(titled->_title().text(), "Error " + replacement);
 }
