@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "kiln/system/errorbox/LocaleCopy.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/CarriedText.h"
 #include "runtime/Utf16.h"
+#include "runtime/Warning.h"
 
 namespace {
 
@@ -76,6 +79,31 @@ std::string pathOfLength(size_t length) {
   return path.substr(0, length);
 }
 
+// Whether the text laid out ends with `tail` (ASCII) at the paragraph's own level, left to right
+// inside no embedding, and reads it in order as drawn: each of its characters right of the one
+// before on its line, or on a line below.
+bool endsReadingInOrder(const ErrorBoxPicture& picture, const std::string& tail) {
+  const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
+  const std::string& laidOut = text.text();
+  if (laidOut.size() < tail.size() || laidOut.compare(laidOut.size() - tail.size(), tail.size(), tail) != 0) return false;
+  const int tailStart = static_cast<int>(laidOut.size() - tail.size());
+  PangoLayoutIter* runs = pango_layout_get_iter(text._native().layout);
+  bool baseLevel = true;
+  do {
+    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
+    if (run && run->item->offset + run->item->length > tailStart) baseLevel &= run->item->analysis.level == 0;
+  } while (pango_layout_iter_next_run(runs));
+  pango_layout_iter_free(runs);
+  std::optional<PangoRectangle> before;
+  for (int at = tailStart; at < static_cast<int>(laidOut.size()); ++at) {
+    PangoRectangle place{};
+    pango_layout_index_to_pos(text._native().layout, at, &place);
+    if (before && !(place.y > before->y || (place.y == before->y && place.x > before->x))) return false;
+    before = place;
+  }
+  return baseLevel;
+}
+
 class ErrorBoxPictureTest : public testing::Test {
 protected:
   void SetUp() override { resources::registerEmbeddedResources(); }
@@ -93,6 +121,11 @@ protected:
 
   static std::string missing(const std::string& path) {
     return "Cannot load the asset \"assets/images/block.png\" (" + path + "/assets/images/block.png): file not found";
+  }
+
+  // As the asset library says it: the id and the path carried from outside.
+  static std::string carriedMissing(const std::string& id, const std::string& path) {
+    return "Cannot load the asset \"" + runtime::carried(id) + "\" (" + runtime::carried(path) + "): file not found";
   }
 
   const std::string message = missing("/home/player/games/ozmira");
@@ -421,6 +454,48 @@ TEST_F(ErrorBoxPictureTest, AnOverrideTheCutLeavesOpenIsEndedBeforeTheMarker) {
   ASSERT_NE(marker, std::string::npos);
   EXPECT_EQ(laidOut.substr(marker - 4, 4), "x" + end);
   EXPECT_TRUE(endsWith(picture->_linesShown(), U"file not found"));
+}
+
+} // namespace
+
+namespace {
+
+// Text carried from outside keeps its direction controls to itself: the reason after it reads in
+// order, whatever the id or a folder holds or leaves open, where it shows whole and where the
+// middle gives way inside the path (its start kept, or its end, which an isolate cut away ends).
+TEST_F(ErrorBoxPictureTest, TheReasonReadsInOrderWhateverTheCarriedTextLeavesOpen) {
+  const std::string lre = "\u202A", rle = "\u202B", pdf = "\u202C", lro = "\u202D", rlo = "\u202E";
+  const std::string lri = "\u2066", rli = "\u2067", fsi = "\u2068", pdi = "\u2069";
+  std::vector<std::string> pieces = {rlo + "games", lre + "games", rle + "games", lro + "games", lri + "games",
+                                     rli + "games", fsi + "\u05E9games", std::string(1000, 'x') + rlo,
+                                     rle + "x" + pdi + "y", pdf + pdi + "x", "\u05E9\u05DC" + rle + "1",
+                                     "\u061C\u200F1" + rlo, lri + "x" + rle + "abc" + pdi};
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += i % 2 ? rlo : rli;
+  pieces.push_back(thousand);
+  // And pieces made at random of the controls, letters of both directions and digits.
+  const std::string alphabet[] = {lre, rle, pdf, lro, rlo, lri, rli, fsi, pdi, "\u200E", "\u200F", "\u061C",
+                                  "a", "\u05E9", "\u0627", "1", "/", " "};
+  std::mt19937 random(62);
+  for (int made = 0; made < 24; ++made) {
+    std::string piece;
+    for (size_t length = 1 + random() % 12; length > 0; --length) piece += alphabet[random() % std::size(alphabet)];
+    pieces.push_back(piece);
+  }
+  const std::string longFolder(3 * ErrorBoxPicture::kMostLaidOut, 'x'), tail = "): file not found";
+  for (const std::string& piece : pieces) {
+    SCOPED_TRACE(runtime::oneLine(piece.substr(0, 60)));
+    const std::string folder = "/home/" + piece + "/games";
+    const std::string cutAfterIt = "/home/" + piece + longFolder + "/games", cutBeforeIt = "/home/" + longFolder + piece;
+    for (const std::string& text : {carriedMissing(piece, "/home/games"), carriedMissing("block", folder),
+                                    carriedMissing(piece, cutAfterIt), carriedMissing("block", cutBeforeIt),
+                                    carriedMissing("block", "/" + lri + longFolder + piece)}) {
+      const std::unique_ptr<ErrorBoxPicture> picture = drawn(text);
+      ASSERT_TRUE(picture);
+      EXPECT_TRUE(endsReadingInOrder(*picture, tail)) << runtime::oneLine(picture->_message().text().substr(
+          picture->_message().text().size() - std::min<size_t>(80, picture->_message().text().size())));
+    }
+  }
 }
 
 } // namespace
