@@ -86,22 +86,15 @@ bool endsReadingInOrder(const ErrorBoxPicture& picture, const std::string& tail)
   const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
   const std::string& laidOut = text.text();
   if (laidOut.size() < tail.size() || laidOut.compare(laidOut.size() - tail.size(), tail.size(), tail) != 0) return false;
-  const int tailStart = static_cast<int>(laidOut.size() - tail.size());
-  PangoLayoutIter* runs = pango_layout_get_iter(text._native().layout);
-  bool baseLevel = true;
-  do {
-    const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(runs);
-    if (run && run->item->offset + run->item->length > tailStart) baseLevel &= run->item->analysis.level == 0;
-  } while (pango_layout_iter_next_run(runs));
-  pango_layout_iter_free(runs);
   std::optional<PangoRectangle> before;
-  for (int at = tailStart; at < static_cast<int>(laidOut.size()); ++at) {
+  for (size_t at = laidOut.size() - tail.size(); at < laidOut.size(); ++at) {
     PangoRectangle place{};
-    pango_layout_index_to_pos(text._native().layout, at, &place);
-    if (before && !(place.y > before->y || (place.y == before->y && place.x > before->x))) return false;
+    pango_layout_index_to_pos(text._native().layout, static_cast<int>(at), &place);
+    if (text._levelAt(at) != 0 || (before && !(place.y > before->y || (place.y == before->y && place.x > before->x))))
+      return false;
     before = place;
   }
-  return baseLevel;
+  return true;
 }
 
 class ErrorBoxPictureTest : public testing::Test {
