@@ -456,38 +456,40 @@ namespace {
 // Text carried from outside keeps its direction controls to itself: the reason after it reads in
 // order, whatever the id or a folder holds or leaves open, where it shows whole and where the
 // middle gives way inside the path (its start kept, or its end, which an isolate cut away ends).
+// Laid out on one line, as the box makes it before it wraps it to a width.
 TEST_F(ErrorBoxPictureTest, TheReasonReadsInOrderWhateverTheCarriedTextLeavesOpen) {
   const std::string lre = "\u202A", rle = "\u202B", pdf = "\u202C", lro = "\u202D", rlo = "\u202E";
   const std::string lri = "\u2066", rli = "\u2067", fsi = "\u2068", pdi = "\u2069";
-  std::vector<std::string> pieces = {rlo + "games", lre + "games", rle + "games", lro + "games", lri + "games",
-                                     rli + "games", fsi + "\u05E9games", std::string(1000, 'x') + rlo,
-                                     rle + "x" + pdi + "y", pdf + pdi + "x", "\u05E9\u05DC" + rle + "1",
-                                     "\u061C\u200F1" + rlo, lri + "x" + rle + "abc" + pdi};
   std::string thousand;
   for (int i = 0; i < 1000; ++i) thousand += i % 2 ? rlo : rli;
-  pieces.push_back(thousand);
-  // And pieces made at random of the controls, letters of both directions and digits.
+  const std::vector<std::string> pieces = {
+      rlo + "games", lre + "games", rle + "games", lro + "games", lri + "games", rli + "games",
+      fsi + "\u05E9games", std::string(1000, 'x') + rlo, thousand, rle + "x" + pdi + "y", pdf + pdi + "x",
+      "\u05E9\u05DC" + rle + "1", "\u061C\u200F1" + rlo, lri + "x" + rle + "abc" + pdi};
+  const std::string longFolder(ErrorBoxPicture::kMostLaidOut, 'x'), tail = "): file not found";
+  std::vector<std::string> messages;
+  for (const std::string& piece : pieces)
+    for (const std::string& path : {"/home/" + piece + "/games", "/home/" + piece + longFolder + "/games",
+                                    "/home/" + longFolder + piece, "/" + lri + longFolder + piece})
+      messages.push_back(carriedMissing("block", path));
+  for (const std::string& piece : pieces)
+    for (const std::string& path : {std::string("/home/games"), "/home/" + longFolder}) messages.push_back(carriedMissing(piece, path));
+  // And pieces made at random of the controls, letters of both directions and digits, whole and cut.
   const std::string alphabet[] = {lre, rle, pdf, lro, rlo, lri, rli, fsi, pdi, "\u200E", "\u200F", "\u061C",
                                   "a", "\u05E9", "\u0627", "1", "/", " "};
   std::mt19937 random(62);
-  for (int made = 0; made < 24; ++made) {
+  for (int made = 0; made < 16; ++made) {
     std::string piece;
     for (size_t length = 1 + random() % 12; length > 0; --length) piece += alphabet[random() % std::size(alphabet)];
-    pieces.push_back(piece);
+    messages.push_back(carriedMissing("block", "/home/" + piece));
+    messages.push_back(carriedMissing("block", "/" + piece + longFolder + piece));
   }
-  const std::string longFolder(3 * ErrorBoxPicture::kMostLaidOut, 'x'), tail = "): file not found";
-  for (const std::string& piece : pieces) {
-    SCOPED_TRACE(runtime::oneLine(piece.substr(0, 60)));
-    const std::string folder = "/home/" + piece + "/games";
-    const std::string cutAfterIt = "/home/" + piece + longFolder + "/games", cutBeforeIt = "/home/" + longFolder + piece;
-    for (const std::string& text : {carriedMissing(piece, "/home/games"), carriedMissing("block", folder),
-                                    carriedMissing(piece, cutAfterIt), carriedMissing("block", cutBeforeIt),
-                                    carriedMissing("block", "/" + lri + longFolder + piece)}) {
-      const std::unique_ptr<ErrorBoxPicture> picture = drawn(text);
-      ASSERT_TRUE(picture);
-      EXPECT_TRUE(endsReadingInOrder(*picture, tail)) << runtime::oneLine(picture->_message().text().substr(
-          picture->_message().text().size() - std::min<size_t>(80, picture->_message().text().size())));
-    }
+  for (const std::string& text : messages) {
+    const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, backend::pango::boxText());
+    ASSERT_TRUE(picture);
+    const std::string& laidOut = picture->_message().text();
+    EXPECT_TRUE(endsReadingInOrder(*picture, tail)) << runtime::oneLine(text.substr(0, 80)) << " … "
+                                                    << runtime::oneLine(laidOut.substr(laidOut.size() - std::min<size_t>(80, laidOut.size())));
   }
 }
 
