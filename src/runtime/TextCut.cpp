@@ -160,8 +160,8 @@ size_t certainStartBefore(std::string_view text, size_t from, size_t notBefore) 
 }
 
 // The end of the longest start of whole clusters that, with what ends the directions it leaves
-// open, fits in `room` bytes. Only the text up to a character past the room is read: where a
-// cluster ends depends on what follows it by one character, never more.
+// open, fits in `room` bytes. Only the text to two characters past the room is read: where a
+// cluster ends depends on the character after it, never on one further on.
 size_t keptStartEnd(std::string_view text, size_t room) {
   text = text.substr(0, room + 2 * kLongestCharacter);
   ClusterWalk walk(text);
