@@ -11,6 +11,7 @@
 
 #include "FuzzInput.h"
 #include "backend/sdl/VideoStart.h"
+#include "runtime/CarriedText.h"
 #include "runtime/HeldStandardError.h"
 
 namespace {
@@ -50,7 +51,7 @@ std::vector<std::string> expectedDrivers(const backend::sdl::DisplayEnvironment&
 
 std::string stood(const char* name, const Value& value) {
   if (!value) return std::string(name) + " is not set";
-  return std::string(name) + (value->empty() ? " is empty" : " is \"" + *value + "\"");
+  return std::string(name) + (value->empty() ? " is empty" : " is \"" + runtime::carried(*value) + "\"");
 }
 
 void checkTheLine(const backend::sdl::DisplayEnvironment& environment, const std::string& answer) {

@@ -3,8 +3,10 @@
 // writes at a start: the box lays out well-formed text of a capped length and draws within its
 // pixels, all of them opaque; no shown line reaches the window's edge, and the message's last
 // line always shows; the title bar spans the top with its title left of its close button; the
-// button lies inside the window below the text; and each part answers where it is drawn. The
-// fatal line of the message stays one line of a bounded length, the title-bar notice one line.
+// button lies inside the window below the text; and each part answers where it is drawn. Carried
+// in a message as an asset's id and path are (a flag of the input's), the text turns nothing
+// after it: the reason lies at the paragraph's own level, whole or cut. The fatal line of the message stays one line of a
+// bounded length, the title-bar notice one line.
 #include <fontconfig/fontconfig.h>
 #include <sanitizer/lsan_interface.h>
 
@@ -14,13 +16,16 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FuzzInput.h"
 #include "backend/wayland/TitleBarNotice.h"
 #include "backend/pango/PangoBoxText.h"
+#include "backend/pango/TextLayout.h"
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/CarriedText.h"
 #include "runtime/TopLevel.h"
 #include "runtime/Utf16.h"
 
@@ -83,21 +88,43 @@ __attribute__((no_sanitize("coverage", "address"))) bool everyPixelOpaque(const 
   return alpha == 0xFF000000;
 }
 
-void drawTheBox(fuzz::FuzzInput& input, const std::string& message) {
+// The window's size past the box's smallest and the looks of its buttons, as the input asks.
+struct Asked {
+  uint16_t width, height;
+  uint8_t ok, close;
+};
+
+constexpr std::string_view kReason = "): file not found";
+
+// The text as a message carries it, as an asset's id and its path, before the reason.
+std::string carriedInAMessage(const std::string& text) {
+  return "Cannot load the asset \"" + runtime::carried(text) + "\" (" + runtime::carried(text) + std::string(kReason);
+}
+
+std::unique_ptr<ErrorBoxPicture> drawTheBox(const Asked& asked, const std::string& message) {
   const std::string title = "Error";
-  const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, "", backend::pango::boxText());
+  std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make(title, message, "", backend::pango::boxText());
   check(picture != nullptr);  // the font is the program's own
   int32_t minimumWidth = 0, minimumHeight = 0;
   picture->minimumSize(minimumWidth, minimumHeight);
-  const int32_t width = minimumWidth + input.take<uint16_t>() % 2000;
-  const int32_t height = minimumHeight + input.take<uint16_t>() % 1200;
-  const auto ok = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
-  const auto close = static_cast<ErrorBoxPicture::ButtonLook>(input.take<uint8_t>() % 3);
+  const int32_t width = minimumWidth + asked.width % 2000, height = minimumHeight + asked.height % 1200;
+  const auto ok = static_cast<ErrorBoxPicture::ButtonLook>(asked.ok % 3);
+  const auto close = static_cast<ErrorBoxPicture::ButtonLook>(asked.close % 3);
   picture->draw(width, height, ok, close);
   check(picture->frameWidth() == width && picture->frameHeight() == height);
   check(everyPixelOpaque(*picture));
   checkTheText(*picture);
   checkTheParts(*picture);
+  return picture;
+}
+
+// After text carried from outside, whatever it holds, the reason is laid out at the paragraph's
+// own level: left to right, inside no embedding.
+void checkTheReasonAfterIt(const ErrorBoxPicture& picture) {
+  const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
+  const std::string& laidOut = text.text();
+  check(laidOut.size() >= kReason.size() && laidOut.compare(laidOut.size() - kReason.size(), kReason.size(), kReason) == 0);
+  for (size_t at = laidOut.size() - kReason.size(); at < laidOut.size(); ++at) check(text._levelAt(at) == 0);
 }
 
 // Cut before it is escaped, each byte kept taking at most four.
@@ -133,8 +160,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput input(data, size);
-  const std::string message = input.text();
-  drawTheBox(input, message);
+  const std::string text = input.text();
+  Asked asked{};
+  asked.width = input.take<uint16_t>();
+  asked.height = input.take<uint16_t>();
+  asked.ok = input.take<uint8_t>();
+  asked.close = input.take<uint8_t>();
+  const bool carried = input.flag();
+  const std::string message = carried ? carriedInAMessage(text) : text;
+  const std::unique_ptr<ErrorBoxPicture> picture = drawTheBox(asked, message);
+  if (carried) checkTheReasonAfterIt(*picture);
   writeTheLine(message);
   sayTheNotice(input.rest());
   return 0;

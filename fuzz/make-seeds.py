@@ -172,10 +172,10 @@ put("display_environment", "wayland-debug", "\0\0\1wayland-1\0\0\0\1/run/user/10
     "\1client\0\1\0\0\0\1" "0\0\0\0")
 put("window_arguments", "mistyped", "--window-widht=1280\n--window-Height=720\n--window-z=1\n--window-context=1")
 # error_box: the message to a NUL, the window's width and height past the box's smallest (two
-# bytes each), the looks of its OK and close buttons (a byte each), then what libdecor wrote at
-# the start.
+# bytes each), the looks of its OK and close buttons (a byte each), whether the message is carried
+# in one as an asset's id and path are (a byte's low bit), then what libdecor wrote at the start.
 put("error_box", "missing-file", b"Cannot load the asset \"assets/images/block.png\" (/home/player/ozmira/assets/"
-    b"images/block.png): file not found\0\xdc\0\0\0\1\0"
+    b"images/block.png): file not found\0\xdc\0\0\0\1\0\0"
     b"Couldn't open plugin directory: No such file or directory\n"
     b"No plugins found, falling back on no decorations\n")
 put("error_box", "kiosk-full-screen", b"two\nlines \xff\xfe bad bytes\0\xd0\x02\x42\x01\2\1")
@@ -186,6 +186,16 @@ put("error_box", "named-in-hebrew-and-arabic", "Cannot load the asset \"assets/i
     "ألعاب/assets/images/block.png): file not found\n\n\n\n".encode() + b"\0\0\0\0\0\1\0")
 put("error_box", "half-a-pair-in-a-folder", b"Cannot load the asset (/home/\xed\xa0\xbd/assets/images/block.png): "
     b"file not found\0\0\0\0\0\0\0")
+# As the asset library builds it, between the marks of what it carries: a folder that turns the
+# rest around, an id of a thousand openings, a run of flags past the cut.
+carried = lambda text: "\ufdd0" + text + "\ufdd1"
+put("error_box", "a-folder-turned-around", ("Cannot load the asset \"" + carried("block") + "\" (" +
+    carried("/home/\u202egnp.kcolb/\u2066x\u202by\u2069") + "): file not found").encode() + b"\0\0\0\0\0\0\0")
+put("error_box", "a-thousand-openings", ("Cannot load the asset \"" + carried("\u202b\u2067" * 500) + "\" (" +
+    carried("/home/x") + "): file not found").encode() + b"\0\0\0\0\0\0\0")
+put("error_box", "an-id-carried", "\u202egnp.kcolb\u2066x\u202by\u2069\u202a".encode() + b"\0\0\0\0\0\0\0\1")
+put("error_box", "flags-past-the-cut", ("Cannot load the asset \"" + carried("\U0001f1eb\U0001f1f7" * 1100) +
+    "\": it is not in the manifest").encode() + b"\0\0\0\0\0\0\0")
 put("error_box", "long-without-breaks", b"Cannot open /home/" + "游戏é".encode() * 1200 + b": file not found\0\0\0\0\0\0\0")
 put("gl_renderer", "llvmpipe", "llvmpipe (LLVM 15.0.6, 256 bits)")
 put("gl_renderer", "softpipe", "softpipe")

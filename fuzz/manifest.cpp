@@ -1,10 +1,11 @@
 // The asset manifest reader on any text: a manifest whose paths stay under the root, or the one
-// documented message naming the file as a player would type it.
+// documented message naming the file as a player would type it, carried as text from outside.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "kiln/utils/AssetManifest.h"
+#include "runtime/CarriedText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   const auto manifest = kiln::utils::AssetManifest::parse(text, path, error);
   if (!manifest) {
-    if (error.rfind("Invalid asset manifest \"game/manifest/default.json\": ", 0) != 0) std::abort();
+    const std::string named = "Invalid asset manifest \"" + runtime::carried("game/manifest/default.json") + "\": ";
+    if (error.rfind(named, 0) != 0) std::abort();
     return 0;
   }
   for (const auto& asset : manifest->assets) {

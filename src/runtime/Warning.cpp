@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "runtime/CarriedText.h"
 #include "runtime/HeldStandardError.h"
+#include "runtime/TextDirections.h"
 #include "runtime/Utf16.h"
 
 namespace runtime {
@@ -22,37 +24,55 @@ WarningSink& currentSink() {
   return sink;
 }
 
-void appendByteEscape(std::string& out, unsigned char byte) {
-  static constexpr char digits[] = "0123456789abcdef";
-  out += "\\x";
-  out += digits[byte >> 4];
-  out += digits[byte & 15];
+void appendHex(std::string& out, uint32_t value, int digits) {
+  static constexpr char hex[] = "0123456789abcdef";
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+// "\u202e" for a direction control (two or three bytes, below U+10000).
+void appendCharacterEscape(std::string& out, std::string_view character) {
+  const auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(character[at])); };
+  const uint32_t code = character.size() == 2 ? (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F)
+                                              : (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  out += "\\u";
+  appendHex(out, code, 4);
+}
+
+// The character at `at` as oneLine writes it, appended to out; answers its bytes.
+size_t appendOneLine(std::string& out, std::string_view text, size_t at) {
+  if (const size_t mark = carriedMarkLength(text, at)) return mark;
+  if (const size_t control = directionControlLength(text, at)) {
+    appendCharacterEscape(out, text.substr(at, control));
+    return control;
+  }
+  const auto byte = static_cast<unsigned char>(text[at]);
+  const size_t length = utf16::wellFormedLength(text, at);
+  const bool c1Control = byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+  if (byte == '\\') out += "\\\\";
+  else if (byte == '\n') out += "\\n";
+  else if (byte == '\t') out += "\\t";
+  else if (byte == '\r') out += "\\r";
+  else if (byte < 0x20 || byte == 0x7F || length == 0 || c1Control) {
+    out += "\\x";
+    appendHex(out, byte, 2);
+  } else {
+    out.append(text.substr(at, length));
+    return length;
+  }
+  return 1;  // one byte escaped: the second byte of a C1 control follows on its own
 }
 
 } // namespace
 
-// Warnings echo outside text (addresses, saved data, arguments): its control characters and
-// bytes that are no UTF-8 are written as escapes, so a warning stays one line of text and puts
-// nothing raw on a terminal. A backslash is doubled, so that every escape reads one way.
+// Warnings echo outside text (addresses, saved data, arguments): its control characters, its
+// direction controls and bytes that are no UTF-8 are written as escapes, so a warning stays one
+// line of text that reads in the order it was written, and puts nothing raw on a terminal. A
+// backslash is doubled, so that every escape reads one way. The marks around a carried piece are
+// the box's: they are left out.
 std::string oneLine(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const size_t length = utf16::wellFormedLength(text, i);
-    const bool c1Control = byte == 0xC2 && length == 2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
-    if (byte == '\\') out += "\\\\";
-    else if (byte == '\n') out += "\\n";
-    else if (byte == '\t') out += "\\t";
-    else if (byte == '\r') out += "\\r";
-    else if (byte < 0x20 || byte == 0x7F || length == 0 || c1Control) appendByteEscape(out, byte);
-    else {
-      out.append(text.substr(i, length));
-      i += length;
-      continue;
-    }
-    ++i;  // one byte escaped: the second byte of a C1 control follows on its own
-  }
+  for (size_t at = 0; at < text.size();) at += appendOneLine(out, text, at);
   return out;
 }
 

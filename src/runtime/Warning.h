@@ -27,7 +27,8 @@ using WarningSink = std::function<void(std::string_view area, std::string_view t
 
 void warn(WarningArea area, std::string_view text);
 
-// The text as warn writes it: control characters and bytes that are no UTF-8 as escapes.
+// The text as warn writes it: control characters, direction controls and bytes that are no
+// UTF-8 as escapes, the marks around carried pieces (CarriedText.h) left out.
 std::string oneLine(std::string_view text);
 
 // Replaces where warnings go (an empty sink restores standard error) and

@@ -242,19 +242,21 @@ TEST_F(GameStartEndToEndTest, WithoutItsTextLibraryTheBoxSaysWhyItCannotShowAndT
   }
 }
 
-// A game unpacked into a folder whose name holds a newline and a terminal's colour sequence: the
-// fatal line names the picture's path as a player would type it, on one line, nothing raw in it.
+// A game unpacked into a folder whose name holds a newline, a terminal's colour sequence and a
+// right-to-left override: the fatal line names the picture's path as a player would type it, on
+// one line, nothing raw in it (a log viewer that orders text would turn the rest around).
 TEST_F(GameStartEndToEndTest, AFatalErrorFromAStrangelyNamedFolderIsOneEscapedLine) {
   if (screen.windowManagerRuns()) GTEST_SKIP() << "a window manager runs: the box would show";
-  const std::string name = "two\nlines \x1B[31mred";
+  const std::string name = "two\nlines \x1B[31mred \u202Egnp";
   GameProcess game(gameWith([](const fs::path& picture) { fs::remove(picture); }, name), storage.folder(), {}, {});
-  const std::string shownFolder = (storage.folder() / "two\\nlines \\x1b[31mred").string();
+  const std::string shownFolder = (storage.folder() / "two\\nlines \\x1b[31mred \\u202egnp").string();
   const std::string error = std::string("Error: Cannot load the asset \"") + kPicture + "\" (" + shownFolder + "/" +
                             kPicture + "): file not found\n";
   EXPECT_EQ(game.waitForExit(60s), 255) << game.errors();
   ASSERT_NE(game.errors().find(error), std::string::npos) << game.errors();
   EXPECT_EQ(game.errors().substr(game.errors().find(error)), error) << game.errors();
   EXPECT_EQ(game.errors().find('\x1B'), std::string::npos) << game.errors();
+  EXPECT_EQ(game.errors().find("\u202E"), std::string::npos) << game.errors();
 }
 
 } // namespace

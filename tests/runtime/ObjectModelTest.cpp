@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/CarriedText.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Make.h"
 #include "runtime/Resource.h"
@@ -104,6 +105,9 @@ TEST(ObjectModel, TheFatalLineIsEscapedAsWarningsAreAndTheBoxGetsTheTextAsItIs) 
   const Reported reported = reportedFatal(message);
   EXPECT_EQ(reported.line, "Error: Cannot load \"/home/p/two\\nlines \\x1b[31mred/assets/a.png\": file not found\n");
   EXPECT_EQ(reported.shown, std::vector<std::string>{message});
+  // A folder named to turn the line around, carried: the line shows its control, not the marks.
+  const std::string turned = "Cannot load \"" + runtime::carried("/home/\u202Egnp.a") + "\": file not found";
+  EXPECT_EQ(reportedFatal(turned).line, "Error: Cannot load \"/home/\\u202egnp.a\": file not found\n");
 }
 
 // An asset id of a megabyte of NULs, each escaped in four bytes: the line keeps the message's

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -51,6 +52,10 @@ TEST(TextCut, EachKeptPartReadsInItsOwnDirectionAndHoldsWholeCharacters) {
       // The end's own pair stays; its endings of nothing go.
       {"the end's own override", letters(9000) + kPdf + kRlo + "elif" + kPdf + kPdi + kReason, letters(4096),
        letters(4064) + kRlo + "elif" + kPdf + kReason},
+      // An embedding the end opens inside an isolate cut away goes with the isolate's ending,
+      // which would have ended it.
+      {"the end's own embedding in an isolate cut away", kRli + letters(9000) + kRle + "elif" + kPdi + kReason,
+       kRli + letters(4090) + kPdi, letters(4070) + "elif" + kReason},
       // A letter and its marks, an emoji sequence and a flag stay whole or go whole.
       {"combining marks at the start's cut", letters(4094) + "e\u0301" + letters(9000) + kReason, letters(4094),
        letters(4080) + kReason},
@@ -90,6 +95,31 @@ TEST(TextCut, ATextThatFitsIsKeptAsItIsEndingsAndAll) {
 TEST(TextCut, BytesThatStartNoCharacterAreKeptAsTheyAre) {
   const std::string broken = letters(4094) + "\xFF\xC3" + "e\u0301" + letters(9000) + "\xED\xA0\x80" + kReason;
   EXPECT_EQ(cutInTheMiddle(broken, kMost), letters(4094) + "\xFF\xC3" + kMarker + letters(4077) + "\xED\xA0\x80" + kReason);
+}
+
+// Each cluster is walked over once and each mark followed once, whatever the text: a run of flags
+// is not paired again from its start at every pair, a letter's marks not read again at each one.
+TEST(TextCut, TakesTimeInProportionToTheText) {
+  const struct {
+    const char* what;
+    std::string repeated;
+  } cases[] = {
+      {"flags", kFrance},
+      {"combining marks", "\u0301"},
+      {"combining marks on letters", "e\u0301\u0302"},
+      {"direction controls", kRlo + kLri + kPdf + "\u200F" + kPdi + kFsi},
+      {"other controls", "\x01\r\n\x7F\u0085"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = times(c.repeated, (4 << 20) / c.repeated.size()) + kReason;
+    const auto started = std::chrono::steady_clock::now();
+    const std::string cut = cutInTheMiddle(text, kMost);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::milliseconds(100));
+    EXPECT_LE(cut.size(), kMost + kMarker.size());
+    EXPECT_EQ(cut.substr(cut.size() - kReason.size()), kReason);
+  }
 }
 
 // Openings without end fill the start: it keeps fewer letters, so that it and its endings

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "runtime/CarriedText.h"
 #include "runtime/Warning.h"
 #include "support/WarningRecorder.h"
 
@@ -48,6 +49,14 @@ TEST(Warning, ControlCharactersAndBytesThatAreNoUtf8ShowEscapedOnOneLine) {
       {"C1 \xC2\x9B" "31m", "C1 \\xc2\\x9b31m"},
       {"no-break\xC2\xA0space", "no-break\xC2\xA0space"},
       {"C:\\temp\\n", "C:\\\\temp\\\\n"},  // a backslash given is doubled: "\n" above is the newline
+      // Direction controls, which would turn the rest of the line around where a viewer orders it.
+      {"\u202Egnp.kcolb", "\\u202egnp.kcolb"},
+      {"\u202A\u202B\u202C\u202D", "\\u202a\\u202b\\u202c\\u202d"},
+      {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+      {"\u200E\u200F\u061C", "\\u200e\\u200f\\u061c"},
+      {"\u2065\u206A\u202F\u200D", "\u2065\u206A\u202F\u200D"},  // their neighbours stay
+      // The marks around a carried piece are the box's; one of the piece's own was replaced.
+      {"the asset \"" + runtime::carried("a\u202Eb\uFDD1") + "\"", "the asset \"a\\u202eb\uFFFD\""},
   };
   {
     testsupport::WarningRecorder recorder;

@@ -112,4 +112,13 @@ TextLayout::Face TextLayout::_faceAt(size_t byte) const {
   return face;
 }
 
+int TextLayout::_levelAt(size_t byte) const {
+  int level = -1;
+  forEachRun(native_->layout, [&](const PangoGlyphItem& run) {
+    if (byte >= size_t(run.item->offset) && byte < size_t(run.item->offset + run.item->length))
+      level = run.item->analysis.level;
+  });
+  return level;
+}
+
 } // namespace backend::pango

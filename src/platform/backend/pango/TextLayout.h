@@ -44,6 +44,9 @@ public:
   };
   // The font of the run that draws the text's byte (an empty family where none does).
   Face _faceAt(size_t byte) const;
+  // The bidirectional level the text's byte is laid out at (0 left to right in no embedding);
+  // -1 where no run draws it.
+  int _levelAt(size_t byte) const;
   struct Native;
   const Native& _native() const { return *native_; }
 

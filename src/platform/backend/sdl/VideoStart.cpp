@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "runtime/AsciiCase.h"
+#include "runtime/CarriedText.h"
 #include "runtime/EndingOnSignals.h"
 #include "runtime/HeldStandardError.h"
 #include "runtime/TopLevel.h"
@@ -36,7 +37,7 @@ bool waylandReachable(const DisplayEnvironment& environment) {
 std::string described(const char* name, const std::optional<std::string>& value) {
   if (!value) return std::string(name) + " is not set";
   if (value->empty()) return std::string(name) + " is empty";
-  return std::string(name) + " is \"" + *value + "\"";
+  return std::string(name) + " is \"" + runtime::carried(*value) + "\"";
 }
 
 std::string waylandLookedAt(const DisplayEnvironment& environment) {

@@ -9,6 +9,7 @@
 #include "backend/audio/VorbisDecoder.h"
 #include "kiln/system/files/ShownPath.h"
 
+#include "runtime/CarriedText.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
 #include "runtime/Make.h"
@@ -74,8 +75,9 @@ std::vector<std::string> AssetLibrary::list(const std::string& type) const {
 }
 
 std::string AssetLibrary::describe(const AssetEntry& entry) const {
-  if (!entry.className.empty()) return "the asset \"" + entry.id + "\" (class " + entry.className + ")";
-  return "the asset \"" + entry.id + "\" (" + system::files::shownPath(manifest_->rootPath + entry.path) + ")";
+  const std::string asset = "the asset \"" + runtime::carried(entry.id) + "\" (";
+  if (!entry.className.empty()) return asset + "class " + runtime::carried(entry.className) + ")";
+  return asset + runtime::carried(system::files::shownPath(manifest_->rootPath + entry.path)) + ")";
 }
 
 std::shared_ptr<runtime::Bytes> AssetLibrary::loadBytes(const AssetEntry& entry, std::string& reason) const {
@@ -192,7 +194,7 @@ int64_t AssetLibrary::sizeOf(const std::string& id) const {
 
 void AssetLibrary::preload(const std::string& id) {
   const AssetEntry* entry = find(id);
-  if (!entry) throw runtime::Exception(runtime::Dyn("Cannot preload the asset \"" + id + "\": it is not in the manifest"));
+  if (!entry) throw runtime::Exception(runtime::Dyn("Cannot preload the asset \"" + runtime::carried(id) + "\": it is not in the manifest"));
   std::string reason;
   bool loaded = false;
   if (entry->type == "IMAGE" && entry->className.empty() && sizeOf(id) >= threadedImageBytes) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "kiln/system/files/ShownPath.h"
+#include "runtime/CarriedText.h"
 #include "runtime/Make.h"
 
 namespace kiln::utils {
@@ -41,7 +42,7 @@ std::string rootOf(const std::string& manifestPath) {
 
 std::string describe(size_t index, const Json& entry) {
   if (entry.is_object() && entry.contains("id") && entry["id"].is_string() && !entry["id"].get<std::string>().empty())
-    return "asset \"" + entry["id"].get<std::string>() + "\"";
+    return "asset \"" + runtime::carried(entry["id"].get<std::string>()) + "\"";
   return "asset " + std::to_string(index + 1);
 }
 
@@ -61,12 +62,12 @@ std::string checkEntry(size_t index, const Json& entry, AssetEntry& out) {
   out.id = entry["id"].get<std::string>();
   if (!entry.contains("type") || !entry["type"].is_string()) return what + " has no \"type\" text";
   out.type = entry["type"].get<std::string>();
-  if (!AssetManifest::isKnownType(out.type)) return what + " has the unknown type \"" + out.type + "\"";
+  if (!AssetManifest::isKnownType(out.type)) return what + " has the unknown type \"" + runtime::carried(out.type) + "\"";
   if (!optionalString(entry, "path", out.path)) return what + ": \"path\" is not a text";
   if (!optionalString(entry, "className", out.className)) return what + ": \"className\" is not a text";
   if (out.path.empty() && out.className.empty()) return what + " has neither \"path\" nor \"className\"";
   if (!out.path.empty() && !staysUnderRoot(out.path))
-    return what + ": the path \"" + out.path + "\" must be relative to the asset root, without \"..\"";
+    return what + ": the path \"" + runtime::carried(out.path) + "\" must be relative to the asset root, without \"..\"";
   if (entry.contains("preload")) {
     if (!entry["preload"].is_boolean()) return what + ": \"preload\" is not true or false";
     out.preload = entry["preload"].get<bool>();
@@ -164,7 +165,7 @@ bool readWholeFile(const std::string& path, uintmax_t maxBytes, runtime::Bytes& 
 std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, std::string& error) {
   std::string text, reason;
   if (!readWholeFile(path, maxFileBytes("TEXT"), text, reason)) {
-    error = "Cannot read the asset manifest \"" + system::files::shownPath(path) + "\": " + reason;
+    error = "Cannot read the asset manifest \"" + runtime::carried(system::files::shownPath(path)) + "\": " + reason;
     return nullptr;
   }
   return parse(text, path, error);
@@ -172,14 +173,14 @@ std::shared_ptr<AssetManifest> AssetManifest::fromFile(const std::string& path, 
 
 std::shared_ptr<AssetManifest> AssetManifest::parse(const std::string& text, const std::string& manifestPath,
                                                     std::string& error) {
-  const std::string prefix = "Invalid asset manifest \"" + system::files::shownPath(manifestPath) + "\": ";
+  const std::string prefix = "Invalid asset manifest \"" + runtime::carried(system::files::shownPath(manifestPath)) + "\": ";
   Json json;
   try {
     json = Json::parse(text);
   } catch (const Json::exception& failure) {  // syntax, and numbers beyond a double (out_of_range)
     std::string why = failure.what();
     if (why.rfind("[json.exception.", 0) == 0 && why.find("] ") != std::string::npos) why = why.substr(why.find("] ") + 2);
-    error = prefix + why;
+    error = prefix + runtime::carried(why);  // it quotes what it last read
     return nullptr;
   }
   if (!json.is_object()) {
@@ -206,11 +207,11 @@ std::shared_ptr<AssetManifest> AssetManifest::parse(const std::string& text, con
     AssetEntry entry;
     const std::string why = checkEntry(index, assets[index], entry);
     if (!why.empty()) {
-      error = prefix + why;
+      error = prefix + why;  // it quotes what it last read
       return nullptr;
     }
     if (!ids.insert(entry.id).second) {
-      error = prefix + "the id \"" + entry.id + "\" is listed twice";
+      error = prefix + "the id \"" + runtime::carried(entry.id) + "\" is listed twice";
       return nullptr;
     }
     manifest->assets.push_back(std::move(entry));

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "backend/sdl/VideoStart.h"
+#include "runtime/CarriedText.h"
+#include "runtime/Warning.h"
 #include "runtime/WatchedThread.h"
 
 namespace {
@@ -111,8 +113,12 @@ TEST(VideoStartReason, NamesWhatWasLookedAtAndWhatAnswered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(noDisplayReason(c.environment, c.answers), c.reason);
+    EXPECT_EQ(runtime::oneLine(noDisplayReason(c.environment, c.answers)), c.reason);
   }
+  // Each value is carried from outside: its direction controls turn nothing after it in the box.
+  const std::string named = noDisplayReason({Value(":0\u202E"), Value("wl-x"), unset, Value("run"), Value("x11")}, {});
+  for (const char* value : {":0\u202E", "wl-x", "run", "x11"})
+    EXPECT_NE(named.find("\"" + runtime::carried(value) + "\""), std::string::npos) << value;
 }
 
 // Once the video has ended (between the game's window and the box's), the box would be seen on

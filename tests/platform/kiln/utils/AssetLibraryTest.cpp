@@ -13,8 +13,10 @@
 #include "lumo/media/Sound.h"
 #include "lumo/utils/Assets.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/CarriedText.h"
 #include "runtime/Exception.h"
 #include "runtime/Resource.h"
+#include "runtime/Warning.h"
 #include "support/WarningRecorder.h"
 
 namespace {
@@ -22,6 +24,7 @@ namespace {
 using kiln::utils::AssetLibrary;
 using kiln::utils::AssetManifest;
 using kiln::utils::Assets;
+using runtime::carried;
 using testing_assets::AssetFolder;
 
 // The message a manifest gives, or "" when it is accepted.
@@ -87,8 +90,8 @@ TEST(AssetManifest, BrokenManifestsGiveOneMessageNamingTheFile) {
   };
   for (const Case& test : cases) {
     const std::string error = manifestError(test.json);
-    EXPECT_EQ(error.rfind("Invalid asset manifest \"/game/manifest/default.json\": ", 0), 0u) << error;
-    EXPECT_NE(error.find(test.says), std::string::npos) << test.json << " -> " << error;
+    EXPECT_EQ(error.rfind("Invalid asset manifest \"" + carried("/game/manifest/default.json") + "\": ", 0), 0u) << error;
+    EXPECT_NE(runtime::oneLine(error).find(test.says), std::string::npos) << test.json << " -> " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
   EXPECT_EQ(manifestError(R"({"assets": [{"id": "a", "path": "dots..in/name.png", "type": "IMAGE"}]})"), "");
@@ -98,7 +101,7 @@ TEST(AssetManifest, AMissingManifestIsNamed) {
   AssetFolder folder;
   std::string error;
   EXPECT_FALSE(AssetManifest::fromFile(folder.manifestPath(), error));
-  EXPECT_EQ(error, "Cannot read the asset manifest \"" + folder.manifestPath() + "\": file not found");
+  EXPECT_EQ(error, "Cannot read the asset manifest \"" + carried(folder.manifestPath()) + "\": file not found");
   std::filesystem::create_directories(folder.manifestPath());
   EXPECT_FALSE(AssetManifest::fromFile(folder.manifestPath(), error));
   EXPECT_NE(error.find("is a folder"), std::string::npos);
@@ -218,7 +221,7 @@ TEST_F(AssetLibraryTest, ADeviceOrAnOversizedFileIsRefusedAsAMissingOneIs) {
       library->preload(test.id);
       ADD_FAILURE() << "preloaded";
     } catch (const runtime::Exception& error) {
-      EXPECT_NE(std::string(error.what()).find(folder.root() + test.file + "): " + test.says), std::string::npos)
+      EXPECT_NE(std::string(error.what()).find(carried(folder.root() + test.file) + "): " + test.says), std::string::npos)
           << error.what();
     }
   }
@@ -231,7 +234,7 @@ TEST_F(AssetLibraryTest, PreloadingAMissingOrCorruptImageThrowsTheMessage) {
       ADD_FAILURE() << id << " preloaded";
     } catch (const runtime::Exception& error) {
       const std::string text = error.what();
-      EXPECT_EQ(text.rfind("Cannot load the asset \"" + std::string(id) + "\" (" + folder.root() + id + "): ", 0), 0u)
+      EXPECT_EQ(text.rfind("Cannot load the asset \"" + carried(id) + "\" (" + carried(folder.root() + id) + "): ", 0), 0u)
           << text;
     }
   }
@@ -405,7 +408,8 @@ TEST_F(ThreadedImages, ABrokenLargeFileIsFatalWhenTheLibrarySettles) {
   } catch (const runtime::Exception& error) {
     message = error.what();
   }
-  EXPECT_EQ(message.rfind("Cannot load the asset \"broken\" (" + folder.root() + "assets/broken.png): ", 0), 0u) << message;
+  EXPECT_EQ(message.rfind("Cannot load the asset \"" + carried("broken") + "\" (" + carried(folder.root() + "assets/broken.png") + "): ", 0), 0u)
+      << message;
   EXPECT_TRUE(library->settlePreloads());
 }
 
@@ -420,9 +424,9 @@ TEST(Assets, LibraryLoadFailuresNameTheManifest) {
     }
     return std::string("no error");
   };
-  EXPECT_EQ(messageOf(), "Cannot read the asset manifest \"" + folder.manifestPath("broken") + "\": file not found");
+  EXPECT_EQ(messageOf(), "Cannot read the asset manifest \"" + carried(folder.manifestPath("broken")) + "\": file not found");
   folder.writeManifest("{\"assets\": [}", "broken");
-  EXPECT_EQ(messageOf().rfind("Invalid asset manifest \"" + folder.manifestPath("broken") + "\": ", 0), 0u);
+  EXPECT_EQ(messageOf().rfind("Invalid asset manifest \"" + carried(folder.manifestPath("broken")) + "\": ", 0), 0u);
   EXPECT_EQ(Assets::getLibrary("broken"), nullptr);
   Assets::libraryPaths().erase("broken");
   EXPECT_EQ(messageOf(), "Cannot load the asset library \"broken\": no manifest path is set for it");
@@ -450,9 +454,9 @@ TEST(Assets, MessagesShowAPathWithoutItsFolderDots) {
   };
   std::string error;
   EXPECT_FALSE(AssetManifest::fromFile(root + "manifest/missing.json", error));
-  EXPECT_EQ(error, "Cannot read the asset manifest \"" + folder.root() + "manifest/missing.json\": file not found");
+  EXPECT_EQ(error, "Cannot read the asset manifest \"" + carried(folder.root() + "manifest/missing.json") + "\": file not found");
   EXPECT_FALSE(AssetManifest::fromFile(root + "manifest/broken.json", error));
-  EXPECT_EQ(error.rfind("Invalid asset manifest \"" + folder.root() + "manifest/broken.json\": ", 0), 0u) << error;
+  EXPECT_EQ(error.rfind("Invalid asset manifest \"" + carried(folder.root() + "manifest/broken.json") + "\": ", 0), 0u) << error;
 
   auto manifest = AssetManifest::fromFile(root + "manifest/default.json", error);
   ASSERT_TRUE(manifest) << error;
@@ -463,7 +467,7 @@ TEST(Assets, MessagesShowAPathWithoutItsFolderDots) {
   EXPECT_EQ(warnings.text(),
             "kiln: cannot load the asset \"gone\" (" + folder.root() + "assets/images/gone.png): file not found\n");
   EXPECT_EQ(fatalOf([&] { library->preload("broken"); })
-                .rfind("Cannot load the asset \"broken\" (" + folder.root() + "assets/images/broken.png): ", 0),
+                .rfind("Cannot load the asset \"" + carried("broken") + "\" (" + carried(folder.root() + "assets/images/broken.png") + "): ", 0),
             0u);
 }
 

@@ -5,6 +5,7 @@
 #include "kiln/utils/Preloader.h"
 #include "platform/kiln/utils/AssetFolder.h"
 #include "platform/kiln/utils/DecodeGate.h"
+#include "runtime/CarriedText.h"
 #include "runtime/Exception.h"
 #include "runtime/TopLevel.h"
 
@@ -154,7 +155,8 @@ TEST_F(PreloaderTest, ABrokenManifestIsFatalWithItsPath) {
     ADD_FAILURE() << "no error";
   } catch (const runtime::Exception& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Invalid asset manifest \"" + folder.manifestPath() + "\": the id \"a\" is listed twice");
+              "Invalid asset manifest \"" + runtime::carried(folder.manifestPath()) + "\": the id \"" +
+                  runtime::carried("a") + "\" is listed twice");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kiln/system/errorbox/BoxTextModule.h"
+#include "runtime/CarriedText.h"
 #include "runtime/Resource.h"
 #include "runtime/TextCut.h"
 #include "runtime/Utf16.h"
@@ -33,8 +34,10 @@ void addOnce(std::vector<char32_t>& characters, char32_t c) {
 // line (line ends there would each add a blank line and push the reason out), its other line ends
 // as line separators (Pango gives way in the middle of one paragraph, and shows every paragraph's
 // first line), NUL, which no font has, and a lone half of a surrogate pair as the replacement
-// character; well-formed, and capped: laid out whole, a message of many thousand characters
-// without a break keeps Pango for seconds before the box shows, where a real one is a few lines.
+// character; each piece carried from outside isolated, so that its direction controls turn
+// nothing after it; well-formed, and capped: laid out whole, a message of many thousand
+// characters without a break keeps Pango for seconds before the box shows, where a real one is a
+// few lines.
 std::string shownText(const std::string& text, std::vector<char32_t>& missing) {
   std::u16string shown;
   for (char16_t c : runtime::utf16::fromUtf8(text)) {
@@ -48,7 +51,8 @@ std::string shownText(const std::string& text, std::vector<char32_t>& missing) {
     shown += c;
   }
   while (!shown.empty() && (shown.back() == u'\u2028' || shown.back() == u' ')) shown.pop_back();
-  return runtime::cutInTheMiddle(runtime::utf16::toWellFormedUtf8(runtime::utf16::toUtf8(shown)), ErrorBoxPicture::kMostLaidOut);
+  const std::string isolated = runtime::withCarriedIsolated(runtime::utf16::toWellFormedUtf8(runtime::utf16::toUtf8(shown)));
+  return runtime::cutInTheMiddle(isolated, ErrorBoxPicture::kMostLaidOut);
 }
 
 bool inside(const render::PixelClip& area, double x, double y) {

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "kiln/system/errorbox/ErrorBoxPicture.h"
 #include "platform/kiln/system/errorbox/MachineFonts.h"
 #include "resources/EmbeddedResources.h"
+#include "runtime/CarriedText.h"
 #include "runtime/UsersLocale.h"
 #include "runtime/Utf16.h"
+#include "runtime/Warning.h"
 #include "support/LocaleVariables.h"
 
 namespace {
@@ -74,6 +77,24 @@ std::string pathOfLength(size_t length) {
   return path.substr(0, length);
 }
 
+// Whether the text laid out ends with `tail` (ASCII) at the paragraph's own level, left to right
+// inside no embedding, and reads it in order as drawn: each of its characters right of the one
+// before on its line, or on a line below.
+bool endsReadingInOrder(const ErrorBoxPicture& picture, const std::string& tail) {
+  const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture._message());
+  const std::string& laidOut = text.text();
+  if (laidOut.size() < tail.size() || laidOut.compare(laidOut.size() - tail.size(), tail.size(), tail) != 0) return false;
+  std::optional<PangoRectangle> before;
+  for (size_t at = laidOut.size() - tail.size(); at < laidOut.size(); ++at) {
+    PangoRectangle place{};
+    pango_layout_index_to_pos(text._native().layout, static_cast<int>(at), &place);
+    if (text._levelAt(at) != 0 || (before && !(place.y > before->y || (place.y == before->y && place.x > before->x))))
+      return false;
+    before = place;
+  }
+  return true;
+}
+
 class ErrorBoxPictureTest : public testing::Test {
 protected:
   void SetUp() override { resources::registerEmbeddedResources(); }
@@ -91,6 +112,11 @@ protected:
 
   static std::string missing(const std::string& path) {
     return "Cannot load the asset \"assets/images/block.png\" (" + path + "/assets/images/block.png): file not found";
+  }
+
+  // As the asset library says it: the id and the path carried from outside.
+  static std::string carriedMissing(const std::string& id, const std::string& path) {
+    return "Cannot load the asset \"" + runtime::carried(id) + "\" (" + runtime::carried(path) + "): file not found";
   }
 
   const std::string message = missing("/home/player/games/ozmira");
@@ -439,6 +465,50 @@ TEST_F(ErrorBoxPictureTest, AnOverrideTheCutLeavesOpenIsEndedBeforeTheMarker) {
   ASSERT_NE(marker, std::string::npos);
   EXPECT_EQ(laidOut.substr(marker - 4, 4), "x" + end);
   EXPECT_TRUE(endsWith(picture->_linesShown(), U"file not found"));
+}
+
+} // namespace
+
+namespace {
+
+// Text carried from outside keeps its direction controls to itself: the reason after it reads in
+// order, whatever the id or a folder holds or leaves open, where it shows whole and where the
+// middle gives way inside the path (its start kept, or its end, which an isolate cut away ends).
+// Laid out on one line, as the box makes it before it wraps it to a width.
+TEST_F(ErrorBoxPictureTest, TheReasonReadsInOrderWhateverTheCarriedTextLeavesOpen) {
+  const std::string lre = "\u202A", rle = "\u202B", pdf = "\u202C", lro = "\u202D", rlo = "\u202E";
+  const std::string lri = "\u2066", rli = "\u2067", fsi = "\u2068", pdi = "\u2069";
+  std::string thousand;
+  for (int i = 0; i < 1000; ++i) thousand += i % 2 ? rlo : rli;
+  const std::vector<std::string> pieces = {
+      rlo + "games", lre + "games", rle + "games", lro + "games", lri + "games", rli + "games",
+      fsi + "\u05E9games", std::string(1000, 'x') + rlo, thousand, rle + "x" + pdi + "y", pdf + pdi + "x",
+      "\u05E9\u05DC" + rle + "1", "\u061C\u200F1" + rlo, lri + "x" + rle + "abc" + pdi};
+  const std::string longFolder(ErrorBoxPicture::kMostLaidOut, 'x'), tail = "): file not found";
+  std::vector<std::string> messages;
+  for (const std::string& piece : pieces)
+    for (const std::string& path : {"/home/" + piece + "/games", "/home/" + piece + longFolder + "/games",
+                                    "/home/" + longFolder + piece, "/" + lri + longFolder + piece})
+      messages.push_back(carriedMissing("block", path));
+  for (const std::string& piece : pieces)
+    for (const std::string& path : {std::string("/home/games"), "/home/" + longFolder}) messages.push_back(carriedMissing(piece, path));
+  // And pieces made at random of the controls, letters of both directions and digits, whole and cut.
+  const std::string alphabet[] = {lre, rle, pdf, lro, rlo, lri, rli, fsi, pdi, "\u200E", "\u200F", "\u061C",
+                                  "a", "\u05E9", "\u0627", "1", "/", " "};
+  std::mt19937 random(62);
+  for (int made = 0; made < 16; ++made) {
+    std::string piece;
+    for (size_t length = 1 + random() % 12; length > 0; --length) piece += alphabet[random() % std::size(alphabet)];
+    messages.push_back(carriedMissing("block", "/home/" + piece));
+    messages.push_back(carriedMissing("block", "/" + piece + longFolder + piece));
+  }
+  for (const std::string& text : messages) {
+    const std::unique_ptr<ErrorBoxPicture> picture = ErrorBoxPicture::make("Error", text, "", backend::pango::boxText());
+    ASSERT_TRUE(picture);
+    const std::string& laidOut = picture->_message().text();
+    EXPECT_TRUE(endsReadingInOrder(*picture, tail)) << runtime::oneLine(text.substr(0, 80)) << " … "
+                                                    << runtime::oneLine(laidOut.substr(laidOut.size() - std::min<size_t>(80, laidOut.size())));
+  }
 }
 
 } // namespace
