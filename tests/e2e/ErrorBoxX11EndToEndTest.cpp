@@ -3,8 +3,9 @@
 // language drawn, the reason at the end of a long path shown, no frame of the window manager's
 // (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
 // Enter after it, by Space, and by a click on its "OK" or its close button; a key held from before
-// it shows does not answer it, even where the game's window took it; every key answer ends with the start's line alone on a machine
-// whose cores are all busy.
+// it shows does not answer it, even where the game's window took it, and one pressed the moment
+// it has the keyboard does, as a click on OK then does; every key answer ends with the start's
+// line alone on a machine whose cores are all busy.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -110,6 +111,19 @@ protected:
     return e2e::runToEnd(command, {"DISPLAY=" + server.name()});
   }
 
+  // The pointer on a button of the game's box, once it shows.
+  void putThePointerOn(GameProcess& game, e2e::BoxPlace e2e::BoxButtons::*button) const {
+    const std::optional<unsigned long> window = boxOf(game);
+    ASSERT_TRUE(window) << game.errors();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
+    const std::optional<e2e::BoxButtons> buttons = e2e::boxButtons(game.errors(), width, height);
+    ASSERT_TRUE(buttons) << game.errors();
+    const e2e::BoxPlace& place = (*buttons).*button;
+    xdotool({"mousemove", "--sync", std::to_string(x + (place.left + place.right) / 2),
+             std::to_string(y + (place.top + place.bottom) / 2)});
+  }
+
   // A key held down (xdotool keydown) while it lives.
   class HeldKey {
   public:
@@ -204,15 +218,8 @@ TEST_F(ErrorBoxX11EndToEndTest, AClickOnOkOrOnTheCloseButtonAnswersTheBox) {
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer.what);
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
-    const std::optional<unsigned long> window = boxOf(game);
-    ASSERT_TRUE(window) << game.errors();
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
-    const std::optional<e2e::BoxButtons> buttons = e2e::boxButtons(game.errors(), width, height);
-    ASSERT_TRUE(buttons) << game.errors();
-    const e2e::BoxPlace& button = (*buttons).*answer.button;
-    xdotool({"mousemove", "--sync", std::to_string(x + (button.left + button.right) / 2),
-             std::to_string(y + (button.top + button.bottom) / 2)});
+    putThePointerOn(game, answer.button);
+    if (HasFatalFailure()) return;
     xdotool({"click", "1"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
@@ -287,21 +294,32 @@ TEST_F(ErrorBoxX11EndToEndTest, AKeyHeldThroughAStartWhoseWindowTookItDoesNotAns
   }
 }
 
-// A key pressed the moment the box has the keyboard answers it, though the box may not have
-// drawn its first frame yet: the press is its own, not one of a key held from before.
-TEST_F(ErrorBoxX11EndToEndTest, AKeyPressedAsTheBoxTakesTheKeyboardAnswersIt) {
+// A key pressed or a click on OK given the moment the box has the keyboard answers it, though
+// the box may not have drawn its first frame yet: the press is its own, not one of a key held
+// from before, and the click is not one that only gave it the focus.
+TEST_F(ErrorBoxX11EndToEndTest, AKeyOrAClickGivenAsTheBoxTakesTheKeyboardAnswersIt) {
   const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
-  const char* const keys[] = {"Return", "space", "Escape"};
-  for (int answer = 0; answer < 9; ++answer) {
-    const char* key = keys[answer % 3];
-    SCOPED_TRACE(std::string(key) + ", answer " + std::to_string(answer + 1));
+  {
+    SCOPED_TRACE("the pointer put on OK");
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    // Every box of the case opens at the same place, so the pointer waits on OK for the next.
+    putThePointerOn(game, &e2e::BoxButtons::ok);
+    if (HasFatalFailure()) return;
+    xdotool({"key", "Return"});
+    ASSERT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+  const std::vector<std::string> answers[] = {{"key", "Return"}, {"click", "1"}, {"key", "space"},
+                                              {"click", "1"}, {"key", "Escape"}, {"click", "1"}};
+  for (int round = 0; round < 12; ++round) {
+    const std::vector<std::string>& answer = answers[round % 6];
+    SCOPED_TRACE(answer[0] + " " + answer[1] + ", round " + std::to_string(round + 1));
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
     std::optional<unsigned long> window;
     for (const auto end = Clock::now() + 60s; game.running() && Clock::now() < end; std::this_thread::sleep_for(1ms))
       if ((window = screen->find("Error", game.pid())) && screen->focus() == *window) break;
     ASSERT_TRUE(window && screen->focus() == *window) << game.errors();
-    xdotool({"key", key});
-    EXPECT_EQ(game.waitForExit(10s), 255) << "the first press did not answer the box: " << game.errors();
+    xdotool(answer);
+    EXPECT_EQ(game.waitForExit(10s), 255) << "the first answer did not answer the box: " << game.errors();
   }
 }
 

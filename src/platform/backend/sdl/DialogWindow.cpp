@@ -76,6 +76,10 @@ std::vector<uint32_t> answerKeysDown(const XKeymapEvent& keymap) {
 } // namespace
 
 DialogInput::DialogInput() {
+  // SDL drops a click within 10 ms of its reading the focus coming: on a busy machine that is a
+  // click given as the dialog maps, which it reads with the focus.
+  if (const char* before = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH)) clickThroughBefore_ = before;
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_GetEventFilter(&filterBefore_, &filterDataBefore_);
   SDL_SetEventFilter(&DialogInput::filter, this);
   windowSystemEvents_ = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -85,6 +89,8 @@ DialogInput::DialogInput() {
 DialogInput::~DialogInput() {
   SDL_EventState(SDL_SYSWMEVENT, windowSystemEvents_);
   SDL_SetEventFilter(filterBefore_, filterDataBefore_);
+  if (clickThroughBefore_) SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, clickThroughBefore_->c_str());
+  else SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
 }
 
 int DialogInput::filter(void* self, SDL_Event* event) {

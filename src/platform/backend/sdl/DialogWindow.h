@@ -6,6 +6,8 @@
 // dragged (SDL_SetWindowHitTest: _NET_WM_MOVERESIZE on X11, the shell's move on Wayland).
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "render/RenderTypes.h"
@@ -38,7 +40,8 @@ void keepSizeFromTheFirstFrame(void* window);
 // what the X server reports as the keyboard comes (KeymapNotify, which it sends right after each
 // FocusIn and EnterNotify, before any key sent to the window since): a press after that comes
 // after the report, so a key pressed as the dialog maps answers it, and one pressed before never
-// does. Elsewhere SDL repeats only a press it saw.
+// does. Elsewhere SDL repeats only a press it saw. A click that gives the window the focus
+// reaches it too.
 class DialogInput {
 public:
   DialogInput();
@@ -54,6 +57,7 @@ private:
   uint8_t windowSystemEvents_ = 0;  // whether SDL queued the window system's own events before
   int (*filterBefore_)(void*, SDL_Event*) = nullptr;
   void* filterDataBefore_ = nullptr;
+  std::optional<std::string> clickThroughBefore_;  // SDL's hint for it before, where one was set
 };
 
 // While it lives, a press at a point of the window for which `draggable` is true (window pixels)
