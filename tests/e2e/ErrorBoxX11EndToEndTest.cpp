@@ -3,8 +3,9 @@
 // language drawn, the reason at the end of a long path shown, no frame of the window manager's
 // (whose minimise could lose it) around it, moved by a drag of its title bar and answered by
 // Enter after it, by Space, and by a click on its "OK" or its close button; a key held from before
-// it shows does not answer it; every key answer ends with the start's line alone on a machine
-// whose cores are all busy.
+// it shows does not answer it, even where the game's window took it, and one pressed the moment
+// it has the keyboard does, as a click on OK then does; every key answer ends with the start's
+// line alone on a machine whose cores are all busy.
 #include <gtest/gtest.h>
 
 #include <sched.h>
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,6 +34,11 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
+
+// The library that holds the game's start at a file until the test lets it go on.
+std::string heldStartShim() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / OZMIRA_HELD_START_SHIM).lexically_normal();
+}
 
 // The CPU time the process has spent, in clock ticks (user and system, every thread).
 long cpuTicks(int pid) {
@@ -104,6 +111,60 @@ protected:
     return e2e::runToEnd(command, {"DISPLAY=" + server.name()});
   }
 
+  // The pointer on a button of the game's box, once it shows.
+  void putThePointerOn(GameProcess& game, e2e::BoxPlace e2e::BoxButtons::*button) const {
+    const std::optional<unsigned long> window = boxOf(game);
+    ASSERT_TRUE(window) << game.errors();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
+    const std::optional<e2e::BoxButtons> buttons = e2e::boxButtons(game.errors(), width, height);
+    ASSERT_TRUE(buttons) << game.errors();
+    const e2e::BoxPlace& place = (*buttons).*button;
+    xdotool({"mousemove", "--sync", std::to_string(x + (place.left + place.right) / 2),
+             std::to_string(y + (place.top + place.bottom) / 2)});
+  }
+
+  // A key held down (xdotool keydown) while it lives.
+  class HeldKey {
+  public:
+    HeldKey(const ErrorBoxX11EndToEndTest& test, std::string key) : test_(test), key_(std::move(key)) {
+      test_.xdotool({"keydown", key_});
+    }
+    ~HeldKey() { letGo(); }
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+    void letGo() const {
+      if (down_) test_.xdotool({"keyup", key_});
+      down_ = false;
+    }
+    const std::string& key() const { return key_; }
+
+  private:
+    const ErrorBoxX11EndToEndTest& test_;
+    std::string key_;
+    mutable bool down_ = true;
+  };
+
+  // The key held from before the box shows: the X server repeats it into the box once it has the
+  // focus, and it leaves the box open; let go, and pressed again, it answers. The box has taken
+  // every repeat and the release once it answers a second ping after them: the first is answered
+  // as it reads them, the second only after it went through what it read, and one that answered
+  // goes away unread.
+  void leavesTheBoxOpen(GameProcess& game, const HeldKey& held) const {
+    const std::optional<unsigned long> shown = boxOf(game);
+    std::optional<e2e::X11WindowWatch> watch;
+    if (shown) watch.emplace(server.name(), *shown);
+    const bool repeated = watch && watch->waitForPresses(held.key(), 2, 20s);
+    held.letGo();
+    ASSERT_TRUE(shown) << "no box showed, or the held key answered it unseen: " << game.errors();
+    ASSERT_TRUE(repeated) << "the server repeated no held key into the box";
+    EXPECT_TRUE(watch->answersPing(20s) && watch->answersPing(20s))
+        << "the held key answered the box unseen: " << game.errors();
+    EXPECT_TRUE(game.running()) << game.errors();
+    xdotool({"key", held.key()});
+    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+
   test_support::TemporaryStorage storage;
   e2e::PrivateXServer server;
   std::optional<e2e::X11Window> screen = server.running() ? std::optional(e2e::X11Window(server.name())) : std::nullopt;
@@ -157,15 +218,8 @@ TEST_F(ErrorBoxX11EndToEndTest, AClickOnOkOrOnTheCloseButtonAnswersTheBox) {
   for (const auto& answer : answers) {
     SCOPED_TRACE(answer.what);
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
-    const std::optional<unsigned long> window = boxOf(game);
-    ASSERT_TRUE(window) << game.errors();
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(screen->position(*window, x, y) && screen->size(*window, width, height));
-    const std::optional<e2e::BoxButtons> buttons = e2e::boxButtons(game.errors(), width, height);
-    ASSERT_TRUE(buttons) << game.errors();
-    const e2e::BoxPlace& button = (*buttons).*answer.button;
-    xdotool({"mousemove", "--sync", std::to_string(x + (button.left + button.right) / 2),
-             std::to_string(y + (button.top + button.bottom) / 2)});
+    putThePointerOn(game, answer.button);
+    if (HasFatalFailure()) return;
     xdotool({"click", "1"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
@@ -196,27 +250,76 @@ TEST_F(ErrorBoxX11EndToEndTest, SpaceAnswersTheBoxAndAKeyHeldFromBeforeItShowsDo
     xdotool({"key", "space"});
     EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
   }
-  // Held from the start on, the X server repeats each key into the box once it has the focus; let
-  // go, and pressed again, it answers. The box has taken every repeat and the release once it
-  // answers a second ping after them: the first is answered as it reads them, the second only
-  // after it went through what it read, and one that answered goes away unread.
   for (const char* key : {"Return", "space", "Escape"}) {
     SCOPED_TRACE(std::string(key) + " held from before the box shows");
     GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
     ASSERT_FALSE(screen->find("Error", game.pid())) << "the box showed before the key went down";
-    xdotool({"keydown", key});
-    const std::optional<unsigned long> shown = boxOf(game);
-    std::optional<e2e::X11WindowWatch> watch;
-    if (shown) watch.emplace(server.name(), *shown);
-    const bool repeated = watch && watch->waitForPresses(key, 2, 20s);
-    xdotool({"keyup", key});
-    ASSERT_TRUE(shown) << game.errors();
-    ASSERT_TRUE(repeated) << "the server repeated no held key into the box";
-    EXPECT_TRUE(watch->answersPing(20s) && watch->answersPing(20s))
-        << "the held key answered the box unseen: " << game.errors();
-    EXPECT_TRUE(game.running()) << game.errors();
-    xdotool({"key", key});
-    EXPECT_EQ(game.waitForExit(10s), 255) << game.errors();
+    const HeldKey held(*this, key);
+    leavesTheBoxOpen(game, held);
+  }
+}
+
+// A start that fails only once its window has taken the key's press or the server's repeats of
+// it (a slow disk: the start held at the picture it cannot find), whether the key went down before
+// the window showed or once it had the keyboard, and however long it was held there: the key does
+// not answer the box, which takes nothing meant for the window before it.
+TEST_F(ErrorBoxX11EndToEndTest, AKeyHeldThroughAStartWhoseWindowTookItDoesNotAnswerTheBox) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  const std::filesystem::path goOn = storage.folder() / "go-on";
+  const struct {
+    const char* key;
+    bool beforeTheWindow;
+    int pressesTaken;  // by the game's window before the start goes on
+  } holds[] = {{"Return", true, 2}, {"Return", false, 25}, {"space", false, 2}, {"Escape", true, 25}};
+  for (const auto& hold : holds) {
+    SCOPED_TRACE(std::string(hold.key) + (hold.beforeTheWindow ? " down before" : " down after") +
+                 " the game's window showed, " + std::to_string(hold.pressesTaken) + " presses in it");
+    std::filesystem::remove(goOn);
+    GameProcess game(box.program, storage.folder(), {},
+                     {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY", "LD_PRELOAD=" + heldStartShim(),
+                      "OZMIRA_HELD_FILE=/block.png", "OZMIRA_HELD_UNTIL=" + goOn.string()});
+    std::optional<HeldKey> held;
+    if (hold.beforeTheWindow) held.emplace(*this, hold.key);
+    const std::optional<unsigned long> window = game.waitForWindow(60s);
+    ASSERT_TRUE(window) << game.errors();
+    e2e::X11WindowWatch watch(server.name(), *window);
+    if (!hold.beforeTheWindow) {
+      game.focus();
+      held.emplace(*this, hold.key);
+    }
+    const bool taken = watch.waitForPresses(hold.key, hold.pressesTaken, 20s);
+    std::ofstream(goOn).close();
+    ASSERT_TRUE(taken) << "the game's window took no press of the held key";
+    leavesTheBoxOpen(game, *held);
+  }
+}
+
+// A key pressed or a click on OK given the moment the box has the keyboard answers it, though
+// the box may not have drawn its first frame yet: the press is its own, not one of a key held
+// from before, and the click is not one that only gave it the focus.
+TEST_F(ErrorBoxX11EndToEndTest, AKeyOrAClickGivenAsTheBoxTakesTheKeyboardAnswersIt) {
+  const e2e::BoxCase box = e2e::boxCases(storage.folder()).front();
+  {
+    SCOPED_TRACE("the pointer put on OK");
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    // Every box of the case opens at the same place, so the pointer waits on OK for the next.
+    putThePointerOn(game, &e2e::BoxButtons::ok);
+    if (HasFatalFailure()) return;
+    xdotool({"key", "Return"});
+    ASSERT_EQ(game.waitForExit(10s), 255) << game.errors();
+  }
+  const std::vector<std::string> answers[] = {{"key", "Return"}, {"click", "1"}, {"key", "space"},
+                                              {"click", "1"}, {"key", "Escape"}, {"click", "1"}};
+  for (int round = 0; round < 12; ++round) {
+    const std::vector<std::string>& answer = answers[round % 6];
+    SCOPED_TRACE(answer[0] + " " + answer[1] + ", round " + std::to_string(round + 1));
+    GameProcess game(box.program, storage.folder(), {}, {"DISPLAY=" + server.name(), "WAYLAND_DISPLAY"});
+    std::optional<unsigned long> window;
+    for (const auto end = Clock::now() + 60s; game.running() && Clock::now() < end; std::this_thread::sleep_for(1ms))
+      if ((window = screen->find("Error", game.pid())) && screen->focus() == *window) break;
+    ASSERT_TRUE(window && screen->focus() == *window) << game.errors();
+    xdotool(answer);
+    EXPECT_EQ(game.waitForExit(10s), 255) << "the first answer did not answer the box: " << game.errors();
   }
 }
 

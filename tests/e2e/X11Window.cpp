@@ -181,6 +181,13 @@ bool X11Window::screenSize(int32_t& width, int32_t& height) const {
 
 unsigned long X11Window::root() const { return display_ ? DefaultRootWindow(asDisplay(display_)) : 0; }
 
+unsigned long X11Window::focus() const {
+  Window focused = 0;
+  int revert = 0;
+  if (display_) XGetInputFocus(asDisplay(display_), &focused, &revert);
+  return focused;
+}
+
 std::vector<std::string> X11Window::netWmState(unsigned long window) const {
   std::vector<std::string> names;
   if (!display_) return names;

@@ -40,6 +40,7 @@ public:
   bool position(unsigned long window, int32_t& x, int32_t& y) const;  // on the screen
   bool screenSize(int32_t& width, int32_t& height) const;
   unsigned long root() const;  // the screen's root window
+  unsigned long focus() const;  // the window that has the keyboard (the input focus)
   // What the window manager says of the window: _NET_WM_STATE's atom names, and whether its
   // WM_STATE is iconic (minimized). Without a window manager both stay empty.
   std::vector<std::string> netWmState(unsigned long window) const;

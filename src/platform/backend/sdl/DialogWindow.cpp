@@ -1,5 +1,8 @@
 #include "backend/sdl/DialogWindow.h"
 
+// Before Xlib's headers, whose macros (None) would rename what it declares.
+#include "backend/sdl/SdlEvents.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 
@@ -10,10 +13,9 @@
 #include <wayland-client.h>
 #endif
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
-
-#include "input/KeyCodes.h"
 
 namespace backend::sdl {
 
@@ -51,31 +53,66 @@ void keepSizeFromTheFirstFrame(void* window) {
 
 namespace {
 #if defined(SDL_VIDEO_DRIVER_X11)
-std::vector<KeySym> keySymsOf(int32_t keyCode) {
-  switch (keyCode) {
-  case input::KeyCodes::ENTER: return {XK_Return, XK_KP_Enter};
-  case input::KeyCodes::SPACE: return {XK_space};
-  case input::KeyCodes::ESCAPE: return {XK_Escape};
-  default: return {};
+// The X keys of the ones that answer a dialog.
+KeySym answerKeySym(SDL_Scancode key) {
+  switch (key) {
+  case SDL_SCANCODE_RETURN: return XK_Return;
+  case SDL_SCANCODE_KP_ENTER: return XK_KP_Enter;
+  case SDL_SCANCODE_SPACE: return XK_space;
+  case SDL_SCANCODE_ESCAPE: return XK_Escape;
+  default: return NoSymbol;
   }
+}
+
+std::vector<uint32_t> answerKeysDown(const XKeymapEvent& keymap) {
+  std::vector<uint32_t> down;
+  for (const SDL_Scancode key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER, SDL_SCANCODE_SPACE, SDL_SCANCODE_ESCAPE}) {
+    const unsigned code = XKeysymToKeycode(keymap.display, answerKeySym(key));
+    if (code != 0 && (keymap.key_vector[code / 8] & (1 << (code % 8))) != 0) down.push_back(code);
+  }
+  return down;
 }
 #endif
 } // namespace
 
-bool dialogKeyHeld(void* window, int32_t keyCode) {
+DialogInput::DialogInput() {
+  // SDL drops a click within 10 ms of its reading the focus coming: on a busy machine that is a
+  // click given as the dialog maps, which it reads with the focus.
+  if (const char* before = SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH)) clickThroughBefore_ = before;
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_GetEventFilter(&filterBefore_, &filterDataBefore_);
+  SDL_SetEventFilter(&DialogInput::filter, this);
+  windowSystemEvents_ = SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  dropQueuedEvents();
+}
+
+DialogInput::~DialogInput() {
+  SDL_EventState(SDL_SYSWMEVENT, windowSystemEvents_);
+  SDL_SetEventFilter(filterBefore_, filterDataBefore_);
+  if (clickThroughBefore_) SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, clickThroughBefore_->c_str());
+  else SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+}
+
+int DialogInput::filter(void* self, SDL_Event* event) {
+  auto& input = *static_cast<DialogInput*>(self);
 #if defined(SDL_VIDEO_DRIVER_X11)
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  char keys[32] = {};
-  XQueryKeymap(display, keys);
-  for (const KeySym sym : keySymsOf(keyCode)) {
-    const unsigned code = XKeysymToKeycode(display, sym);
-    if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) return true;
+  const SDL_SysWMmsg* message = event->type == SDL_SYSWMEVENT ? event->syswm.msg : nullptr;
+  if (message && message->subsystem == SDL_SYSWM_X11) {
+    const XEvent& raw = message->msg.x11.event;
+    if (raw.type == KeymapNotify) {
+      input.held_ = answerKeysDown(raw.xkeymap);
+      input.display_ = raw.xkeymap.display;
+    }
+    if (raw.type == KeyRelease) std::erase(input.held_, raw.xkey.keycode);
+  }
+  if (event->type == SDL_KEYDOWN && input.display_ && !input.held_.empty()) {
+    const KeySym sym = answerKeySym(event->key.keysym.scancode);
+    const unsigned code = sym == NoSymbol ? 0 : XKeysymToKeycode(static_cast<Display*>(input.display_), sym);
+    if (code != 0 && std::ranges::count(input.held_, code)) return 0;
   }
 #endif
-  return false;
+  if (event->type == SDL_SYSWMEVENT && input.windowSystemEvents_ != SDL_ENABLE) return 0;
+  return input.filterBefore_ ? input.filterBefore_(input.filterDataBefore_, event) : 1;
 }
 
 namespace {

@@ -119,9 +119,12 @@ void pumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_PumpEvents();
 }
 
+namespace {
+input::KeyboardHolder keyboard;
+std::optional<input::Event> keyAfterFocus;  // the key that comes after the FocusGained pollEvent gave
+} // namespace
+
 bool pollEvent(input::Event& event) {
-  static input::KeyboardHolder keyboard;
-  static std::optional<input::Event> keyAfterFocus;
   if (keyAfterFocus) {
     event = *keyAfterFocus;
     keyAfterFocus.reset();
@@ -138,6 +141,11 @@ bool pollEvent(input::Event& event) {
     event = *focus;
   }
   return true;
+}
+
+void dropQueuedEvents() {
+  keyAfterFocus.reset();
+  if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 namespace {

@@ -16,6 +16,8 @@ void pumpEvents();
 // window goes to the window that held the keyboard last, after a FocusGained where that window
 // had lost the focus (KeyboardHolder).
 bool pollEvent(input::Event& event);
+// Drops every event queued for pollEvent.
+void dropQueuedEvents();
 // Waits without a timeout (no CPU spent) until an event is queued for pollEvent or the window
 // system sends something, which it reads into the queue; false when waiting fails. With `window`
 // (NativeWindow::handle()) on X11 the wait is on the window's own connection: SDL wakes its wait

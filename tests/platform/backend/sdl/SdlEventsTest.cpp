@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/sdl/SdlEvents.h"
 #include "platform/support/NativeTestWindow.h"
@@ -264,41 +266,100 @@ TEST(SdlEventQueue, WaitForEventsLeavesTheQueueInItsOrderAndWakesForAnEventFromA
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-// On X11 the wait is on the window's own connection: what the server sends it (here a close asked
-// by another program, as a window manager asks it) wakes the wait, and its event is queued.
-TEST(SdlEventQueue, WaitForEventsOnAnXWindowWakesForWhatTheServerSendsIt) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "the test display is not an X one";
+namespace {
+
+// A hidden window of SDL's on X, its events so far read; none where the test display is no X one.
+std::unique_ptr<support::NativeTestWindow> hiddenXWindow(Window& xWindow, Display*& display) {
   backend::sdl::WindowRequest request;
   request.hidden = true;
   request.opengl = false;
-  const auto opened = support::NativeTestWindow::open(request);
-  ASSERT_TRUE(opened);
-  void* window = opened->window().handle();
+  auto opened = support::NativeTestWindow::open(request);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!opened || !driver || std::string(driver) != "x11") return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(static_cast<SDL_Window*>(window), &info));
-  Event event;
-  backend::sdl::pumpEvents();
-  while (backend::sdl::pollEvent(event)) {
+  if (!SDL_GetWindowWMInfo(static_cast<SDL_Window*>(opened->window().handle()), &info)) {
+    ADD_FAILURE() << SDL_GetError();
+    return nullptr;
   }
-  const Window xWindow = info.info.x11.window;
+  xWindow = info.info.x11.window;
+  display = info.info.x11.display;
+  backend::sdl::pumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return opened;
+}
+
+// Asks the window to close from a connection of another program's, as a window manager asks it.
+void askToClose(Window xWindow) {
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) return;
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = xWindow;
+  close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = long(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  XSendEvent(other, xWindow, False, NoEventMask, &close);
+  XCloseDisplay(other);
+}
+
+} // namespace
+
+// On X11 the wait is on the window's own connection: what the server sends it (here a close asked
+// by another program, as a window manager asks it) wakes the wait, and its event is queued.
+TEST(SdlEventQueue, WaitForEventsOnAnXWindowWakesForWhatTheServerSendsIt) {
+  Window xWindow = 0;
+  Display* display = nullptr;
+  const auto opened = hiddenXWindow(xWindow, display);
+  if (!opened) GTEST_SKIP() << "the test display is not an X one";
+  void* window = opened->window().handle();
+  Event event;
   std::thread closer([xWindow] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the wait under way
-    Display* other = XOpenDisplay(nullptr);
-    if (!other) return;
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = xWindow;
-    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(other, "WM_DELETE_WINDOW", False));
-    XSendEvent(other, xWindow, False, NoEventMask, &close);
-    XCloseDisplay(other);
+    askToClose(xWindow);
   });
   bool closed = false;
   while (!closed && backend::sdl::waitForEvents(window))
     while (backend::sdl::pollEvent(event)) closed = closed || event.kind == Kind::Close;
   closer.join();
   EXPECT_TRUE(closed);
+}
+
+// SDL's own wait on a window wakes by a message it sends the window from a second connection
+// whenever an event is queued meanwhile, from another thread or as it reads what woke it; once
+// an answer destroyed the window, the server refuses that message and Xlib ends the process as
+// SDL closes the connection. The wait on the window's own connection sends the window nothing:
+// an event pushed meanwhile waits for what the server sends next (a close, here).
+TEST(SdlEventQueue, WaitForEventsOnAnXWindowSendsTheWindowNothingOfItsOwn) {
+  Window xWindow = 0;
+  Display* display = nullptr;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // every X event SDL reads comes as one
+  const auto opened = hiddenXWindow(xWindow, display);
+  if (!opened) GTEST_SKIP() << "the test display is not an X one";
+  void* window = opened->window().handle();
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  std::thread pusher([xWindow] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the wait under way
+    SDL_Event pushed = key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    SDL_PushEvent(&pushed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    askToClose(xWindow);
+  });
+  std::vector<std::string> messages;  // the names of the client messages the window was sent
+  bool closed = false;
+  while (!closed && backend::sdl::waitForEvents(window)) {
+    SDL_Event raw;
+    while (SDL_PeepEvents(&raw, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      closed = closed || translate(raw).kind == Kind::Close;
+      if (raw.type != SDL_SYSWMEVENT || raw.syswm.msg->msg.x11.event.type != ClientMessage) continue;
+      const Atom type = raw.syswm.msg->msg.x11.event.xclient.message_type;
+      char* name = type == protocols ? nullptr : XGetAtomName(display, type);
+      messages.push_back(name ? name : "WM_PROTOCOLS");
+      if (name) XFree(name);
+    }
+  }
+  pusher.join();
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(messages, std::vector<std::string>{"WM_PROTOCOLS"});
 }

@@ -51,6 +51,7 @@ public:
   ~ErrorWindow() {
     drag_.reset();
     window_.reset();
+    input_.reset();
     if (videoHeld_) backend::sdl::releaseVideo();
     if (endingBefore_) backend::sdl::setDisplayGoneEnding(std::move(*endingBefore_));
   }
@@ -80,6 +81,7 @@ public:
     request.opengl = false;
     request.fullscreen = request.maximized = request.hidden = request.minimized = false;
     request.allowHighDPI = false;
+    input_ = std::make_unique<backend::sdl::DialogInput>();
     window_ = backend::sdl::NativeWindow::create(request, nullptr);
     if (!window_) return false;
     int32_t width = 0, height = 0;
@@ -91,9 +93,6 @@ public:
     // decorations went, a geometry outside an empty surface, which mutter warns of as a fault.
     if (!window_->presentFrame(*picture_)) return false;
     changed_ = false;
-    // A player who held Enter as the start failed has not seen the box yet.
-    for (const int32_t key : kAnswerKeys)
-      if (backend::sdl::dialogKeyHeld(window_->handle(), key)) heldBefore_.push_back(key);
     picture_->minimumSize(width, height);
     backend::sdl::setMinimumSize(window_->handle(), width, height);
     drag_ = std::make_unique<backend::sdl::DragArea>(
@@ -112,7 +111,6 @@ public:
       input::Event event;
       while (!answered_ && backend::sdl::pollEvent(event)) take(event);
       if (answered_) return;
-      std::erase_if(heldBefore_, [this](int32_t key) { return !backend::sdl::dialogKeyHeld(window_->handle(), key); });
       if (changed_) {
         if (!window_->presentFrame(*picture_)) return;
         changed_ = false;
@@ -144,10 +142,9 @@ private:
     const bool left = event.button == input::Event::Button::Left;
     switch (event.kind) {
     case Kind::KeyDown:
-      // Only a press made while the box shows answers it: a repeat follows a press, which answered
-      // already if the box saw it, and on X11 a key held from before comes as a press of its own.
-      answered_ = answered_ || (!event.repeat && std::ranges::count(kAnswerKeys, event.keyCode) &&
-                                !std::ranges::count(heldBefore_, event.keyCode));
+      // Only a press made while the box shows answers it (DialogInput keeps out a key held from
+      // before): a repeat follows a press, which answered already.
+      answered_ = answered_ || (!event.repeat && std::ranges::count(kAnswerKeys, event.keyCode));
       return;
     case Kind::MouseDown:
       hovered_ = under;
@@ -161,21 +158,18 @@ private:
     case Kind::MouseMove: hovered_ = under; break;
     case Kind::Leave: hovered_ = Part::None; break;
     case Kind::SizeChanged: redraw(event.width, event.height); return;
-    case Kind::KeyUp:
-      // Let go, it answers when pressed again, even where the press comes with the release.
-      std::erase(heldBefore_, event.keyCode);
-      return;
+    case Kind::KeyUp: return;
     default: changed_ = true; return;  // exposed, focused, moved: the window system's frame may have changed
     }
     if (before[0] != hovered_ || before[1] != pressed_) redraw(picture_->frameWidth(), picture_->frameHeight());
   }
 
   std::unique_ptr<ErrorBoxPicture> picture_;
+  std::unique_ptr<backend::sdl::DialogInput> input_;  // from before the window on
   std::unique_ptr<backend::sdl::NativeWindow> window_;
   std::unique_ptr<backend::sdl::DragArea> drag_;
   bool videoHeld_ = false;
   std::optional<std::function<void(bool)>> endingBefore_;  // set while the box's own is in
-  std::vector<int32_t> heldBefore_;  // answer keys held down since before the box showed
   Part hovered_ = Part::None, pressed_ = Part::None;
   bool changed_ = false, answered_ = false;
 };
