@@ -333,6 +333,10 @@ TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
   GameProcess game(storage.folder(), {"--window-hardware=true", "--window-width=abc"});
   auto window = game.waitForWindow();
   ASSERT_TRUE(window) << game.errors();
+  // Quit once the scene shows: a window the server has mapped may still be the start's, which a
+  // SIGTERM ends with a status of its own.
+  const auto shown = game.waitForPicture(textsShow, 15s);
+  ASSERT_TRUE(shown && textsShow(*shown)) << game.errors();
   int32_t width = 0, height = 0;
   ASSERT_TRUE(e2e::X11Window().size(*window, width, height));
   EXPECT_EQ(width, 960);
