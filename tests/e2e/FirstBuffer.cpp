@@ -47,9 +47,11 @@ std::optional<double> ownTimeBeforeTheFirstBufferMs(const std::string& trace) {
     if (!stamp) continue;
     const bool sent = line.find("]  -> ") == line.find(']');  // "[stamp]  -> object.request(…)"
     if (last && sent) own += *stamp >= *last ? *stamp - *last : *stamp + kWrap - *last;
-    if (surface.empty() && line.find(".get_xdg_surface(") != std::string::npos) surface = objectAfter(line, ", wl_surface@");
-    if (!surface.empty()) last = stamp;
-    if (!surface.empty() && line.find("-> wl_surface@" + surface + ".attach(wl_buffer@") != std::string::npos) return own;
+    if (surface.empty() && line.find(".get_xdg_surface(") != std::string::npos)
+      surface = objectAfter(line, ", wl_surface@");
+    if (surface.empty()) continue;
+    if (line.find("-> wl_surface@" + surface + ".attach(wl_buffer@") != std::string::npos) return own;
+    last = stamp;
   }
   return std::nullopt;
 }
@@ -94,7 +96,8 @@ void expectAMaximizedStartToShowAsSoonAsAPlainOne(const std::filesystem::path& s
       plainMs = std::min(plainMs, firstBuffer(plain));
       maximizedMs = std::min(maximizedMs, firstBuffer(maximized));
     }
-    EXPECT_LT(maximizedMs, plainMs + 1000) << "the start's own time before its first buffer, plain " << plainMs << " ms";
+    EXPECT_LT(maximizedMs, plainMs + 1000)
+        << "the start's own time before its first buffer, plain " << plainMs << " ms";
   }
 }
 
