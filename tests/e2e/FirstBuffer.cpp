@@ -32,31 +32,38 @@ std::string objectAfter(const std::string& line, const std::string& marker) {
   return line.substr(from, line.find_first_not_of("0123456789", from) - from);
 }
 
-// Nothing while the trace holds no such buffer.
-std::optional<double> firstBufferMs(const std::string& trace) {
+// The time the start spent on its own from the window's surface made for the shell to its first
+// buffer attached, by the trace's stamps: each stretch that ends in a request of the game's (its
+// work, or a wait of its own), none that ends in the compositor's answer (a round trip). Nothing
+// while the trace holds no such buffer.
+std::optional<double> ownTimeBeforeTheFirstBufferMs(const std::string& trace) {
   constexpr double kWrap = 1e7;
   std::istringstream lines(trace);
-  std::optional<double> first;
+  std::optional<double> last;
   std::string surface;
+  double own = 0;
   for (std::string line; std::getline(lines, line);) {
     const std::optional<double> stamp = stampOf(line);
     if (!stamp) continue;
-    if (!first) first = stamp;
+    const bool sent = line.find("]  -> ") == line.find(']');  // "[stamp]  -> object.request(…)"
+    if (last && sent) own += *stamp >= *last ? *stamp - *last : *stamp + kWrap - *last;
     if (surface.empty() && line.find(".get_xdg_surface(") != std::string::npos)
       surface = objectAfter(line, ", wl_surface@");
-    if (!surface.empty() && line.find("-> wl_surface@" + surface + ".attach(wl_buffer@") != std::string::npos)
-      return *stamp >= *first ? *stamp - *first : *stamp + kWrap - *first;
+    if (surface.empty()) continue;
+    if (line.find("-> wl_surface@" + surface + ".attach(wl_buffer@") != std::string::npos) return own;
+    last = stamp;
   }
   return std::nullopt;
 }
 
 // Polls the standard error of a game started with WAYLAND_DEBUG=1 until its window's first
-// buffer shows in it; nothing when the game ends first or the timeout passes.
+// buffer shows in it, and answers the start's own time before it; nothing when the game ends first
+// or the timeout passes.
 std::optional<double> waitForFirstBuffer(GameProcess& game, std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
     const bool running = game.running();  // before the look: what it wrote before it ended is read
-    if (const std::optional<double> shown = firstBufferMs(game.errors())) return shown;
+    if (const std::optional<double> shown = ownTimeBeforeTheFirstBufferMs(game.errors())) return shown;
     if (!running) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -89,7 +96,8 @@ void expectAMaximizedStartToShowAsSoonAsAPlainOne(const std::filesystem::path& s
       plainMs = std::min(plainMs, firstBuffer(plain));
       maximizedMs = std::min(maximizedMs, firstBuffer(maximized));
     }
-    EXPECT_LT(maximizedMs, plainMs + 1000) << "plain " << plainMs << " ms";
+    EXPECT_LT(maximizedMs, plainMs + 1000)
+        << "the start's own time before its first buffer, plain " << plainMs << " ms";
   }
 }
 

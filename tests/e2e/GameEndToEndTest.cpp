@@ -215,9 +215,10 @@ TEST_F(LinkOpenerEndToEndTest, FiveClicksOnAFailingOpenerAreOurLinesOnly) {
   EXPECT_EQ(game.quit(), 0) << game.errors();
 }
 
-// A real xdg-open takes seconds before a browser starts: a link clicked and the game closed 0.3 s
-// later still opens, after the game has ended, and closing does not wait for it. A launcher that
-// ignored SIGCHLD changes nothing: a failing opener is still said.
+// A real xdg-open takes seconds before a browser starts: a link clicked and the game closed while
+// the opener still works (here until the test lets it go on) still opens, after the game has
+// ended, and closing does not wait for it. A launcher that ignored SIGCHLD changes nothing: a
+// failing opener is still said.
 TEST_F(LinkOpenerEndToEndTest, ALinkClickedJustBeforeQuittingStillOpens) {
   for (const char* launcher : {"true", "trap '' CHLD"}) {
     SCOPED_TRACE(launcher);
@@ -231,13 +232,14 @@ TEST_F(LinkOpenerEndToEndTest, ALinkClickedJustBeforeQuittingStillOpens) {
     while (times(game, kFailed) < 1 && Clock::now() < said) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(times(game, kFailed), 1U) << game.errors();
 
-    opener("/bin/sleep 2; echo opened > mark.part && /bin/mv mark.part mark");
+    opener(": > started; while [ ! -e go ]; do /bin/sleep 0.05; done; echo opened > mark.part && /bin/mv mark.part mark");
     game.click(901, 123);
-    std::this_thread::sleep_for(300ms);
-    const auto closing = Clock::now();
-    EXPECT_EQ(game.quit(), 0) << game.errors();
-    EXPECT_LT(Clock::now() - closing, 1s) << "closing waited for the opener";
-    EXPECT_FALSE(std::filesystem::exists(openerFolder() / "mark")) << "the opener was done before the game ended";
+    const auto opening = Clock::now() + 10s;
+    while (!std::filesystem::exists(openerFolder() / "started") && Clock::now() < opening)
+      std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(std::filesystem::exists(openerFolder() / "started")) << game.errors();
+    EXPECT_EQ(game.quit(), 0) << "closing waited for the opener\n" << game.errors();
+    std::ofstream(openerFolder() / "go").close();
     const auto end = Clock::now() + 10s;
     while (!std::filesystem::exists(openerFolder() / "mark") && Clock::now() < end) std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(std::filesystem::exists(openerFolder() / "mark")) << "the page never opened";
@@ -333,6 +335,10 @@ TEST_F(GameEndToEndTest, ABadWindowWidthIsReportedAndTheDefaultKept) {
   GameProcess game(storage.folder(), {"--window-hardware=true", "--window-width=abc"});
   auto window = game.waitForWindow();
   ASSERT_TRUE(window) << game.errors();
+  // Quit once the scene shows: a window the server has mapped may still be the start's, which a
+  // SIGTERM ends with a status of its own.
+  const auto shown = game.waitForPicture(textsShow, 15s);
+  ASSERT_TRUE(shown && textsShow(*shown)) << game.errors();
   int32_t width = 0, height = 0;
   ASSERT_TRUE(e2e::X11Window().size(*window, width, height));
   EXPECT_EQ(width, 960);

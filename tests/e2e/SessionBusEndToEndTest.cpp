@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
+#include "e2e/OnNestedWeston.h"
 #include "e2e/PrivateXServer.h"
 #include "e2e/X11Window.h"
 #include "platform/support/TemporaryStorage.h"
@@ -29,6 +30,13 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using e2e::GameProcess;
+
+// Whether the game plays: its scene shows. A window the server has mapped may still be the
+// start's, which a SIGTERM ends with a status of its own.
+bool playing(GameProcess& game) {
+  const std::optional<e2e::Picture> shown = game.waitForPicture(e2e::sceneFillsTheOutput, 30s);
+  return shown && e2e::sceneFillsTheOutput(*shown);
+}
 
 // The game on the test display with a runtime folder of its own and no bus address: no bus is
 // known unless the case puts one in that folder.
@@ -97,6 +105,7 @@ TEST(SessionBusEndToEndTest, AStartWithNoSessionBusKnownStartsNone) {
   {
     GameProcess game(OZMIRA_GAME, storage.folder(), {}, environment);
     ASSERT_TRUE(game.waitForWindow(60s)) << game.errors();
+    ASSERT_TRUE(playing(game)) << game.errors();
     EXPECT_EQ(game.quit(), 0) << game.errors();
   }
   EXPECT_EQ(leftRunning(storage.folder()), std::vector<int>{}) << "processes the run left";
@@ -147,7 +156,7 @@ TEST(SessionBusEndToEndTest, ASessionBusInTheRuntimeFolderIsUsed) {
   while (!fs::exists(socket) && Clock::now() < listening) std::this_thread::sleep_for(10ms);
   {
     GameProcess game(OZMIRA_GAME, storage.folder(), {}, noBusAddress(runtime));
-    EXPECT_TRUE(game.waitForWindow(60s)) << game.errors();
+    EXPECT_TRUE(game.waitForWindow(60s) && playing(game)) << game.errors();
     const std::vector<int> clients = busClients(address);
     EXPECT_NE(std::find(clients.begin(), clients.end(), game.pid()), clients.end()) << "not among the bus's clients";
     EXPECT_EQ(game.quit(), 0) << game.errors();

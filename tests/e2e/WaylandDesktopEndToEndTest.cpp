@@ -223,14 +223,18 @@ TEST_F(WaylandDesktopEndToEndTest, KeysReachTheGameAfterAClickOrADragOnItsTitleB
         press("plus", bar.left + 320, bar.bottom + 100);  // the pointer over the scene, without a click
         std::this_thread::sleep_for(100ms);                // a key a frame at least, as a player types
       }
-      const auto raised = [&bar](const Picture& p) {
-        return titledSceneShows(p) && std::abs(ballCentre(p, bar) - (bar.left + 120 + 0.8 * 200)) <= 3;
+      // Against the title bar of the same picture: on a busy machine weston may still be moving
+      // the window when `taken` is grabbed.
+      const auto raised = [](const Picture& p) {
+        const Area now = titleBarOf(p);
+        return titledSceneShows(p) && std::abs(ballCentre(p, now) - (now.left + 120 + 0.8 * 200)) <= 3;
       };
       const std::optional<Picture> after = waitForOutput(game, raised, 3s);
       const std::string picture = "wayland-keys-after-a-" + std::string(way.what) + "-hardware-" + hardware + ".png";
       if (after) after->save((GameProcess::pictureFolder() / picture).string());
-      EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, bar) : -1)
-                                           << ", the title bar from x " << bar.left << "\n"
+      const Area now = after ? titleBarOf(*after) : bar;
+      EXPECT_TRUE(after && raised(*after)) << "the ball at x " << (after ? ballCentre(*after, now) : -1)
+                                           << ", the title bar from x " << now.left << "\n"
                                            << game.errors();
       EXPECT_EQ(game.quit(), 0) << game.errors();
     }
