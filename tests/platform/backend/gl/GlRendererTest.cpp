@@ -10,6 +10,7 @@
 #include "lumo/display/Sprite.h"
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ComparisonScenes.h"
+#include "platform/support/FigureSheet.h"
 #include "platform/support/QuadShader.h"
 #include "platform/support/ReferenceImages.h"
 #include "platform/support/RenderScenes.h"
@@ -351,43 +352,15 @@ TEST_F(GlRendererCalls, FramesCutToWhereTheirTexelsShowMatchTheSoftwareRenderer)
   EXPECT_EQ(frame(*stage).draws, 0);
 }
 
-// A 3 × 3 sheet of 16 × 16 frames (cells of 8 × 8), each figure's outer ring of texels at
-// `fringe` alpha: figures filling their frame, on one cell, across cells, touching one edge of
-// their frame where a neighbour's figure touches the shared edge, one texel, and an empty frame
-// amid figures that touch it. `padding` transparent columns on the right make the sheet too large
-// for an atlas page.
-std::shared_ptr<BitmapData> figureSheet(uint32_t fringe, int32_t padding) {
-  struct Box {
-    int32_t x0, y0, x1, y1;
-  } figures[9] = {{0, 0, 16, 16}, {8, 0, 16, 8},  {2, 3, 14, 14}, {8, 4, 16, 12}, {0, 0, 0, 0},
-                  {0, 4, 6, 12},  {0, 15, 1, 16}, {3, 0, 11, 3},  {7, 7, 9, 9}};
-  const int32_t width = 48 + padding;
-  std::vector<uint32_t> texels(size_t(width) * 48, 0);
-  for (int32_t frame = 0; frame < 9; ++frame) {
-    const Box& f = figures[frame];
-    const bool round = frame == 2;
-    for (int32_t y = f.y0; y < f.y1; ++y)
-      for (int32_t x = f.x0; x < f.x1; ++x) {
-        const int32_t dx = 2 * x - 15, dy = 2 * y - 17;
-        if (round && dx * dx + dy * dy > 144) continue;
-        const bool ring = x == f.x0 || y == f.y0 || x == f.x1 - 1 || y == f.y1 - 1 ||
-                          (round && dx * dx + dy * dy > 80);
-        const uint32_t colour = uint32_t(0x40A0E0 + 0x0B0507 * uint32_t(x + 3 * y + 11 * frame)) & 0xFFFFFFu;
-        texels[size_t(frame / 3 * 16 + y) * size_t(width) + size_t(frame % 3 * 16 + x)] =
-            (ring ? fringe << 24 : 0xFF000000u) | colour;
-      }
-  }
-  return support::bitmapOf(width, 48, texels);
-}
-
 // Cutting a quad to where its texels show leaves every pixel the whole quad draws: each frame of
-// a sheet flipped on each axis, turned, scaled (negative too), skewed, at whole, half and
-// fractional places and places a sub-pixel step off them, nearest and smoothed, with fringes of
-// alpha 1 and 254, in an atlas slot and in a texture of its own, plain and at an alpha. Drawn cut
-// and whole, the frames must be the same (nearest) or within a level (smoothed), and both the
-// software renderer's within the GL tolerance.
+// a sheet (figureSheet: figures on the cell grid, off it and touching their frame's edges, fringes
+// of alpha 1 and 254) flipped on each axis, turned by quarters and by 30°, scaled (negative too),
+// skewed, at whole, half and fractional places and places a sub-pixel step off them, nearest and
+// smoothed, in an atlas slot and in a texture of its own, plain and at an alpha. Drawn cut and
+// whole, the frames must be the same (nearest) or within a level (smoothed), and the software
+// renderer's within the GL tolerance.
 TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
-  const double step = 1.0 / 256, turn = 0.5235987755982988;
+  const double step = 1.0 / 256, turn = std::acos(-1.0) / 6;
   const std::vector<std::vector<double>> linear = {
       {1, 0, 0, 1},     {-1, 0, 0, 1},  {1, 0, 0, -1},   {-1, 0, 0, -1},  {0, 1, -1, 0},  {0, -1, 1, 0},
       {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn)},
@@ -425,7 +398,7 @@ TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
           auto canvas = make<Sprite>();
           stage->addChild(canvas);
           auto shader = make<support::QuadShader>();
-          shader->prepare(figureSheet(fringe, atlas ? 0 : 20), smooth, doubles(std::vector<double>(4 * sprite, alpha)),
+          shader->prepare(support::figureSheet(fringe, atlas ? 0 : 20), smooth, doubles(std::vector<double>(4 * sprite, alpha)),
                           false);
           shader->hasTransform->value->set(0, alpha < 1);
           canvas->get_graphics()->beginShaderFill(shader);
