@@ -366,7 +366,7 @@ TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
       {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn)},
       {-std::cos(turn), std::sin(turn), std::sin(turn), std::cos(turn)},
       {0.5, 0, 0, 0.5}, {-0.5, 0, 0, 0.5}, {0.5, 0, 0, -0.5}, {0.37, 0, 0, 0.37}, {1.5, 0, 0, 1.5},
-      {2, 0, 0, -1.25}, {-2, 0, 0, -2},   {1, 0, 0.3, 1},   {0.25, 0, 0, 0.25}};
+      {2, 0, 0, -1.25}, {-2, 0, 0, -2},   {1, 0, 0.3, 1},   {0.25, 0, 0, 0.25}, {0.1, 0, 0, -0.1}};
   const double places[] = {0, 0.5, 0.25, step, 0.5 - step, 1 - step, 0.3, 0.75, 0.62};
   const size_t placeCount = sizeof places / sizeof places[0];
   // Each frame of each transform in a 36-pixel cell, turned about the frame's centre; scaled, or
@@ -385,7 +385,7 @@ TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
                                        cy - pivotX * m[1] - pivotY * m[3]});
     }
   }
-  auto context = gltest::GlTestContext::open(504, 396);
+  auto context = gltest::GlTestContext::open(504, 432);
   ASSERT_TRUE(context);
   for (uint32_t fringe : {1u, 254u})
     for (bool smooth : {false, true})
@@ -394,7 +394,7 @@ TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
           const std::string what = std::string(smooth ? "smoothed" : "nearest") + ", fringe " + std::to_string(fringe) +
                                    (atlas ? ", small sheet" : ", large sheet") + (alpha < 1 ? ", at an alpha" : "");
           SCOPED_TRACE(what);
-          auto stage = make<Stage>(504, 396, 0x203040u);
+          auto stage = make<Stage>(504, 432, 0x203040u);
           auto canvas = make<Sprite>();
           stage->addChild(canvas);
           auto shader = make<support::QuadShader>();
