@@ -45,8 +45,8 @@ TexelCover::TexelCover(const uint32_t* texels, int32_t width, int32_t height, ui
 TexelCover::Box TexelCover::shown(const Box& within) const {
   if (!known()) return within;
   const int32_t left = std::max(within.x, 0), top = std::max(within.y, 0);
-  const int32_t right = within.width > width_ - within.x ? width_ : within.x + within.width;
-  const int32_t bottom = within.height > height_ - within.y ? height_ : within.y + within.height;
+  const auto right = static_cast<int32_t>(std::min<int64_t>(width_, int64_t(within.x) + within.width));
+  const auto bottom = static_cast<int32_t>(std::min<int64_t>(height_, int64_t(within.y) + within.height));
   if (right <= left || bottom <= top) return {};
   // The texels that show in the cells the box meets; those of a cell it only partly covers may
   // lie outside it, and the box limits them below.
