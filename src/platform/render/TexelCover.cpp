@@ -42,16 +42,17 @@ TexelCover::TexelCover(const uint32_t* texels, int32_t width, int32_t height, ui
   }
 }
 
-TexelCover::Box TexelCover::trim(const Box& box, int32_t margin) const {
-  // Past the bitmap's edge a clamped sample repeats the edge texels: such a box stays whole.
-  if (!known() || box.x < 0 || box.y < 0 || box.width > width_ - box.x || box.height > height_ - box.y) return box;
-  if (box.empty()) return {};
-  const int32_t right = box.x + box.width, bottom = box.y + box.height;
+TexelCover::Box TexelCover::shown(const Box& within) const {
+  if (!known()) return within;
+  const int32_t left = std::max(within.x, 0), top = std::max(within.y, 0);
+  const auto right = static_cast<int32_t>(std::min<int64_t>(width_, int64_t(within.x) + within.width));
+  const auto bottom = static_cast<int32_t>(std::min<int64_t>(height_, int64_t(within.y) + within.height));
+  if (right <= left || bottom <= top) return {};
   // The texels that show in the cells the box meets; those of a cell it only partly covers may
   // lie outside it, and the box limits them below.
   int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
-  const int32_t column0 = box.x / kCell, column1 = (right - 1) / kCell;
-  for (int32_t row = box.y / kCell; row <= (bottom - 1) / kCell; ++row) {
+  const int32_t column0 = left / kCell, column1 = (right - 1) / kCell;
+  for (int32_t row = top / kCell; row <= (bottom - 1) / kCell; ++row) {
     const uint16_t* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(columns_);
     for (int32_t column = column0; column <= column1; ++column) {
       const uint16_t cell = cells[column];
@@ -63,10 +64,10 @@ TexelCover::Box TexelCover::trim(const Box& box, int32_t margin) const {
     }
   }
   if (x1 < 0) return {};
-  x0 = std::max(box.x, x0 - margin);
-  y0 = std::max(box.y, y0 - margin);
-  x1 = std::min(right, x1 + margin);
-  y1 = std::min(bottom, y1 + margin);
+  x0 = std::max(left, x0);
+  y0 = std::max(top, y0);
+  x1 = std::min(right, x1);
+  y1 = std::min(bottom, y1);
   if (x1 <= x0 || y1 <= y0) return {};  // what shows in those cells lies outside the box
   return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Where a bitmap's texels show, in cells of 8 × 8 that each keep the box of their texels that show
-// (premultiplied: is not 0; straight: has alpha above 0). A rectangle of the bitmap trimmed to
-// those boxes draws the same pixels as the whole rectangle under source-over (the texels left out
-// add nothing), and a sprite's frame is mostly transparent around the figure: the driver then
-// shades only the part that shows.
+// (premultiplied: is not 0; straight: has alpha above 0). A sprite's frame is mostly transparent
+// around the figure, and what leaves those texels out draws less: a copy of texels one for one
+// cut to the box where they show writes the same pixels under source-over; a drawing that
+// samples them must grow the box by all that its sampling and rasterising can reach (the GL
+// renderer's QuadCut).
 #include <cstdint>
 #include <vector>
 
@@ -24,10 +25,12 @@ public:
   TexelCover(const uint32_t* texels, int32_t width, int32_t height, uint32_t shows = kPremultiplied);
 
   bool known() const { return columns_ > 0; }
-  // The part of box that holds every texel of it that shows, grown by margin texels on each side
-  // within box (a smoothed sample reaches a texel beyond its own); empty when nothing shows. A
-  // box reaching past the bitmap, or a cover not known, gives the box back whole.
-  Box trim(const Box& box, int32_t margin) const;
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  // A box within `within` (cut to the bitmap) that holds every texel there that shows: their own
+  // box, or a little more where a cell's box reaches past `within`; empty when none shows there.
+  // A cover not known gives `within` back whole.
+  Box shown(const Box& within) const;
 
 private:
   int32_t width_ = 0, height_ = 0;

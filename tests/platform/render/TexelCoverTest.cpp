@@ -33,23 +33,22 @@ TEST(TexelCover, ABoxIsCutToTheTexelsThatShow) {
   struct Case {
     const char* name;
     Box box;
-    int32_t margin;
-    Box trimmed;
+    Box shown;
   } cases[] = {
-      {"the whole bitmap", {0, 0, 40, 24}, 0, {13, 9, 13, 9}},
-      {"grown by a texel for smoothing", {0, 0, 40, 24}, 1, {12, 8, 15, 11}},
-      {"the margin stays inside the box", {13, 9, 13, 9}, 1, {13, 9, 13, 9}},
-      {"a cell the box cuts keeps the box's edge", {14, 0, 26, 24}, 0, {14, 9, 12, 9}},
-      {"what shows in a cell it cuts lies outside it", {14, 0, 2, 12}, 0, {0, 0, 0, 0}},
-      {"one texel", {0, 0, 20, 16}, 0, {13, 9, 1, 1}},
-      {"nothing shows", {0, 0, 8, 24}, 0, {0, 0, 0, 0}},
-      {"an empty box", {4, 4, 0, 3}, 0, {0, 0, 0, 0}},
-      {"past the right edge stays whole", {30, 0, 12, 24}, 0, {30, 0, 12, 24}},
-      {"past the top edge stays whole", {0, -1, 40, 10}, 0, {0, -1, 40, 10}},
+      {"the whole bitmap", {0, 0, 40, 24}, {13, 9, 13, 9}},
+      {"the box of what shows", {13, 9, 13, 9}, {13, 9, 13, 9}},
+      {"a cell the box cuts keeps the box's edge", {14, 0, 26, 24}, {14, 9, 12, 9}},
+      {"what shows in a cell it cuts lies outside it", {14, 0, 2, 12}, {0, 0, 0, 0}},
+      {"one texel", {0, 0, 20, 16}, {13, 9, 1, 1}},
+      {"nothing shows", {0, 0, 8, 24}, {0, 0, 0, 0}},
+      {"an empty box", {4, 4, 0, 3}, {0, 0, 0, 0}},
+      {"past the right and bottom edges, cut to the bitmap", {20, 12, 30, 30}, {22, 17, 4, 1}},
+      {"past the left and top edges, cut to the bitmap", {-1, -1, 15, 11}, {13, 9, 1, 1}},
+      {"wholly past the bitmap", {40, 0, 8, 24}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    expectBox(cover.trim(c.box, c.margin), c.trimmed);
+    expectBox(cover.shown(c.box), c.shown);
   }
 }
 
@@ -61,14 +60,13 @@ TEST(TexelCover, ARoundFigureIsCutToItsOwnBox) {
     for (int32_t x = 0; x < 32; ++x)
       if ((2 * x - 31) * (2 * x - 31) + (2 * y - 31) * (2 * y - 31) < 460) texels[size_t(y * 32 + x)] = 0xFF2040FFu;
   const render::TexelCover cover(texels.data(), 32, 32);
-  expectBox(cover.trim({0, 0, 32, 32}, 0), {5, 5, 22, 22});
-  expectBox(cover.trim({0, 0, 32, 32}, 1), {4, 4, 24, 24});
-  expectBox(cover.trim({0, 0, 16, 32}, 0), {5, 5, 11, 22});
+  expectBox(cover.shown({0, 0, 32, 32}), {5, 5, 22, 22});
+  expectBox(cover.shown({0, 0, 16, 32}), {5, 5, 11, 22});
 }
 
 TEST(TexelCover, WithoutTexelsTheBoxStaysWhole) {
   const render::TexelCover none;
-  const Box got = none.trim({2, 3, 5, 7}, 0);
+  const Box got = none.shown({2, 3, 5, 7});
   EXPECT_EQ(got.x, 2);
   EXPECT_EQ(got.y, 3);
   EXPECT_EQ(got.width, 5);

@@ -7,6 +7,7 @@
 
 #include "backend/gl/FramePlacement.h"
 #include "backend/gl/ProgramSources.h"
+#include "backend/gl/QuadCut.h"
 #include "render/PixelMath.h"
 #include "render/QuadShaderSource.h"
 #include "render/StateShading.h"
@@ -31,6 +32,9 @@ constexpr double kEdgeNudge = 1.0 / 256;
 // takes the texel after it under NEAREST (floor), as in the software renderer: a few times the
 // error of interpolated coordinates, and far less than a texel of any texture.
 constexpr double kTexelBias = 1.0 / (1 << 20);
+// How far from an edge of a quad the rasteriser may decide coverage by it, in window pixels: the
+// nudge, and the rounding of the corners to sub-pixel steps of drivers with as few as 4 bits.
+constexpr double kRasterReach = 1.0 / 16;
 
 constexpr size_t kTexturedStride = 5;  // position, texture coordinate, alpha
 constexpr size_t kColouredStride = 13;  // and colour multiplier, colour offset
@@ -461,21 +465,19 @@ void GlRenderer::appendQuad(const Affine& full, double u, double v, double width
 
 bool GlRenderer::trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, Affine& full, double& u,
                              double& v, double& width, double& height) {
-  // A colour offset can make transparent texels show; a quad off whole texels is left as it is.
-  if (!placed.cover || form == Form::COLOURED || u != std::floor(u) || v != std::floor(v) ||
-      width != std::floor(width) || height != std::floor(height) || width > INT32_MAX || height > INT32_MAX)
-    return true;
-  const render::TexelCover::Box box{static_cast<int32_t>(u), static_cast<int32_t>(v), static_cast<int32_t>(width),
-                                    static_cast<int32_t>(height)};
-  const render::TexelCover::Box shown = placed.cover->trim(box, smooth ? 1 : 0);
-  if (shown.empty()) return false;
-  const double dx = shown.x - box.x, dy = shown.y - box.y;
+  // A colour offset can make transparent texels show.
+  if (!placed.cover || form == Form::COLOURED) return true;
+  const TextureStore::Texture& texture = *placed.texture;
+  const QuadReach reach{(smooth ? 0.5 : 0) + kTexelBias * std::max(texture.width, texture.height), kRasterReach};
+  const std::optional<TexelRect> part = shownPart(*placed.cover, {u, v, width, height}, full, reach);
+  if (!part) return false;
+  const double dx = part->x - u, dy = part->y - v;
   full.tx += full.a * dx + full.c * dy;
   full.ty += full.b * dx + full.d * dy;
-  u = shown.x;
-  v = shown.y;
-  width = shown.width;
-  height = shown.height;
+  u = part->x;
+  v = part->y;
+  width = part->width;
+  height = part->height;
   return true;
 }
 
@@ -578,7 +580,7 @@ void GlRenderer::gatherQuadRuns(const RenderState& state, const render::QuadBatc
         continue;
       double u = quad->x, v = quad->y, width = quad->width, height = quad->height;
       Affine shown = *full;
-      if (!trimToCover(*placed, form, batch.smooth, shown, u, v, width, height)) continue;
+      if (cutsToCover_ && !trimToCover(*placed, form, batch.smooth, shown, u, v, width, height)) continue;
       const bool point = asPoint(form, *full, quad->width, quad->height, clip) && quad->width == quad->height &&
                          squareAsPoint(form, *quad, *full, clip, shown, u, v, width, height);
       // Points have one program, the alpha form: texels times 1 are the texels as they are.

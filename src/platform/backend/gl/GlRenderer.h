@@ -63,6 +63,9 @@ public:
   std::string takeErrors();
   // The built-in programs linked so far beside the quad shader (each when first drawn with).
   int builtInProgramsLinked() const;
+  // Whether quads are cut to where their texels can show (see trimToCover), as by default; off,
+  // each is drawn whole, which gives the same pixels: tests compare the two.
+  void setCutsToCover(bool cuts) { cutsToCover_ = cuts; }
 
 private:
   // How the vertex array is laid out; attribute pointers are set again only when it or its storage changes.
@@ -108,14 +111,14 @@ private:
   // that cutsOut keeps the batch a cut-out.
   void gather(const TextureStore::Texture& texture, bool smooth, Form form, bool points, render::BlendMode blend,
               const render::PixelClip& clip, bool quadCutsOut);
+  // The quad (u, v, width, height) cut down to the part that can draw anything (QuadCut.h), its
+  // transform moved to the part's corner; false when nothing of it shows. Not coloured quads only.
+  static bool trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, render::Affine& full,
+                          double& u, double& v, double& width, double& height);
   // Whether a quad draws its texels unchanged, each opaque or transparent black (nearest
   // sampling of a cut-out, not coloured, alpha 1, source-over): then blending changes nothing
   // that discarding the transparent ones does not, and the batch is drawn with blending off,
   // which spares the driver reading and blending the pixels under it.
-  // The quad cut down to where its texels show (its transform moved to the new corner); false
-  // when nothing of it shows.
-  static bool trimToCover(const TextureStore::Placement& placed, Form form, bool smooth, render::Affine& full,
-                          double& u, double& v, double& width, double& height);
   static bool cutsOut(const TextureStore::Placement& placed, bool smooth, Form form, float alpha,
                       render::BlendMode blend);
   // Whether a quad of this size through `full` can go out as a point sprite (one primitive, where
@@ -200,6 +203,7 @@ private:
   int32_t drawableHeight_ = 0;  // GL counts rows from the bottom of the drawable
   bool drawableGiven_ = false;
   bool drawnSinceClear_ = false;  // a draw call went out since the frame's clear
+  bool cutsToCover_ = true;
 
   // What GL has now, so that unchanged state costs no call.
   GLuint currentProgram_ = ~GLuint(0);

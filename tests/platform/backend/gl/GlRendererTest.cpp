@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "lumo/display/Sprite.h"
 #include "platform/backend/gl/GlTestContext.h"
 #include "platform/support/ComparisonScenes.h"
+#include "platform/support/FigureSheet.h"
 #include "platform/support/QuadShader.h"
 #include "platform/support/ReferenceImages.h"
 #include "platform/support/RenderScenes.h"
@@ -347,6 +350,67 @@ TEST_F(GlRendererCalls, FramesCutToWhereTheirTexelsShowMatchTheSoftwareRenderer)
   canvas->get_graphics()->drawQuads(doubles({48, 0, 48, 40}), nullptr, doubles({1, 0, 0, 1, 0, 0}));
   frame(*stage);
   EXPECT_EQ(frame(*stage).draws, 0);
+}
+
+// Cutting a quad to where its texels show leaves every pixel the whole quad draws: each frame of
+// a sheet (figureSheet: figures on the cell grid, off it and touching their frame's edges, fringes
+// of alpha 1 and 254) flipped on each axis, turned by quarters and by 30°, scaled (negative too),
+// skewed, at whole, half and fractional places and places a sub-pixel step off them, nearest and
+// smoothed, in an atlas slot and in a texture of its own, plain and at an alpha. Drawn cut and
+// whole, the frames must be the same (nearest) or within a level (smoothed), and the software
+// renderer's within the GL tolerance.
+TEST(GlRendererCover, QuadsCutToWhereTheirTexelsShowDrawWhatTheWholeQuadsDraw) {
+  const double step = 1.0 / 256, turn = std::acos(-1.0) / 6;
+  const std::vector<std::vector<double>> linear = {
+      {1, 0, 0, 1},     {-1, 0, 0, 1},  {1, 0, 0, -1},   {-1, 0, 0, -1},  {0, 1, -1, 0},  {0, -1, 1, 0},
+      {std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn)},
+      {-std::cos(turn), std::sin(turn), std::sin(turn), std::cos(turn)},
+      {0.5, 0, 0, 0.5}, {-0.5, 0, 0, 0.5}, {0.5, 0, 0, -0.5}, {0.37, 0, 0, 0.37}, {1.5, 0, 0, 1.5},
+      {2, 0, 0, -1.25}, {-2, 0, 0, -2},   {1, 0, 0.3, 1},   {0.25, 0, 0, 0.25}, {0.1, 0, 0, -0.1}};
+  const double places[] = {0, 0.5, 0.25, step, 0.5 - step, 1 - step, 0.3, 0.75, 0.62};
+  const size_t placeCount = sizeof places / sizeof places[0];
+  // Each frame of each transform in a 36-pixel cell, turned about the frame's centre; scaled, or
+  // turned other than by quarters, about a point off the texel grid, so that no pixel centre
+  // falls on a texel's edge, where GL's interpolated coordinates may take either texel.
+  std::vector<double> rects, matrices;
+  size_t sprite = 0;
+  for (const auto& m : linear) {
+    const bool quarters = std::abs(m[0]) + std::abs(m[1]) == 1 && std::abs(m[2]) + std::abs(m[3]) == 1;
+    const double pivotX = quarters ? 8 : 8.17, pivotY = quarters ? 8 : 8.29;
+    for (int32_t frame = 0; frame < 9; ++frame, ++sprite) {
+      rects.insert(rects.end(), {double(frame % 3 * 16), double(frame / 3 * 16), 16, 16});
+      const double cx = double(sprite % 14) * 36 + 18 + places[sprite % placeCount];
+      const double cy = double(sprite / 14) * 36 + 18 + places[(sprite * 3 + 1) % placeCount];
+      matrices.insert(matrices.end(), {m[0], m[1], m[2], m[3], cx - pivotX * m[0] - pivotY * m[2],
+                                       cy - pivotX * m[1] - pivotY * m[3]});
+    }
+  }
+  auto context = gltest::GlTestContext::open(504, 432);
+  ASSERT_TRUE(context);
+  for (uint32_t fringe : {1u, 254u})
+    for (bool smooth : {false, true})
+      for (bool atlas : {true, false})
+        for (double alpha : {1.0, 0.6}) {
+          const std::string what = std::string(smooth ? "smoothed" : "nearest") + ", fringe " + std::to_string(fringe) +
+                                   (atlas ? ", small sheet" : ", large sheet") + (alpha < 1 ? ", at an alpha" : "");
+          SCOPED_TRACE(what);
+          auto stage = make<Stage>(504, 432, 0x203040u);
+          auto canvas = make<Sprite>();
+          stage->addChild(canvas);
+          auto shader = make<support::QuadShader>();
+          shader->prepare(support::figureSheet(fringe, atlas ? 0 : 20), smooth, doubles(std::vector<double>(4 * sprite, alpha)),
+                          false);
+          shader->hasTransform->value->set(0, alpha < 1);
+          canvas->get_graphics()->beginShaderFill(shader);
+          canvas->get_graphics()->drawQuads(doubles(rects), nullptr, doubles(matrices));
+          context->renderer().setCutsToCover(false);
+          auto whole = context->render(*stage);
+          context->renderer().setCutsToCover(true);
+          auto cut = context->render(*stage);
+          EXPECT_EQ(context->renderer().takeErrors(), "");
+          EXPECT_EQ(support::countDifferences(what + ", cut against whole", *cut, *whole, smooth ? 1 : 0), 0);
+          EXPECT_EQ(support::countDifferences(what + ", against software", *cut, *support::renderWithSoftware(*stage), 2), 0);
+        }
 }
 
 TEST_F(GlRendererCalls, RunsOfBitmapsOnOnePageAreOneDrawAndABitmapOfItsOwnSplitsIt) {

@@ -14,6 +14,7 @@
 #include "lumo/geom/Matrix.h"
 #include "lumo/geom/Point.h"
 #include "lumo/geom/Rectangle.h"
+#include "platform/support/FigureSheet.h"
 #include "runtime/Make.h"
 
 namespace {
@@ -294,6 +295,37 @@ TEST(BitmapDataCopy, ABitmapFilledWholeBlendsAsItsPixelsWouldWithoutHoldingThem)
       expectCopyMatchesPixels(*viaFill);
     }
   }
+}
+
+// A blended copy out of a bitmap copied from before at its version is cut to where its pixels
+// show: each frame of a sheet (fringes of alpha 1 and 254, figures touching their frame's and
+// their cells' edges, an empty frame) onto opaque and translucent pixels, inside the target and
+// reaching past its edges, writes what the same copy writes whole, out of a sheet copied once.
+TEST(BitmapDataCopy, ABlendedCopyCutToWhereItsFrameShowsWritesWhatTheWholeCopyWrites) {
+  const int32_t places[][2] = {{5, 4}, {0, 0}, {-3, 7}, {30, 21}, {13, -5}};
+  for (uint32_t fringe : {1u, 254u})
+    for (bool opaque : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "fringe " << fringe << (opaque ? ", onto opaque" : ", onto translucent"));
+      auto target = [&] {
+        auto bitmap = make<BitmapData>(40, 30, true, 0u);
+        bitmap->copyPixels(mixed(40, 30, opaque ? 3 : 5), Rectangle(0, 0, 40, 30), Point(0, 0));
+        if (opaque) bitmap->fillRect(Rectangle(0, 0, 40, 30), 0xFF304050u);
+        return bitmap;
+      };
+      auto sheet = support::figureSheet(fringe);
+      target()->copyPixels(sheet, Rectangle(0, 0, 48, 48), Point(0, 0), nullptr, nullptr, true);  // copied before
+      for (int32_t frame = 0; frame < 9; frame++)
+        for (const auto& place : places) {
+          const Rectangle rect(frame % 3 * 16, frame / 3 * 16, 16, 16);
+          auto cut = target(), whole = target();
+          cut->copyPixels(sheet, rect, Point(place[0], place[1]), nullptr, nullptr, true);
+          whole->copyPixels(support::figureSheet(fringe), rect, Point(place[0], place[1]), nullptr, nullptr, true);
+          for (int32_t y = 0; y < 30; y++)
+            for (int32_t x = 0; x < 40; x++)
+              ASSERT_EQ(cut->getPixel32(x, y), whole->getPixel32(x, y))
+                  << "frame " << frame << " at " << place[0] << ", " << place[1] << ": " << x << ", " << y;
+        }
+    }
 }
 
 // A whole fill written in part afterwards, or read, reads as the fill everywhere else.

@@ -12,7 +12,7 @@ render::TexelCover::Box ShownCover::trim(const StraightPixels& pixels, uint32_t 
   }
   if (!cover_.known())
     cover_ = render::TexelCover(pixels.data(), pixels.width(), pixels.height(), render::TexelCover::kStraight);
-  return cover_.trim(box, 0);
+  return cover_.shown(box);
 }
 
 } // namespace lumo::display::pixels
