@@ -126,8 +126,11 @@ std::shared_ptr<const BoxFonts> BoxFonts::madeFor(const std::string& ownFile, co
   if (!native.fontMap) return nullptr;
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(native.fontMap), native.config);
   native.context = pango_font_map_create_context(native.fontMap);
-  // Pango's own is the process's locale's, "c" where the system lacks the player's.
-  if (!language.empty()) pango_context_set_language(native.context, pango_language_from_string(language.c_str()));
+  // Pango's own is the process's locale's, "c" where the system lacks the player's. Set even then:
+  // a context left to its default matches more fonts as the text is drawn than as it is laid out,
+  // out of the calls the leak check's suppressions name (tests/lsan.supp).
+  pango_context_set_language(native.context, language.empty() ? pango_language_get_default()
+                                                                : pango_language_from_string(language.c_str()));
   setRendering(native.context);
   return fonts;
 }

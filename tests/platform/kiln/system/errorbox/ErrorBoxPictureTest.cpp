@@ -372,7 +372,7 @@ TEST_F(ErrorBoxPictureTest, ItsLanguageIsThePlayers) {
       {nullptr, "zh_CN.UTF-8", "zh-cn", "zh-cn"},
       {"zh_TW.UTF-8", "ja_JP.UTF-8", "zh-tw", "zh-tw"},
       {"", "ja_JP", "ja-jp", "ja-jp"},
-      {"C", "ja_JP.UTF-8", "none", ""},  // Pango takes the process locale's as it lays out
+      {"C", "ja_JP.UTF-8", "default", ""},  // Pango's own: the process locale's
   };
   const std::string path = "/home/\u76F4\u5B50";  // 直子
   const auto named = [](const PangoLanguage* language) {
@@ -386,7 +386,8 @@ TEST_F(ErrorBoxPictureTest, ItsLanguageIsThePlayers) {
     ASSERT_TRUE(picture);
     const auto& text = dynamic_cast<const backend::pango::TextLayout&>(picture->_message());
     PangoLayout* layout = text._native().layout;
-    EXPECT_EQ(named(pango_context_get_language(pango_layout_get_context(layout))), c.context);
+    EXPECT_EQ(named(pango_context_get_language(pango_layout_get_context(layout))),
+              c.context == "default" ? named(pango_language_get_default()) : c.context);
     if (c.shared.empty()) continue;
     const int shared = int(text.text().find("\u76F4"));
     std::string laidOut = "not laid out";
