@@ -104,7 +104,7 @@ figure() { awk -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found
 spread() {
   local format=$1
   shift
-  printf '%s\n' "$@" | grep -v '^-$' | sort -g | awk -v f="$format" '{ v[NR] = $1 } END {
+  printf '%s\n' "$@" | grep -v -e '^-$' -e '^$' | sort -g | awk -v f="$format" '{ v[NR] = $1 } END {
     if (!NR) { print "-"; exit }
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
     printf f " (" f "–" f ")\n", m, v[1], v[NR] }'

@@ -26,7 +26,8 @@
 # in 22 rows against its picture's 21), moving by 1 to 3 pixels a frame at 60 frames a second.
 #   bench/sprite-bench.sh [build dir] [counts...]
 # ENGINE=1 adds the engine's CPU per frame and sprite (sprite_bench's own figures, pinned alike);
-# HOLD60=1 bisects the largest count that holds 60 presents per second.
+# HOLD60=1 bisects the largest count that holds 60 presents per second. FORMS_OURS picks which of
+# our forms the rounds run (default "gl software blit"; the table shows "-" for the others).
 set -u
 build=${1:-build/release}
 shift || true
@@ -89,7 +90,7 @@ for n in $counts; do
     if [ "$sheets" = 1 ]; then kinds=("1:1:"); else kinds=("8; ts2 8 twins grouped:8:PRESENTS_SHEETS_GROUPED=1" "8; ts2 one texture:1:"); fi
     for ((r = 1; r <= rounds; r++)); do
       line="  round $r, load $(load), $([ $((r % 2)) = 1 ] && echo "ours first" || echo "testsprite2 first"):"
-      for form in gl software blit; do
+      for form in ${FORMS_OURS:-gl software blit}; do
         case $form in
           gl) mode=() strong=("${strongGl[@]}") ;;
           software) mode=(--software) strong=("${strongSoftware[@]}") ;;
@@ -118,7 +119,7 @@ for n in $counts; do
       row="| $n | $label |"
       for form in gl software blit; do
         # shellcheck disable=SC2086 # the lists are words
-        row+=" $(spread %.1f ${ourRates[$form/$label]}) | $(spread %.1f ${theirRates[$form/$label]}) | $(spread %.2f ${ratios[$form/$label]}) |"
+        row+=" $(spread %.1f ${ourRates[$form/$label]-}) | $(spread %.1f ${theirRates[$form/$label]-}) | $(spread %.2f ${ratios[$form/$label]-}) |"
       done
       table+=("$row")
     done
