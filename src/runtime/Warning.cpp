@@ -29,13 +29,10 @@ void appendHex(std::string& out, uint32_t value, int digits) {
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
 }
 
-// "\u202e" for a direction control (two or three bytes, below U+10000).
+// "\u202e" for a direction control (every one lies below U+10000).
 void appendCharacterEscape(std::string& out, std::string_view character) {
-  const auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(character[at])); };
-  const uint32_t code = character.size() == 2 ? (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F)
-                                              : (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
   out += "\\u";
-  appendHex(out, code, 4);
+  appendHex(out, utf16::codePoints(character).front(), 4);
 }
 
 // The character at `at` as oneLine writes it, appended to out; answers its bytes.

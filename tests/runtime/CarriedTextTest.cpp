@@ -4,20 +4,15 @@
 
 #include <string>
 
+#include "support/DirectionMarks.h"
+
 namespace {
 
+using namespace testsupport;
 using runtime::carried;
 using runtime::withCarriedIsolated;
 
-const std::string kLre = "\u202A", kRle = "\u202B", kPdf = "\u202C", kRlo = "\u202E";
-const std::string kLri = "\u2066", kFsi = "\u2068", kPdi = "\u2069";
 const std::string kStarts = "\uFDD0", kEnds = "\uFDD1";
-
-std::string times(const std::string& text, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) out += text;
-  return out;
-}
 
 // Each case: the piece a message carries, and how the box reads it between the message's words.
 TEST(CarriedText, EachPieceIsIsolatedAndKeepsItsDirectionsToItself) {

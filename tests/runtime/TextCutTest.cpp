@@ -5,23 +5,18 @@
 #include <chrono>
 #include <string>
 
+#include "support/DirectionMarks.h"
+
 namespace {
 
+using namespace testsupport;
 using runtime::cutInTheMiddle;
 
 constexpr size_t kMost = 8192, kHalf = kMost / 2;
 const std::string kMarker = "\u2026", kReason = ": file not found";
-const std::string kLre = "\u202A", kRle = "\u202B", kPdf = "\u202C", kLro = "\u202D", kRlo = "\u202E";
-const std::string kLri = "\u2066", kRli = "\u2067", kFsi = "\u2068", kPdi = "\u2069";
 const std::string kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467", kFrance = "\U0001F1EB\U0001F1F7";
 
 std::string letters(size_t count) { return std::string(count, 'a'); }
-
-std::string times(const std::string& text, size_t count) {
-  std::string out;
-  for (size_t i = 0; i < count; ++i) out += text;
-  return out;
-}
 
 // Each case: the message, and what the cut keeps before and after the marker. The start keeps
 // what fits in half the bytes with the endings it needs; the end is the last half, from the

@@ -22,6 +22,15 @@ void forEachRun(PangoLayout* layout, const Each& each) {
     for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
       each(*static_cast<const PangoGlyphItem*>(run->data));
 }
+
+// The item of the last run that draws the text's byte; null where none does.
+const PangoItem* itemAt(PangoLayout* layout, size_t byte) {
+  const PangoItem* found = nullptr;
+  forEachRun(layout, [&](const PangoGlyphItem& run) {
+    if (byte >= size_t(run.item->offset) && byte < size_t(run.item->offset + run.item->length)) found = run.item;
+  });
+  return found;
+}
 } // namespace
 
 TextLayout::TextLayout(const BoxFonts& fonts, std::string text)
@@ -101,24 +110,18 @@ std::vector<TextLayout::Line> TextLayout::lines() const {
 bool TextLayout::givesWay() const { return pango_layout_is_ellipsized(native_->layout); }
 
 TextLayout::Face TextLayout::_faceAt(size_t byte) const {
-  Face face;
-  forEachRun(native_->layout, [&](const PangoGlyphItem& run) {
-    if (byte < size_t(run.item->offset) || byte >= size_t(run.item->offset + run.item->length)) return;
-    PangoFontDescription* described = pango_font_describe(run.item->analysis.font);
-    face = {pango_font_description_get_family(described), int32_t(pango_font_description_get_weight(described)),
-            pango_font_description_get_style(described) == PANGO_STYLE_NORMAL};
-    pango_font_description_free(described);
-  });
+  const PangoItem* item = itemAt(native_->layout, byte);
+  if (!item) return {};
+  PangoFontDescription* described = pango_font_describe(item->analysis.font);
+  const Face face{pango_font_description_get_family(described), int32_t(pango_font_description_get_weight(described)),
+                  pango_font_description_get_style(described) == PANGO_STYLE_NORMAL};
+  pango_font_description_free(described);
   return face;
 }
 
 int TextLayout::_levelAt(size_t byte) const {
-  int level = -1;
-  forEachRun(native_->layout, [&](const PangoGlyphItem& run) {
-    if (byte >= size_t(run.item->offset) && byte < size_t(run.item->offset + run.item->length))
-      level = run.item->analysis.level;
-  });
-  return level;
+  const PangoItem* item = itemAt(native_->layout, byte);
+  return item ? item->analysis.level : -1;
 }
 
 } // namespace backend::pango
